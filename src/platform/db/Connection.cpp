@@ -1,0 +1,349 @@
+#include "platform/db/Connection.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <cmath>
+
+namespace db {
+
+Error::Error(int code, const QString& message, const QString& sql)
+    : std::runtime_error(message.toStdString()), code_(code), message_(message), sql_(sql) {}
+
+bool Error::isBusy() const
+{
+    int primary = code_ & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// ---------------------------------------------------------------- Recordset
+
+Recordset::Recordset(Connection* cn, sqlite3_stmt* st, const QString& sql) : cn_(cn), st_(st), sql_(sql)
+{
+    const int n = sqlite3_column_count(st_);
+    names_.reserve(n);
+    for (int i = 0; i < n; ++i)
+        names_.push_back(QString::fromUtf8(sqlite3_column_name(st_, i)));
+    eof_ = false;
+    step();
+}
+
+Recordset::Recordset(Recordset&& o) noexcept { *this = std::move(o); }
+
+Recordset& Recordset::operator=(Recordset&& o) noexcept
+{
+    if (this != &o) {
+        Close();
+        cn_ = o.cn_; st_ = o.st_; sql_ = std::move(o.sql_); names_ = std::move(o.names_);
+        eof_ = o.eof_; started_ = o.started_;
+        o.st_ = nullptr; o.eof_ = true;
+    }
+    return *this;
+}
+
+Recordset::~Recordset() { Close(); }
+
+void Recordset::Close()
+{
+    if (st_) sqlite3_finalize(st_);
+    st_ = nullptr;
+    eof_ = true;
+}
+
+void Recordset::step()
+{
+    if (!st_) { eof_ = true; return; }
+    int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return;
+    eof_ = true;
+    if (rc != SQLITE_DONE) {
+        int code = sqlite3_extended_errcode(cn_->handle());
+        QString msg = QString::fromUtf8(sqlite3_errmsg(cn_->handle()));
+        Close();
+        cn_->MarkFailed(msg);
+        throw Error(code, msg, sql_);
+    }
+}
+
+void Recordset::MoveNext()
+{
+    if (eof_) return;
+    step();
+}
+
+bool Recordset::next()
+{
+    if (!started_) { started_ = true; return !eof_; }
+    MoveNext();
+    return !eof_;
+}
+
+int Recordset::FieldIndex(const QString& name) const
+{
+    for (int i = 0; i < static_cast<int>(names_.size()); ++i)
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+Value Recordset::Field(int i) const
+{
+    if (eof_ || !st_) throw Error(0, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."), sql_);
+    if (i < 0 || i >= static_cast<int>(names_.size()))
+        throw Error(0, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."), sql_);
+    switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(st_, i)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(st_, i));
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(st_, i);
+        int n = sqlite3_column_bytes(st_, i);
+        return Value(QByteArray(static_cast<const char*>(p), n));
+    }
+    default: {
+        const unsigned char* t = sqlite3_column_text(st_, i);
+        int n = sqlite3_column_bytes(st_, i);
+        return Value(QString::fromUtf8(reinterpret_cast<const char*>(t), n));
+    }
+    }
+}
+
+Value Recordset::Field(const QString& name) const
+{
+    int i = FieldIndex(name);
+    if (i < 0)
+        throw Error(0, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name), sql_);
+    return Field(i);
+}
+
+// --------------------------------------------------------------- Connection
+
+Connection::Connection(const QString& path) : path_(path)
+{
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        throw Error(rc, QStringLiteral("Could not open %1: %2").arg(path, msg));
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 5000);
+    ExecuteScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;"));
+    RegisterFunctions();
+}
+
+Connection::~Connection()
+{
+    if (db_) {
+        if (!levels_.empty()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+    }
+}
+
+void Connection::raise(int rc, const QString& sql) const
+{
+    int code = db_ ? sqlite3_extended_errcode(db_) : rc;
+    if (code == SQLITE_OK) code = rc;
+    throw Error(code, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("connection closed"), sql);
+}
+
+sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params)
+{
+    if (!db_) throw Error(SQLITE_MISUSE, QStringLiteral("Operation is not allowed when the object is closed."), sql);
+    sqlite3_stmt* st = nullptr;
+    QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &st, nullptr);
+    if (rc != SQLITE_OK) raise(rc, sql);
+    if (!st) throw Error(SQLITE_MISUSE, QStringLiteral("Empty SQL statement."), sql);
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected != static_cast<int>(params.size())) {
+        sqlite3_finalize(st);
+        throw Error(SQLITE_RANGE, QStringLiteral("Statement expects %1 parameters, %2 given.").arg(expected).arg(params.size()), sql);
+    }
+    for (int i = 0; i < expected; ++i) {
+        const Value& v = params[i];
+        int brc = SQLITE_OK;
+        switch (v.kind()) {
+        case Value::Kind::Null: brc = sqlite3_bind_null(st, i + 1); break;
+        case Value::Kind::Integer: brc = sqlite3_bind_int64(st, i + 1, std::get<std::int64_t>(v.raw())); break;
+        case Value::Kind::Real: brc = sqlite3_bind_double(st, i + 1, std::get<double>(v.raw())); break;
+        case Value::Kind::Text: {
+            QByteArray t = std::get<QString>(v.raw()).toUtf8();
+            brc = sqlite3_bind_text(st, i + 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case Value::Kind::Blob: {
+            const QByteArray& b = std::get<QByteArray>(v.raw());
+            brc = sqlite3_bind_blob(st, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (brc != SQLITE_OK) { sqlite3_finalize(st); raise(brc, sql); }
+    }
+    return st;
+}
+
+int Connection::Execute(const QString& sql, const Params& params)
+{
+    try {
+        return executeNow(sql, params);
+    } catch (const Error& e) {
+        MarkFailed(e.message());
+        throw;
+    }
+}
+
+int Connection::executeNow(const QString& sql, const Params& params)
+{
+    sqlite3_stmt* st = prepare(sql, params);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) {
+        int code = sqlite3_extended_errcode(db_);
+        QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_finalize(st);
+        throw Error(code, msg, sql);
+    }
+    sqlite3_finalize(st);
+    return sqlite3_changes(db_);
+}
+
+void Connection::ExecuteScript(const QString& sql)
+{
+    if (!db_) throw Error(SQLITE_MISUSE, QStringLiteral("Operation is not allowed when the object is closed."), sql);
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        QString msg = err ? QString::fromUtf8(err) : QString();
+        sqlite3_free(err);
+        throw Error(sqlite3_extended_errcode(db_), msg, sql);
+    }
+}
+
+Recordset Connection::Query(const QString& sql, const Params& params)
+{
+    try {
+        sqlite3_stmt* st = prepare(sql, params);
+        return Recordset(this, st, sql);
+    } catch (const Error& e) {
+        MarkFailed(e.message());
+        throw;
+    }
+}
+
+std::int64_t Connection::LastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+void Connection::BeginTrans()
+{
+    if (levels_.empty()) {
+        ExecuteScript(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        ExecuteScript(QStringLiteral("SAVEPOINT lvl%1").arg(levels_.size()));
+    }
+    levels_.push_back({});
+}
+
+void Connection::CommitTrans()
+{
+    if (levels_.empty()) throw Error(0, QStringLiteral("No transaction is active."));
+    if (levels_.back().failed) {
+        QString why = levels_.back().why;
+        RollbackTrans();
+        throw Error(0, QStringLiteral("The save was cancelled because an earlier step failed: %1").arg(why));
+    }
+    if (levels_.size() == 1) {
+        try {
+            ExecuteScript(QStringLiteral("COMMIT"));
+        } catch (const Error&) {
+            // A commit that cannot land leaves nothing half-written.
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            levels_.pop_back();
+            throw;
+        }
+    } else {
+        ExecuteScript(QStringLiteral("RELEASE SAVEPOINT lvl%1").arg(levels_.size() - 1));
+    }
+    levels_.pop_back();
+}
+
+void Connection::RollbackTrans()
+{
+    if (levels_.empty()) return;
+    Level gone = levels_.back();
+    levels_.pop_back();
+    if (levels_.empty()) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        QByteArray n = QByteArray::number(static_cast<qulonglong>(levels_.size()));
+        sqlite3_exec(db_, ("ROLLBACK TO SAVEPOINT lvl" + n + "; RELEASE SAVEPOINT lvl" + n).constData(),
+                     nullptr, nullptr, nullptr);
+    }
+}
+
+void Connection::MarkFailed(const QString& why)
+{
+    if (levels_.empty()) return;
+    if (!levels_.back().failed) { levels_.back().failed = true; levels_.back().why = why; }
+}
+
+bool Connection::LevelFailed() const { return !levels_.empty() && levels_.back().failed; }
+
+// ---------------------------------------------------------------- functions
+
+namespace {
+// yyyyMMdd text of a stored ISO date, for queries that compare dates as
+// "yyyyMMdd" text.
+void fnYmd(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    if (!d.isValid()) { sqlite3_result_null(ctx); return; }
+    QByteArray r = d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    sqlite3_result_text(ctx, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+}
+// Val(): the leading number of a text, 0 when none.
+void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_double(ctx, 0); return;
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return;
+    case SQLITE_FLOAT: sqlite3_result_double(ctx, sqlite3_value_double(argv[0])); return;
+    default: break;
+    }
+    QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+    sqlite3_result_double(ctx, Val(s));
+}
+} // namespace
+
+void Connection::RegisterFunctions()
+{
+    sqlite3_create_function_v2(db_, "ymd", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnYmd, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnVal, nullptr, nullptr, nullptr);
+}
+
+// -------------------------------------------------------------- Transaction
+
+Transaction::~Transaction()
+{
+    if (!done_ && cn_.TransLevel() >= level_) {
+        while (cn_.TransLevel() > level_) cn_.RollbackTrans();
+        cn_.RollbackTrans();
+    }
+}
+
+void Transaction::Commit()
+{
+    done_ = true;
+    cn_.CommitTrans();
+}
+
+void Transaction::Rollback()
+{
+    if (done_) return;
+    done_ = true;
+    cn_.RollbackTrans();
+}
+
+} // namespace db

@@ -1,0 +1,137 @@
+#pragma once
+// One SQLite database file behind a small connection object.
+//
+// Outside values always travel as bound parameters ("?" placeholders).
+// Errors surface as db::Error carrying SQLite's code and message.
+// Transactions nest: the outermost level is a real transaction (BEGIN
+// IMMEDIATE, so keys read inside it are safe against other writers), inner
+// levels are savepoints. A level marked failed (by a query helper that
+// trapped an error inside it) cannot be committed: CommitTrans rolls it back
+// and throws, so a save never lands half a document.
+#include "platform/db/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class Error : public std::runtime_error {
+public:
+    Error(int code, const QString& message, const QString& sql = {});
+    int code() const { return code_; }              // SQLite's (extended) result code; 0 for our own errors
+    QString message() const { return message_; }    // SQLite's text
+    QString sql() const { return sql_; }
+    bool isBusy() const;                            // another connection holds the lock
+private:
+    int code_;
+    QString message_;
+    QString sql_;
+};
+
+class Connection;
+
+// Forward-only result of a query. Fields are found by name, ignoring case
+// (the files spell NewId and NewID alike).
+class Recordset {
+public:
+    Recordset() = default;
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+    ~Recordset();
+
+    bool eof() const { return eof_; }
+    void MoveNext();
+    // Convenience loop form: while (rs.next()) { ... } reads each row once.
+    bool next();
+
+    int FieldCount() const { return static_cast<int>(names_.size()); }
+    QString FieldName(int i) const { return names_.at(i); }
+    int FieldIndex(const QString& name) const;   // -1 when absent
+    Value Field(int i) const;
+    Value Field(const QString& name) const;      // throws db::Error for an unknown field
+    Value operator[](const QString& name) const { return Field(name); }
+    Value operator[](const char* name) const { return Field(QString::fromLatin1(name)); }
+    Value operator[](int i) const { return Field(i); }
+    void Close();
+
+private:
+    friend class Connection;
+    Recordset(Connection* cn, sqlite3_stmt* st, const QString& sql);
+    void step();
+
+    Connection* cn_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+    QString sql_;
+    std::vector<QString> names_;
+    bool eof_ = true;
+    bool started_ = false;   // for next(): the first call stays on the first row
+};
+
+class Connection {
+public:
+    // Opens (creating when missing) the file at path.
+    explicit Connection(const QString& path);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const QString& path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    // Runs one statement; returns the rows changed.
+    int Execute(const QString& sql, const Params& params = {});
+    // Runs a script of several statements without parameters (schema files).
+    void ExecuteScript(const QString& sql);
+    Recordset Query(const QString& sql, const Params& params = {});
+    std::int64_t LastInsertRowId() const;
+
+    // Nested transactions.
+    void BeginTrans();
+    void CommitTrans();     // throws db::Error when the level was marked failed (after rolling it back)
+    void RollbackTrans();
+    int TransLevel() const { return static_cast<int>(levels_.size()); }
+    bool InTrans() const { return !levels_.empty(); }
+    void MarkFailed(const QString& why);  // the innermost level may no longer commit
+    bool LevelFailed() const;
+
+    // Registers the helper SQL functions the queries share (done on open).
+    void RegisterFunctions();
+
+private:
+    friend class Recordset;
+    sqlite3_stmt* prepare(const QString& sql, const Params& params);
+    int executeNow(const QString& sql, const Params& params);
+    [[noreturn]] void raise(int rc, const QString& sql) const;
+
+    struct Level { bool failed = false; QString why; };
+    QString path_;
+    sqlite3* db_ = nullptr;
+    std::vector<Level> levels_;
+};
+
+using ConnPtr = std::shared_ptr<Connection>;
+
+// Guard for one transaction level: rolls back unless Commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Connection& cn) : cn_(cn) { cn_.BeginTrans(); level_ = cn_.TransLevel(); }
+    ~Transaction();
+    void Commit();
+    void Rollback();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+private:
+    Connection& cn_;
+    int level_ = 0;
+    bool done_ = false;
+};
+
+} // namespace db

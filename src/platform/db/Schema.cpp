@@ -1,0 +1,191 @@
+#include "platform/db/Schema.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace db {
+
+QString KindName(DbKind kind)
+{
+    switch (kind) {
+    case DbKind::System: return QStringLiteral("system");
+    case DbKind::DatSet: return QStringLiteral("datset");
+    case DbKind::Settings: return QStringLiteral("settings");
+    case DbKind::DataWork: return QStringLiteral("datawork");
+    case DbKind::Masters: return QStringLiteral("masters");
+    case DbKind::CompSet: return QStringLiteral("compset");
+    case DbKind::Secure: return QStringLiteral("secure");
+    case DbKind::Frmt: return QStringLiteral("frmt");
+    case DbKind::Year: return QStringLiteral("year");
+    }
+    return {};
+}
+
+namespace {
+
+struct ColumnDef { QString name, decl, dflt; };
+struct TableDef { QString name, createSql; std::vector<ColumnDef> columns; };
+struct KindDef {
+    std::vector<TableDef> tables;
+    std::vector<QString> indexSql;      // CREATE INDEX IF NOT EXISTS ...
+    std::vector<QString> seedStatements;
+    int count = 0;
+};
+
+QString readResource(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// Splits a script into complete statements (semicolons inside strings are safe).
+std::vector<QString> splitStatements(const QString& script)
+{
+    std::vector<QString> out;
+    QString cur;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        cur += line;
+        cur += QLatin1Char('\n');
+        QByteArray u = cur.toUtf8();
+        if (sqlite3_complete(u.constData())) {
+            QString t = cur.trimmed();
+            if (!t.isEmpty() && t != QLatin1String(";")) out.push_back(t);
+            cur.clear();
+        }
+    }
+    if (!cur.trimmed().isEmpty()) out.push_back(cur.trimmed());
+    return out;
+}
+
+QStringList schemaFiles(const QString& kind, const QString& suffix)
+{
+    QStringList files;
+    QDir root(QStringLiteral(":/schema"));
+    QStringList subs = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& sub : subs) {
+        QString p = QStringLiteral(":/schema/%1/%2%3").arg(sub, kind, suffix);
+        if (QFile::exists(p)) files << p;
+    }
+    return files;
+}
+
+KindDef buildKind(DbKind kind)
+{
+    KindDef def;
+    const QString name = KindName(kind);
+    Connection ref(QStringLiteral(":memory:"));
+    for (const QString& f : schemaFiles(name, QStringLiteral(".sql")))
+        ref.ExecuteScript(readResource(f));
+    {
+        Recordset rs = ref.Query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+        while (rs.next()) {
+            TableDef t;
+            t.name = rs["name"].toString();
+            t.createSql = rs["sql"].toString();
+            def.tables.push_back(t);
+        }
+    }
+    for (TableDef& t : def.tables) {
+        Recordset rs = ref.Query(QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?)"), {t.name});
+        while (rs.next())
+            t.columns.push_back({rs["name"].toString(), rs["type"].toString(), rs["dflt_value"].toString()});
+        def.count += 1 + static_cast<int>(t.columns.size());
+    }
+    {
+        Recordset rs = ref.Query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
+        static const QRegularExpression head(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(IF\\s+NOT\\s+EXISTS\\s+)?"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        while (rs.next()) {
+            QString sql = rs["sql"].toString();
+            auto m = head.match(sql);
+            if (m.hasMatch())
+                sql = QStringLiteral("CREATE %1INDEX IF NOT EXISTS ").arg(m.captured(1)) + sql.mid(m.capturedLength());
+            def.indexSql.push_back(sql);
+            def.count += 1;
+        }
+    }
+    for (const QString& f : schemaFiles(name, QStringLiteral(".seed.sql")))
+        for (const QString& st : splitStatements(readResource(f)))
+            def.seedStatements.push_back(st);
+    return def;
+}
+
+const KindDef& kindDef(DbKind kind)
+{
+    static std::mutex mx;
+    static std::map<DbKind, KindDef> cache;
+    std::lock_guard<std::mutex> lock(mx);
+    auto it = cache.find(kind);
+    if (it == cache.end()) it = cache.emplace(kind, buildKind(kind)).first;
+    return it->second;
+}
+
+QString seedTable(const QString& statement)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*INSERT\\s+INTO\\s+\"?(\\w+)\"?"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    auto m = re.match(statement);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace
+
+int SchemaCount(DbKind kind) { return kindDef(kind).count; }
+
+void EnsureSchema(Connection& cn, DbKind kind)
+{
+    const KindDef& def = kindDef(kind);
+    int version = 0;
+    {
+        Recordset rs = cn.Query(QStringLiteral("PRAGMA user_version"));
+        if (!rs.eof()) version = rs.Field(0).toInt();
+    }
+    if (version == def.count) return;
+
+    Transaction tx(cn);
+    std::set<QString> existing;
+    {
+        Recordset rs = cn.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (rs.next()) existing.insert(rs["name"].toString().toLower());
+    }
+    std::set<QString> created;
+    for (const TableDef& t : def.tables) {
+        if (!existing.count(t.name.toLower())) {
+            cn.Execute(t.createSql);
+            created.insert(t.name.toLower());
+            continue;
+        }
+        std::set<QString> have;
+        Recordset rs = cn.Query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {t.name});
+        while (rs.next()) have.insert(rs["name"].toString().toLower());
+        rs.Close();
+        for (const ColumnDef& c : t.columns) {
+            if (have.count(c.name.toLower())) continue;
+            QString sql = QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3").arg(t.name, c.name, c.decl);
+            if (!c.dflt.isEmpty()) sql += QStringLiteral(" DEFAULT ") + c.dflt;
+            cn.Execute(sql);
+        }
+    }
+    for (const QString& ix : def.indexSql) cn.Execute(ix);
+    for (const QString& st : def.seedStatements)
+        if (created.count(seedTable(st).toLower())) cn.ExecuteScript(st);
+    cn.Execute(QStringLiteral("PRAGMA user_version = %1").arg(def.count));
+    tx.Commit();
+}
+
+ConnPtr OpenDatabase(const QString& path, DbKind kind)
+{
+    auto cn = std::make_shared<Connection>(path);
+    EnsureSchema(*cn, kind);
+    return cn;
+}
+
+} // namespace db

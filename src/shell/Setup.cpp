@@ -1,0 +1,120 @@
+#include "shell/Setup.h"
+
+#include "platform/db/Schema.h"
+#include "shell/Passwords.h"
+#include "shell/WorkContext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+bool InstallationExists(const QString& folder)
+{
+    return QFileInfo::exists(folder + QStringLiteral("/KVSYSDB.MDB"));
+}
+
+QDate FinancialYearStart(const QDate& day)
+{
+    int y = day.month() >= 4 ? day.year() : day.year() - 1;
+    return QDate(y, 4, 1);
+}
+
+QString TemplateSourceFolder()
+{
+    QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/templates");
+    if (QCoreApplication::instance() && QFileInfo(beside).isDir()) return beside;
+#ifdef ORVELD_SOURCE_TEMPLATES
+    return QStringLiteral(ORVELD_SOURCE_TEMPLATES);
+#else
+    return beside;
+#endif
+}
+
+bool CreateDefaultInstallation(const SetupRequest& req, QString* error)
+{
+    QDir dir(req.folder);
+    if (!dir.exists() && !QDir().mkpath(req.folder)) {
+        if (error) *error = QStringLiteral("The folder %1 cannot be created.").arg(req.folder);
+        return false;
+    }
+    if (InstallationExists(req.folder)) {
+        if (error) *error = QStringLiteral("The folder %1 already holds company data.").arg(req.folder);
+        return false;
+    }
+    const QDate from = req.firstDay.isValid() ? req.firstDay : FinancialYearStart(QDate::currentDate());
+    const QDate to = from.addYears(1).addDays(-1);
+    const int newId = 1, oldId = 1;
+    auto path = [&](const QString& f) { return req.folder + QLatin1Char('/') + f; };
+
+    QStringList made;
+    auto open = [&](const QString& name, db::DbKind kind) {
+        made << name;
+        return db::OpenDatabase(path(name), kind);
+    };
+    try {
+        // Template files listed in Settings.mdb and copied into the folder.
+        auto settings = open(QStringLiteral("Settings.mdb"), db::DbKind::Settings);
+        {
+            db::Transaction tx(*settings);
+            QDir src(TemplateSourceFolder());
+            const QStringList rpts = src.entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
+            int id = 1;
+            for (const QString& f : rpts) {
+                settings->Execute(QStringLiteral("INSERT INTO Files (FilesId, MdlId, FileType, Ext1, FrFile, ToFile) VALUES (?, 16, '1', '0', ?, ?)"),
+                                  {id++, f, f});
+                if (!QFileInfo::exists(path(f))) {
+                    QFile::copy(src.filePath(f), path(f));
+                    QFile(path(f)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+                }
+            }
+            tx.Commit();
+        }
+        open(QStringLiteral("KVDATSet1.mdb"), db::DbKind::DatSet);
+        open(QStringLiteral("DataWork.mdb"), db::DbKind::DataWork);
+        open(QStringLiteral("KVDATF.MDB"), db::DbKind::Year);
+
+        auto sys = open(QStringLiteral("KVSYSDB.MDB.new"), db::DbKind::System);
+        {
+            db::Transaction tx(*sys);
+            const QString suHash = HashPassword(req.suPassword);
+            sys->Execute(QStringLiteral("INSERT INTO KVCompSettings (UsPass) VALUES (?)"), {suHash});
+            sys->Execute(QStringLiteral("INSERT INTO NewMst (NewId, NewName, NewSName, NewRes1, NewRes2) VALUES (?, ?, ?, ?, ?)"),
+                         {newId, req.companyName, req.companyName.left(20), QString::fromLatin1(kDefaultOptionString), suHash});
+            sys->Execute(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) VALUES (?, ?, ?, ?, ?)"),
+                         {oldId, newId, from, to, YearFileName(newId, oldId)});
+            tx.Commit();
+        }
+        open(MastersFileName(newId), db::DbKind::Masters);
+        auto x = open(CompSetFileName(newId), db::DbKind::CompSet);
+        {
+            db::Transaction tx(*x);
+            const char* rows[][3] = {{"mnuSal1", "frmSales165", "1"}, {"mnuPur1", "frmPur170EX", "2"}};
+            int id = 1;
+            for (auto& r : rows)
+                x->Execute(QStringLiteral("INSERT INTO FormDef (FormDefId, NewId, OldId, MenuListId, MenuName, FormListId, FormName, Ext1, Ext2) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, '112221222221000020020', 0)"),
+                           {id, newId, oldId, id, QString::fromLatin1(r[0]), QString::fromLatin1(r[2]).toInt(), QString::fromLatin1(r[1])}), ++id;
+            tx.Commit();
+        }
+        open(SecureFileName(newId), db::DbKind::Secure);
+        open(FrmtFileName(newId), db::DbKind::Frmt);
+        open(YearFileName(newId, oldId), db::DbKind::Year);
+        sys.reset();
+        // The system database appears last, under its own name, so a folder
+        // with KVSYSDB.MDB is always a complete installation.
+        QFile::remove(path(QStringLiteral("KVSYSDB.MDB.new-wal")));
+        QFile::remove(path(QStringLiteral("KVSYSDB.MDB.new-shm")));
+        if (!QFile::rename(path(QStringLiteral("KVSYSDB.MDB.new")), path(QStringLiteral("KVSYSDB.MDB"))))
+            throw db::Error(0, QStringLiteral("KVSYSDB.MDB cannot be written."));
+        return true;
+    } catch (const std::exception& e) {
+        for (const QString& f : made) {
+            QFile::remove(path(f));
+            QFile::remove(path(f + QStringLiteral("-wal")));
+            QFile::remove(path(f + QStringLiteral("-shm")));
+        }
+        if (error) *error = QString::fromUtf8(e.what());
+        return false;
+    }
+}

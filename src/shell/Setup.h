@@ -1,0 +1,26 @@
+#pragma once
+// The embedded default: a program folder without KVSYSDB.MDB gets the
+// shared files, one company with the financial year that holds the chosen
+// first day, its masters, settings, users and print files, and the super
+// user's password.
+#include <QDate>
+#include <QString>
+
+struct SetupRequest {
+    QString folder;          // program folder
+    QString companyName = QStringLiteral("My Company");
+    QDate firstDay;          // first day of the financial year; 1 April of today's year when invalid
+    QString suPassword;
+};
+
+// Whether the folder already holds an installation.
+bool InstallationExists(const QString& folder);
+// 1 April of the financial year that holds the date.
+QDate FinancialYearStart(const QDate& day);
+// Creates every file; returns false with a message in *error when it cannot.
+// Nothing is left half-made: on failure the files it created are removed.
+bool CreateDefaultInstallation(const SetupRequest& req, QString* error = nullptr);
+// Where the shipped templates are: beside the program, else the source tree.
+QString TemplateSourceFolder();
+// The default company option string.
+inline const char* kDefaultOptionString = "001626122111012105101201111112200020000000010101";

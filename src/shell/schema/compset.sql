@@ -1,0 +1,14 @@
+-- Company settings file X<company>.sdb.
+CREATE TABLE IF NOT EXISTS FormDef (
+    FormDefId INTEGER PRIMARY KEY,
+    NewId INTEGER, OldId INTEGER,
+    MenuListId INTEGER, MenuName TEXT,
+    FormListId INTEGER, FormName TEXT,
+    Ext1 TEXT, Ext2 INTEGER,
+    CapQty1 TEXT, CapQty2 TEXT, CapQty3 TEXT, CapQty4 TEXT, CapQty5 TEXT,
+    CapUnit TEXT, CapRate TEXT, CapAmt TEXT,
+    CapDisc1Rate TEXT, CapDisc1Val TEXT, CapDisc2Rate TEXT, CapDisc2Val TEXT,
+    CapEXRate TEXT, CapEXVal TEXT, CapECRate TEXT, CapECVal TEXT,
+    CapTaxType TEXT, CapTaxRate TEXT, CapTaxVal TEXT,
+    CapCol1 TEXT, CapCol2 TEXT, CapCol3 TEXT, CapRmk1 TEXT, CapRmk2 TEXT
+);

@@ -1,0 +1,15 @@
+INSERT INTO DocIdDef (DocId, DocName, DocType) VALUES
+ (62, 'Cash Deposit', 'CSDP'),
+ (63, 'Cash Withdrawal', 'CSWT'),
+ (67, 'Receipt', 'RVWP'),
+ (68, 'Payment', 'PVWP'),
+ (69, 'Journal', 'JVCH'),
+ (70, 'Debit Note', 'DRNT'),
+ (71, 'Credit Note', 'CRNT'),
+ (161, 'Sales Invoice', 'SALE'),
+ (164, 'Delivery Challan', 'DLCH'),
+ (165, 'Sales Invoice', 'SALE'),
+ (170, 'Purchase Invoice', 'PURC'),
+ (176, 'TR-6 Challan', 'TR6'),
+ (179, 'Sales Companion Document', 'SALE'),
+ (180, 'Sales Companion Document', 'SALE');

@@ -1,0 +1,1 @@
+INSERT INTO SysSetting (SetName, SetValue) VALUES ('DbPassword', 'qd5718vox');

@@ -1,0 +1,183 @@
+#include "common/LibFun01.h"
+#include "platform/db/Schema.h"
+#include "shell/CompanyOpen.h"
+#include "shell/Setup.h"
+#include "support/Fixture.h"
+
+#include <QFile>
+
+using db::Connection;
+
+namespace {
+struct DbTest : FolderTest {
+    std::unique_ptr<Connection> cn;
+    void SetUp() override
+    {
+        FolderTest::SetUp();
+        cn = std::make_unique<Connection>(file("t.sdb"));
+        cn->ExecuteScript("CREATE TABLE File1 (File1Id INTEGER PRIMARY KEY, DocNo INTEGER, DocPref TEXT, DocAmt REAL, DocDate TEXT)");
+    }
+    int count() { return GetValue(*cn, "select count(*) from File1").toInt(); }
+};
+} // namespace
+
+TEST_F(DbTest, BoundParametersRoundTripTextWithQuotesNullAndDates)
+{
+    cn->Execute("insert into File1 values (?, ?, ?, ?, ?)", {1, 7, "Ram's Traders", 12.5, QDate(2024, 4, 10)});
+    cn->Execute("insert into File1 values (?, ?, ?, ?, ?)", {2, nullptr, db::Value(), 0.0, QDate()});
+    db::Recordset rs = cn->Query("select * from File1 order by File1Id");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs["docpref"].toString(), "Ram's Traders");   // field names ignore case
+    EXPECT_EQ(rs["DocDate"].toDate(), QDate(2024, 4, 10));
+    EXPECT_DOUBLE_EQ(rs["DocAmt"].toDouble(), 12.5);
+    rs.MoveNext();
+    EXPECT_TRUE(rs["DocNo"].isNull());
+    EXPECT_EQ(rs["DocPref"].toString(), "");
+    EXPECT_EQ(rs["DocNo"].toInt(), 0);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_THROW(cn->Query("select * from File1")["NoSuchField"], db::Error);
+}
+
+TEST_F(DbTest, NestedRollbackUndoesOnlyItsLevel)
+{
+    cn->BeginTrans();
+    cn->Execute("insert into File1 (File1Id) values (1)");
+    cn->BeginTrans();
+    cn->Execute("insert into File1 (File1Id) values (2)");
+    EXPECT_EQ(cn->TransLevel(), 2);
+    cn->RollbackTrans();
+    cn->Execute("insert into File1 (File1Id) values (3)");
+    cn->CommitTrans();
+    EXPECT_EQ(GetValue(*cn, "select group_concat(File1Id) from (select File1Id from File1 order by 1)").toString(), "1,3");
+}
+
+TEST_F(DbTest, FailedStatementForbidsCommit)
+{
+    {
+        db::Transaction tx(*cn);
+        cn->Execute("insert into File1 (File1Id) values (1)");
+        EXPECT_THROW(cn->Execute("insert into NoTable values (1)"), db::Error);
+        EXPECT_THROW(tx.Commit(), db::Error);
+    }
+    EXPECT_EQ(cn->TransLevel(), 0);
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(DbTest, HelperFailureInsideTransactionRollsBackTheSave)
+{
+    cn->BeginTrans();
+    cn->Execute("insert into File1 (File1Id) values (1)");
+    long long id = GetNextId(*cn, "Select Max(NoColumn) from File1");
+    EXPECT_EQ(id, 0);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->title, "Kelvaro internal error(LibFun01/03) []");
+    EXPECT_THROW(cn->CommitTrans(), db::Error);
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(DbTest, QueryHelpersNeutralValues)
+{
+    EXPECT_EQ(GetValue(*cn, "select DocNo from File1 where File1Id = ?", {5}).toString(), "");
+    EXPECT_EQ(GetNextId(*cn, "select max(File1Id) from File1"), 1);
+    EXPECT_FALSE(RecExists(*cn, "select * from File1"));
+    cn->Execute("insert into File1 (File1Id, DocNo) values (41, NULL)");
+    EXPECT_EQ(GetNextId(*cn, "select max(File1Id) from File1"), 42);
+    EXPECT_TRUE(GetValue(*cn, "select DocNo from File1").toString().isEmpty());
+    EXPECT_TRUE(RecExists(*cn, "select DocNo from File1"));
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    struct Case { int which; const char* title; const char* first; };
+    const Case cases[] = {
+        {0, "Kelvaro internal error (LibFun01/01)", "Kelvaro library detected following error."},
+        {1, "Kelvaro internal error(LibFun01/03) [Tg]", "Kelvaro library detected following error (01/03)."},
+        {2, "Kelvaro internal error(LibFun01/04)", "Kelvaro library detected following error (01/04)."},
+    };
+    for (const Case& c : cases) {
+        boxes.Clear();
+        const QString bad = "selec * frm File1";
+        if (c.which == 0) { EXPECT_TRUE(GetValue(*cn, bad).isNull()); }
+        if (c.which == 1) { EXPECT_EQ(GetNextId(*cn, bad, "Tg"), 0); }
+        if (c.which == 2) { EXPECT_FALSE(RecExists(*cn, bad)); }
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Last()->title, c.title);
+        EXPECT_EQ(boxes.Last()->icon(), vb::Critical);
+        EXPECT_TRUE(boxes.Last()->text.startsWith(QString(c.first) + "\r\r"));
+        EXPECT_TRUE(boxes.Last()->text.endsWith("the screen by 'Print Screen' key and save it."));
+    }
+}
+
+TEST_F(DbTest, SecondWriterGetsBusyErrorNotLostData)
+{
+    Connection other(file("t.sdb"));
+    other.Execute("PRAGMA busy_timeout = 50");
+    cn->BeginTrans();
+    cn->Execute("insert into File1 (File1Id) values (1)");
+    try {
+        other.BeginTrans();
+        ADD_FAILURE() << "second writer got the lock";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isBusy());
+    }
+    EXPECT_EQ(other.TransLevel(), 0);
+    cn->CommitTrans();
+    EXPECT_EQ(GetValue(other, "select count(*) from File1").toInt(), 1);
+}
+
+TEST_F(FolderTest, SchemaBootstrapCreatesAndUpgrades)
+{
+    // An "older" masters file: lacking a table and a column of this build.
+    {
+        Connection old(file("M9.sdb"));
+        old.ExecuteScript("CREATE TABLE MstInfo (InfoName TEXT PRIMARY KEY); PRAGMA user_version = 1;");
+        old.Execute("insert into MstInfo values ('kept')");
+    }
+    auto cn = db::OpenDatabase(file("M9.sdb"), db::DbKind::Masters);
+    EXPECT_EQ(GetValue(*cn, "select InfoName from MstInfo").toString(), "kept");
+    EXPECT_TRUE(RecExists(*cn, "select * from pragma_table_info('MstInfo') where name = 'InfoValue'"));
+    EXPECT_EQ(GetValue(*cn, "PRAGMA user_version").toInt(), db::SchemaCount(db::DbKind::Masters));
+
+    auto ds = db::OpenDatabase(file("KVDATSet1.mdb"), db::DbKind::DatSet);
+    EXPECT_EQ(GetValue(*ds, "select DocType from DocIdDef where DocId = 69").toString(), "JVCH");
+}
+
+TEST_F(FolderTest, StdWhereAndPathsBeforeAndAfterCompanyChoice)
+{
+    EXPECT_EQ(Ctx().strStdWhere, "NewId = 0 And OldId = 0 And SttsId = '1'");
+    EXPECT_EQ(Ctx().strDbPwd, "qd5718vox");
+    EXPECT_EQ(MastersFileName(12), "M12.sdb");
+    EXPECT_EQ(SecureFileName(12), "S12.sdb");
+    EXPECT_NE(YearFileName(1, 12), YearFileName(11, 2));
+}
+
+TEST_F(CompanyTest, DefaultInstallationOpensCompanyOne)
+{
+    WorkContext& c = Ctx();
+    EXPECT_EQ(c.NewId, 1);
+    EXPECT_EQ(c.OldId, 1);
+    EXPECT_EQ(c.strCompName, "My Company");
+    EXPECT_EQ(c.strStdWhere, "NewId = 1 And OldId = 1 And SttsId = '1'");
+    EXPECT_EQ(c.OldFrDt, FinancialYearStart(QDate::currentDate()));
+    EXPECT_EQ(c.OldToDt, c.OldFrDt.addYears(1).addDays(-1));
+    EXPECT_EQ(c.strMstDb, file("M1.sdb"));
+    EXPECT_TRUE(c.cnMst == c.cnMst2);
+    EXPECT_TRUE(c.cnTrn != c.cnTrn2);
+    EXPECT_EQ(GetValue(c.cnCompSet, "select FormName from FormDef where NewId = 1 and OldId = 1 and MenuName = 'mnuSal1'").toString(), "frmSales165");
+    QString stored = GetValue(c.cnSysDb, "select UsPass from KVCompSettings").toString();
+    EXPECT_NE(stored, kSuPassword);
+    EXPECT_TRUE(stored.startsWith("$argon2"));
+}
+
+TEST_F(CompanyTest, NullCompanyFieldsAndMissingCompany)
+{
+    Ctx().cnSysDb->Execute("insert into NewMst (NewId) values (5)");
+    LoadCompany(5, *Ctx().cnSysDb);
+    EXPECT_EQ(Ctx().strCompName, "");
+    EXPECT_EQ(Ctx().strCompCity, "");
+    // A company row that cannot be read leaves the open company untouched.
+    EXPECT_FALSE(OpenCompanyYear(77, 1));
+    EXPECT_EQ(Ctx().NewId, 1);
+    EXPECT_EQ(boxes.Last()->text, "Some critical error occured while opening the company.");
+    LoadCompany(77, *Ctx().cnSysDb);
+    EXPECT_EQ(boxes.Last()->title, "First message");
+}

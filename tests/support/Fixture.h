@@ -1,0 +1,32 @@
+#pragma once
+// Test fixtures: a fresh program folder per test holding the embedded
+// default company ("My Company", year 1 April - 31 March holding today),
+// opened and logged in as the super user, with scripted message boxes.
+#include "platform/msg/MsgBox.h"
+#include "shell/WorkContext.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A fresh empty program folder set as ProgramFolder, defaults applied.
+class FolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString folder() const { return dir_->path(); }
+    QString file(const QString& name) const { return dir_->path() + QLatin1Char('/') + name; }
+    msgbox::Script boxes;
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// The default company made and opened (company 1, year 1), super user logged in.
+class CompanyTest : public FolderTest {
+protected:
+    void SetUp() override;
+    static constexpr const char* kSuPassword = "su-secret";
+};
+
+// Makes the default installation in the current ProgramFolder.
+void MakeDefaultInstallation(const QString& suPassword, const QDate& firstDay = QDate());
