@@ -65,14 +65,20 @@ std::vector<QString> splitStatements(const QString& script)
     return out;
 }
 
-QStringList schemaFiles(const QString& kind, const QString& suffix)
+// Files of a kind: <kind>.sql and <kind>_<part>.sql in every subsystem's
+// schema folder (seeds: <kind>.seed.sql, <kind>_<part>.seed.sql).
+QStringList schemaFiles(const QString& kind, bool seeds)
 {
     QStringList files;
     QDir root(QStringLiteral(":/schema"));
-    QStringList subs = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList subs = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& sub : subs) {
-        QString p = QStringLiteral(":/schema/%1/%2%3").arg(sub, kind, suffix);
-        if (QFile::exists(p)) files << p;
+        QDir d(QStringLiteral(":/schema/") + sub);
+        const QStringList all = d.entryList({kind + QStringLiteral(".sql"), kind + QStringLiteral("_*.sql"),
+                                             kind + QStringLiteral(".seed.sql")}, QDir::Files, QDir::Name);
+        for (const QString& f : all) {
+            if (f.endsWith(QLatin1String(".seed.sql")) == seeds) files << d.filePath(f);
+        }
     }
     return files;
 }
@@ -82,7 +88,7 @@ KindDef buildKind(DbKind kind)
     KindDef def;
     const QString name = KindName(kind);
     Connection ref(QStringLiteral(":memory:"));
-    for (const QString& f : schemaFiles(name, QStringLiteral(".sql")))
+    for (const QString& f : schemaFiles(name, false))
         ref.ExecuteScript(readResource(f));
     {
         Recordset rs = ref.Query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
@@ -112,7 +118,7 @@ KindDef buildKind(DbKind kind)
             def.count += 1;
         }
     }
-    for (const QString& f : schemaFiles(name, QStringLiteral(".seed.sql")))
+    for (const QString& f : schemaFiles(name, true))
         for (const QString& st : splitStatements(readResource(f)))
             def.seedStatements.push_back(st);
     return def;

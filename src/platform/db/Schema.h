@@ -1,7 +1,8 @@
 #pragma once
 // Schema bootstrap. Each subsystem keeps its tables as SQL, one file per
-// database kind (src/<subsystem>/schema/<kind>.sql, plus <kind>.seed.sql
-// for the shipped rows), built into the program as resources.
+// database kind (src/<subsystem>/schema/<kind>.sql or <kind>_<part>.sql,
+// plus <kind>.seed.sql / <kind>_<part>.seed.sql for the shipped rows), built
+// into the program as resources.
 //
 // OpenDatabase creates a missing file with every table of its kind and the
 // shipped rows; on an existing file it adds the tables, columns and indexes
