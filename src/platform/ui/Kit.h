@@ -1,0 +1,65 @@
+#pragma once
+// The window kit: what every window of the program is built from.
+//
+// Controls carry their names as objectName ("txtAct", or "txtAct(0)" for an
+// element of a control array) and the original tag in the dynamic property
+// "tag". Windows place controls at the positions of their designs, given in
+// twips (15 twips a pixel at 100% scale).
+#include <QComboBox>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class QMdiArea;
+class QLineEdit;
+class QKeyEvent;
+
+namespace kit {
+
+// --- twips and placement
+int Tw(int twips);                                   // twips -> pixels
+int ToTwips(int pixels);
+void Place(QWidget* w, int leftTw, int topTw, int widthTw, int heightTw);
+
+// --- names, arrays, tags, item data
+void Name(QWidget* w, const QString& name, int index = -1);   // objectName "name" or "name(index)"
+QString ArrayName(const QString& name, int index);            // "name(index)"
+QWidget* Find(const QWidget* form, const QString& name, int index = -1);
+template <class T> T* Find(const QWidget* form, const QString& name, int index = -1)
+{ return qobject_cast<T*>(Find(form, name, index)); }
+void SetTag(QObject* w, const QString& tag);
+QString Tag(const QObject* w);
+void SetItemData(QComboBox* cbo, int index, long long data);  // ItemData of the original combo/list
+long long ItemData(const QComboBox* cbo, int index);
+void AddItem(QComboBox* cbo, const QString& text, long long data = 0);
+
+// --- keys
+// One event filter per window: Enter moves focus like Tab (not on controls
+// tagged "NOENTER"), text boxes select all on focus, Escape is left alone.
+void InstallFormKeys(QWidget* form);
+// Digits, the decimal point, BackSpace and Enter only.
+void SetNumeric(QLineEdit* box, bool allowPoint = true);
+// Drops a typed apostrophe (master windows); pasted text is kept as it is.
+void DropApostrophe(QLineEdit* box);
+// The window sees every key first (KeyPreview); return true to eat the key.
+void SetKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler);
+// Moves the focus to the next (or previous) control of the tab chain, as a Tab would.
+void FocusNext(QWidget* from, bool backwards = false);
+
+// --- validation
+// When focus leaves ctl for a control that causes validation, handler runs;
+// false cancels the move and keeps the focus on ctl.
+void OnValidate(QWidget* ctl, std::function<bool()> handler);
+// Buttons such as Cancel and Close do not cause validation.
+void SetCausesValidation(QWidget* ctl, bool causes);
+
+// --- the main window's MDI area and child windows
+void SetMdiArea(QMdiArea* area);
+QMdiArea* MdiArea();
+// Shows a window as an MDI child (top-level when there is no MDI area).
+QWidget* ShowChild(QWidget* window);
+// Every child window open now (MDI children, or top-level kit windows without an area).
+QList<QWidget*> OpenChildren();
+
+} // namespace kit

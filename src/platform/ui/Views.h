@@ -1,0 +1,39 @@
+#pragma once
+// Date box, list views and tree views of the original toolkit.
+#include <QDateEdit>
+#include <QTreeWidget>
+
+// A date picker showing "dd-MMM-yyyy".
+class DateBox : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DateBox(QWidget* parent = nullptr);
+};
+
+// A report-style list view: columns with headings, items with sub-items
+// and a key, optional check boxes.
+class ListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit ListView(QWidget* parent = nullptr);
+    void SetHeaders(const QStringList& headings, const QList<int>& widthsTwips = {});
+    QTreeWidgetItem* AddItem(const QStringList& texts, const QString& key = {});
+    QTreeWidgetItem* FindKey(const QString& key) const;
+    static QString Key(const QTreeWidgetItem* item);
+    QTreeWidgetItem* SelectedItem() const;
+};
+
+// A tree view whose NodeCheck fires only for the user's own clicks, never
+// for check marks the program sets.
+class TreeView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TreeView(QWidget* parent = nullptr);
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text);
+    QTreeWidgetItem* FindKey(const QString& key) const;
+    static QString Key(const QTreeWidgetItem* item);
+    void SetChecked(QTreeWidgetItem* node, bool checked);   // silent
+    bool IsChecked(const QTreeWidgetItem* node) const;
+signals:
+    void NodeCheck(QTreeWidgetItem* node);
+};
