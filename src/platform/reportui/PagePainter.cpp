@@ -8,6 +8,10 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace reportui {
 
 namespace {
@@ -63,7 +67,20 @@ void PagePainter::Paint(QPainter& p, const report::Page& page, double pxPerMm)
 
 // ------------------------------------------------------------------ PDF
 
-PdfPageWriter::PdfPageWriter(const QString& path, const QString& title) : path_(path), title_(title) {}
+PdfPageWriter::PdfPageWriter(const QString& path, const QString& title) : path_(path), title_(title)
+{
+#if defined(__GLIBC__)
+    // The PDF engine takes and frees a large page buffer for every page;
+    // without a higher trim threshold each page gives the memory back to
+    // the system and faults it in again, which costs a third of the time.
+    static const bool tuned = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)tuned;
+#endif
+}
 
 PdfPageWriter::~PdfPageWriter()
 {
