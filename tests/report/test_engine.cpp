@@ -60,6 +60,8 @@ QString PdfText(const QString& path)
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     p.waitForFinished(30000);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardError().isEmpty());   // no syntax complaints
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -133,6 +135,17 @@ TEST_F(ReportEngine, GroupsAndTotalsRenderToPdf)
     EXPECT_EQ(raw.count(QChar('\f')), pages);
     EXPECT_TRUE(text.contains(QString("Page %1 of %1").arg(pages)));
     EXPECT_TRUE(text.contains(QString("Page 1 of %1").arg(pages)));
+}
+
+TEST_F(ReportEngine, TextBeyondWindowsAnsiIsKept)
+{
+    report::ReportControl cr;
+    Prepare(cr);
+    cr.Formulas(1) = "CompName= " + report::Quote(QString::fromUtf8("Shr\u012B Traders \u20B9"));
+    ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
+    const QString text = Simplified(PdfText(file("balances.pdf")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Shr\u012B Traders \u20B9"))) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("Grand total"));
 }
 
 TEST_F(ReportEngine, SelectionAndTextFileAndRunsStandAlone)

@@ -1,5 +1,7 @@
 #include "platform/reportui/PagePainter.h"
 
+#include "platform/reportui/PdfFile.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -8,9 +10,6 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace reportui {
 
@@ -69,17 +68,7 @@ void PagePainter::Paint(QPainter& p, const report::Page& page, double pxPerMm)
 
 PdfPageWriter::PdfPageWriter(const QString& path, const QString& title) : path_(path), title_(title)
 {
-#if defined(__GLIBC__)
-    // The PDF engine takes and frees a large page buffer for every page;
-    // without a higher trim threshold each page gives the memory back to
-    // the system and faults it in again, which costs a third of the time.
-    static const bool tuned = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
-    }();
-    (void)tuned;
-#endif
+    KeepFreedPageMemory();
 }
 
 PdfPageWriter::~PdfPageWriter()

@@ -3,6 +3,7 @@
 // test) links the UI library.
 #include "platform/report/ReportControl.h"
 #include "platform/reportui/PagePainter.h"
+#include "platform/reportui/PdfFile.h"
 #include "platform/reportui/ReportPreview.h"
 #include "platform/ui/Kit.h"
 
@@ -33,6 +34,16 @@ int HandleOutput(report::OutputRequest& req, QString* error)
         return report::kOk;
     }
     case report::ToFile: {
+        // Our own PDF writer; a report with characters beyond Windows ANSI
+        // is painted again through the Qt PDF engine.
+        {
+            PdfFile out(req.filePath, req.windowTitle);
+            req.pages = req.run->Render([&](const report::Page& p) { out.Add(p); });
+            if (!out.needsUnicode()) {
+                if (!out.Finish()) { *error = out.error(); return report::kErrOutput; }
+                return report::kOk;
+            }
+        }
         PdfPageWriter out(req.filePath, req.windowTitle);
         req.pages = req.run->Render([&](const report::Page& p) { out.Add(p); });
         if (!out.Finish()) { *error = out.error(); return report::kErrOutput; }

@@ -3,6 +3,7 @@
 #include "platform/msg/MsgBox.h"
 #include "platform/report/ReportControl.h"
 #include "platform/reportui/PagePainter.h"
+#include "platform/reportui/PdfFile.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -150,9 +151,16 @@ void ReportPreview::Export()
         QSaveFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(w.Text().toLocal8Bit()) < 0 || !f.commit()) error = f.errorString();
     } else {
-        PdfPageWriter w(path, windowTitle());
-        for (const report::Page& p : pages_) w.Add(p);
-        if (!w.Finish()) error = w.error();
+        PdfFile fast(path, windowTitle());
+        for (const report::Page& p : pages_) fast.Add(p);
+        if (!fast.needsUnicode()) {
+            if (!fast.Finish()) error = fast.error();
+        } else {
+            fast.Discard();
+            PdfPageWriter w(path, windowTitle());
+            for (const report::Page& p : pages_) w.Add(p);
+            if (!w.Finish()) error = w.error();
+        }
     }
     if (!error.isEmpty()) MsgBox(error, vb::Critical, QStringLiteral("Critical message"));
 }
