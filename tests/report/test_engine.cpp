@@ -209,6 +209,12 @@ TEST_F(ReportEngine, ErrorsNameTheTemplateAndTheFormula)
         for (const QString& s : c.says) EXPECT_TRUE(cr.LastError().contains(s)) << cr.LastError().toStdString() << " lacks " << s.toStdString();
         EXPECT_FALSE(QFile::exists(file("balances.pdf")));
     }
+    // A printer that is not installed is an error, not a silent success.
+    Prepare(cr);
+    cr.Destination = report::ToPrinter;
+    cr.PrinterName = "NoSuchPrinter";
+    EXPECT_EQ(cr.PrintReport(), report::kErrOutput);
+    EXPECT_TRUE(cr.LastError().contains("NoSuchPrinter")) << cr.LastError().toStdString();
     // A template with a bad line names the file and the line.
     QFile bad(file("Bad.rpt"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -200,15 +201,19 @@ TEST_F(TermWindows, DeleteRefusedWhileTheYearUsesTheTerm)
     EXPECT_EQ(stored().size(), 3u);
     boxes.Clear();
 
+    // A click on a heading sorts by that column; a refill is in id order again.
+    emit list(w)->header()->sectionClicked(1);
+    EXPECT_EQ(rows(list(w)), (QStringList{"2|Ex-works delivery|2", "3|Insurance by buyer|3", "1|Payment in 30 days|1"}));
+
     // No keeps the term; Yes deletes it and the serial numbers run again from 1.
-    selectRow(list(w), 0);
+    selectRow(list(w), 2);
     boxes.Answer(vb::No);
     QTest::mouseClick(button(w, 2), Qt::LeftButton);
     EXPECT_EQ(boxes.Last()->text, "Are you sure to delete the entry?");
     EXPECT_EQ(boxes.Last()->title, "Confirmation Message");
     EXPECT_EQ(boxes.Last()->style & vb::DefaultButton2, vb::DefaultButton2);
     EXPECT_EQ(stored().size(), 3u);
-    selectRow(list(w), 0);
+    selectRow(list(w), 2);
     boxes.Answer(vb::Yes);
     list(w)->setFocus();
     QTest::keyClick(list(w), Qt::Key_Delete);   // the Delete key does the same
