@@ -184,6 +184,31 @@ TEST_F(ReportEngine, SelectionAndTextFileAndRunsStandAlone)
     EXPECT_FALSE(a.contains("Ram's Traders"));
 }
 
+TEST_F(ReportEngine, ATableTwiceUnderAnotherName)
+{
+    QFile t(file("RptTwice.rpt"));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("table ActMst\n"
+            "join ActMst as Grp on ActMst.NewId = Grp.NewId and ActMst.ActGrpId = Grp.ActId\n"
+            "sort ActMst.ActId\n"
+            "[detail]\nrow\n  cell 0 40 \"{ActMst.ActName}\"\n  cell 50 40 \"[{Grp.ActName}]\"\n");
+    t.close();
+    // The group ids 4 and 5 are also account ids: "Grp" is the account of that id.
+    report::ReportControl cr;
+    cr.ReportFileName = file("RptTwice.rpt");
+    cr.Destination = report::ToFile;
+    cr.PrintFileName = "twice.txt";
+    cr.PrintFileType = report::FileText;
+    cr.DataFiles(0) = file("M9.sdb");
+    cr.DataFiles(1) = file("M9.sdb");
+    cr.SelectionFormula = "{ActMst.ActId} = 3 or {ActMst.ActId} = 40";
+    ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
+    QFile out(file("twice.txt"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QString s = QString::fromLocal8Bit(out.readAll()).simplified();
+    EXPECT_EQ(s, "Acct 03 [Acct 04] Acct 40 [Acct 05]");
+}
+
 TEST_F(ReportEngine, ErrorsNameTheTemplateAndTheFormula)
 {
     report::ReportControl cr;

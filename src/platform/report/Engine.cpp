@@ -56,12 +56,12 @@ DataReader::DataReader(const Template& t, const std::vector<QString>& dataFiles)
         tableSchema.push_back(alias);
         tableAlias.push_back(QStringLiteral("t%1").arg(i));
         db::Recordset cols = cn_->Query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(alias, Ident(realName)));
-        while (cols.next()) columns_.push_back({t.tables[i].name, cols["name"].toString()});
+        while (cols.next()) columns_.push_back({t.tables[i].alias, cols["name"].toString()});
     }
 
     auto tableIndex = [&](const QString& table) {
         for (size_t i = 0; i < t.tables.size(); ++i)
-            if (t.tables[i].name.compare(table, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+            if (t.tables[i].alias.compare(table, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
         return -1;
     };
     auto colSql = [&](const QString& ref, size_t upTo) {

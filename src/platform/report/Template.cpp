@@ -206,6 +206,20 @@ std::vector<Piece> ParsePieces(const QString& text, const QString& file, int lin
     return out;
 }
 
+// Reads "Name [as Alias]" from word i; returns the index of the next word.
+int tableName(const QStringList& w, int i, TableRef* r, const QString& file, int line)
+{
+    if (i >= w.size() || w.at(i).startsWith(QLatin1Char('"'))) Fail(file, line, QStringLiteral("a table name is missing"));
+    r->name = w.at(i);
+    r->alias = r->name;
+    if (i + 1 < w.size() && w.at(i + 1).compare(QLatin1String("as"), Qt::CaseInsensitive) == 0) {
+        if (i + 2 >= w.size()) Fail(file, line, QStringLiteral("as needs a name"));
+        r->alias = w.at(i + 2);
+        return i + 3;
+    }
+    return i + 1;
+}
+
 } // namespace
 
 Template Template::Load(const QString& path)
@@ -317,17 +331,21 @@ Template Template::Parse(const QString& text, const QString& fileName)
             if (w.size() != 2) Fail(fileName, lineNo, QStringLiteral("font needs a size in points"));
             t.fontSize = Number(w.at(1), fileName, lineNo);
         } else if (key == QLatin1String("table")) {
-            if (w.size() != 2 || !t.tables.empty()) Fail(fileName, lineNo, QStringLiteral("one table line names the first table; join adds the others"));
+            if (!t.tables.empty()) Fail(fileName, lineNo, QStringLiteral("one table line names the first table; join adds the others"));
             TableRef r;
-            r.name = w.at(1);
+            const int next = tableName(w, 1, &r, fileName, lineNo);
+            if (next != w.size()) Fail(fileName, lineNo, QStringLiteral("table needs: table Name [as Alias]"));
             t.tables.push_back(r);
         } else if (key == QLatin1String("join")) {
-            // join T2 on A.x = T2.y [and A.z = T2.w]
-            if (t.tables.empty() || w.size() < 6 || w.at(2).toLower() != QLatin1String("on"))
-                Fail(fileName, lineNo, QStringLiteral("join needs: join Table on A.Field = Table.Field"));
+            // join T2 [as A2] on A.x = A2.y [and A.z = A2.w]
             TableRef r;
-            r.name = w.at(1);
-            int i = 3;
+            const int onAt = t.tables.empty() ? -1 : tableName(w, 1, &r, fileName, lineNo);
+            if (onAt < 0 || w.size() < onAt + 4 || w.at(onAt).toLower() != QLatin1String("on"))
+                Fail(fileName, lineNo, QStringLiteral("join needs: join Table [as Alias] on A.Field = Table.Field"));
+            for (const TableRef& other : t.tables)
+                if (other.alias.compare(r.alias, Qt::CaseInsensitive) == 0)
+                    Fail(fileName, lineNo, QStringLiteral("table %1 is named twice; give it another name with as").arg(r.alias));
+            int i = onAt + 1;
             for (;;) {
                 if (i + 2 >= w.size() || w.at(i + 1) != QLatin1String("="))
                     Fail(fileName, lineNo, QStringLiteral("join needs: join Table on A.Field = Table.Field"));

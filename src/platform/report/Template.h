@@ -48,7 +48,8 @@ struct Section {
 };
 
 struct TableRef {
-    QString name;
+    QString name;            // the table in its data file
+    QString alias;           // the name fields use ({Alias.Field}); the table's name unless "as" gives one
     // Join to the tables before it: pairs of "Table.Field" (left, right).
     std::vector<std::pair<QString, QString>> on;
 };
