@@ -265,6 +265,18 @@ TEST_F(ReportEngine, FileDestinationRefusesDataFilesAndFolders)
         cr.PrintFileName = name;
         EXPECT_EQ(cr.PrintReport(), report::kErrOutputRefused) << name.toStdString();
     }
+    // A full path into the export folder stands for the bare name; one
+    // elsewhere is refused.
+    Prepare(cr);
+    cr.PrintFileName = Ctx().ProgramFolder + "\\Full.pdf";
+    EXPECT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
+    EXPECT_TRUE(QFile::exists(file("Full.pdf")));
+    Prepare(cr);
+    cr.PrintFileName = Ctx().ProgramFolder + "/../Outside.pdf";
+    EXPECT_EQ(cr.PrintReport(), report::kErrOutputRefused);
+    Prepare(cr);
+    cr.PrintFileName = Ctx().ProgramFolder + "/KVSYSDB.MDB";
+    EXPECT_EQ(cr.PrintReport(), report::kErrOutputRefused);
     // A database under a harmless name is refused as well.
     QFile::copy(file("M9.sdb"), file("plain"));
     Prepare(cr);

@@ -139,7 +139,15 @@ int ReportControl::run()
     if (Destination == ToFile) {
         QString why;
         const QString folder = EffectiveExportFolder();
-        req.filePath = CheckedFilePath(folder, PrintFileName, &why);
+        // A full path into the export folder itself (windows that write
+        // "program folder\name") stands for the bare name.
+        QString name = PrintFileName.trimmed();
+        const QString slashed = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QFileInfo asPath(slashed);
+        if (slashed.contains(QLatin1Char('/')) && asPath.isAbsolute() && QDir(folder).exists() &&
+            QDir(asPath.absolutePath()).canonicalPath() == QDir(folder).canonicalPath())
+            name = asPath.fileName();
+        req.filePath = CheckedFilePath(folder, name, &why);
         if (req.filePath.isEmpty()) throw ReportError(kErrOutputRefused, why);
         if (!QDir().mkpath(folder))
             throw ReportError(kErrOutput, QStringLiteral("The output folder %1 cannot be made.").arg(folder));
