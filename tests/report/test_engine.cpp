@@ -184,6 +184,36 @@ TEST_F(ReportEngine, SelectionAndTextFileAndRunsStandAlone)
     EXPECT_FALSE(a.contains("Ram's Traders"));
 }
 
+TEST_F(ReportEngine, PaperSizes)
+{
+    const struct { const char* page; const char* pdfSize; } cases[] = {
+        {"A4", "595.28 x 841.89 pts"},
+        {"A4 landscape", "841.89 x 595.28 pts"},
+        {"Letter", "612 x 792 pts"},
+        {"12inch", "720 x 864 pts"},
+        {"15x12inch", "1080 x 864 pts"},
+        {"5x6inch", "360 x 432 pts"},
+    };
+    for (const auto& c : cases) {
+        QFile t(file("RptPage.rpt"));
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        t.write(QByteArray("page ") + c.page + "\ntable ActMst\n[detail]\nrow\n  cell 0 40 \"{ActMst.ActName}\"\n");
+        t.close();
+        report::ReportControl cr;
+        cr.ReportFileName = file("RptPage.rpt");
+        cr.Destination = report::ToFile;
+        cr.PrintFileName = "page.pdf";
+        cr.DataFiles(0) = file("M9.sdb");
+        QFile::remove(file("page.pdf"));
+        ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
+        QProcess p;
+        p.start("pdfinfo", {file("page.pdf")});
+        p.waitForFinished(30000);
+        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(info.contains(c.pdfSize)) << c.page << ": " << info.toStdString();
+    }
+}
+
 TEST_F(ReportEngine, ATableTwiceUnderAnotherName)
 {
     QFile t(file("RptTwice.rpt"));

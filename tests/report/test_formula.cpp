@@ -40,6 +40,7 @@ TEST(Formula, EvaluatesTheFormsTheWindowsWrite)
         {"", true},
         {"{File1.DocDate} >= date( 2024,04, 10) and {File1.DocDate} <= date( 2025,03, 31)", true},
         {"{File1.DocDate} >= Date(2024,4,11)", false},
+        {"{File1.DocDate} >= date( 2024,04, 01)and {File1.DocDate} <= date( 2024,04, 30)", true},
         {"({File1.DocId}='15' OR {File1.DocId}='67') and {File1.NewId}=1 and {File1.SttsId}='1'", true},
         {"{File1.DocId}='15' OR {File1.DocId}='67' and {File1.NewId}=2", false},   // And binds first
         {"({File1.DocId}='15' OR {File1.DocId}='67') and {File1.NewId}=2", false},

@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -387,7 +386,9 @@ void TextPageWriter::Add(const Page& page)
             else if (it.align == Align::Center) at += pad / 2;
             put(at, text);
         }
-        out_ += line.trimmed().isEmpty() ? QString() : QString(line).remove(QRegularExpression(QStringLiteral("\\s+$")));
+        int end = static_cast<int>(line.size());
+        while (end > 0 && line.at(end - 1).isSpace()) --end;
+        out_ += QStringView(line).left(end);
         out_ += QStringLiteral("\r\n");
     }
 }
