@@ -69,7 +69,7 @@ DataReader::DataReader(const Template& t, const std::vector<QString>& dataFiles)
         const int ti = tableIndex(table);
         const int ci = Resolve(table, field);
         if (ti < 0 || ti > static_cast<int>(upTo) || ci < 0)
-            throw ReportError(kErrTemplate, QStringLiteral("The report template %1 joins on an unknown field %2.").arg(t.fileName, ref));
+            throw ReportError(kErrTemplate, QStringLiteral("The report template %1 names an unknown field %2 (join, sort or group).").arg(t.fileName, ref));
         return tableAlias[static_cast<size_t>(ti)] + QLatin1Char('.') + Ident(columns_[static_cast<size_t>(ci)].field);
     };
 
