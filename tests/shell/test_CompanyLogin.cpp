@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using namespace shelltest;
@@ -411,4 +412,104 @@ TEST_F(ShellSessionTest, LogOutForgetsUserCompanyAndYear)
     EXPECT_EQ(main->PanelText(3), QStringLiteral("User: Not log in."));
     EXPECT_TRUE(EnabledRightsItems().isEmpty());
     EXPECT_TRUE(main->MenuItem(QStringLiteral("mnuSelComp"))->isEnabled());
+}
+
+TEST_F(ShellSessionTest, RightsRowWithZeroHidesTheItem)
+{
+    AddUser(1, QStringLiteral("ravi"), QStringLiteral("pw1"));
+    AddRight(1, QStringLiteral("mnuRctVoc1"));
+    AddRight(1, QStringLiteral("mnuPayVoc1"), QString::fromLatin1(kMainCaption), QStringLiteral("0"));
+    TypeLogin(QStringLiteral("ravi"), QStringLiteral("pw1"));
+    QAction* pay = main->MenuItem(QStringLiteral("mnuPayVoc1"));
+    EXPECT_FALSE(pay->isVisible());
+    EXPECT_FALSE(pay->isEnabled());
+    EXPECT_TRUE(main->MenuItem(QStringLiteral("mnuRctVoc1"))->isEnabled());
+    // The next log-out shows every item again, disabled.
+    boxes.Answer(vb::Yes);
+    Click(*main, "mnuLogOut");
+    EXPECT_TRUE(pay->isVisible());
+    EXPECT_FALSE(pay->isEnabled());
+}
+
+TEST_F(ShellSessionTest, LogInOpensTheChoiceWithoutACompanyAndNothingWithoutAnyCompany)
+{
+    Ctx().NewId = 0;
+    Click(*main, "mnuLogIn");
+    EXPECT_NE(kit::FindOpen(QStringLiteral("frmSelAccQel2")), nullptr);
+    EXPECT_EQ(LoginWindow(), nullptr);
+    main->Area()->closeAllSubWindows();
+
+    Ctx().cnSysDb->Execute(QStringLiteral("Delete from NewMst"));
+    Click(*main, "mnuLogIn");
+    Click(*main, "mnuSelComp");
+    EXPECT_EQ(kit::FindOpen(QStringLiteral("frmSelAccQel2")), nullptr);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(ShellSessionTest, MenusHandOverValuesToTheReportWindows)
+{
+    for (const char* n : {"RptSchedule", "RptTaxWIP", "RptDailyStock", "RptPrdMst"}) RegisterStandIn(QLatin1String(n));
+    GrantAllRights(main.get());
+    Click(*main, "mnuOLSC2");
+    QWidget* sch = kit::FindOpen(QStringLiteral("RptSchedule"));
+    ASSERT_TRUE(sch);
+    EXPECT_EQ(sch->property("lngActGrpId").toInt(), 5);
+    EXPECT_EQ(sch->windowTitle(), QStringLiteral("Outstanding List - Sundry Crditors."));
+    Click(*main, "mnuOLSD2");
+    EXPECT_EQ(sch->property("lngActGrpId").toInt(), 4);
+    EXPECT_EQ(sch->windowTitle(), QStringLiteral("Outstanding List - Sundry Debitors"));
+
+    const std::tuple<const char*, int, const char*> tax[] = {
+        {"mnuTaxRegSalPrd2", 3, "Tax Register - Sales"},
+        {"mnuTaxRegSalBill2", 3, "Tax Register - Sales Bill Wise"},
+        {"mnuTaxRegPurPrd2", 2, "Tax Register - Purchase Product Wise"},
+        {"mnuTaxRegPurBill2", 4, "Tax Register - Purchase Bill Wise"},
+    };
+    for (const auto& [item, mode, caption] : tax) {
+        Click(*main, item);
+        EXPECT_EQ(Ctx().intTaxRegMode, mode) << item;
+        EXPECT_EQ(kit::FindOpen(QStringLiteral("RptTaxWIP"))->windowTitle(), QLatin1String(caption));
+    }
+    Click(*main, "mnuRGI2");
+    EXPECT_FALSE(kit::FindOpen(QStringLiteral("RptDailyStock"))->property("bSales").toBool());
+    Click(*main, "mnuExReg2");
+    EXPECT_TRUE(kit::FindOpen(QStringLiteral("RptDailyStock"))->property("bSales").toBool());
+    Click(*main, "mnuPrdMstRpt2");
+    EXPECT_EQ(Ctx().intRptDocId, 2);
+    Click(*main, "mnuActMstRpt2");
+    EXPECT_EQ(Ctx().intRptDocId, 1);
+
+    // The Window menu lists the open child windows.
+    QMenu* wind = main->Menu(QStringLiteral("mnuWind"));
+    emit wind->aboutToShow();
+    QStringList texts;
+    for (QAction* a : wind->actions()) texts << a->text();
+    EXPECT_EQ(texts.size(), main->Area()->subWindowList().size());
+    EXPECT_TRUE(texts.filter(QStringLiteral("Tax Register - Purchase Bill Wise")).size() == 1) << texts.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ShellSessionTest, MergeSourcePickerRecordsTheSourceOnly)
+{
+    QTemporaryDir other;
+    {
+        auto sys = db::OpenDatabase(other.filePath(QStringLiteral("KVSYSDB.MDB")), db::DbKind::System);
+        sys->Execute(QStringLiteral("INSERT INTO NewMst (NewId, NewName) VALUES (5, 'Source Co')"));
+        sys->Execute(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) VALUES (9, 5, '2023-04-01', '2024-03-31', 'S9.sdb')"));
+    }
+    Ctx().cnMst->Execute(QStringLiteral("Delete from ActMst where ActId = 24"));
+    auto* w = qobject_cast<frmSelCompFur*>(kit::OpenWindow(QStringLiteral("frmSelCompFur")));
+    ASSERT_TRUE(w);
+    w->strSelPath = other.path();
+    w->BuildTree();
+    ASSERT_EQ(w->TvwNewOld->topLevelItemCount(), 1);
+    EXPECT_EQ(w->TvwNewOld->topLevelItem(0)->text(0), QStringLiteral("Source Co"));
+    w->TvwNewOld->setCurrentItem(w->FindKey(QStringLiteral("O9")));
+    QTest::mouseClick(w->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(Ctx().intSrcNewId, 5);
+    EXPECT_EQ(Ctx().intSrcOldId, 9);
+    EXPECT_EQ(Ctx().NewId, 1);
+    EXPECT_EQ(Ctx().OldId, 1);
+    EXPECT_EQ(GetValue(*Ctx().cnMst, QStringLiteral("Select ActName from ActMst where ActId = 24 and NewId = 1")).toString(),
+              QStringLiteral("Interest on Excise"));
+    EXPECT_EQ(kit::FindOpen(QStringLiteral("frmSelCompFur")), nullptr);
 }

@@ -6,7 +6,7 @@
 #include "shell/KVChkRgt.h"
 #include "shell/Passwords.h"
 #include "shell/frmEdtDelPass.h"
-#include "shell/frmMinor.h"
+#include "shell/frmNewInfo.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,5 @@
 #pragma once
-// The company details editor and the small windows of the shell.
-#include <QDialog>
+// The company details editor: the particulars of the open company's NewMst row.
 #include <QMap>
 #include <QWidget>
 
@@ -21,24 +20,4 @@ public:
 private:
     QMap<QString, QLineEdit*> boxes_;        // by control name
     QMap<QString, QString> columnOf_;        // control name -> NewMst column
-};
-
-class frmAbout : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmAbout(QWidget* parent = nullptr);
-};
-
-class frmTest : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmTest(QWidget* parent = nullptr);
-protected:
-    void showEvent(QShowEvent* e) override;
-};
-
-class frmWallPaper : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmWallPaper(QWidget* parent = nullptr);
 };

@@ -1,26 +1,19 @@
-#include "shell/frmMinor.h"
+#include "shell/frmNewInfo.h"
 
 #include "platform/msg/MsgBox.h"
-#include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/CompanyOpen.h"
-#include "shell/MDIQel2.h"
 #include "shell/ShellUi.h"
 #include "shell/WorkContext.h"
 
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 using shellui::Make;
 using shellui::Place;
 
 REGISTER_WINDOW(frmNewInfo);
-REGISTER_WINDOW(frmAbout);
-REGISTER_WINDOW(frmTest);
-REGISTER_WINDOW(frmWallPaper);
 
 namespace {
 struct Field {
@@ -113,70 +106,3 @@ void frmNewInfo::cmdsave_Click()
     if (SaveCompanyRow(Ctx().NewId, values)) MsgBox(QStringLiteral("Record Saved"));
 }
 
-frmAbout::frmAbout(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About"));
-    setFixedSize(shellui::Px(9060), shellui::Px(7095));
-    move(shellui::Px(1200), shellui::Px(1000));
-    auto* title = Make<QLabel>(this, "lblTitle");
-    title->setText(QString::fromLatin1(kMainCaption));
-    QFont f = title->font();
-    f.setPointSize(f.pointSize() + 6);
-    f.setBold(true);
-    title->setFont(f);
-    Place(title, 600, 600, 7800, 600);
-    auto* body = Make<QLabel>(this, "lblDescription");
-    body->setWordWrap(true);
-    body->setText(QStringLiteral("Accounting, billing and excise for small firms: vouchers, invoices, books, "
-                                 "registers, final accounts and excise returns."));
-    Place(body, 600, 1500, 7800, 1500);
-    auto* ok = Make<QPushButton>(this, "cmdOk");
-    ok->setText(QStringLiteral("&Ok"));
-    ok->setDefault(true);
-    Place(ok, 7300, 6000, 1300, 450);
-    connect(ok, &QPushButton::clicked, this, [this] { shellui::CloseWindow(this); });
-}
-
-frmTest::frmTest(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("frmTest"));
-    setWindowTitle(QStringLiteral("Test"));
-    auto* dtp = Make<QDateEdit>(this, "dtpDate");
-    dtp->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    dtp->setDate(QDate::currentDate());
-    Place(dtp, 240, 240, 1800, 330);
-    Place(Make<QLineEdit>(this, "txtTest"), 240, 720, 1800, 330);
-    int top = 1200;
-    for (const char* n : {"lblOp", "lblRct", "lblIsu", "lblValue"}) {
-        Place(Make<QLabel>(this, n), 240, top, 1800, 300);
-        top += 360;
-    }
-    auto* ok = Make<QPushButton>(this, "cmdOk");
-    ok->setText(QStringLiteral("&Ok"));
-    ok->setDefault(true);
-    Place(ok, 2400, 240, 1200, 400);
-}
-
-void frmTest::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    // The test window only hides itself and shows the About box.
-    QTimer::singleShot(0, this, [this] {
-        if (auto* s = qobject_cast<QMdiSubWindow*>(parentWidget())) s->hide();
-        else hide();
-        kit::OpenWindow(QStringLiteral("frmAbout"));
-    });
-}
-
-frmWallPaper::frmWallPaper(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("frmWallPaper"));
-    setWindowTitle(QStringLiteral("Form1"));
-    setWindowFlags(Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xFF, 0xC0, 0xFF));
-    setPalette(pal);
-    setGeometry(shellui::Px(2500), 0, shellui::Px(9400), shellui::Px(7260));
-}
