@@ -181,3 +181,19 @@ TEST_F(CompanyTest, NullCompanyFieldsAndMissingCompany)
     LoadCompany(77, *Ctx().cnSysDb);
     EXPECT_EQ(boxes.Last()->title, "First message");
 }
+
+#include "shell/ToggleStatusLabel.h"
+#include <QLabel>
+
+TEST(ToggleStatusLabelTest, FlipsKnownIndexesAndPaintsLabel)
+{
+    QWidget form;
+    auto* lbl = new QLabel(&form);
+    lbl->setObjectName("lblStts");
+    EXPECT_EQ(ToggleStatusLabel(&form, 5), 1);
+    EXPECT_EQ(lbl->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_EQ(ToggleStatusLabel(&form, 5), 2);
+    EXPECT_EQ(lbl->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(ToggleStatusLabel(&form, 5), 1);
+    EXPECT_EQ(ToggleStatusLabel(&form, 3), 0);
+}

@@ -50,3 +50,19 @@ CREATE TABLE IF NOT EXISTS ActExt (
     ActExtExt3 TEXT, ActExtExt4 TEXT
 );
 CREATE INDEX IF NOT EXISTS ixActExtAct ON ActExt (ActId);
+-- Bye-down account definitions: "1" the company's own bye-down account,
+-- "2" a supplier's bye-down account.
+CREATE TABLE IF NOT EXISTS ActDef1 (
+    ActDef1Id INTEGER PRIMARY KEY,
+    NewId INTEGER,
+    ByDnType TEXT,
+    SupActId INTEGER DEFAULT 0,
+    ByDnActId INTEGER
+);
+-- Credit account definitions (read when an account is deleted).
+CREATE TABLE IF NOT EXISTS ActDef2 (
+    ActDef2Id INTEGER PRIMARY KEY,
+    NewId INTEGER,
+    CrdActId1 INTEGER DEFAULT 0,
+    CrdActId2 INTEGER DEFAULT 0
+);

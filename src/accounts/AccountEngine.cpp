@@ -1,0 +1,762 @@
+#include "accounts/AccountEngine.h"
+
+#include "common/LibFun01.h"
+#include "platform/db/Schema.h"
+#include "platform/msg/MsgBox.h"
+#include "shell/WorkContext.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace acc {
+
+namespace {
+
+const QString kValidation = QStringLiteral("Validation message");
+const QString kDeletion = QStringLiteral("Deletion Message");
+const QString kGeneralInUse =
+    QStringLiteral(" There are some transactions posted to this account, therefore it can't be delete");
+
+EditDeleteGuard& guardHook()
+{
+    static EditDeleteGuard g;
+    return g;
+}
+
+DocTypeNamer& namerHook()
+{
+    static DocTypeNamer n;
+    return n;
+}
+
+db::Connection& mst() { return *Ctx().cnMst; }
+
+void info(const QString& text, const QString& title = kValidation) { MsgBox(text, vb::Information, title); }
+
+void saveFailed(const db::Error& e)
+{
+    MsgBox(QStringLiteral("The record could not be saved. Nothing has been changed.") + QStringLiteral("\r\n") + e.message(),
+           vb::Critical, QStringLiteral("Information message"));
+}
+
+bool exists(db::Connection& cn, const QString& sql, const db::Params& p)
+{
+    db::Recordset rs = cn.Query(sql, p);
+    return !rs.eof();
+}
+
+// A financial year of the company and its file.
+struct YearFile {
+    int oldId = 0;
+    QDate from, to;
+    QString dbName;
+    QString period() const
+    {
+        return from.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" - ") + to.toString(QStringLiteral("dd-MM-yyyy"));
+    }
+};
+
+// Every year of the company, read from the system database. Throws db::Error.
+std::vector<YearFile> companyYears()
+{
+    db::ConnPtr sys = db::OpenDatabase(Ctx().strSysDb, db::DbKind::System);
+    std::vector<YearFile> years;
+    db::Recordset rs = sys->Query(QStringLiteral("select OldId, OldFrDt, OldToDt, DbName from OldMst where NewId = ? order by OldId"),
+                                  {Ctx().NewId});
+    while (rs.next())
+        years.push_back({rs["OldId"].toInt(), rs["OldFrDt"].toDate(), rs["OldToDt"].toDate(), rs["DbName"].toString()});
+    return years;
+}
+
+void fileNotFound(const QString& dbName)
+{
+    MsgBox(QStringLiteral("File ") + dbName + QStringLiteral(" not found"), vb::Critical, QStringLiteral("validation Message"));
+}
+
+QString numberText(const db::Value& v)
+{
+    if (v.isNumber()) {
+        double d = v.toDouble();
+        if (d == std::floor(d)) return QString::number(static_cast<long long>(d));
+    }
+    return v.toString();
+}
+
+// The statements that give an account's rows of a year file its new group.
+const std::vector<QString>& restampStatements()
+{
+    static const std::vector<QString> s = {
+        QStringLiteral("Update AgA1 set GrpId = ? where ActId = ?"),
+        QStringLiteral("Update AgA2 set GrpId = ? where ActId = ?"),
+        QStringLiteral("Update File1 set GrpId = ? where ActId = ?"),
+        QStringLiteral("Update File2 set GrpId = ? where ActId = ?"),
+        QStringLiteral("Update OpBal set ActGrpId = ? where ActId = ?"),
+        QStringLiteral("Update SP set Grp1Id = ? where Act1Id = ?"),
+        QStringLiteral("Update SP set Grp2Id = ? where Act2Id = ?"),
+        QStringLiteral("Update SPOrd set Grp1Id = ? where Act1Id = ?"),
+        QStringLiteral("Update SPOrd set Grp2Id = ? where Act2Id = ?"),
+    };
+    return s;
+}
+
+// The re-stamp of one account over every year file: all files are changed
+// inside their own open transactions first; Commit() then ends them.
+class YearRestamp {
+public:
+    bool Prepare(long long actId, long long groupId)
+    {
+        std::vector<YearFile> years;
+        try {
+            years = companyYears();
+        } catch (const db::Error& e) {
+            fail(QStringLiteral("KVSYSDB.MDB"), e);
+            return false;
+        }
+        for (const YearFile& y : years) {
+            const QString path = Ctx().InFolder(y.dbName);
+            if (y.dbName.trimmed().isEmpty() || !QFileInfo::exists(path)) {
+                Rollback();
+                fileNotFound(y.dbName);
+                return false;
+            }
+            try {
+                db::ConnPtr cn = db::OpenDatabase(path, db::DbKind::Year);
+                cn->BeginTrans();
+                open_.push_back({cn, y.dbName});
+                for (const QString& sql : restampStatements()) cn->Execute(sql, {groupId, actId});
+            } catch (const db::Error& e) {
+                Rollback();
+                fail(y.dbName, e);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Commit()
+    {
+        bool ok = true;
+        for (auto& f : open_) {
+            try {
+                f.cn->CommitTrans();
+            } catch (const db::Error& e) {
+                ok = false;
+                fail(f.dbName, e);
+            }
+        }
+        open_.clear();
+        return ok;
+    }
+
+    void Rollback()
+    {
+        for (auto& f : open_) {
+            try {
+                if (f.cn->InTrans()) f.cn->RollbackTrans();
+            } catch (const db::Error&) {
+            }
+        }
+        open_.clear();
+    }
+
+    ~YearRestamp() { Rollback(); }
+
+private:
+    static void fail(const QString& dbName, const db::Error& e)
+    {
+        MsgBox(QStringLiteral("The group of this account could not be changed in the year file ") + dbName +
+                   QStringLiteral(", so nothing has been saved.") + QStringLiteral("\r\n") + e.message(),
+               vb::Critical, kValidation);
+    }
+    struct Open { db::ConnPtr cn; QString dbName; };
+    std::vector<Open> open_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- hooks
+
+void SetEditDeleteGuard(EditDeleteGuard guard) { guardHook() = std::move(guard); }
+
+bool AllowEditDelete(int userId)
+{
+    // Until the guard is installed every edit passes.
+    return guardHook() ? guardHook()(userId, QDate()) : true;
+}
+
+void SetDocTypeNamer(DocTypeNamer namer) { namerHook() = std::move(namer); }
+
+QString DocTypeName(int docId)
+{
+    return namerHook() ? namerHook()(docId) : QString::number(docId);
+}
+
+// ---------------------------------------------------------------- types
+
+const std::vector<GroupType>& GroupTypes()
+{
+    static const std::vector<GroupType> t = {
+        {QStringLiteral("Asset"), QStringLiteral("ASST")},     {QStringLiteral("Liability"), QStringLiteral("LIAB")},
+        {QStringLiteral("Income"), QStringLiteral("INCO")},    {QStringLiteral("Expence"), QStringLiteral("EXPN")},
+        {QStringLiteral("Sales"), QStringLiteral("SALE")},     {QStringLiteral("Purchase"), QStringLiteral("PURC")},
+        {QStringLiteral("Cash"), QStringLiteral("CASH")},      {QStringLiteral("Bank"), QStringLiteral("BANK")},
+        {QStringLiteral("Employee"), QStringLiteral("EMPY")},  {QStringLiteral("Customer"), QStringLiteral("CUST")},
+        {QStringLiteral("Supplier"), QStringLiteral("SUPL")},
+    };
+    return t;
+}
+
+int GroupTypeIndex(const QString& code)
+{
+    const auto& t = GroupTypes();
+    for (int i = 0; i < static_cast<int>(t.size()); ++i)
+        if (t[i].code == code.trimmed().toUpper()) return i;
+    return -1;
+}
+
+bool GroupTakesDetails(const QString& type)
+{
+    return type == QLatin1String("ASST") || type == QLatin1String("LIAB") || type == QLatin1String("EMPY");
+}
+
+double Round2(double v) { return std::round(v * 100.0) / 100.0; }
+
+// ---------------------------------------------------------------- groups
+
+long long NextGroupId()
+{
+    long long id = GetNextId(mst(), QStringLiteral("select Max(ActGrpId) from ActGrpMst"));
+    return id <= kLastFixedId ? kLastFixedId + 1 : id;
+}
+
+std::optional<Group> LoadGroup(long long id)
+{
+    try {
+        db::Recordset rs = mst().Query(
+            QStringLiteral("Select ActGrpId, ActGrpName, ActGrpCode, ActGrpType, ActGrpExt from ActGrpMst where ActGrpId = ?"), {id});
+        if (rs.eof()) return std::nullopt;
+        return Group{rs["ActGrpId"].toLongLong(), rs["ActGrpName"].toString(), rs["ActGrpCode"].toString(),
+                     rs["ActGrpType"].toString(), rs["ActGrpExt"].toString()};
+    } catch (const db::Error& e) {
+        ShowLibraryInfo(QString(), e);
+        return std::nullopt;
+    }
+}
+
+std::vector<ListRow> ListGroups()
+{
+    std::vector<ListRow> rows;
+    try {
+        db::Recordset rs = mst().Query(
+            QStringLiteral("select ActGrpId, ActGrpName, ActGrpCode from ActGrpMst where NewId = ? order by ActGrpName"), {Ctx().NewId});
+        while (rs.next())
+            rows.push_back({rs["ActGrpName"].toString().trimmed(), rs["ActGrpCode"].toString(), rs["ActGrpId"].toLongLong()});
+    } catch (const db::Error& e) {
+        ShowLibraryInfo(QString(), e);
+    }
+    return rows;
+}
+
+Field ValidateGroup(long long id, const QString& name, const QString& code, int typeIndex)
+{
+    if (name.trimmed().isEmpty()) {
+        info(QStringLiteral("Please enter Account group name"));
+        return Field::Name;
+    }
+    if (RecExists(mst(), QStringLiteral("select ActGrpName from ActGrpMst where upper(trim(ActGrpName)) = upper(trim(?)) "
+                                        "And NewId = ? And ActGrpId <> ?"),
+                  {name, Ctx().NewId, id})) {
+        info(QStringLiteral("This group name already exists."));
+        return Field::Name;
+    }
+    if (RecExists(mst(), QStringLiteral("select ActGrpName from ActGrpMst where upper(trim(ActGrpCode)) = upper(trim(?)) "
+                                        "And NewId = ? And ActGrpId <> ?"),
+                  {code, Ctx().NewId, id})) {
+        info(QStringLiteral("This group Code already exists."));
+        return Field::Name;
+    }
+    if (typeIndex < 0 || typeIndex >= static_cast<int>(GroupTypes().size())) {
+        info(QStringLiteral("Please select the Group Type."), QStringLiteral("validation message"));
+        return Field::Type;
+    }
+    return Field::None;
+}
+
+SaveOutcome SaveGroup(const GroupInput& in, bool isNew)
+{
+    SaveOutcome out;
+    db::Connection& cn = mst();
+    try {
+        db::Transaction tx(cn);
+        long long id = in.id;
+        bool retaken = false;
+        if (isNew && exists(cn, QStringLiteral("select ActGrpId from ActGrpMst where ActGrpId = ?"), {id})) {
+            // Someone saved a group with this id meanwhile: take the next one.
+            id = NextGroupId();
+            retaken = true;
+        }
+        out.id = id;
+        out.focus = ValidateGroup(id, in.name, in.code, in.typeIndex);
+        if (out.focus != Field::None) {
+            out.clearWindow = retaken;
+            return out;
+        }
+        const QString type = GroupTypes()[in.typeIndex].code;
+        const QString flag = in.trading ? QStringLiteral("1") : QStringLiteral("0");
+        if (isNew) {
+            cn.Execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, ActGrpName, ActGrpType, ActGrpCode, OldId, NewId, ActGrpExt) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                       {id, in.name, type, in.code, Ctx().OldId, Ctx().NewId, flag});
+        } else {
+            db::Recordset rs = cn.Query(QStringLiteral("select ActGrpExt from ActGrpMst where ActGrpId = ?"), {id});
+            if (rs.eof()) {
+                rs.Close();
+                MsgBox(QStringLiteral("Some body else might have deleted this record.") + QStringLiteral("\r\n") +
+                       QStringLiteral("Please search once again"));
+                out.clearWindow = true;
+                return out;
+            }
+            const QString ext = flag + rs["ActGrpExt"].toString().mid(1);
+            rs.Close();
+            cn.Execute(QStringLiteral("UPDATE ActGrpMst SET ActGrpName = ?, ActGrpType = ?, ActGrpCode = ?, OldId = ?, NewId = ?, "
+                                      "ActGrpExt = ? WHERE ActGrpId = ?"),
+                       {in.name, type, in.code, Ctx().OldId, Ctx().NewId, ext, id});
+        }
+        tx.Commit();
+        out.saved = true;
+    } catch (const db::Error& e) {
+        saveFailed(e);
+        out.saved = false;
+    }
+    return out;
+}
+
+bool DeleteGroup(long long id)
+{
+    if (RecExists(mst(), QStringLiteral("Select ActId from ActMst where ActGrpId = ?"), {id})) {
+        info(QStringLiteral("There are some accounts under this group, therefore it can not be deleted."));
+        return false;
+    }
+    if (id <= kLastFixedId) {
+        info(QStringLiteral("Upto 30 are reserved groups names, these can be edited but can not be delete."), QStringLiteral("Information"));
+        return false;
+    }
+    if (MsgBox(QStringLiteral("Are you sure you want to delete?"), vb::YesNo | vb::Question | vb::DefaultButton2,
+               QStringLiteral("Warning")) != vb::Yes)
+        return false;
+    try {
+        db::Transaction tx(mst());
+        // The accounts test again inside the transaction: an account added
+        // since keeps its group.
+        if (exists(mst(), QStringLiteral("Select ActId from ActMst where ActGrpId = ?"), {id})) {
+            tx.Rollback();
+            info(QStringLiteral("There are some accounts under this group, therefore it can not be deleted."));
+            return false;
+        }
+        int n = mst().Execute(QStringLiteral("DELETE FROM ActGrpMst WHERE ActGrpId = ?"), {id});
+        tx.Commit();
+        if (n == 0)
+            MsgBox(QStringLiteral("Some body else has deleted this record.") + QStringLiteral("\r\n") + QStringLiteral("Please search again."));
+    } catch (const db::Error& e) {
+        saveFailed(e);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- accounts
+
+const std::vector<DetailField>& DetailFields()
+{
+    static const std::vector<DetailField> f = {
+        {QStringLiteral("TxtAdd1"), QStringLiteral("MAdd1"), 50, 100},
+        {QStringLiteral("TxtAdd2"), QStringLiteral("MAdd2"), 50, 100},
+        {QStringLiteral("TxtAdd3"), QStringLiteral("MAdd3"), 100, 100},
+        {QStringLiteral("TxtCity"), QStringLiteral("MCity"), 50, 30},
+        {QStringLiteral("TxtPin"), QStringLiteral("MPin"), 10, 10},
+        {QStringLiteral("TxtState"), QStringLiteral("MState"), 50, 50},
+        {QStringLiteral("TxtCountry"), QStringLiteral("MCountry"), 50, 50},
+        {QStringLiteral("TxtPhoneR"), QStringLiteral("MPhoneR"), 30, 30},
+        {QStringLiteral("TxtPhoneO"), QStringLiteral("MPhoneO"), 30, 30},
+        {QStringLiteral("TxtMobile"), QStringLiteral("MMobile"), 15, 50},
+        {QStringLiteral("TxtEmail"), QStringLiteral("MEmail"), 50, 50},
+        {QStringLiteral("TxtMURL"), QStringLiteral("MURL"), 50, 50},
+        {QStringLiteral("TxtCSTNo"), QStringLiteral("CSTNo"), 50, 50},
+        {QStringLiteral("TxtBSTNo"), QStringLiteral("BSTNo"), 50, 50},
+        {QStringLiteral("TxtExRegNo"), QStringLiteral("ExRegNo"), 20, 50},
+        {QStringLiteral("TxtEccNo"), QStringLiteral("EccNo"), 20, 50},
+        {QStringLiteral("TxtExRng"), QStringLiteral("ExRng"), 30, 50},
+        {QStringLiteral("TxtExDiv"), QStringLiteral("ExDiv"), 30, 50},
+        {QStringLiteral("TxtExCom"), QStringLiteral("ExCom"), 30, 50},
+    };
+    return f;
+}
+
+const QStringList& DealerTypes()
+{
+    static const QStringList t = {QStringLiteral("Manufacturer"), QStringLiteral("Importer"), QStringLiteral("Supplier"),
+                                  QStringLiteral("None")};
+    return t;
+}
+
+long long NextAccountId()
+{
+    long long id = GetNextId(mst(), QStringLiteral("select Max(ActId) from ActMst"));
+    return id <= kLastFixedId ? kLastFixedId + 1 : id;
+}
+
+QString GroupTypeOf(long long groupId)
+{
+    return GetValue(mst(), QStringLiteral("select ActGrpType from ActGrpMst where ActGrpId = ?"), {groupId}).toString();
+}
+
+QString GroupNameOf(long long groupId)
+{
+    return GetValue(mst(), QStringLiteral("Select ActGrpName from ActGrpMst where ActGrpId = ?"), {groupId}).toString();
+}
+
+std::optional<Account> LoadAccount(long long id)
+{
+    try {
+        Account a;
+        {
+            db::Recordset rs = mst().Query(
+                QStringLiteral("Select ActId, ActName, ActUsrCode1, ActGrpId, Mstts from ActMst where ActId = ?"), {id});
+            if (rs.eof()) return std::nullopt;
+            a.id = rs["ActId"].toLongLong();
+            a.name = rs["ActName"].toString();
+            a.code = rs["ActUsrCode1"].toString();
+            a.groupId = rs["ActGrpId"].toLongLong();
+            a.mstts = rs["Mstts"].toInt();
+        }
+        a.groupName = GroupNameOf(a.groupId);
+        a.crAmt = GetValue(mst(), QStringLiteral("Select ActLimitDr From ActLimit Where ActId = ?"), {id}).toDouble();
+        a.crDays = GetValue(mst(), QStringLiteral("Select ActLimitDays From ActLimit Where ActId = ?"), {id}).toDouble();
+        db::Recordset rs = mst().Query(QStringLiteral("Select * from ActDet where ActId = ?"), {id});
+        if (!rs.eof()) {
+            const auto& f = DetailFields();
+            for (int i = 0; i < kDetailCount; ++i) a.details[i] = rs[f[i].column].toString();
+            const int t = rs["MType"].toInt();
+            a.mType = (t >= 1 && t <= 4) ? t : 0;
+        }
+        return a;
+    } catch (const db::Error& e) {
+        ShowLibraryInfo(QString(), e);
+        return std::nullopt;
+    }
+}
+
+std::vector<ListRow> ListAccounts()
+{
+    std::vector<ListRow> rows;
+    try {
+        db::Recordset rs = mst().Query(QStringLiteral("select ActId, ActName, ActUsrCode1 from ActMst where NewId = ? "
+                                                      "And ActGrpId <> 0 order by ActName"),
+                                       {Ctx().NewId});
+        while (rs.next())
+            rows.push_back({rs["ActName"].toString().trimmed(), rs["ActUsrCode1"].toString(), rs["ActId"].toLongLong()});
+    } catch (const db::Error& e) {
+        ShowLibraryInfo(QString(), e);
+    }
+    return rows;
+}
+
+Field ValidateAccount(long long id, const QString& name, const QString& code, long long groupId)
+{
+    if (name.trimmed().isEmpty()) {
+        info(QStringLiteral("Please enter Account name"));
+        return Field::Name;
+    }
+    if (groupId <= 0) {
+        info(QStringLiteral("Please select account group."));
+        return Field::Group;
+    }
+    if (RecExists(mst(), QStringLiteral("select ActName from ActMst where upper(trim(ActName)) = upper(trim(?)) "
+                                        "And NewId = ? and ActId <> ?"),
+                  {name, Ctx().NewId, id})) {
+        info(QStringLiteral("This account name already exists."));
+        return Field::Name;
+    }
+    if (!code.trimmed().isEmpty() &&
+        RecExists(mst(), QStringLiteral("select ActUsrCode1 from ActMst where upper(trim(ActUsrCode1)) = upper(trim(?)) "
+                                        "And NewId = ? and ActId <> ?"),
+                  {code, Ctx().NewId, id})) {
+        info(QStringLiteral("This code already exists."));
+        return Field::Code;
+    }
+    return Field::None;
+}
+
+SaveOutcome SaveAccount(const AccountInput& in, bool isNew, long long oldGroupId, const ProfitShareWindow& shares)
+{
+    SaveOutcome out;
+    db::Connection& cn = mst();
+    const int newId = Ctx().NewId;
+    try {
+        db::Transaction tx(cn);
+        long long id = in.id;
+        bool retaken = false;
+        if (isNew && exists(cn, QStringLiteral("select ActId from ActMst where ActId = ?"), {id})) {
+            id = NextAccountId();
+            retaken = true;
+        }
+        out.id = id;
+        out.focus = ValidateAccount(id, in.name, in.code, in.groupId);
+        if (out.focus != Field::None) {
+            out.clearWindow = retaken;
+            return out;
+        }
+
+        if (isNew) {
+            cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName, ActGrpId, NewId, OldId, ActType, ActUsrCode1, "
+                                      "ActUsrCode2, Mstts) VALUES (?, ?, ?, ?, ?, '', ?, 0, ?)"),
+                       {id, in.name, in.groupId, newId, Ctx().OldId, in.code, in.mstts});
+        } else if (cn.Execute(QStringLiteral("UPDATE ActMst SET ActName = ?, ActGrpId = ?, NewId = ?, OldId = ?, ActType = '', "
+                                             "ActUsrCode1 = ?, ActUsrCode2 = 0, Mstts = ? WHERE ActId = ?"),
+                              {in.name, in.groupId, newId, Ctx().OldId, in.code, in.mstts, id}) == 0) {
+            MsgBox(QStringLiteral("Some body else might have deleted this record.") + QStringLiteral("\r\n") +
+                   QStringLiteral("Please search once again"));
+            out.clearWindow = true;
+            return out;
+        }
+
+        // Credit limit.
+        db::Value limitId = GetValue(cn, QStringLiteral("Select ActLimitId From ActLimit Where ActId = ?"), {id});
+        if (limitId.toString().isEmpty()) {
+            long long next = GetNextId(cn, QStringLiteral("Select Max(ActLimitId) From ActLimit"));
+            cn.Execute(QStringLiteral("INSERT INTO ActLimit (ActLimitId, NewId, ActLimitDr, ActLimitDays, ActLimitExt1, ActLimitExt2, ActId) "
+                                      "VALUES (?, ?, ?, ?, 0, ' ', ?)"),
+                       {next, newId, in.crAmt, in.crDays, id});
+        } else {
+            cn.Execute(QStringLiteral("UPDATE ActLimit SET NewId = ?, ActLimitDr = ?, ActLimitDays = ?, ActLimitExt1 = 0, "
+                                      "ActLimitExt2 = ' ' WHERE ActLimitId = ?"),
+                       {newId, in.crAmt, in.crDays, limitId.toLongLong()});
+        }
+
+        // A partner: the shares of all partners are settled inside this save.
+        if (in.groupId == kCapitalGroupId) {
+            if (shares) shares();
+            if (!StoredSharesComplete()) {
+                info(QStringLiteral("Please make total of all profit share as 100"));
+                return out;
+            }
+        }
+
+        // Address and tax details: a row only while some detail is filled in.
+        bool any = false;
+        for (const QString& d : in.details) any = any || !d.trimmed().isEmpty();
+        if (any) {
+            const auto& f = DetailFields();
+            if (!exists(cn, QStringLiteral("select ActId from ActDet where ActId = ?"), {id}))
+                cn.Execute(QStringLiteral("INSERT INTO ActDet (ActId, MCityId, MStateId, MCountryId, MPhoneO1, MPhoneO2, MPhoneO3, "
+                                          "MPhoneO4, MFax) VALUES (?, 0, 0, 0, '', '', '', '', '')"),
+                           {id});
+            QStringList sets{QStringLiteral("MName = ''"), QStringLiteral("MSirName = ''"), QStringLiteral("MWLL = ''")};
+            db::Params p;
+            for (int i = 0; i < kDetailCount; ++i) {
+                sets << f[i].column + QStringLiteral(" = ?");
+                p.push_back(in.details[i].left(f[i].storeLength));
+            }
+            if (in.mType >= 1 && in.mType <= 4) {
+                sets << QStringLiteral("MType = ?");
+                p.push_back(in.mType);
+            }
+            p.push_back(id);
+            cn.Execute(QStringLiteral("UPDATE ActDet SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ActId = ?"), p);
+        } else {
+            cn.Execute(QStringLiteral("DELETE FROM ActDet WHERE ActId = ?"), {id});
+        }
+
+        // A moved account takes its new group into every year file.
+        YearRestamp restamp;
+        if (!isNew && oldGroupId != in.groupId && !restamp.Prepare(id, in.groupId)) return out;
+
+        tx.Commit();
+        restamp.Commit();
+        out.saved = true;
+    } catch (const db::Error& e) {
+        saveFailed(e);
+        out.saved = false;
+    }
+    return out;
+}
+
+bool RestampGroup(long long actId, long long newGroupId)
+{
+    YearRestamp r;
+    if (!r.Prepare(actId, newGroupId)) return false;
+    return r.Commit();
+}
+
+bool MayEditAccount(long long id)
+{
+    if (!AllowEditDelete(Ctx().UserId)) return false;
+    if (id <= kLastFixedId) {
+        info(QStringLiteral("Upto 30 are reserved accounts, those cannot be edited or deleted."));
+        return false;
+    }
+    return true;
+}
+
+Usage AccountUsage(long long id)
+{
+    const int newId = Ctx().NewId;
+    // Definitions and rates of the masters file.
+    struct MasterProbe { QString sql; db::Params params; };
+    const std::vector<MasterProbe> masterProbes = {
+        {QStringLiteral("Select ActDef1Id from ActDef1 where NewId = ? And (SupActId = ? or ByDnActId = ?)"), {newId, id, id}},
+        {QStringLiteral("Select ActDef2Id from ActDef2 where NewId = ? And (CrdActId1 = ? or CrdActId2 = ?)"), {newId, id, id}},
+        {QStringLiteral("Select PrtyWRateId from PrtyWRate where ActId = ?"), {id}},
+    };
+    try {
+        for (const MasterProbe& p : masterProbes) {
+            if (exists(mst(), p.sql, p.params)) {
+                MsgBox(kGeneralInUse, vb::Critical, kDeletion);
+                return Usage::InUse;
+            }
+        }
+    } catch (const db::Error& e) {
+        ShowLibraryInfo(QString(), e);
+        return Usage::Failed;
+    }
+
+    std::vector<YearFile> years;
+    try {
+        years = companyYears();
+    } catch (const db::Error& e) {
+        ShowLibraryInfo(QString(), e);
+        return Usage::Failed;
+    }
+
+    // Probes of a year file. A probe with a document shows that document.
+    struct Probe { QString sql; bool document; int fixedDocId; };
+    const std::vector<Probe> probes = {
+        {QStringLiteral("select DocId, DocPref, DocNo from SP where NewId = ? And OldId = ? And (Act1Id = ? or Act2Id = ? or CNTId = ?)"), true, 0},
+        {QStringLiteral("select DocId, DocPref, DocNo from File1 where NewId = ? And OldId = ? And (ActId = ? or SManId = ?)"), true, 0},
+        {QStringLiteral("select File1.DocId, File1.DocPref, File1.DocNo from File2, File1 where File1.File1Id = File2.File1Id "
+                        "And File1.NewId = ? And File1.OldId = ? And (File2.ActId = ?)"), true, 0},
+        {QStringLiteral("select File1.DocId, File1.DocPref, File1.DocNo from File3, File1 where File1.File1Id = File3.File1Id "
+                        "And File1.NewId = ? And File1.OldId = ? And (File3.PersId = ?)"), true, 0},
+        {QStringLiteral("select DocId, DocPref, DocNo from SF1 where NewId = ? And OldId = ? And PartyId = ?"), true, 0},
+        {QStringLiteral("select DocPref, DocNo from OpBal where NewId = ? And OldId = ? And ActId = ?"), true, -1},
+        {QStringLiteral("select DocId, DocPref, DocNo from AgA1 where NewId = ? And OldId = ? And ActId = ?"), true, 0},
+        {QStringLiteral("select DocId, DocPref, DocNo from AgA2 where NewId = ? And OldId = ? And ActId = ?"), true, 0},
+        {QStringLiteral("select SPOrdId from SPOrd where NewId = ? And OldId = ? And (Act1Id = ? or Act2Id = ?)"), false, 0},
+        {QStringLiteral("select ActId from Book1 where NewId = ? And OldId = ? And ActId = ?"), false, 0},
+    };
+    for (const YearFile& y : years) {
+        const QString path = Ctx().InFolder(y.dbName);
+        if (y.dbName.trimmed().isEmpty() || !QFileInfo::exists(path)) {
+            fileNotFound(y.dbName);
+            return Usage::InUse;
+        }
+        try {
+            db::ConnPtr cn = db::OpenDatabase(path, db::DbKind::Year);
+            for (const Probe& p : probes) {
+                db::Params params{newId, y.oldId};
+                for (int i = 0, n = static_cast<int>(p.sql.count(QLatin1Char('?'))) - 2; i < n; ++i) params.push_back(id);
+                db::Recordset rs = cn->Query(p.sql, params);
+                if (rs.eof()) continue;
+                if (p.document) {
+                    const int docId = p.fixedDocId ? p.fixedDocId : rs["DocId"].toInt();
+                    MsgBox(DocTypeName(docId) + QStringLiteral(" prefix ") + rs["DocPref"].toString() + QStringLiteral(" number ") +
+                               numberText(rs["DocNo"]) + QStringLiteral(" contains this account in financial year ") + y.period() +
+                               QStringLiteral(" , therefore it can't be delete"),
+                           vb::Critical, kDeletion);
+                } else {
+                    MsgBox(kGeneralInUse, vb::Critical, kDeletion);
+                }
+                return Usage::InUse;
+            }
+        } catch (const db::Error& e) {
+            // A year that cannot be read proves nothing: the account stays.
+            ShowLibraryInfo(QString(), e);
+            return Usage::Failed;
+        }
+    }
+    return Usage::NotInUse;
+}
+
+bool DeleteAccount(long long id)
+{
+    if (!MayEditAccount(id)) return false;
+    switch (AccountUsage(id)) {
+    case Usage::InUse:
+        MsgBox(kGeneralInUse, vb::Critical, kDeletion);
+        return false;
+    case Usage::Failed:
+        return false;
+    case Usage::NotInUse:
+        break;
+    }
+    if (MsgBox(QStringLiteral("Are you sure you want to delete?"), vb::YesNo | vb::Question | vb::DefaultButton2,
+               QStringLiteral("Warning")) != vb::Yes)
+        return false;
+    try {
+        db::Transaction tx(mst());
+        int n = mst().Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = ?"), {id});
+        if (n == 0) {
+            tx.Rollback();
+            MsgBox(QStringLiteral("Current record is deleted.") + QStringLiteral("\r\n") + QStringLiteral("Please search again."));
+            return true;
+        }
+        // Its companions go with it, so that an account given this id later
+        // starts clean.
+        mst().Execute(QStringLiteral("DELETE FROM ActExt WHERE ActId = ?"), {id});
+        mst().Execute(QStringLiteral("DELETE FROM ActDet WHERE ActId = ?"), {id});
+        mst().Execute(QStringLiteral("DELETE FROM ActLimit WHERE ActId = ?"), {id});
+        tx.Commit();
+    } catch (const db::Error& e) {
+        saveFailed(e);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- profit shares
+
+std::vector<Share> LoadShares()
+{
+    std::vector<Share> out;
+    try {
+        db::Recordset rs = mst().Query(
+            QStringLiteral("Select ActName, ActId From ActMst Where ActMst.ActGrpId = ? and ActMst.NewId = ? order by ActId"),
+            {kCapitalGroupId, Ctx().NewId});
+        while (rs.next()) out.push_back({rs["ActId"].toLongLong(), rs["ActName"].toString(), 0});
+    } catch (const db::Error& e) {
+        ShowLibraryInfo(QString(), e);
+    }
+    for (Share& s : out)
+        s.share = GetValue(mst(), QStringLiteral("Select CapShare From ActExt Where ActId = ?"), {s.actId}).toDouble();
+    return out;
+}
+
+void SaveShares(const std::vector<Share>& shares)
+{
+    db::Connection& cn = mst();
+    db::Transaction tx(cn);
+    for (const Share& s : shares) {
+        db::Value extId = GetValue(cn, QStringLiteral("Select ActExtId From ActExt where ActId = ?"), {s.actId});
+        if (extId.toString().isEmpty()) {
+            long long next = GetNextId(cn, QStringLiteral("Select Max(ActExtId) From ActExt"));
+            cn.Execute(QStringLiteral("INSERT INTO ActExt (ActExtId, ActId, CapShare, Message, ActExtExt1, ActExtExt2, ActExtExt3, ActExtExt4) "
+                                      "VALUES (?, ?, ?, '', 0, 0, '', '')"),
+                       {next, s.actId, s.share});
+        } else {
+            cn.Execute(QStringLiteral("UPDATE ActExt SET ActId = ?, CapShare = ?, Message = '', ActExtExt1 = 0, ActExtExt2 = 0, "
+                                      "ActExtExt3 = '', ActExtExt4 = '' WHERE ActExtId = ?"),
+                       {s.actId, s.share, extId.toLongLong()});
+        }
+    }
+    tx.Commit();
+}
+
+bool StoredSharesComplete()
+{
+    db::Value total = GetValue(mst(), QStringLiteral("Select COALESCE(Sum(ActExt.CapShare), 0) From ActExt, ActMst "
+                                                     "Where ActExt.ActId = ActMst.ActId And ActMst.ActGrpId = ? And ActMst.NewId = ?"),
+                               {kCapitalGroupId, Ctx().NewId});
+    return Round2(total.toDouble()) == 100.0;
+}
+
+} // namespace acc
