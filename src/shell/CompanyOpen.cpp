@@ -159,12 +159,25 @@ void stampOrAdd(db::Connection& cn, const FixedAccount& a)
 }
 } // namespace
 
+namespace {
+// Account 24 of the company is only ever added, never re-stamped. A row 24
+// that carries another company (the shipped rows of a new masters file)
+// holds the key of this company's own account: it is taken over.
+void ensureInterestAccount(db::Connection& cn)
+{
+    const WorkContext& c = Ctx();
+    if (!cn.Query(QStringLiteral("Select ActId from ActMst where ActId = 24 and NewId = ?"), {c.NewId}).eof()) return;
+    if (cn.Query(QStringLiteral("Select ActId from ActMst where ActId = 24")).eof())
+        addAccount(cn, kIntExcise);
+    else
+        cn.Execute(QStringLiteral("Update ActMst set NewId = ?, OldId = ? where ActId = 24"), {c.NewId, c.OldId});
+}
+} // namespace
+
 void EnsureInterestOnExciseAccount(db::Connection& cn)
 {
     db::Transaction tx(cn);
-    if (cn.Query(QStringLiteral("Select ActId from ActMst where ActId = 24 and NewId = ?"), {Ctx().NewId}).eof()
-        && cn.Query(QStringLiteral("Select ActId from ActMst where ActId = 24")).eof())
-        addAccount(cn, kIntExcise);
+    ensureInterestAccount(cn);
     tx.Commit();
 }
 
@@ -181,10 +194,7 @@ void EnsureExciseAccounts()
         }
         db::Transaction tx(cn);
         stampOrAdd(cn, kPlaCess);
-        if (cn.Query(QStringLiteral("Select ActId from ActMst where ActId = 24 and NewId = ?"), {c.NewId}).eof()) {
-            // Account 24 of another company holds the key: leave it alone.
-            if (cn.Query(QStringLiteral("Select ActId from ActMst where ActId = 24")).eof()) addAccount(cn, kIntExcise);
-        }
+        ensureInterestAccount(cn);
         tx.Commit();
     } catch (const db::Error& e) {
         ShowLibraryInfo(QStringLiteral("(Excise accounts)"), e);

@@ -37,6 +37,7 @@ frmEdtDelPass::frmEdtDelPass(QWidget* parent) : QDialog(parent)
     cmdOK->setDefault(true);
     Place(cmdOK, 3700, 1300, 1200, 400);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    kit::InstallFormKeys(this);
     txtPassword->setFocus();
 }
 

@@ -53,9 +53,8 @@ frmLoginQel2::frmLoginQel2(QWidget* parent) : QWidget(parent)
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, &frmLoginQel2::cmdCancel_Click);
-    // Enter on the password is the OK of the window.
-    connect(txtPassword, &QLineEdit::returnPressed, this, &frmLoginQel2::cmdOK_Click);
-    connect(txtUserName, &QLineEdit::returnPressed, txtPassword, [this] { txtPassword->setFocus(); });
+    kit::SetCausesValidation(cmdCancel, false);
+    kit::InstallFormKeys(this);
 
     if (MDIQel2* m = MDIQel2::Instance()) rightsKey_ = m->windowTitle();
     else rightsKey_ = QString::fromLatin1(kMainCaption);

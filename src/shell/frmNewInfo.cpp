@@ -82,6 +82,8 @@ frmNewInfo::frmNewInfo(QWidget* parent) : QWidget(parent)
     connect(cmdsave, &QPushButton::clicked, this, &frmNewInfo::cmdsave_Click);
     connect(cmdcancel, &QPushButton::clicked, this, &frmNewInfo::clear);
     connect(cmdclose, &QPushButton::clicked, this, [this] { shellui::CloseWindow(this); });
+    kit::SetCausesValidation(cmdclose, false);
+    kit::InstallFormKeys(this);
     search();
     cmdsave->setEnabled(!boxes_.value(QStringLiteral("txtname"))->text().isEmpty());
 }

@@ -44,6 +44,7 @@ CompanyYearTree::CompanyYearTree(QWidget* parent) : QWidget(parent)
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, [this] { shellui::CloseWindow(this); });
+    kit::InstallFormKeys(this);
     connect(TvwNewOld, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { key_ = Key(n); });
     connect(TvwNewOld, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* n) { key_ = Key(n); });
     connect(TvwNewOld, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) { key_ = n ? Key(n) : QString(); });

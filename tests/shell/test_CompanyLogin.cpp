@@ -513,3 +513,24 @@ TEST_F(ShellSessionTest, MergeSourcePickerRecordsTheSourceOnly)
               QStringLiteral("Interest on Excise"));
     EXPECT_EQ(kit::FindOpen(QStringLiteral("frmSelCompFur")), nullptr);
 }
+
+TEST_F(ShellSessionTest, LoginByKeyboardEnterMovesOnAndPressesOk)
+{
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    Click(*main, "mnuLogIn");
+    frmLoginQel2* l = LoginWindow();
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->windowTitle(), QStringLiteral("Login Brevalto - Standard"));
+    EXPECT_EQ(l->txtUserName->text(), QStringLiteral("su"));
+    EXPECT_EQ(l->txtPassword->echoMode(), QLineEdit::Password);
+    l->txtUserName->setFocus();
+    QTest::keyClick(l->txtUserName, Qt::Key_Return);
+    EXPECT_TRUE(l->txtPassword->hasFocus());
+    QTest::keyClicks(l->txtPassword, QString::fromLatin1(kSuPassword));
+    QTest::keyClick(l->txtPassword, Qt::Key_Return);
+    EXPECT_TRUE(l->cmdOK->hasFocus());
+    QTest::keyClick(l->cmdOK, Qt::Key_Return);
+    EXPECT_EQ(Ctx().UserId, -1);
+    EXPECT_EQ(LoginWindow(), nullptr);
+}
