@@ -311,8 +311,7 @@ TEST_F(StartTest, EmptySettingsListEndsTheProgramWithTheCriticalMessage)
 
 TEST_F(StartTest, MainShowsTheLockedMainWindowInTheChosenFolder)
 {
-    MakeDefaultInstallation(QStringLiteral("pw"));
-    AddFilesRow(16, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("y"));
+    MakeDefaultInstallation(QStringLiteral("pw"));   // a sound installation starts as it was made
     const QString folder = Ctx().ProgramFolder;
     ASSERT_TRUE(Main());
     MDIQel2* m = MDIQel2::Instance();
