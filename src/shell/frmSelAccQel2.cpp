@@ -48,10 +48,6 @@ CompanyYearTree::CompanyYearTree(QWidget* parent) : QWidget(parent)
     connect(TvwNewOld, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { key_ = Key(n); });
     connect(TvwNewOld, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* n) { key_ = Key(n); });
     connect(TvwNewOld, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) { key_ = n ? Key(n) : QString(); });
-    connect(TvwNewOld, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* n) {
-        key_ = Key(n);
-        if (key_.startsWith(QLatin1Char('O'))) cmdOk_Click();
-    });
 }
 
 QString CompanyYearTree::Key(const QTreeWidgetItem* node) { return node ? node->data(0, kKeyRole).toString() : QString(); }
