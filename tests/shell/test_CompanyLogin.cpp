@@ -534,3 +534,17 @@ TEST_F(ShellSessionTest, LoginByKeyboardEnterMovesOnAndPressesOk)
     EXPECT_EQ(Ctx().UserId, -1);
     EXPECT_EQ(LoginWindow(), nullptr);
 }
+
+TEST_F(ShellSessionTest, SuperUserWithoutAStoredPasswordIsRefused)
+{
+    Ctx().cnSysDb->Execute(QStringLiteral("Delete from KVCompSettings"));
+    TypeLogin(QStringLiteral("su"), QString());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("User name or Password is not correct..!"));
+    EXPECT_EQ(Ctx().UserId, 0);
+    Ctx().cnSysDb->Execute(QStringLiteral("INSERT INTO KVCompSettings (UsPass) VALUES (NULL)"));
+    boxes.Clear();
+    TypeLogin(QStringLiteral("su"), QString());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("User name or Password is not correct..!"));
+}
