@@ -15,6 +15,7 @@ REGISTER_WINDOW(frmAbout);
 frmAbout::frmAbout(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
+    new shellui::MdiFrame(this, 1200, 1000, shellui::MdiFrame::CloseOnly);
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(shellui::Px(9060), shellui::Px(7095));
     move(shellui::Px(1200), shellui::Px(1000));

@@ -23,6 +23,7 @@ REGISTER_WINDOW(frmLoginQel2);
 frmLoginQel2::frmLoginQel2(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmLoginQel2"));
+    new shellui::MdiFrame(this, 3000, 2000, shellui::MdiFrame::NoButtons);
     setWindowTitle(QStringLiteral("Login Brevalto - Standard"));
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -50,6 +50,7 @@ const Field kFields[] = {
 frmNewInfo::frmNewInfo(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmNewInfo"));
+    new shellui::MdiFrame(this, 1000, 0, shellui::MdiFrame::All);
     setWindowTitle(QStringLiteral("New Information"));
     resize(shellui::Px(9105), shellui::Px(6750));
     int i = 0;

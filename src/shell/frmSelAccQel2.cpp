@@ -28,6 +28,7 @@ const int kKeyRole = Qt::UserRole + 1;
 CompanyYearTree::CompanyYearTree(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Select Company"));
+    new shellui::MdiFrame(this, 2500, 1300, shellui::MdiFrame::CloseOnly);
     setFixedSize(shellui::Px(7590), shellui::Px(4920));
     TvwNewOld = Make<QTreeWidget>(this, "TvwNewOld");
     TvwNewOld->setHeaderHidden(true);

@@ -8,6 +8,7 @@ REGISTER_WINDOW(frmWallPaper);
 frmWallPaper::frmWallPaper(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmWallPaper"));
+    new shellui::MdiFrame(this, 2500, 0, shellui::MdiFrame::Frameless);
     setWindowTitle(QStringLiteral("Form1"));
     setWindowFlags(Qt::FramelessWindowHint);
     setAutoFillBackground(true);

@@ -9,6 +9,8 @@
 #include "shell/frmSelAccQel2.h"
 
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include "platform/ui/Kit.h"
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -524,6 +526,11 @@ TEST_F(ShellSessionTest, LoginByKeyboardEnterMovesOnAndPressesOk)
     EXPECT_EQ(l->windowTitle(), QStringLiteral("Login Brevalto - Standard"));
     EXPECT_EQ(l->txtUserName->text(), QStringLiteral("su"));
     EXPECT_EQ(l->txtPassword->echoMode(), QLineEdit::Password);
+    // A child of the main window at its place, with no control box.
+    auto* frame = qobject_cast<QMdiSubWindow*>(l->parentWidget());
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(frame->pos(), QPoint(kit::Tw(3000), kit::Tw(2000)));
     l->txtUserName->setFocus();
     QTest::keyClick(l->txtUserName, Qt::Key_Return);
     EXPECT_TRUE(l->txtPassword->hasFocus());
