@@ -1,4 +1,5 @@
 #include "support/Fixture.h"
+#include "support/Modal.h"
 #include "ShellSupport.h"
 
 #include "shell/KVChkRgt.h"
@@ -6,6 +7,9 @@
 #include "shell/SubMainQel2.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -323,5 +327,52 @@ TEST_F(StartTest, MainShowsTheLockedMainWindowInTheChosenFolder)
     EXPECT_EQ(m->PanelText(3), QStringLiteral("User: Not log in"));
     EXPECT_FALSE(m->MenuItem(QStringLiteral("mnuActMst1"))->isEnabled());
     EXPECT_TRUE(Ctx().cnSysDb && Ctx().cnDatSet);
+    delete m;
+}
+
+// A user's first meeting with the program: a fresh folder, the set-up, the
+// main window, Log In, the company and year, the login, and the menus.
+TEST_F(StartTest, FreshFolderSetUpThenLogInAsTheSuperUser)
+{
+    QFile::remove(file(QStringLiteral("KVSYSDB.MDB")));
+    ModalHandler setup(
+        [](QWidget* d) {
+            auto* name = d->findChild<QLineEdit*>(QStringLiteral("txtCompName"));
+            auto* pw = d->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+            auto* confirm = d->findChild<QLineEdit*>(QStringLiteral("txtConfirm"));
+            auto* ok = d->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+            ASSERT_TRUE(name && pw && confirm && ok);
+            name->setText(QStringLiteral("Asha Textiles"));
+            QTest::keyClicks(pw, QStringLiteral("first-pw"));
+            QTest::keyClicks(confirm, QStringLiteral("first-pw"));
+            QTest::mouseClick(ok, Qt::LeftButton);
+        },
+        QStringLiteral("frmSetup"));
+    ASSERT_TRUE(Main());
+    EXPECT_TRUE(setup.ran());
+    MDIQel2* m = MDIQel2::Instance();
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral("KVSYSDB.MDB"))));
+    EXPECT_EQ(m->PanelText(3), QStringLiteral("User: Not log in"));
+
+    Click(*m, "mnuLogIn");
+    auto* sel = kit::FindOpen(QStringLiteral("frmSelAccQel2"));
+    ASSERT_TRUE(sel);
+    auto* tree = sel->findChild<QTreeWidget*>(QStringLiteral("TvwNewOld"));
+    ASSERT_TRUE(tree && tree->topLevelItemCount() == 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Asha Textiles (1)"));
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    QTest::mouseClick(sel->findChild<QPushButton*>(QStringLiteral("cmdOk")), Qt::LeftButton);
+    EXPECT_EQ(Ctx().NewId, 1);
+    EXPECT_EQ(m->PanelText(1), QStringLiteral("Asha Textiles (1)"));
+
+    QWidget* login = kit::FindOpen(QStringLiteral("frmLoginQel2"));
+    ASSERT_TRUE(login);
+    QTest::keyClicks(login->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("first-pw"));
+    QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    EXPECT_EQ(Ctx().UserId, -1);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Welcome su"));
+    EXPECT_EQ(m->PanelText(3), QStringLiteral("User: su"));
+    EXPECT_TRUE(m->MenuItem(QStringLiteral("mnuActRpts1"))->isEnabled());
     delete m;
 }
