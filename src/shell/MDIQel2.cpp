@@ -170,6 +170,7 @@ MDIQel2::MDIQel2()
     buildMenus();
     buildToolbar();
     buildStatusBar();
+    RefreshWindowAvailability(this);
     g_main = this;
 }
 
