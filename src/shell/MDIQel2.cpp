@@ -25,8 +25,8 @@
 namespace {
 QPointer<MDIQel2> g_main;
 
-using K = MenuSpec;
-const QList<MenuSpec> kMenus = {
+using K = MenuDef;
+const QList<MenuDef> kMenus = {
     {K::Bar, "", "mnuMain0", "&Main  ", nullptr, nullptr},
     {K::Item, "mnuMain0", "mnuLogIn", "Log &In", "Ctrl+I", nullptr},
     {K::Item, "mnuMain0", "mnuLogOut", "Log &Out", "Ctrl+O", nullptr},
@@ -181,17 +181,17 @@ MDIQel2::~MDIQel2()
 
 MDIQel2* MDIQel2::Instance() { return g_main.data(); }
 
-const QList<MenuSpec>& MDIQel2::MenuTable() { return kMenus; }
+const QList<MenuDef>& MDIQel2::MenuTable() { return kMenus; }
 
 void MDIQel2::buildMenus()
 {
     QMap<QString, QMenu*> menus;
-    for (const MenuSpec& m : kMenus) {
+    for (const MenuDef& m : kMenus) {
         const QString name = S(m.name);
         QMenu* parent = menus.value(S(m.parent));
         switch (m.kind) {
-        case MenuSpec::Bar:
-        case MenuSpec::Submenu: {
+        case MenuDef::Bar:
+        case MenuDef::Submenu: {
             QMenu* menu = parent ? parent->addMenu(S(m.caption)) : menuBar()->addMenu(S(m.caption));
             menu->setObjectName(name + QStringLiteral("Menu"));
             menu->menuAction()->setObjectName(name);
@@ -203,12 +203,12 @@ void MDIQel2::buildMenus()
             }
             break;
         }
-        case MenuSpec::Separator: {
+        case MenuDef::Separator: {
             QAction* sep = parent->addSeparator();
             sep->setObjectName(name);
             break;
         }
-        case MenuSpec::Item: {
+        case MenuDef::Item: {
             QAction* a = parent->addAction(S(m.caption));
             a->setObjectName(name);
             if (m.shortcut) {
@@ -376,8 +376,8 @@ void MDIQel2::MenuClick(const QString& name)
         openWindow("RptPrdMst");
         return;
     }
-    for (const MenuSpec& m : kMenus)
-        if (m.kind == MenuSpec::Item && name == QLatin1String(m.name) && m.window) {
+    for (const MenuDef& m : kMenus)
+        if (m.kind == MenuDef::Item && name == QLatin1String(m.name) && m.window) {
             kit::OpenWindow(S(m.window));
             return;
         }

@@ -18,7 +18,7 @@ inline constexpr const char* kMainCaption = "Orveld-ERP (Finance) 2.1";
 
 // One row of the menu table: parent "" for a bar menu; kind Separator rows
 // carry the separator's name.
-struct MenuSpec {
+struct MenuDef {
     enum Kind { Bar, Item, Submenu, Separator };
     Kind kind;
     const char* parent;     // name of the menu it belongs to
@@ -35,7 +35,7 @@ public:
     ~MDIQel2() override;
     // The open main window, or nullptr.
     static MDIQel2* Instance();
-    static const QList<MenuSpec>& MenuTable();
+    static const QList<MenuDef>& MenuTable();
 
     // Seeds the template files, locks the rights-controlled items and opens
     // the shared start-up connections; false when the program must end.

@@ -94,8 +94,8 @@ protected:
     QStringList EnabledRightsItems()
     {
         QStringList out;
-        for (const MenuSpec& s : MDIQel2::MenuTable()) {
-            if (s.kind == MenuSpec::Separator || !IsRightsControlledName(QLatin1String(s.name))) continue;
+        for (const MenuDef& s : MDIQel2::MenuTable()) {
+            if (s.kind == MenuDef::Separator || !IsRightsControlledName(QLatin1String(s.name))) continue;
             if (main->MenuItem(QLatin1String(s.name))->isEnabled()) out << QLatin1String(s.name);
         }
         if (main->Toolbar()->isEnabled()) out << QStringLiteral("Toolbar1");
