@@ -20,6 +20,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolBar>
 
 namespace {
@@ -425,7 +426,9 @@ void MDIQel2::mnuExit_Click()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible() && w->isWindow()) w->close();
     close();
-    QCoreApplication::exit(0);
+    // End the program's event loop (none runs when the window is driven
+    // without one, and a quit then would end the next loop at once).
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 void MDIQel2::Toolbar1_ButtonClick(int index)
