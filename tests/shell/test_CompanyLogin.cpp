@@ -375,7 +375,7 @@ TEST_F(ShellSessionTest, LogOutIsRefusedWhileAnotherWindowIsOpen)
     EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Confirmation message."));
     const QChar cr(13);
     EXPECT_EQ(boxes.Shown()[1].text,
-              QStringLiteral("About") + cr + QStringLiteral("frmRecVchrWP window") + cr + cr
+              QStringLiteral("About") + cr + kit::FindOpen(QStringLiteral("frmRecVchrWP"))->windowTitle() + cr + cr
                   + QStringLiteral("Kelvaro Detector has detected that the Entry Window(s) or Report(s) listed ") + cr
                   + QStringLiteral("above is/are opened. Please close all these opened Window(s)/Report(s) then select ") + cr
                   + QStringLiteral("the year you want to work."));
