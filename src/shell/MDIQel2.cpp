@@ -20,6 +20,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QStatusBar>
+#include <QStyle>
 #include <QThread>
 #include <QToolBar>
 
@@ -229,14 +230,17 @@ void MDIQel2::buildToolbar()
     toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setMovable(false);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     QAction* pay = toolbar_->addAction(QStringLiteral("Payment"));
     pay->setObjectName(QStringLiteral("Toolbar1Button(1)"));
     pay->setToolTip(QStringLiteral("Payment Voucher"));
+    pay->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     pay->setProperty(kWindowsProp, QStringList{QStringLiteral("frmPayVchrWP")});
     connect(pay, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(1); });
     QAction* rct = toolbar_->addAction(QStringLiteral("Receipt"));
     rct->setObjectName(QStringLiteral("Toolbar1Button(2)"));
     rct->setToolTip(QStringLiteral("Receipt Voucher"));
+    rct->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     rct->setProperty(kWindowsProp, QStringList{QStringLiteral("frmRecVchrWP")});
     connect(rct, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(2); });
 }
