@@ -31,7 +31,7 @@ TEST_F(SetupWindow, UserSetsUpAndSecondStartDoesNotAsk)
     const QString dir = folder() + QStringLiteral("/data");
     QDate shownDay;
     QString shownName;
-    QWidget* focusAfterEnters = nullptr;
+    QString focusAfterEnters;
     ModalHandler h([&](QWidget* dlg) {
         activate(dlg);
         auto* name = kit::Find<QLineEdit>(dlg, QStringLiteral("txtCompName"));
@@ -45,7 +45,7 @@ TEST_F(SetupWindow, UserSetsUpAndSecondStartDoesNotAsk)
         QTest::keyClick(name, Qt::Key_Return);
         day->setDate(QDate(2024, 4, 1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        focusAfterEnters = QApplication::focusWidget();
+        focusAfterEnters = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s3cret"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s3cret"));
@@ -56,8 +56,7 @@ TEST_F(SetupWindow, UserSetsUpAndSecondStartDoesNotAsk)
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(shownName, QStringLiteral("My Company"));
     EXPECT_EQ(shownDay, FinancialYearStart(QDate::currentDate()));
-    ASSERT_NE(focusAfterEnters, nullptr);
-    EXPECT_EQ(focusAfterEnters->objectName(), QStringLiteral("txtPassword"));
+    EXPECT_EQ(focusAfterEnters, QStringLiteral("txtPassword"));
 
     ASSERT_TRUE(InstallationExists(dir));
     db::Connection sys(dir + QStringLiteral("/KVSYSDB.MDB"));

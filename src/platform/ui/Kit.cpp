@@ -225,6 +225,8 @@ private:
         }
         QWidget* ctl = controlOf(w);
         if (Tag(ctl) == QLatin1String("NOENTER") || Tag(w) == QLatin1String("NOENTER")) return false;
+        // The original's combo boxes never add the typed text as an item.
+        if (auto* cbo = qobject_cast<QComboBox*>(ctl); cbo && cbo->isEditable()) cbo->setInsertPolicy(QComboBox::NoInsert);
         // The control still receives Enter; if it lets the key through, the
         // focus moves on when the key reaches the window.
         pending_ = ctl;
