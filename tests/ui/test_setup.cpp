@@ -10,6 +10,7 @@
 #include "support/Modal.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -172,4 +173,28 @@ TEST(MessageBoxPresenter, ShowsStyleTitleLinesAndReturnsTheButton)
     EXPECT_EQ(InputBox(QStringLiteral("Number?"), QStringLiteral("Input"), QStringLiteral("1")), QStringLiteral("42"));
     ModalHandler cancel([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     EXPECT_EQ(InputBox(QStringLiteral("Number?"), QStringLiteral("Input"), QStringLiteral("1")), QString());
+}
+
+TEST_F(SetupWindow, AFolderThatCannotBeMadeIsReportedAndTheWindowStays)
+{
+    QFile blocker(file(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString dir = file(QStringLiteral("blocker/data"));
+    bool stillOpen = false;
+    ModalHandler h([&](QWidget* dlg) {
+        kit::Find<QLineEdit>(dlg, QStringLiteral("txtPassword"))->setText(QStringLiteral("pw"));
+        kit::Find<QLineEdit>(dlg, QStringLiteral("txtConfirm"))->setText(QStringLiteral("pw"));
+        QTest::mouseClick(kit::Find<QPushButton>(dlg, QStringLiteral("cmdOK")), Qt::LeftButton);
+        stillOpen = dlg->isVisible();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    }, QStringLiteral("frmSetup"));
+    EXPECT_FALSE(RunFirstStartSetup(dir));
+    ASSERT_TRUE(h.ran());
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->icon(), vb::Critical);
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Error message"));
+    EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("The company data could not be created.\r\n")));
+    EXPECT_TRUE(boxes.Last()->text.contains(dir));
 }
