@@ -44,6 +44,12 @@ TEST_F(StmtCache, SchemaChangeShowsNewColumnsAndRecordsetOutlivesConnection)
     cn->Execute("INSERT INTO T VALUES (1, 'a')");
     const QString all = QStringLiteral("SELECT * FROM T");
     EXPECT_EQ(cn->Query(all).FieldCount(), 2);
+    // A table dropped and made again while its statements are kept.
+    const QString ins = QStringLiteral("INSERT INTO T (Id, Name) VALUES (?, ?)");
+    cn->Execute(ins, {2, QStringLiteral("b")});
+    cn->ExecuteScript("DROP TABLE T; CREATE TABLE T (Id INTEGER PRIMARY KEY, Name TEXT)");
+    EXPECT_EQ(cn->Execute(ins, {7, QStringLiteral("c")}), 1);
+    EXPECT_EQ(cn->Query(QStringLiteral("SELECT count(*) AS n FROM T"))["n"].toInt(), 1);
     cn->ExecuteScript("ALTER TABLE T ADD COLUMN Amt REAL DEFAULT 2.5");
     db::Recordset rs = cn->Query(all);
     ASSERT_EQ(rs.FieldCount(), 3);
