@@ -32,7 +32,19 @@ TEST(FlexGrid, FormatStringGivesHeadingsAlignmentAndWidths)
     // The heading row is a fixed row: not selectable, painted as a heading.
     EXPECT_FALSE(g.item(0, 1)->flags() & Qt::ItemIsSelectable);
     EXPECT_TRUE(g.item(1, 1)->flags() & Qt::ItemIsSelectable);
+    // One fixed row stays in place: the header shows it and row 0 is not drawn.
+    form.show();
+    EXPECT_TRUE(g.horizontalHeader()->isVisible());
+    EXPECT_TRUE(g.isRowHidden(0));
+    EXPECT_EQ(g.horizontalHeaderItem(3)->text(), QStringLiteral("Amount"));
+    EXPECT_EQ(Qt::Alignment(g.horizontalHeaderItem(3)->textAlignment()) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    g.item(0, 2)->setText(QStringLiteral("Quantity"));   // changed by hand: the header follows
+    EXPECT_EQ(g.horizontalHeaderItem(2)->text(), QStringLiteral("Quantity"));
+    g.SetFixedRows(0);
     EXPECT_FALSE(g.horizontalHeader()->isVisible());
+    EXPECT_FALSE(g.isRowHidden(0));
+    EXPECT_TRUE(g.item(0, 1)->flags() & Qt::ItemIsSelectable);
+    g.SetFixedRows(1);
     // Each column as wide as its heading.
     EXPECT_GT(g.ColWidth(3), g.ColWidth(2));
 
@@ -82,9 +94,24 @@ TEST(FlexGrid, RowsColsCurrentCellClearAndCellRect)
     EXPECT_GT(r.left(), 30);
     EXPECT_GT(r.top(), 40);
 
-    g.Clear();
-    EXPECT_EQ(g.TextMatrix(2, 1), QString());
-    EXPECT_EQ(g.Rows(), 4);
+    // The heading, drawn by the header, sits above the first data row.
+    const QRect head = g.CellRect(0, 1);
+    EXPECT_TRUE(head.isValid());
+    EXPECT_LE(head.bottom(), g.CellRect(1, 1).top());
+    EXPECT_EQ(head.left(), g.CellRect(1, 1).left());
+
+    // Emptied as the clearing routines do: the heading stays.
+    g.SetRows(1);
+    g.SetRows(2);
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("Name"));
+    EXPECT_EQ(g.TextMatrix(1, 1), QString());
+    EXPECT_EQ(g.horizontalHeaderItem(1)->text(), QStringLiteral("Name"));
+
+    g.SetTextMatrix(1, 1, QStringLiteral("x"));
+    g.Clear();   // every cell, headings included
+    EXPECT_EQ(g.TextMatrix(1, 1), QString());
+    EXPECT_EQ(g.TextMatrix(0, 1), QString());
+    EXPECT_EQ(g.Rows(), 2);
 }
 
 TEST(Views, DateBoxShowsDayMonthNameYear)

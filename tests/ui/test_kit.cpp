@@ -1,12 +1,16 @@
 // Keys, focus and validation of the window kit, driven as a user would.
+#include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
+#include "platform/ui/MsgBoxPresenter.h"
 #include "platform/ui/Views.h"
+#include "support/Modal.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -119,6 +123,14 @@ TEST(Kit, EnterMovesLikeTabThroughTextDateAndCombo)
     f.cmdSave->setEnabled(false);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(focused(), f.cmdCancel);
+    // An editable combo: Enter moves on and adds nothing to the list.
+    f.cboC->setEditable(true);
+    f.focus(f.cboC);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Three"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(focused(), f.txtD);
+    EXPECT_EQ(f.cboC->count(), 2);
+    EXPECT_EQ(f.cboC->currentText(), QStringLiteral("Three"));
     // Controls added after the window installed its keys are served too.
     auto* late = f.add<QLineEdit>("txtLate", 2900);
     late->show();
@@ -282,6 +294,38 @@ TEST(Kit, ValidateKeepsFocusAndCancelSkipsIt)
     EXPECT_EQ(runs, 4);
     EXPECT_EQ(f.saves, 1);
     EXPECT_EQ(focused(), f.cmdSave);
+}
+
+TEST(Kit, ValidateWithARealMessageBoxStillStopsTheClick)
+{
+    struct Restore {
+        ~Restore() { msgbox::SetPresenter(nullptr); }
+    } restore;
+    InstallMessageBoxPresenter();
+    Form f;
+    kit::OnValidate(f.txtA, [&] {
+        if (!f.txtA->text().isEmpty()) return true;
+        MsgBox(QStringLiteral("Enter a name."), vb::Information, QStringLiteral("Validation message"));
+        return false;
+    });
+    f.focus(f.txtA);
+    QString shown;
+    ModalHandler h([&](QWidget* box) {
+        shown = static_cast<QMessageBox*>(box)->text();
+        static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+    ASSERT_TRUE(h.ran());
+    EXPECT_EQ(shown, QStringLiteral("Enter a name."));
+    EXPECT_EQ(f.saves, 0);
+    QApplication::setActiveWindow(f.w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(focused(), f.txtA);
+    // The next click, with a name given, saves.
+    QTest::keyClicks(f.txtA, QStringLiteral("Ram"));
+    QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(f.saves, 1);
 }
 
 TEST(Kit, FocusNextWalksBothWays)

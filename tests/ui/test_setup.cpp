@@ -10,6 +10,7 @@
 #include "support/Modal.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -31,7 +32,7 @@ TEST_F(SetupWindow, UserSetsUpAndSecondStartDoesNotAsk)
     const QString dir = folder() + QStringLiteral("/data");
     QDate shownDay;
     QString shownName;
-    QWidget* focusAfterEnters = nullptr;
+    QString focusAfterEnters;
     ModalHandler h([&](QWidget* dlg) {
         activate(dlg);
         auto* name = kit::Find<QLineEdit>(dlg, QStringLiteral("txtCompName"));
@@ -45,7 +46,7 @@ TEST_F(SetupWindow, UserSetsUpAndSecondStartDoesNotAsk)
         QTest::keyClick(name, Qt::Key_Return);
         day->setDate(QDate(2024, 4, 1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        focusAfterEnters = QApplication::focusWidget();
+        focusAfterEnters = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s3cret"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s3cret"));
@@ -56,8 +57,7 @@ TEST_F(SetupWindow, UserSetsUpAndSecondStartDoesNotAsk)
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(shownName, QStringLiteral("My Company"));
     EXPECT_EQ(shownDay, FinancialYearStart(QDate::currentDate()));
-    ASSERT_NE(focusAfterEnters, nullptr);
-    EXPECT_EQ(focusAfterEnters->objectName(), QStringLiteral("txtPassword"));
+    EXPECT_EQ(focusAfterEnters, QStringLiteral("txtPassword"));
 
     ASSERT_TRUE(InstallationExists(dir));
     db::Connection sys(dir + QStringLiteral("/KVSYSDB.MDB"));
@@ -173,4 +173,28 @@ TEST(MessageBoxPresenter, ShowsStyleTitleLinesAndReturnsTheButton)
     EXPECT_EQ(InputBox(QStringLiteral("Number?"), QStringLiteral("Input"), QStringLiteral("1")), QStringLiteral("42"));
     ModalHandler cancel([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     EXPECT_EQ(InputBox(QStringLiteral("Number?"), QStringLiteral("Input"), QStringLiteral("1")), QString());
+}
+
+TEST_F(SetupWindow, AFolderThatCannotBeMadeIsReportedAndTheWindowStays)
+{
+    QFile blocker(file(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString dir = file(QStringLiteral("blocker/data"));
+    bool stillOpen = false;
+    ModalHandler h([&](QWidget* dlg) {
+        kit::Find<QLineEdit>(dlg, QStringLiteral("txtPassword"))->setText(QStringLiteral("pw"));
+        kit::Find<QLineEdit>(dlg, QStringLiteral("txtConfirm"))->setText(QStringLiteral("pw"));
+        QTest::mouseClick(kit::Find<QPushButton>(dlg, QStringLiteral("cmdOK")), Qt::LeftButton);
+        stillOpen = dlg->isVisible();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    }, QStringLiteral("frmSetup"));
+    EXPECT_FALSE(RunFirstStartSetup(dir));
+    ASSERT_TRUE(h.ran());
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->icon(), vb::Critical);
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Error message"));
+    EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("The company data could not be created.\r\n")));
+    EXPECT_TRUE(boxes.Last()->text.contains(dir));
 }

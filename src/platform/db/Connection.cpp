@@ -3,9 +3,94 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <QHash>
 #include <cmath>
 
 namespace db {
+
+namespace detail {
+// The connection's prepared statements, kept by SQL text: the windows run
+// the same few statements over and over, and preparing costs more than
+// running them. A statement in use by an open recordset is not shared; a
+// second use of the same text meanwhile gets a statement of its own.
+struct StmtCache {
+    struct Entry {
+        sqlite3_stmt* st = nullptr;
+        bool inUse = false;
+        int reprepares = -1;
+        std::shared_ptr<const std::vector<QString>> names;
+    };
+    static constexpr int kMax = 200;
+    QHash<QString, Entry> entries;
+    bool open = true;
+
+    sqlite3_stmt* take(const QString& sql)
+    {
+        auto it = entries.find(sql);
+        if (it == entries.end() || it->inUse) return nullptr;
+        it->inUse = true;
+        return it->st;
+    }
+
+    // Keeps a newly prepared statement when its text has no entry yet.
+    void keep(const QString& sql, sqlite3_stmt* st)
+    {
+        if (entries.contains(sql)) return;
+        if (entries.size() >= kMax) dropIdle();
+        Entry e;
+        e.st = st;
+        e.inUse = true;
+        entries.insert(sql, e);
+    }
+
+    // A kept statement is reset for its next use; any other is finalized.
+    void release(const QString& sql, sqlite3_stmt* st)
+    {
+        if (open) {
+            auto it = entries.find(sql);
+            if (it != entries.end() && it->st == st) {
+                sqlite3_reset(st);
+                sqlite3_clear_bindings(st);
+                it->inUse = false;
+                return;
+            }
+        }
+        sqlite3_finalize(st);
+    }
+
+    // The column names, read once per statement (again after SQLite re-prepared it).
+    std::shared_ptr<const std::vector<QString>> namesOf(const QString& sql, sqlite3_stmt* st)
+    {
+        const int rep = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        auto it = entries.find(sql);
+        const bool kept = it != entries.end() && it->st == st;
+        if (kept && it->names && it->reprepares == rep) return it->names;
+        auto v = std::make_shared<std::vector<QString>>();
+        const int n = sqlite3_column_count(st);
+        v->reserve(n);
+        for (int i = 0; i < n; ++i) v->push_back(QString::fromUtf8(sqlite3_column_name(st, i)));
+        if (kept) {
+            it->names = v;
+            it->reprepares = rep;
+        }
+        return v;
+    }
+
+    void dropIdle()
+    {
+        // Statements in use are only forgotten: their recordsets finalize them.
+        for (const Entry& e : entries)
+            if (!e.inUse) sqlite3_finalize(e.st);
+        entries.clear();
+    }
+
+    void close()
+    {
+        dropIdle();
+        open = false;
+    }
+};
+} // namespace detail
 
 Error::Error(int code, const QString& message, const QString& sql)
     : std::runtime_error(message.toStdString()), code_(code), message_(message), sql_(sql) {}
@@ -18,14 +103,13 @@ bool Error::isBusy() const
 
 // ---------------------------------------------------------------- Recordset
 
-Recordset::Recordset(Connection* cn, sqlite3_stmt* st, const QString& sql) : cn_(cn), st_(st), sql_(sql)
+Recordset::Recordset(Connection* cn, sqlite3_stmt* st, const QString& sql)
+    : cn_(cn), st_(st), sql_(sql), cache_(cn->cache_)
 {
-    const int n = sqlite3_column_count(st_);
-    names_.reserve(n);
-    for (int i = 0; i < n; ++i)
-        names_.push_back(QString::fromUtf8(sqlite3_column_name(st_, i)));
     eof_ = false;
     step();
+    // Names after the first step: a statement SQLite re-prepared may have new columns.
+    names_ = cache_->namesOf(sql_, st_);
 }
 
 Recordset::Recordset(Recordset&& o) noexcept { *this = std::move(o); }
@@ -35,6 +119,7 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept
     if (this != &o) {
         Close();
         cn_ = o.cn_; st_ = o.st_; sql_ = std::move(o.sql_); names_ = std::move(o.names_);
+        cache_ = std::move(o.cache_);
         eof_ = o.eof_; started_ = o.started_;
         o.st_ = nullptr; o.eof_ = true;
     }
@@ -45,7 +130,10 @@ Recordset::~Recordset() { Close(); }
 
 void Recordset::Close()
 {
-    if (st_) sqlite3_finalize(st_);
+    if (st_) {
+        if (cache_) cache_->release(sql_, st_);
+        else sqlite3_finalize(st_);
+    }
     st_ = nullptr;
     eof_ = true;
 }
@@ -80,15 +168,20 @@ bool Recordset::next()
 
 int Recordset::FieldIndex(const QString& name) const
 {
-    for (int i = 0; i < static_cast<int>(names_.size()); ++i)
-        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    if (!names_) return -1;
+    const auto& names = *names_;
+    const int n = static_cast<int>(names.size());
+    for (int i = 0; i < n; ++i)
+        if (names[i] == name) return i;
+    for (int i = 0; i < n; ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
 Value Recordset::Field(int i) const
 {
     if (eof_ || !st_) throw Error(0, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."), sql_);
-    if (i < 0 || i >= static_cast<int>(names_.size()))
+    if (i < 0 || i >= FieldCount())
         throw Error(0, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."), sql_);
     switch (sqlite3_column_type(st_, i)) {
     case SQLITE_NULL: return {};
@@ -117,7 +210,7 @@ Value Recordset::Field(const QString& name) const
 
 // --------------------------------------------------------------- Connection
 
-Connection::Connection(const QString& path) : path_(path)
+Connection::Connection(const QString& path) : path_(path), cache_(std::make_shared<detail::StmtCache>())
 {
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
@@ -135,6 +228,7 @@ Connection::Connection(const QString& path) : path_(path)
 
 Connection::~Connection()
 {
+    cache_->close();
     if (db_) {
         if (!levels_.empty()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
@@ -151,14 +245,17 @@ void Connection::raise(int rc, const QString& sql) const
 sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params)
 {
     if (!db_) throw Error(SQLITE_MISUSE, QStringLiteral("Operation is not allowed when the object is closed."), sql);
-    sqlite3_stmt* st = nullptr;
-    QByteArray utf8 = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &st, nullptr);
-    if (rc != SQLITE_OK) raise(rc, sql);
-    if (!st) throw Error(SQLITE_MISUSE, QStringLiteral("Empty SQL statement."), sql);
+    sqlite3_stmt* st = cache_->take(sql);
+    if (!st) {
+        QByteArray utf8 = sql.toUtf8();
+        int rc = sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) raise(rc, sql);
+        if (!st) throw Error(SQLITE_MISUSE, QStringLiteral("Empty SQL statement."), sql);
+        cache_->keep(sql, st);
+    }
     const int expected = sqlite3_bind_parameter_count(st);
     if (expected != static_cast<int>(params.size())) {
-        sqlite3_finalize(st);
+        release(sql, st);
         throw Error(SQLITE_RANGE, QStringLiteral("Statement expects %1 parameters, %2 given.").arg(expected).arg(params.size()), sql);
     }
     for (int i = 0; i < expected; ++i) {
@@ -169,7 +266,21 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params)
         case Value::Kind::Integer: brc = sqlite3_bind_int64(st, i + 1, std::get<std::int64_t>(v.raw())); break;
         case Value::Kind::Real: brc = sqlite3_bind_double(st, i + 1, std::get<double>(v.raw())); break;
         case Value::Kind::Text: {
-            QByteArray t = std::get<QString>(v.raw()).toUtf8();
+            // Plain ASCII text (codes, names, ISO dates) goes through a
+            // buffer on the stack; other text is converted to UTF-8.
+            const QString& q = std::get<QString>(v.raw());
+            const qsizetype n = q.size();
+            if (n <= 256) {
+                char buf[256];
+                const char16_t* u = reinterpret_cast<const char16_t*>(q.utf16());
+                qsizetype k = 0;
+                while (k < n && u[k] < 0x80) { buf[k] = static_cast<char>(u[k]); ++k; }
+                if (k == n) {
+                    brc = sqlite3_bind_text(st, i + 1, buf, static_cast<int>(n), SQLITE_TRANSIENT);
+                    break;
+                }
+            }
+            QByteArray t = q.toUtf8();
             brc = sqlite3_bind_text(st, i + 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
             break;
         }
@@ -179,10 +290,17 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params)
             break;
         }
         }
-        if (brc != SQLITE_OK) { sqlite3_finalize(st); raise(brc, sql); }
+        if (brc != SQLITE_OK) {
+            const int code = sqlite3_extended_errcode(db_);
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+            release(sql, st);
+            throw Error(code ? code : brc, msg, sql);
+        }
     }
     return st;
 }
+
+void Connection::release(const QString& sql, sqlite3_stmt* st) { cache_->release(sql, st); }
 
 int Connection::Execute(const QString& sql, const Params& params)
 {
@@ -202,10 +320,10 @@ int Connection::executeNow(const QString& sql, const Params& params)
     if (rc != SQLITE_DONE) {
         int code = sqlite3_extended_errcode(db_);
         QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-        sqlite3_finalize(st);
+        release(sql, st);
         throw Error(code, msg, sql);
     }
-    sqlite3_finalize(st);
+    release(sql, st);
     return sqlite3_changes(db_);
 }
 

@@ -35,6 +35,7 @@ private:
 };
 
 class Connection;
+namespace detail { struct StmtCache; }
 
 // Forward-only result of a query. Fields are found by name, ignoring case
 // (the files spell NewId and NewID alike).
@@ -52,8 +53,8 @@ public:
     // Convenience loop form: while (rs.next()) { ... } reads each row once.
     bool next();
 
-    int FieldCount() const { return static_cast<int>(names_.size()); }
-    QString FieldName(int i) const { return names_.at(i); }
+    int FieldCount() const { return names_ ? static_cast<int>(names_->size()) : 0; }
+    QString FieldName(int i) const { return names_->at(i); }
     int FieldIndex(const QString& name) const;   // -1 when absent
     Value Field(int i) const;
     Value Field(const QString& name) const;      // throws db::Error for an unknown field
@@ -70,7 +71,8 @@ private:
     Connection* cn_ = nullptr;
     sqlite3_stmt* st_ = nullptr;
     QString sql_;
-    std::vector<QString> names_;
+    std::shared_ptr<const std::vector<QString>> names_;
+    std::shared_ptr<detail::StmtCache> cache_;   // where the statement goes back when closed
     bool eof_ = true;
     bool started_ = false;   // for next(): the first call stays on the first row
 };
@@ -111,10 +113,14 @@ private:
     int executeNow(const QString& sql, const Params& params);
     [[noreturn]] void raise(int rc, const QString& sql) const;
 
+    // Prepared statements are kept by their SQL text and reused.
+    void release(const QString& sql, sqlite3_stmt* st);
+
     struct Level { bool failed = false; QString why; };
     QString path_;
     sqlite3* db_ = nullptr;
     std::vector<Level> levels_;
+    std::shared_ptr<detail::StmtCache> cache_;
 };
 
 using ConnPtr = std::shared_ptr<Connection>;

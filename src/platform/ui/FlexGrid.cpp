@@ -18,7 +18,34 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(2, 2, parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
     aligns_ = {Qt::AlignLeft, Qt::AlignLeft};
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        if (it->row() == 0) syncHeading(it->column());
+    });
     restyle();
+    syncHeading();
+}
+
+// One fixed row is shown by the header, so that it does not scroll away.
+void FlexGrid::syncHeading()
+{
+    const bool header = fixedRows_ == 1;
+    horizontalHeader()->setVisible(header);
+    if (rowCount() > 0) setRowHidden(0, header);
+    for (int c = 0; c < columnCount(); ++c) syncHeading(c);
+}
+
+void FlexGrid::syncHeading(int col)
+{
+    if (fixedRows_ != 1 || col < 0 || col >= columnCount()) return;
+    QTableWidgetItem* h = horizontalHeaderItem(col);
+    if (!h) {
+        h = new QTableWidgetItem();
+        setHorizontalHeaderItem(col, h);
+    }
+    h->setText(TextMatrix(0, col));
+    h->setTextAlignment(Qt::Alignment(aligns_.value(col, Qt::AlignLeft) | Qt::AlignVCenter));
 }
 
 void FlexGrid::styleCell(QTableWidgetItem* it, int row, int col) const
@@ -112,6 +139,11 @@ void FlexGrid::SetRows(int n)
     if (n > old && fixedCols_ > 0)
         for (int r = old; r < n; ++r)
             for (int c = 0; c < std::min(fixedCols_, columnCount()); ++c) cell(r, c);
+    if (old == 0 && n > 0) {
+        for (int c = 0; c < columnCount(); ++c)
+            if (fixedRows_ > 0) cell(0, c);
+        syncHeading();
+    }
 }
 
 void FlexGrid::SetCols(int n)
@@ -125,12 +157,15 @@ void FlexGrid::SetCols(int n)
         for (int r = 0; r < rowCount(); ++r)
             for (int c = old; c < n; ++c)
                 if (r < fixedRows_ || c < fixedCols_) cell(r, c);
+    syncHeading();
 }
 
 void FlexGrid::SetFixedRows(int n)
 {
     fixedRows_ = std::max(0, n);
     restyle();
+    if (rowCount() > 0) setRowHidden(0, false);
+    syncHeading();
 }
 
 void FlexGrid::SetFixedCols(int n)
@@ -184,13 +219,21 @@ void FlexGrid::SetColAlignment(int col, Qt::Alignment a)
     aligns_[col] = a & Qt::AlignHorizontal_Mask;
     for (int r = 0; r < rowCount(); ++r)
         if (QTableWidgetItem* it = item(r, col)) it->setTextAlignment(Qt::Alignment(aligns_[col] | Qt::AlignVCenter));
+    syncHeading(col);
 }
 
 QRect FlexGrid::CellRect(int row, int col) const
 {
     if (!inRange(row, col)) return {};
-    QRect r = visualRect(model()->index(row, col));
     QWidget* to = parentWidget() ? parentWidget() : const_cast<FlexGrid*>(this);
+    if (row == 0 && isRowHidden(0)) {
+        // The heading row, drawn by the header.
+        const QHeaderView* h = horizontalHeader();
+        QRect r(h->sectionViewportPosition(col), 0, h->sectionSize(col), h->height());
+        r.moveTopLeft(h->viewport()->mapTo(to, r.topLeft()));
+        return r;
+    }
+    QRect r = visualRect(model()->index(row, col));
     r.moveTopLeft(viewport()->mapTo(to, r.topLeft()));
     return r;
 }

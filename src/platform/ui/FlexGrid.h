@@ -2,7 +2,9 @@
 // A flex grid: a QTableWidget behind the grid's own words. Row and column 0
 // are the fixed (heading) row and column when FixedRows/FixedCols say so;
 // indexes count the fixed ones as in the original (TextMatrix(0, c) is the
-// heading of column c).
+// heading of column c). With one fixed row, that row stays in place while
+// the rows scroll: the grid's header shows its texts and row 0 itself is
+// not drawn.
 #include <QRect>
 #include <QTableWidget>
 
@@ -39,6 +41,8 @@ private:
     QTableWidgetItem* cell(int row, int col);
     void styleCell(QTableWidgetItem* it, int row, int col) const;
     void restyle();
+    void syncHeading();
+    void syncHeading(int col);
     bool inRange(int row, int col) const { return row >= 0 && col >= 0 && row < rowCount() && col < columnCount(); }
 
     int fixedRows_ = 1;

@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QToolButton>
 #include <cmath>
 
@@ -137,6 +139,8 @@ void selectAll(QWidget* w)
     if (auto* le = qobject_cast<QLineEdit*>(w)) le->selectAll();
     else if (auto* sb = qobject_cast<QAbstractSpinBox*>(w)) sb->selectAll();
     else if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) cb->lineEdit()->selectAll();
+    else if (auto* pt = qobject_cast<QPlainTextEdit*>(w)) pt->selectAll();
+    else if (auto* te = qobject_cast<QTextEdit*>(w)) te->selectAll();
 }
 
 // One application-wide filter serves every window that installed the form
@@ -225,6 +229,8 @@ private:
         }
         QWidget* ctl = controlOf(w);
         if (Tag(ctl) == QLatin1String("NOENTER") || Tag(w) == QLatin1String("NOENTER")) return false;
+        // The original's combo boxes never add the typed text as an item.
+        if (auto* cbo = qobject_cast<QComboBox*>(ctl); cbo && cbo->isEditable()) cbo->setInsertPolicy(QComboBox::NoInsert);
         // The control still receives Enter; if it lets the key through, the
         // focus moves on when the key reaches the window.
         pending_ = ctl;

@@ -35,21 +35,26 @@ long long ItemData(const QComboBox* cbo, int index);
 void AddItem(QComboBox* cbo, const QString& text, long long data = 0);
 
 // --- keys
-// One event filter per window: Enter moves focus like Tab (not on controls
-// tagged "NOENTER"), text boxes select all on focus, Escape is left alone.
+// Enter moves focus like Tab (not on controls tagged "NOENTER"), text, date
+// and spin boxes select all on focus, Escape is left alone. It serves every
+// control of the window, also those added later. The control still receives
+// Enter first (returnPressed, activated...); a control that takes the key
+// for itself (a multi-line box) keeps the focus. Enter on a button presses it.
 void InstallFormKeys(QWidget* form);
 // Digits, the decimal point, BackSpace and Enter only.
 void SetNumeric(QLineEdit* box, bool allowPoint = true);
 // Drops a typed apostrophe (master windows); pasted text is kept as it is.
 void DropApostrophe(QLineEdit* box);
-// The window sees every key first (KeyPreview); return true to eat the key.
+// The window sees every key press of its controls first (KeyPreview);
+// return true to eat the key.
 void SetKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler);
 // Moves the focus to the next (or previous) control of the tab chain, as a Tab would.
 void FocusNext(QWidget* from, bool backwards = false);
 
 // --- validation
-// When focus leaves ctl for a control that causes validation, handler runs;
-// false cancels the move and keeps the focus on ctl.
+// When focus leaves ctl for a control of the same window that causes
+// validation, handler runs; false cancels the move and keeps the focus on
+// ctl (a button clicked to take the focus is then not clicked).
 void OnValidate(QWidget* ctl, std::function<bool()> handler);
 // Buttons such as Cancel and Close do not cause validation.
 void SetCausesValidation(QWidget* ctl, bool causes);
