@@ -1,17 +1,12 @@
 #include "accounts/BalanceEngine.h"
 
+#include "common/Amounts.h"
 #include "common/LibFun01.h"
 #include "shell/WorkContext.h"
 
 #include <cmath>
 
 namespace {
-
-double round2(double v)
-{
-    double r = std::round(v * 100.0) / 100.0;
-    return r == 0.0 ? 0.0 : r;   // no "-0.00"
-}
 
 // Dates are ISO text, so date order is text order. A bound "before day X"
 // also holds for a stored date that carries a time of day.
@@ -87,7 +82,7 @@ double balance(bool byGroup, long id, const QDate& date, const QString& mode, db
 {
     const double op = openingPart(cn, byGroup, id, newId, oldId);
     const Sides s = voucherSides(cn, byGroup, id, newId, oldId, balanceCond(mode, date));
-    return round2(op + s.dr - s.cr);
+    return Round2(op + s.dr - s.cr);
 }
 
 double drCr(bool byGroup, long id, const QDate& from, const QDate& to, const QString& side, db::Connection& cn,
@@ -102,7 +97,7 @@ double drCr(bool byGroup, long id, const QDate& from, const QDate& to, const QSt
                 : std::fabs(openingPart(cn, byGroup, id, newId, oldId, QStringLiteral(" AND OpAmt < 0")));
     }
     const Sides s = voucherSides(cn, byGroup, id, newId, oldId, periodCond(periodMode, from, to));
-    return round2(op + (dr ? s.dr : s.cr));
+    return Round2(op + (dr ? s.dr : s.cr));
 }
 
 } // namespace
@@ -192,6 +187,6 @@ std::unordered_map<long, double> GetAllActBal(db::Connection& cn, const QString&
                          QStringLiteral(" GROUP BY File2.ActId"),
                      p), 1);
     }
-    for (auto& [id, v] : sums) v = round2(v);
+    for (auto& [id, v] : sums) v = Round2(v);
     return sums;
 }
