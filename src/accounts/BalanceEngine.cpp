@@ -140,8 +140,8 @@ std::unordered_map<long, double> GetAllActBal(db::Connection& cn, const QString&
     const DateCond cond = balanceCond(mode, date);
     db::Params p{newId, oldId};
     p.insert(p.end(), cond.params.begin(), cond.params.end());
-    const QString lineSum = QStringLiteral("SUM(CASE WHEN File2.ActEffect = '1' THEN File2.Amt ELSE 0 END) "
-                                           "- SUM(CASE WHEN File2.ActEffect = '2' THEN File2.Amt ELSE 0 END)");
+    const QString lineSum = QStringLiteral("SUM(CASE WHEN File2.ActEffect = '1' THEN File2.Amt "
+                                           "WHEN File2.ActEffect = '2' THEN -File2.Amt ELSE 0 END)");
     // Headers that do not count: another company or year, outside the date,
     // or a Null in any of them.
     const QString excluded = QStringLiteral("SELECT File1.File1Id FROM File1 WHERE CASE WHEN File1.NewId = ? AND "
@@ -150,8 +150,8 @@ std::unordered_map<long, double> GetAllActBal(db::Connection& cn, const QString&
     add(cn.Query(QStringLiteral("SELECT ActId, SUM(OpAmt) FROM OpBal WHERE NewId = ? AND OldId = ? GROUP BY ActId"),
                  {newId, oldId}), 1);
     // Headers, read in account order from their covering index.
-    add(cn.Query(QStringLiteral("SELECT File1.ActId, SUM(CASE WHEN File1.ActEffect = '1' THEN File1.DocAmt ELSE 0 END) "
-                                "- SUM(CASE WHEN File1.ActEffect = '2' THEN File1.DocAmt ELSE 0 END) "
+    add(cn.Query(QStringLiteral("SELECT File1.ActId, SUM(CASE WHEN File1.ActEffect = '1' THEN File1.DocAmt "
+                                "WHEN File1.ActEffect = '2' THEN -File1.DocAmt ELSE 0 END) "
                                 "FROM File1 WHERE +File1.NewId = ? AND +File1.OldId = ?") + cond.sql +
                      QStringLiteral(" GROUP BY File1.ActId"),
                  p), 1);
