@@ -135,6 +135,8 @@ void BillWiseEngine::PopGrid(db::ConnPtr KVMst, db::ConnPtr KVCon, int KVNewId, 
     rows_.clear();
 
     const double m = db::Val(Stts);
+    if ((m == 1 || m == 2 || m == 3) && !con_)
+        throw db::Error(0, QStringLiteral("Bill-wise adjustment: no connection to the year file."));
     if (m == 1) listOpenBills();
     else if (m == 2) loadOwnAdjustments();
     else if (m == 3) ReverseDocument();
@@ -178,7 +180,7 @@ void BillWiseEngine::listOpenBills()
 {
     mode_ = Mode::New;
     pending_ = true;
-    account_ = GetValue(*mst_, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {L(actId_)}).toString();
+    account_ = accountName();
     preAmt_ = Round2(amt_);
     addOpenBills(false);
     total_ = Round2(amt_);
@@ -199,7 +201,7 @@ void BillWiseEngine::loadOwnAdjustments()
 {
     mode_ = Mode::Edit;
     pending_ = true;
-    account_ = GetValue(*mst_, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {L(actId_)}).toString();
+    account_ = accountName();
     const db::Params key{newId_, oldId_, locId_, docId_, docPref_, L(docNo_), L(actId_), svActEff_};
     long ownId = 0;
     {
@@ -330,8 +332,15 @@ void BillWiseEngine::CancelPending(const QString& why)
     failCaller(why);
 }
 
+QString BillWiseEngine::accountName()
+{
+    if (!mst_) return {};
+    return GetValue(*mst_, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {L(actId_)}).toString();
+}
+
 long BillWiseEngine::groupOfAccount()
 {
+    if (!mst_) return 0;
     db::Recordset rs = mst_->Query(QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {L(actId_)});
     return rs.eof() ? 0 : static_cast<long>(rs.Field(0).toLongLong());
 }

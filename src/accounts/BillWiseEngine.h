@@ -105,6 +105,7 @@ private:
     long ownRowId(bool withEffect);
     void giveBack(const db::Recordset& adj, double amount, const QString& ext8);
     long groupOfAccount();
+    QString accountName();
     void failCaller(const QString& why);
 
     db::ConnPtr mst_, con_;

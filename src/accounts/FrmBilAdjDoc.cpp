@@ -63,7 +63,7 @@ FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
 
     fraAmount = new QGroupBox(QStringLiteral("Current Document Amount"), this);
     kit::Name(fraAmount, QStringLiteral("fraAmount"));
-    kit::Place(fraAmount, 120, 4590, 5900, 1785);
+    kit::Place(fraAmount, 120, 4590, 5600, 1785);
     const QString captions[] = {QStringLiteral("Total Document Amount :"), QStringLiteral("Adjusted By Other Document :"),
                                 QStringLiteral("Adjusted Against Other Document :"),
                                 QStringLiteral("Avialable for Adjustment :")};
@@ -73,7 +73,7 @@ FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     for (int i = 0; i < 4; ++i) {
         kit::Place(caption(fraAmount, captions[i]), 120, 300 + i * 360, 3200, 285);
         *values[i] = valueLabel(fraAmount, names[i], true);
-        kit::Place(*values[i], 3400, 270 + i * 360, 2300, 315);
+        kit::Place(*values[i], 3420, 270 + i * 360, 2030, 315);
     }
     lblPreAmt = new QLabel(this);
     kit::Name(lblPreAmt, QStringLiteral("lblPreAmt"));
@@ -81,10 +81,10 @@ FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
 
     CmdAdjust = new QPushButton(QStringLiteral("&Auto Adjust"), this);
     kit::Name(CmdAdjust, QStringLiteral("CmdAdjust"));
-    kit::Place(CmdAdjust, 6240, 5850, 1300, 450);
+    kit::Place(CmdAdjust, 5820, 5850, 1300, 450);
     CmdSaveClose = new QPushButton(QStringLiteral("&Save && Close (F12)"), this);
     kit::Name(CmdSaveClose, QStringLiteral("CmdSaveClose"));
-    kit::Place(CmdSaveClose, 7620, 5850, 1425, 450);
+    kit::Place(CmdSaveClose, 7200, 5850, 1845, 450);
     for (QPushButton* b : {CmdAdjust, CmdSaveClose}) {
         b->setAutoDefault(false);
         b->setDefault(false);
