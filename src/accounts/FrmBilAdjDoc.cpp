@@ -124,9 +124,10 @@ FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
         txtGrid->hide();
         paintCurrent(r, c, pr, pc);
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        // The edit box gives the focus back to the grid when it loses it.
-        if (old == txtGrid && txtGrid->isVisible()) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        // The edit box gives the focus back to the grid when another control
+        // of this window takes it (a message box over the window does not).
+        if (old == txtGrid && txtGrid->isVisible() && now && isAncestorOf(now)) {
             txtGrid->hide();
             if (Fg->isEnabled()) Fg->setFocus();
         }
