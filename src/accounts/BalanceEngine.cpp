@@ -1,17 +1,12 @@
 #include "accounts/BalanceEngine.h"
 
+#include "common/Amounts.h"
 #include "common/LibFun01.h"
 #include "shell/WorkContext.h"
 
 #include <cmath>
 
 namespace {
-
-double round2(double v)
-{
-    double r = std::round(v * 100.0) / 100.0;
-    return r == 0.0 ? 0.0 : r;   // no "-0.00"
-}
 
 // Dates are ISO text, so date order is text order. A bound "before day X"
 // also holds for a stored date that carries a time of day.
@@ -87,7 +82,7 @@ double balance(bool byGroup, long id, const QDate& date, const QString& mode, db
 {
     const double op = openingPart(cn, byGroup, id, newId, oldId);
     const Sides s = voucherSides(cn, byGroup, id, newId, oldId, balanceCond(mode, date));
-    return round2(op + s.dr - s.cr);
+    return Round2(op + s.dr - s.cr);
 }
 
 double drCr(bool byGroup, long id, const QDate& from, const QDate& to, const QString& side, db::Connection& cn,
@@ -102,7 +97,7 @@ double drCr(bool byGroup, long id, const QDate& from, const QDate& to, const QSt
                 : std::fabs(openingPart(cn, byGroup, id, newId, oldId, QStringLiteral(" AND OpAmt < 0")));
     }
     const Sides s = voucherSides(cn, byGroup, id, newId, oldId, periodCond(periodMode, from, to));
-    return round2(op + (dr ? s.dr : s.cr));
+    return Round2(op + (dr ? s.dr : s.cr));
 }
 
 } // namespace
@@ -135,43 +130,63 @@ std::unordered_map<long, double> GetAllActBal(db::Connection& cn, const QString&
                                              int newId, int oldId)
 {
     std::unordered_map<long, double> sums;
-    auto add = [&](db::Recordset& rs) {
+    auto add = [&](db::Recordset rs, double sign) {
         while (rs.next()) {
             const db::Value id = rs.Field(0);
             if (id.isNull()) continue;
-            sums[static_cast<long>(id.toLongLong())] += rs.Field(1).toDouble();
+            sums[static_cast<long>(id.toLongLong())] += sign * rs.Field(1).toDouble();
         }
     };
-    {
-        db::Recordset rs = cn.Query(QStringLiteral("SELECT ActId, SUM(OpAmt) FROM OpBal WHERE NewId = ? AND OldId = ? "
-                                                   "GROUP BY ActId"),
-                                    {newId, oldId});
-        add(rs);
-    }
     const DateCond cond = balanceCond(mode, date);
+    db::Params p{newId, oldId};
+    p.insert(p.end(), cond.params.begin(), cond.params.end());
+    const QString lineSum = QStringLiteral("SUM(CASE WHEN File2.ActEffect = '1' THEN File2.Amt "
+                                           "WHEN File2.ActEffect = '2' THEN -File2.Amt ELSE 0 END)");
+    // Headers that do not count: another company or year, outside the date,
+    // or a Null in any of them.
+    const QString excluded = QStringLiteral("SELECT File1.File1Id FROM File1 WHERE CASE WHEN File1.NewId = ? AND "
+                                            "File1.OldId = ?") + cond.sql + QStringLiteral(" THEN 0 ELSE 1 END = 1");
+
+    add(cn.Query(QStringLiteral("SELECT ActId, SUM(OpAmt) FROM OpBal WHERE NewId = ? AND OldId = ? GROUP BY ActId"),
+                 {newId, oldId}), 1);
+    // Headers, read in account order from their covering index.
+    add(cn.Query(QStringLiteral("SELECT File1.ActId, SUM(CASE WHEN File1.ActEffect = '1' THEN File1.DocAmt "
+                                "WHEN File1.ActEffect = '2' THEN -File1.DocAmt ELSE 0 END) "
+                                "FROM File1 WHERE +File1.NewId = ? AND +File1.OldId = ?") + cond.sql +
+                     QStringLiteral(" GROUP BY File1.ActId"),
+                 p), 1);
+
+    // Lines are dated and scoped by their header. When nearly every header
+    // counts, all lines are summed and the few that do not count (lines of
+    // excluded headers, lines without a header) are taken off again, which
+    // spares looking up the header of each line; otherwise each line joins
+    // its header.
+    double excludedCount = 0, headerCount = 0;
     {
-        db::Params p{newId, oldId};
-        p.insert(p.end(), cond.params.begin(), cond.params.end());
-        db::Recordset rs = cn.Query(
-            QStringLiteral("SELECT File1.ActId, SUM(CASE WHEN File1.ActEffect = '1' THEN File1.DocAmt ELSE 0 END) "
-                           "- SUM(CASE WHEN File1.ActEffect = '2' THEN File1.DocAmt ELSE 0 END) "
-                           "FROM File1 WHERE File1.NewId = ? AND File1.OldId = ?") + cond.sql +
-                QStringLiteral(" GROUP BY File1.ActId"),
-            p);
-        add(rs);
+        db::Recordset rs = cn.Query(QStringLiteral("SELECT COUNT(*) FROM (") + excluded + QStringLiteral(") x"), p);
+        if (!rs.eof()) excludedCount = rs.Field(0).toDouble();
     }
     {
-        db::Params p{newId, oldId};
-        p.insert(p.end(), cond.params.begin(), cond.params.end());
-        db::Recordset rs = cn.Query(
-            QStringLiteral("SELECT File2.ActId, SUM(CASE WHEN File2.ActEffect = '1' THEN File2.Amt ELSE 0 END) "
-                           "- SUM(CASE WHEN File2.ActEffect = '2' THEN File2.Amt ELSE 0 END) "
-                           "FROM File2, File1 WHERE File1.File1Id = File2.File1Id "
-                           "AND File1.NewId = ? AND File1.OldId = ?") + cond.sql +
-                QStringLiteral(" GROUP BY File2.ActId"),
-            p);
-        add(rs);
+        db::Recordset rs = cn.Query(QStringLiteral("SELECT COUNT(*) FROM File1"));
+        if (!rs.eof()) headerCount = rs.Field(0).toDouble();
     }
-    for (auto& [id, v] : sums) v = round2(v);
+    if (excludedCount * 20 <= headerCount) {
+        add(cn.Query(QStringLiteral("SELECT File2.ActId, ") + lineSum + QStringLiteral(" FROM File2 GROUP BY File2.ActId")), 1);
+        if (excludedCount > 0)
+            add(cn.Query(QStringLiteral("SELECT File2.ActId, ") + lineSum + QStringLiteral(" FROM File2 WHERE File2.File1Id IN (") +
+                             excluded + QStringLiteral(") GROUP BY File2.ActId"),
+                         p), -1);
+        add(cn.Query(QStringLiteral("SELECT File2.ActId, ") + lineSum +
+                     QStringLiteral(" FROM File2 WHERE File2.File1Id IS NULL OR File2.File1Id IN (SELECT d.File1Id FROM "
+                                    "(SELECT DISTINCT File2.File1Id FROM File2) d WHERE NOT EXISTS "
+                                    "(SELECT 1 FROM File1 WHERE File1.File1Id = d.File1Id)) GROUP BY File2.ActId")), -1);
+    } else {
+        add(cn.Query(QStringLiteral("SELECT File2.ActId, ") + lineSum +
+                         QStringLiteral(" FROM File2 CROSS JOIN File1 WHERE File1.File1Id = File2.File1Id "
+                                        "AND File1.NewId = ? AND File1.OldId = ?") + cond.sql +
+                         QStringLiteral(" GROUP BY File2.ActId"),
+                     p), 1);
+    }
+    for (auto& [id, v] : sums) v = Round2(v);
     return sums;
 }

@@ -1,5 +1,7 @@
 #include "accounts/BillWiseEngine.h"
 
+#include "common/Amounts.h"
+#include "common/DocTypes.h"
 #include "common/LibFun01.h"
 #include "platform/msg/MsgBox.h"
 
@@ -101,53 +103,6 @@ void giveBackTo(db::Connection& cn, const Adj& y, double amount)
 
 } // namespace
 
-double Round2(double v)
-{
-    const double r = std::round(v * 100.0) / 100.0;
-    return r == 0.0 ? 0.0 : r;
-}
-
-QString FormatAmt(double v) { return QString::number(Round2(v), 'f', 2); }
-
-QString DocTypeName(int id)
-{
-    struct Entry { const char* code; std::initializer_list<int> ids; };
-    static const Entry table[] = {
-        {"OPBL", {-1}},
-        {"PURC", {1, 6, 8, 13, 86, 92, 107, 109, 111, 113, 115, 117, 119, 121, 123, 134, 150, 151, 170, 225, 229}},
-        {"SALE", {2, 5, 7, 14, 87, 93, 104, 105, 106, 108, 110, 112, 114, 116, 118, 120, 122, 124, 135, 141, 146, 148,
-                  161, 162, 163, 165, 210, 224, 228}},
-        {"MRNS", {3, 9, 78, 88, 94, 125, 126, 127, 132, 166, 167, 168, 169, 172, 199}},
-        {"DLCH", {4, 10, 79, 89, 95, 128, 129, 130, 131, 133, 149, 152, 156, 157, 158, 159, 171, 173}},
-        {"SLRT", {11, 80, 90, 96, 142}},
-        {"PRRT", {12, 81, 91, 97}},
-        {"RCPT", {15, 67, 136, 160, 175}},
-        {"PMNT", {16, 68}},
-        {"EXSTK", {52, 83, 101, 103}},
-        {"SHSTK", {53, 82, 100, 102}},
-        {"CSDP", {62}},
-        {"CSWT", {63}},
-        {"JV", {64, 69, 138, 139}},
-        {"DRNT", {65, 70, 137, 154}},
-        {"CRNT", {66, 71}},
-        {"GDM", {72, 73}},
-        {"BILL", {75, 76}},
-        {"QTN", {77}},
-        {"OPSTK", {84, 85, 98, 99, 202}},
-        {"OPD", {140}},
-        {"MCONV", {200, 201}},
-        {"TRANS", {183, 184, 204, 205}},
-        {"PATTI", {220}},
-        {"TR-6", {176}},
-        {"LR", {257}},
-    };
-    if (id >= 17 && id <= 48) return {};
-    for (const Entry& e : table)
-        for (int x : e.ids)
-            if (x == id) return QString::fromLatin1(e.code);
-    return {};
-}
-
 // ------------------------------------------------------------------ hand-over
 
 void BillWiseEngine::PopGrid(db::ConnPtr KVMst, db::ConnPtr KVCon, int KVNewId, int KVOldId, long KVActId,
@@ -180,6 +135,8 @@ void BillWiseEngine::PopGrid(db::ConnPtr KVMst, db::ConnPtr KVCon, int KVNewId, 
     rows_.clear();
 
     const double m = db::Val(Stts);
+    if ((m == 1 || m == 2 || m == 3) && !con_)
+        throw db::Error(0, QStringLiteral("Bill-wise adjustment: no connection to the year file."));
     if (m == 1) listOpenBills();
     else if (m == 2) loadOwnAdjustments();
     else if (m == 3) ReverseDocument();
@@ -191,7 +148,7 @@ BillRow BillWiseEngine::rowFromBill(const db::Recordset& bill, double amount) co
     r.date = bill["DocDate"].toDate();
     const int docId = bill["DocId"].toInt();
     if (docId != -1) r.docNo = bill["DocPref"].toString() + QString::number(bill["DocNo"].toLongLong());
-    r.docType = DocTypeName(docId);
+    r.docType = GetDocType(docId);
     r.amount = Round2(amount);
     r.drCr = bill["ActEffect"].toString().trimmed() == QLatin1String("1") ? QStringLiteral("Dr") : QStringLiteral("Cr");
     r.aga1Id = static_cast<long>(bill["AgA1Id"].toLongLong());
@@ -223,7 +180,7 @@ void BillWiseEngine::listOpenBills()
 {
     mode_ = Mode::New;
     pending_ = true;
-    account_ = GetValue(*mst_, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {L(actId_)}).toString();
+    account_ = accountName();
     preAmt_ = Round2(amt_);
     addOpenBills(false);
     total_ = Round2(amt_);
@@ -244,7 +201,7 @@ void BillWiseEngine::loadOwnAdjustments()
 {
     mode_ = Mode::Edit;
     pending_ = true;
-    account_ = GetValue(*mst_, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {L(actId_)}).toString();
+    account_ = accountName();
     const db::Params key{newId_, oldId_, locId_, docId_, docPref_, L(docNo_), L(actId_), svActEff_};
     long ownId = 0;
     {
@@ -375,8 +332,15 @@ void BillWiseEngine::CancelPending(const QString& why)
     failCaller(why);
 }
 
+QString BillWiseEngine::accountName()
+{
+    if (!mst_) return {};
+    return GetValue(*mst_, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {L(actId_)}).toString();
+}
+
 long BillWiseEngine::groupOfAccount()
 {
+    if (!mst_) return 0;
     db::Recordset rs = mst_->Query(QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {L(actId_)});
     return rs.eof() ? 0 : static_cast<long>(rs.Field(0).toLongLong());
 }

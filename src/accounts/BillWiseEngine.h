@@ -35,12 +35,6 @@ struct BillRow {
 
 enum class SaveResult { Saved, Refused, Failed };
 
-// Short type names of document ids, as the bill-wise grid shows them.
-QString DocTypeName(int docId);
-// Amounts as the grid and labels show them ("#########0.00").
-QString FormatAmt(double v);
-double Round2(double v);
-
 class BillWiseEngine {
 public:
     enum class Mode { None, New, Edit };
@@ -111,6 +105,7 @@ private:
     long ownRowId(bool withEffect);
     void giveBack(const db::Recordset& adj, double amount, const QString& ext8);
     long groupOfAccount();
+    QString accountName();
     void failCaller(const QString& why);
 
     db::ConnPtr mst_, con_;

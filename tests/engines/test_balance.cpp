@@ -159,12 +159,22 @@ TEST_F(BalanceTest, SetBasedFormEqualsSingleCallsOverRandomVouchers)
             total += amt;
             lines.push_back({a, 60 + a % 4, le, amt});
         }
-        const int newId = pick(0, 9) == 0 ? 2 : 1;
+        const int newId = pick(0, 49) == 0 ? 2 : 1;
         voucher(first.addDays(pick(0, 364)), {h, 60 + h % 4, he, total}, lines, newId, 1, pick(0, 5) ? "1" : "3");
     }
+    // Lines without a header, a header without a date, a line without an account.
+    for (int n = 0; n < 3; ++n)
+        trn->Execute(QStringLiteral("INSERT INTO File2 (File1Id, GrpId, ActId, ActEffect, Amt) VALUES (?, 60, 33, '1', 12.5)"),
+                     {n == 0 ? db::Value() : db::Value(900000 + n)});
+    voucher(QDate(), {34, 62, "1", 40}, {{35, 63, "2", 40}});
+    voucher(QDate(2024, 5, 5), {34, 62, "1", 41}, {{0, 63, "2", 41}});
+    trn->Execute(QStringLiteral("UPDATE File2 SET ActId = NULL, GrpId = NULL WHERE ActId = 0"));
     tx.Commit();
+    // Year-end figures take the few headers that do not count off the sum of
+    // all lines; earlier dates join each line to its header: both must agree
+    // with the single calls.
     for (const QDate& d : {first, QDate(2024, 9, 30), QDate(2024, 12, 31), QDate(2025, 3, 31)}) {
-        for (const char* mode : {"OP", "CL"}) {
+        for (const char* mode : {"OP", "CL", ""}) {
             auto all = GetAllActBal(trn, QString::fromLatin1(mode), d, 1, 1);
             double sumGroups = 0, sumActs = 0;
             for (long a = 31; a <= 50; ++a) {

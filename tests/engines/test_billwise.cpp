@@ -1,6 +1,7 @@
 // The bill-wise engine driven without its window: proposals, settlement,
 // edits, deletion, shrinking, and its place inside the caller's transaction.
 #include "accounts/BillWiseEngine.h"
+#include "common/Amounts.h"
 #include "platform/db/Schema.h"
 #include "support/Fixture.h"
 
@@ -51,7 +52,7 @@ protected:
     double q(const QString& sql, const db::Params& p = {})
     {
         db::Recordset rs = trn->Query(sql, p);
-        return rs.eof() ? 0.0 : billwise::Round2(rs.Field(0).toDouble());
+        return rs.eof() ? 0.0 : Round2(rs.Field(0).toDouble());
     }
     // The document's own open row (0 when none).
     double own(const Doc& d)
