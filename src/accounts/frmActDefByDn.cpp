@@ -117,13 +117,11 @@ frmActDefByDn::frmActDefByDn(QWidget* parent) : QWidget(parent)
     if (long long sup = LastSupplier()) {
         const long long grp = GroupOfAccount(sup);
         const Pick supplier = AccountById(sup);
-        const std::vector<acc::ListRow> groups = acc::ListGroups();
         kit::SetTag(txtActGrp, QString::number(grp));
-        for (const acc::ListRow& g : groups)
-            if (g.id == grp) {
-                txtActGrp->setText(g.code);
-                cmbActName->setCurrentText(acc::GroupNameOf(grp));
-            }
+        if (auto g = acc::LoadGroup(grp)) {
+            txtActGrp->setText(g->code);
+            cmbActName->setCurrentText(g->name);
+        }
         FillSuppliers(grp);
         const auto found = lstAct->findItems(supplier.name, Qt::MatchExactly);
         if (!found.isEmpty()) lstAct->setCurrentItem(found.first());
