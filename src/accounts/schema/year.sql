@@ -47,3 +47,8 @@ CREATE TABLE IF NOT EXISTS AgA2 (
 );
 CREATE INDEX IF NOT EXISTS ixAgA2AgA1 ON AgA2 (AgA1Id);
 CREATE INDEX IF NOT EXISTS ixAgA2Doc ON AgA2 (File1Id, DocId);
+-- Group balances read the opening rows by group; the bill-wise engine finds
+-- a document's own rows by its key.
+CREATE INDEX IF NOT EXISTS ixOpBalGrp ON OpBal (ActGrpId, NewId, OldId);
+CREATE INDEX IF NOT EXISTS ixAgA1Key ON AgA1 (DocNo, DocId, ActId);
+CREATE INDEX IF NOT EXISTS ixAgA2Key ON AgA2 (DocNo, DocId, ActId);

@@ -34,4 +34,14 @@ public:
     // Geometry of a cell in the grid's parent's coordinates (for an editor floated over it).
     QRect CellRect(int row, int col) const;
     void Clear();                           // every cell's text
+
+private:
+    QTableWidgetItem* cell(int row, int col);
+    void styleCell(QTableWidgetItem* it, int row, int col) const;
+    void restyle();
+    bool inRange(int row, int col) const { return row >= 0 && col >= 0 && row < rowCount() && col < columnCount(); }
+
+    int fixedRows_ = 1;
+    int fixedCols_ = 1;
+    QList<Qt::Alignment> aligns_;
 };

@@ -21,6 +21,12 @@ public:
     QTreeWidgetItem* FindKey(const QString& key) const;
     static QString Key(const QTreeWidgetItem* item);
     QTreeWidgetItem* SelectedItem() const;
+    // Check boxes on every item (added from now on).
+    void SetCheckBoxes(bool on);
+    bool CheckBoxes() const { return checkBoxes_; }
+    static bool IsChecked(const QTreeWidgetItem* item);
+private:
+    bool checkBoxes_ = false;
 };
 
 // A tree view whose NodeCheck fires only for the user's own clicks, never
@@ -34,6 +40,11 @@ public:
     static QString Key(const QTreeWidgetItem* item);
     void SetChecked(QTreeWidgetItem* node, bool checked);   // silent
     bool IsChecked(const QTreeWidgetItem* node) const;
+    // Check boxes on every node (added from now on).
+    void SetCheckBoxes(bool on);
+    bool CheckBoxes() const { return checkBoxes_; }
 signals:
     void NodeCheck(QTreeWidgetItem* node);
+private:
+    bool checkBoxes_ = false;
 };

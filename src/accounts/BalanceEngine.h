@@ -1,0 +1,57 @@
+#pragma once
+// Balances and debit/credit totals of accounts and account groups, summed
+// afresh from the opening balances (OpBal) and the vouchers (File1 headers,
+// File2 lines) of one company and year. Balances are signed, debit positive,
+// and rounded to two decimals. No status filter: rows of any status count.
+//
+// The masters connection and the status are accepted for the callers'
+// argument order and not used.
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QString>
+#include <unordered_map>
+
+// Balance of an account as on a date. Mode "OP": documents before the date;
+// "CL" (any letter case): up to and including it; anything else: the whole
+// year. The opening balance always counts in full.
+double GetActBal(long actId, const QDate& date, const QString& mode, db::Connection& cnTrn,
+                 db::Connection* cnMst, int newId, int oldId, const QString& stts = QString());
+// The same for a group (rows stamped with the group id).
+double GetGrpBal(long grpId, const QDate& date, const QString& mode, db::Connection& cnTrn,
+                 db::Connection* cnMst, int newId, int oldId, const QString& stts = QString());
+
+// Debit ("DR") or credit ("CR") total of a period, positive. Period mode 1:
+// fromDate..toDate; 2: the month of fromDate; other: the whole year. The
+// opening balance's debit (credit) rows count only when fromDate is the
+// year's first day (the working context's OldFrDt). Any other side gives 0.
+double GetActDrCr(long actId, const QDate& fromDate, const QDate& toDate, const QString& side,
+                  db::Connection& cnTrn, db::Connection* cnMst, int newId, int oldId,
+                  const QString& stts, int periodMode);
+double GetGrpDrCr(long grpId, const QDate& fromDate, const QDate& toDate, const QString& side,
+                  db::Connection& cnTrn, db::Connection* cnMst, int newId, int oldId,
+                  const QString& stts, int periodMode);
+
+// Every account's balance as on a date in one pass (same figures as
+// GetActBal for each account; accounts without rows are absent).
+std::unordered_map<long, double> GetAllActBal(db::Connection& cnTrn, const QString& mode, const QDate& date,
+                                             int newId, int oldId);
+
+// Shared-connection forms.
+inline double GetActBal(long actId, const QDate& date, const QString& mode, const db::ConnPtr& cnTrn,
+                        const db::ConnPtr& cnMst, int newId, int oldId, const QString& stts = QString())
+{ return GetActBal(actId, date, mode, *cnTrn, cnMst.get(), newId, oldId, stts); }
+inline double GetGrpBal(long grpId, const QDate& date, const QString& mode, const db::ConnPtr& cnTrn,
+                        const db::ConnPtr& cnMst, int newId, int oldId, const QString& stts = QString())
+{ return GetGrpBal(grpId, date, mode, *cnTrn, cnMst.get(), newId, oldId, stts); }
+inline double GetActDrCr(long actId, const QDate& fromDate, const QDate& toDate, const QString& side,
+                         const db::ConnPtr& cnTrn, const db::ConnPtr& cnMst, int newId, int oldId,
+                         const QString& stts, int periodMode)
+{ return GetActDrCr(actId, fromDate, toDate, side, *cnTrn, cnMst.get(), newId, oldId, stts, periodMode); }
+inline double GetGrpDrCr(long grpId, const QDate& fromDate, const QDate& toDate, const QString& side,
+                         const db::ConnPtr& cnTrn, const db::ConnPtr& cnMst, int newId, int oldId,
+                         const QString& stts, int periodMode)
+{ return GetGrpDrCr(grpId, fromDate, toDate, side, *cnTrn, cnMst.get(), newId, oldId, stts, periodMode); }
+inline std::unordered_map<long, double> GetAllActBal(const db::ConnPtr& cnTrn, const QString& mode, const QDate& date,
+                                                    int newId, int oldId)
+{ return GetAllActBal(*cnTrn, mode, date, newId, oldId); }

@@ -1,0 +1,131 @@
+#pragma once
+// The bill-wise adjustment engine: which documents of an account are still
+// open (AgA1) and which document settled which (AgA2).
+//
+// A document's save hands each of its bill-wise accounts to the engine
+// while the document's own transaction is open on the year-file connection
+// it passes (KVCon). The engine's saves run in a nested level on that
+// connection, so the caller's rollback undoes them too. When the engine's
+// work fails, or a hand-over is abandoned without saving, the caller's level
+// is marked failed: the caller's commit then rolls back and reports instead
+// of saving the document without its bill-wise rows.
+//
+// The window FrmBilAdjDoc shows and edits this engine's grid; the engine can
+// be driven alone (PopGrid, SetAcceptOnAccount, SaveAdjustments).
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace billwise {
+
+// One row of the grid: an open bill this document may settle.
+struct BillRow {
+    QDate date;              // column 1
+    QString docNo;           // column 2: prefix and number; empty for an opening balance
+    QString docType;         // column 3
+    double amount = 0;       // column 4: what this document may settle against the bill
+    QString drCr;            // column 5: "Dr" or "Cr"
+    double adjusted = 0;     // column 6: what it settles (the editable column)
+    long aga1Id = 0;         // column 7: the bill
+    long aga2Id = 0;         // column 8: this document's existing adjustment, 0 when none
+    double loaded = 0;       // column 9: that adjustment's amount as loaded
+};
+
+enum class SaveResult { Saved, Refused, Failed };
+
+// Short type names of document ids, as the bill-wise grid shows them.
+QString DocTypeName(int docId);
+// Amounts as the grid and labels show them ("#########0.00").
+QString FormatAmt(double v);
+double Round2(double v);
+
+class BillWiseEngine {
+public:
+    enum class Mode { None, New, Edit };
+
+    // Stores the 16 hand-over values and runs the mode: "1" a new document
+    // (open bills with a first-in-first-out proposal), "2" an edited one
+    // (its earlier settlement), "3" a deleted one (ReverseDocument, at once).
+    // Database errors of modes "3" propagate to the caller (db::Error).
+    void PopGrid(db::ConnPtr KVMst, db::ConnPtr KVCon, int KVNewId, int KVOldId, long KVActId,
+                 const QString& SvActEff, int LocId, int KVDocId, const QString& KVDocPref, long KVDocNo,
+                 const QDate& KVDocDate, const QDate& KVDueDate, const QString& KVActEff, long KVFile1Id,
+                 double KVAmt, const QString& Stts);
+
+    Mode mode() const { return mode_; }
+    // True after PopGrid "1" or "2" until the settlement is saved (or cancelled).
+    bool Pending() const { return pending_; }
+
+    // The labels.
+    const QString& AccountName() const { return account_; }
+    double Total() const { return total_; }        // lblTotal
+    double AdjBy() const { return adjBy_; }        // lblAdjBy: what others settled against this document
+    double Adjust() const;                         // lblAdjust: the sum of column 6
+    double UnAdjust() const;                       // lblUnAdjust: what stays on account
+    double PreAmt() const { return preAmt_; }      // lblPreAmt: the document's previous amount
+    bool AdjByShown() const { return mode_ == Mode::Edit; }
+
+    const std::vector<BillRow>& Rows() const { return rows_; }
+
+    // First in, first out over the grid (Auto Adjust).
+    void AutoAdjust();
+    // "Accept Total Amount On Account": on clears every settled amount.
+    void SetAcceptOnAccount(bool on);
+    bool AcceptOnAccount() const { return acceptOnAccount_; }
+
+    // The checks of one typed amount; empty when accepted, else the message.
+    QString CheckCell(int row, double value) const;
+    // Sets column 6 of a row after CheckCell; shows the refusal and returns
+    // false when refused.
+    bool SetAdjusted(int row, double value);
+
+    // Checks before saving; on refusal the message and the row to show (-1 none).
+    bool ValidateAdjustments(QString* message = nullptr, int* badRow = nullptr) const;
+    // Save & Close: validation (messages shown), then the save in a level
+    // nested in the caller's transaction. Refused: nothing written, the user
+    // may correct. Failed: a database error, shown; the level is rolled back
+    // and the caller's level is marked failed.
+    SaveResult SaveAdjustments();
+
+    // A deleted document: its adjustments and own rows go, amounts others had
+    // settled against it go back to those documents. Runs in the caller's
+    // transaction; errors propagate.
+    void ReverseDocument();
+    // An edited document whose new amount is below what others settled
+    // against it. Nested level; on error the level is rolled back, the
+    // caller's level marked failed, and the error rethrown.
+    void SaveNegative();
+
+    // Abandons a pending hand-over: the caller's level is marked failed so
+    // that its save does not land without this account's bill-wise rows.
+    void CancelPending(const QString& why);
+
+private:
+    void listOpenBills();
+    void loadOwnAdjustments();
+    void addOpenBills(bool skipListed);
+    BillRow rowFromBill(const db::Recordset& bill, double open) const;
+    void writeSettlement();
+    long ownRowId(bool withEffect);
+    void giveBack(const db::Recordset& adj, double amount, const QString& ext8);
+    long groupOfAccount();
+    void failCaller(const QString& why);
+
+    db::ConnPtr mst_, con_;
+    int newId_ = 0, oldId_ = 0, locId_ = 0, docId_ = 0;
+    long actId_ = 0, docNo_ = 0, file1Id_ = 0;
+    QString svActEff_, docPref_, actEff_, stts_;
+    QDate docDate_, dueDate_;
+    double amt_ = 0;
+
+    Mode mode_ = Mode::None;
+    bool pending_ = false;
+    bool acceptOnAccount_ = false;
+    QString account_;
+    double total_ = 0, adjBy_ = 0, preAmt_ = 0;
+    std::vector<BillRow> rows_;
+};
+
+} // namespace billwise

@@ -1,0 +1,201 @@
+#include "common/TextLayout.h"
+
+#include "common/Amounts.h"
+#include "platform/msg/MsgBox.h"
+
+#include <cmath>
+
+namespace {
+
+const char* const kUnits[] = {"", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
+const char* const kTens[] = {"", "", "Twenty-", "Thirty-", "Fourty-", "Fifty-", "Sixty-", "Seventy-", "Eighty-", "Ninety-"};
+const char* const kTeens[] = {"Ten", "Eleven", "Twelve", "Thirteen", "Fourteen", "Fifteen", "Sixteen",
+                              "Seventeen", "Eighteen", "Nineteen"};
+
+bool isTensPlace(int place)
+{
+    return place == 2 || place == 5 || place == 7 || place == 9 || place == 11 || place == 13;
+}
+
+QString indianScale(int place)
+{
+    switch (place) {
+    case 3: return QStringLiteral(" Hundred ");
+    case 4: return QStringLiteral(" Thousand ");
+    case 6: return QStringLiteral(" Lakh ");
+    case 8: return QStringLiteral(" Crore ");
+    case 10: return QStringLiteral(" Arab ");
+    case 12: return QStringLiteral(" Kharab ");
+    default: return {};
+    }
+}
+
+QString intlScale(int group)
+{
+    switch (group) {
+    case 1: return QStringLiteral(" Thousand ");
+    case 2: return QStringLiteral(" Million ");
+    case 3: return QStringLiteral(" Billion ");
+    case 4: return QStringLiteral(" Trillion ");
+    default: return {};
+    }
+}
+
+void alignmentMessage()
+{
+    MsgBox(QStringLiteral("Alignment value is wrong 0=Left , 1=Right , 2=Center"), vb::Critical, QStringLiteral("Error"));
+}
+
+} // namespace
+
+QString Replicate(const QString& text, int count)
+{
+    return count < 1 ? QString() : text.repeated(count);
+}
+
+QString Spaces(int count)
+{
+    return Replicate(QStringLiteral(" "), count);
+}
+
+QString DigitWords(double amount)
+{
+    static const char* const names[] = {" Zero", " One", " Two", " Three", " Four", " Five", " Six", " Seven", " Eight", " Nine"};
+    const QString plain = QString::number(amount, 'g', 15);
+    QString out = QStringLiteral("**");
+    for (QChar c : plain) {
+        if (c.isDigit()) out += QLatin1String(names[c.digitValue()]);
+        else if (c == QLatin1Char('.')) out += QStringLiteral(" Point");
+    }
+    return out + QStringLiteral(" **");
+}
+
+QString FitAlign(int width, QString& text, int alignment)
+{
+    if (width < 0) width = 0;
+    if (text.size() > width) text = text.left(width);
+    const int gap = width - static_cast<int>(text.size());
+    switch (alignment) {
+    case AlignLeft: return text + Spaces(gap);
+    case AlignRight: return Spaces(gap) + text;
+    case AlignCentre: return Spaces(gap / 2) + text + Spaces(gap / 2);
+    default: alignmentMessage(); return {};
+    }
+}
+
+QString PadRight(int width, const QString& text, const QString& fill)
+{
+    if (width < 0) width = 0;
+    if (text.size() > width) return text.left(width);
+    return text + Replicate(fill, width - static_cast<int>(text.size()));
+}
+
+QString PadLeft(int width, const QString& text, const QString& fill)
+{
+    if (width < 0) width = 0;
+    if (text.size() > width) return text.left(width);
+    return Replicate(fill, width - static_cast<int>(text.size())) + text;
+}
+
+QString FitAlignWide(int width, QString& text, int alignment)
+{
+    if (text.size() % 2 == 1) {
+        if (alignment == AlignLeft) text += QLatin1Char(' ');
+        else text.prepend(QLatin1Char(' '));
+    }
+    const int half = static_cast<int>(text.size()) / 2;
+    const int gap = width > half ? width - half : 0;
+    switch (alignment) {
+    case AlignLeft: return text + Spaces(2 * gap);
+    case AlignRight: return Spaces(2 * gap) + text;
+    case AlignCentre: return Spaces(gap) + text + Spaces(gap);
+    default: alignmentMessage(); return {};
+    }
+}
+
+QString DigitWord(int value, int place)
+{
+    const bool tens = isTensPlace(place);
+    if (value >= 1 && value <= 9) return QLatin1String(tens ? kTens[value] : kUnits[value]);
+    if (value >= 10 && value <= 19 && tens) return QLatin1String(kTeens[value - 10]);
+    return {};
+}
+
+QString IndianWords(const QString& digits)
+{
+    QString w;
+    const int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        const int place = n - i;
+        const int d = digits.at(i).digitValue();
+        if (d <= 0) {
+            // A zero still names its scale when the digit before it counts
+            // ("2000000" is Twenty- Lakh).
+            if (d == 0 && (place == 4 || place == 6 || place == 8 || place == 10 || place == 12) && i > 0
+                && digits.at(i - 1).digitValue() > 0)
+                w += indianScale(place);
+            continue;
+        }
+        if (d == 1 && isTensPlace(place) && i + 1 < n) {
+            const int next = digits.at(i + 1).digitValue();
+            w += QLatin1Char(' ') + DigitWord(10 + (next < 0 ? 0 : next), place);
+            ++i;
+            w += indianScale(place - 1);
+            continue;
+        }
+        w += QLatin1Char(' ') + DigitWord(d, place);
+        if (place <= 13) w += indianScale(place);
+    }
+    return w;
+}
+
+QString IntlWords(const QString& digits)
+{
+    QString out;
+    int end = static_cast<int>(digits.size());
+    for (int group = 0; end > 0; ++group) {
+        const int start = end > 3 ? end - 3 : 0;
+        const QString w = IndianWords(digits.mid(start, end - start));
+        if (!w.isEmpty()) out = w + intlScale(group) + out;
+        end = start;
+    }
+    return out;
+}
+
+QString AmtToWords(double amount, int mode)
+{
+    // The words follow the amount as it is shown (two decimals, half away
+    // from zero), so a fraction that rounds up makes a whole rupee more.
+    const double shown = std::fabs(Round2(amount));
+    if (shown == 0.0) return QStringLiteral("Zero Ruppes");
+
+    const double whole = std::floor(shown);
+    const int paise = static_cast<int>(std::llround((shown - whole) * 100.0));
+    const QString r = QString::number(static_cast<long long>(whole));
+    const QString p = paise > 0 ? QStringLiteral("%1").arg(paise, 2, 10, QLatin1Char('0')) : QString();
+    const QString pw = IndianWords(p);
+
+    QString result;
+    if (mode == 0) {
+        const QString rw = IndianWords(r);
+        if (pw.isEmpty()) result = QStringLiteral("Rupees ") + rw.trimmed();
+        else if (rw.isEmpty()) result = QStringLiteral("Paise ") + pw.trimmed();
+        else result = QStringLiteral("Rupees ") + rw.trimmed() + QStringLiteral(" And Paise ") + pw.trimmed();
+    } else if (mode == 1) {
+        const QString rw = IntlWords(r);
+        if (pw.isEmpty()) result = rw;
+        else if (rw.isEmpty()) result = pw;
+        else result = rw + QStringLiteral(" and ") + pw;
+    } else {
+        return QStringLiteral("Conversion Value is incorrect");
+    }
+    return amount < 0 ? QStringLiteral("Negative ") + result : result;
+}
+
+QString NarrationOneLine(QString& narration)
+{
+    const QChar cr(13);
+    for (qsizetype at = narration.indexOf(cr); at >= 0; at = narration.indexOf(cr, at))
+        narration.replace(at, at + 1 < narration.size() ? 2 : 1, QStringLiteral(" "));
+    return narration;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Printers: the installed printers, the default one, and raw printing of a
+// finished text print file through the print spooler
+// (lp -d NAME -o raw FILE, started with an argument list, never a shell).
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace printers {
+
+// --- the installed printers. The lookup needs the GUI printing support,
+// so the window library installs it at start-up; without it the lists are
+// empty.
+struct Lookup {
+    std::function<QStringList()> installed;
+    std::function<QString()> defaultName;
+};
+void SetLookup(Lookup lookup);
+QStringList InstalledPrinters();
+QString DefaultPrinter();
+
+// --- raw printing
+// True for the names that mean "the default printer": an empty name and
+// the old port name "LPT1".
+bool IsDefaultPrinterName(const QString& printer);
+// The spooler's arguments for one file: "-d NAME" only for a named printer.
+QStringList LpArguments(const QString& printer, const QString& filePath);
+
+// What running a print command came to.
+struct RunResult {
+    bool started = false;   // false when the program could not be run at all
+    int exitCode = -1;
+    QString errorText;      // what the command or the system said
+    bool ok() const { return started && exitCode == 0; }
+};
+using Runner = std::function<RunResult(const QString& program, const QStringList& args)>;
+
+// Runs a program with an argument list and waits for it.
+RunResult RunProcess(const QString& program, const QStringList& args);
+// Replaces the step that runs the spooler (tests); an empty runner puts
+// RunProcess back.
+void SetRunner(Runner runner);
+
+// Sends a finished text file raw to the printer ("" or "LPT1": the default
+// printer). A failure is told to the user at once and gives false.
+bool SendRawFile(const QString& filePath, const QString& printer);
+
+} // namespace printers

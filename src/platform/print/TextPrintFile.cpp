@@ -1,0 +1,75 @@
+#include "platform/print/TextPrintFile.h"
+
+#include "platform/msg/MsgBox.h"
+#include "shell/WorkContext.h"
+
+#include <QDir>
+
+QString TextPrintFolder()
+{
+    const QString local = Ctx().strLocFldr.trimmed();
+    return local.isEmpty() ? Ctx().ProgramFolder : local;
+}
+
+QString TextPrintPath(const QString& fileName)
+{
+    QString folder = TextPrintFolder();
+    while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
+    return folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName;
+}
+
+TextPrintFile::TextPrintFile(const QString& fileName)
+    : path_(TextPrintPath(fileName)), file_(path_)
+{
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail(file_.errorString());
+}
+
+TextPrintFile::~TextPrintFile()
+{
+    if (file_.isOpen()) file_.close();
+}
+
+void TextPrintFile::fail(const QString& what)
+{
+    if (failed_) return;
+    failed_ = true;
+    MsgBox(QStringLiteral("The print file ") + path_ + QStringLiteral(" could not be written.") + QChar(13) + QChar(13) + what,
+           vb::Critical, QStringLiteral("Critical message"));
+}
+
+void TextPrintFile::WriteLine(const QString& line)
+{
+    if (!file_.isOpen()) return;
+    // Printers of pre-printed stationery take single bytes.
+    QByteArray bytes = line.toLatin1();
+    bytes += "\r\n";
+    if (file_.write(bytes) != bytes.size()) {
+        fail(file_.errorString());
+        file_.close();
+        return;
+    }
+    ++onPage_;
+    ++written_;
+}
+
+void TextPrintFile::EndPage(int pageLength)
+{
+    while (file_.isOpen() && onPage_ < pageLength) WriteLine();
+    NewPage();
+}
+
+void TextPrintFile::NewPage()
+{
+    onPage_ = 0;
+    ++page_;
+}
+
+bool TextPrintFile::Close()
+{
+    if (file_.isOpen()) {
+        if (!file_.flush()) fail(file_.errorString());
+        file_.close();
+    }
+    return !failed_;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Text print files: plain-text layouts for pre-printed stationery, written
+// line by line into the local output folder and then sent raw to a printer.
+//
+// Each line ends with CR LF; control characters inside lines (Chr(14)
+// double width, Chr(15) condensed on, Chr(18) condensed off) pass through
+// unchanged. No form feed is ever written: a page ends after a counted
+// number of lines.
+#include <QFile>
+#include <QString>
+
+// Where text print files go: the local output folder of the working
+// context, or the program folder when none is set.
+QString TextPrintFolder();
+QString TextPrintPath(const QString& fileName);
+
+class TextPrintFile {
+public:
+    // Creates the file anew in the output folder (an existing file of the
+    // name is overwritten). A file that cannot be made is reported at once
+    // and the object stays closed: later writes do nothing.
+    explicit TextPrintFile(const QString& fileName);
+    ~TextPrintFile();
+    TextPrintFile(const TextPrintFile&) = delete;
+    TextPrintFile& operator=(const TextPrintFile&) = delete;
+
+    bool isOpen() const { return file_.isOpen(); }
+    QString path() const { return path_; }
+
+    void WriteLine(const QString& line = QString());
+    // Lines written on the current page, and in the whole file.
+    int LinesOnPage() const { return onPage_; }
+    int LinesWritten() const { return written_; }
+    int Page() const { return page_; }
+    // True when a page of pageLength lines has no room for `needed` more.
+    bool PageFull(int pageLength, int needed = 1) const { return onPage_ + needed > pageLength; }
+    // Fills the rest of the page with empty lines so that the next line
+    // starts the next page.
+    void EndPage(int pageLength);
+    // Starts a new page count without writing anything.
+    void NewPage();
+
+    // Flushes and closes; false (after a message) when the file could not
+    // be written completely.
+    bool Close();
+
+private:
+    void fail(const QString& what);
+
+    QString path_;
+    QFile file_;
+    int onPage_ = 0;
+    int written_ = 0;
+    int page_ = 1;
+    bool failed_ = false;
+};

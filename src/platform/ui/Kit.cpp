@@ -1,0 +1,391 @@
+#include "platform/ui/Kit.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <cmath>
+
+namespace kit {
+
+// ---------------------------------------------------------------- twips
+
+int Tw(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+int ToTwips(int pixels) { return pixels * 15; }
+
+void Place(QWidget* w, int leftTw, int topTw, int widthTw, int heightTw)
+{
+    w->setGeometry(Tw(leftTw), Tw(topTw), Tw(widthTw), Tw(heightTw));
+}
+
+// ---------------------------------------------------------------- names, tags, item data
+
+QString ArrayName(const QString& name, int index)
+{
+    return name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+void Name(QWidget* w, const QString& name, int index)
+{
+    w->setObjectName(index < 0 ? name : ArrayName(name, index));
+}
+
+QWidget* Find(const QWidget* form, const QString& name, int index)
+{
+    if (!form) return nullptr;
+    const QString n = index < 0 ? name : ArrayName(name, index);
+    if (form->objectName() == n) return const_cast<QWidget*>(form);
+    return form->findChild<QWidget*>(n);
+}
+
+void SetTag(QObject* w, const QString& tag) { w->setProperty("tag", tag); }
+QString Tag(const QObject* w) { return w ? w->property("tag").toString() : QString(); }
+
+void SetItemData(QComboBox* cbo, int index, long long data)
+{
+    cbo->setItemData(index, QVariant::fromValue<qlonglong>(data), Qt::UserRole);
+}
+
+long long ItemData(const QComboBox* cbo, int index)
+{
+    return cbo->itemData(index, Qt::UserRole).toLongLong();
+}
+
+void AddItem(QComboBox* cbo, const QString& text, long long data)
+{
+    cbo->addItem(text, QVariant::fromValue<qlonglong>(data));
+}
+
+// ---------------------------------------------------------------- keys, focus and validation
+
+namespace {
+
+const char* kFormProp = "orveldFormKeys";
+const char* kCausesProp = "causesValidation";
+
+// Handlers kept as children of the widget they belong to, so they go with it.
+class PreviewHolder : public QObject {
+public:
+    PreviewHolder(QObject* owner, std::function<bool(QKeyEvent*)> f) : QObject(owner), fn(std::move(f)) {}
+    std::function<bool(QKeyEvent*)> fn;
+};
+
+class ValidateHolder : public QObject {
+public:
+    ValidateHolder(QObject* owner, std::function<bool()> f) : QObject(owner), fn(std::move(f)) {}
+    std::function<bool()> fn;
+};
+
+template <class H> H* holderOf(const QObject* o)
+{
+    for (QObject* c : o->children())
+        if (auto* h = dynamic_cast<H*>(c)) return h;
+    return nullptr;
+}
+
+// The window (form) that installed the form keys and holds w; nullptr when
+// w lies in no such window (popups and other windows stop the search).
+QWidget* formOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->property(kFormProp).toBool()) return p;
+        if (p->isWindow()) return nullptr;
+    }
+    return nullptr;
+}
+
+// The control a focus widget belongs to: the inner line edit of a date or
+// spin box or of an editable combo stands for the box itself.
+QWidget* controlOf(QWidget* w)
+{
+    if (!w) return nullptr;
+    QWidget* c = w;
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QComboBox*>(p)) c = p;
+    return c;
+}
+
+bool insideComposite(QWidget* w, QWidget* stop)
+{
+    for (QWidget* p = w->parentWidget(); p && p != stop; p = p->parentWidget())
+        if (qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QComboBox*>(p)) return true;
+    return false;
+}
+
+bool isTabStop(QWidget* w, QWidget* scope)
+{
+    if (!scope->isAncestorOf(w)) return false;
+    if (!w->isVisible() || !w->isEnabled()) return false;
+    if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) return false;
+    return !insideComposite(w, scope);
+}
+
+bool isEnterKey(const QKeyEvent* ke)
+{
+    if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) return false;
+    const auto mods = ke->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    return mods == Qt::NoModifier;
+}
+
+void selectAll(QWidget* w)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(w)) le->selectAll();
+    else if (auto* sb = qobject_cast<QAbstractSpinBox*>(w)) sb->selectAll();
+    else if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) cb->lineEdit()->selectAll();
+}
+
+// One application-wide filter serves every window that installed the form
+// keys; it looks only at events of those windows' descendants, so controls
+// added later are served as well.
+class KitFilter : public QObject {
+public:
+    static KitFilter* instance()
+    {
+        static QPointer<KitFilter> f;
+        if (!f) {
+            f = new KitFilter(qApp);
+            qApp->installEventFilter(f);
+            QObject::connect(qApp, &QApplication::focusChanged, f, [](QWidget* o, QWidget* n) { f->focusChanged(o, n); });
+        }
+        return f;
+    }
+
+    explicit KitFilter(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        switch (ev->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyRelease:
+            keyEv_ = nullptr;
+            keyAt_ = nullptr;
+            return false;
+        case QEvent::KeyPress:
+            if (!obj->isWidgetType()) return false;
+            return keyPress(static_cast<QWidget*>(obj), static_cast<QKeyEvent*>(ev));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            if (blocked_ && obj->isWidgetType()) {
+                auto* w = static_cast<QWidget*>(obj);
+                if (w == blocked_ || blocked_->isAncestorOf(w)) {
+                    if (ev->type() == QEvent::MouseButtonRelease) blocked_ = nullptr;
+                    return true;
+                }
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool keyPress(QWidget* w, QKeyEvent* ke)
+    {
+        // The same key event climbs from the focus widget to its parents
+        // while they ignore it; each step comes through here.
+        const bool propagated = ke == keyEv_ && keyAt_ && keyAt_ != w && w->isAncestorOf(keyAt_);
+        keyEv_ = ke;
+        keyAt_ = w;
+
+        if (propagated) {
+            // Enter that the control let through: at its window it moves the focus.
+            if (pending_ && isEnterKey(ke) && w == formOf(pending_)) {
+                QPointer<QWidget> from = pending_;
+                pending_ = nullptr;
+                FocusNext(from);
+                return true;
+            }
+            return false;
+        }
+
+        pending_ = nullptr;
+        // Key preview: the nearest window holding a handler sees the key first.
+        for (QWidget* p = w; p; p = p->parentWidget()) {
+            if (auto* h = holderOf<PreviewHolder>(p)) {
+                if (h->fn && h->fn(ke)) return true;
+                break;
+            }
+            if (p->isWindow()) break;
+        }
+        if (!isEnterKey(ke)) return false;
+        QWidget* form = formOf(w);
+        if (!form || w == form) return false;
+        // Enter on a button presses it, as on the original's buttons.
+        if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w)) {
+            auto* b = static_cast<QAbstractButton*>(w);
+            if (b->isEnabled()) b->click();
+            return true;
+        }
+        QWidget* ctl = controlOf(w);
+        if (Tag(ctl) == QLatin1String("NOENTER") || Tag(w) == QLatin1String("NOENTER")) return false;
+        // The control still receives Enter; if it lets the key through, the
+        // focus moves on when the key reaches the window.
+        pending_ = ctl;
+        return false;
+    }
+
+    void focusChanged(QWidget* old, QWidget* now)
+    {
+        if (inValidate_) return;
+        blocked_ = nullptr;
+        if (old && now && validate(old, now)) return;
+        if (now && formOf(now)) selectAll(controlOf(now));
+    }
+
+    // Runs the validate handler of the control the focus left; true when it
+    // refused and the focus went back.
+    bool validate(QWidget* old, QWidget* now)
+    {
+        QWidget* ctl = nullptr;
+        ValidateHolder* h = nullptr;
+        for (QWidget* p = old; p; p = p->parentWidget()) {
+            if ((h = holderOf<ValidateHolder>(p))) { ctl = p; break; }
+            if (p->isWindow()) break;
+        }
+        if (!ctl || !h->fn) return false;
+        if (ctl == now || ctl->isAncestorOf(now)) return false;
+        // Only moves within the same window validate.
+        QWidget* form = formOf(ctl);
+        if (form ? formOf(now) != form : now->window() != ctl->window()) return false;
+        QWidget* target = controlOf(now);
+        if (target->property(kCausesProp).isValid() && !target->property(kCausesProp).toBool()) return false;
+
+        QPointer<QWidget> guardCtl = ctl;
+        QPointer<QWidget> guardTarget = target;
+        bool ok = true;
+        inValidate_ = true;
+        try {
+            ok = h->fn();
+        } catch (...) {
+            inValidate_ = false;
+            throw;
+        }
+        if (!ok && guardCtl) {
+            guardCtl->setFocus(Qt::OtherFocusReason);
+            blocked_ = guardTarget;
+        }
+        inValidate_ = false;
+        if (!ok && guardCtl) selectAll(controlOf(guardCtl));
+        return !ok;
+    }
+
+    QEvent* keyEv_ = nullptr;
+    QPointer<QWidget> keyAt_;
+    QPointer<QWidget> pending_;
+    QPointer<QWidget> blocked_;
+    bool inValidate_ = false;
+};
+
+// Typed-key filters of single boxes.
+class CharFilter : public QObject {
+public:
+    enum Mode { Numeric, NumericNoPoint, NoApostrophe };
+    CharFilter(QLineEdit* box, Mode m) : QObject(box), mode_(m) {}
+
+    static bool allowed(QChar c, Mode m)
+    {
+        switch (m) {
+        case Numeric: return c.isDigit() || c == QLatin1Char('.');
+        case NumericNoPoint: return c.isDigit();
+        case NoApostrophe: return c != QLatin1Char('\'');
+        }
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() != QEvent::KeyPress) return false;
+        auto* ke = static_cast<QKeyEvent*>(ev);
+        if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const QString t = ke->text();
+        if (t.isEmpty()) return false;
+        for (QChar c : t) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f) continue;   // BackSpace, Enter, control keys
+            if (c.category() == QChar::Other_Control) continue;
+            if (!allowed(c, mode_)) return true;
+        }
+        return false;
+    }
+
+private:
+    Mode mode_;
+};
+
+void ensureFilter() { KitFilter::instance(); }
+
+} // namespace
+
+void InstallFormKeys(QWidget* form)
+{
+    form->setProperty(kFormProp, true);
+    ensureFilter();
+}
+
+void SetNumeric(QLineEdit* box, bool allowPoint)
+{
+    const auto mode = allowPoint ? CharFilter::Numeric : CharFilter::NumericNoPoint;
+    box->installEventFilter(new CharFilter(box, mode));
+    // Pasted or otherwise edited text keeps only the characters a key could type.
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, mode](const QString& text) {
+        QString kept;
+        int cursor = box->cursorPosition();
+        for (int i = 0; i < text.size(); ++i) {
+            if (CharFilter::allowed(text[i], mode)) kept += text[i];
+            else if (i < box->cursorPosition()) --cursor;
+        }
+        if (kept != text) {
+            box->setText(kept);
+            box->setCursorPosition(std::max(0, std::min(cursor, static_cast<int>(kept.size()))));
+        }
+    });
+}
+
+void DropApostrophe(QLineEdit* box)
+{
+    box->installEventFilter(new CharFilter(box, CharFilter::NoApostrophe));
+}
+
+void SetKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler)
+{
+    if (auto* h = holderOf<PreviewHolder>(form)) h->fn = std::move(handler);
+    else new PreviewHolder(form, std::move(handler));
+    ensureFilter();
+}
+
+void FocusNext(QWidget* from, bool backwards)
+{
+    if (!from) return;
+    QWidget* start = controlOf(from);
+    QWidget* scope = formOf(start);
+    if (!scope) scope = start->window();
+    QWidget* w = start;
+    for (int guard = 0; guard < 100000; ++guard) {
+        w = backwards ? w->previousInFocusChain() : w->nextInFocusChain();
+        if (!w || w == start || w == from) return;
+        if (!isTabStop(w, scope)) continue;
+        w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return;
+    }
+}
+
+void OnValidate(QWidget* ctl, std::function<bool()> handler)
+{
+    if (auto* h = holderOf<ValidateHolder>(ctl)) h->fn = std::move(handler);
+    else new ValidateHolder(ctl, std::move(handler));
+    ensureFilter();
+}
+
+void SetCausesValidation(QWidget* ctl, bool causes)
+{
+    ctl->setProperty(kCausesProp, causes);
+}
+
+} // namespace kit

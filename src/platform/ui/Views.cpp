@@ -1,0 +1,129 @@
+#include "platform/ui/Views.h"
+
+#include "platform/ui/Kit.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLocale>
+#include <QStyledItemDelegate>
+
+DateBox::DateBox(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
+{
+    setLocale(QLocale(QLocale::English, QLocale::India));
+    setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    setCalendarPopup(true);
+}
+
+namespace {
+const int kKeyRole = Qt::UserRole;
+
+QTreeWidgetItem* findKey(const QTreeWidget* tree, const QString& key)
+{
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
+        if ((*it)->data(0, kKeyRole).toString() == key) return *it;
+    return nullptr;
+}
+} // namespace
+
+// ---------------------------------------------------------------- ListView
+
+ListView::ListView(QWidget* parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setStretchLastSection(false);
+}
+
+void ListView::SetHeaders(const QStringList& headings, const QList<int>& widthsTwips)
+{
+    setColumnCount(static_cast<int>(headings.size()));
+    setHeaderLabels(headings);
+    for (int i = 0; i < widthsTwips.size() && i < headings.size(); ++i) {
+        if (widthsTwips[i] <= 0) setColumnHidden(i, true);
+        else setColumnWidth(i, kit::Tw(widthsTwips[i]));
+    }
+}
+
+QTreeWidgetItem* ListView::AddItem(const QStringList& texts, const QString& key)
+{
+    auto* it = new QTreeWidgetItem(this, texts);
+    it->setData(0, kKeyRole, key);
+    if (checkBoxes_) {
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, Qt::Unchecked);
+    }
+    return it;
+}
+
+QTreeWidgetItem* ListView::FindKey(const QString& key) const { return findKey(this, key); }
+QString ListView::Key(const QTreeWidgetItem* item) { return item ? item->data(0, kKeyRole).toString() : QString(); }
+
+QTreeWidgetItem* ListView::SelectedItem() const
+{
+    const auto sel = selectedItems();
+    if (!sel.isEmpty()) return sel.first();
+    return currentItem();
+}
+
+void ListView::SetCheckBoxes(bool on) { checkBoxes_ = on; }
+bool ListView::IsChecked(const QTreeWidgetItem* item) { return item && item->checkState(0) == Qt::Checked; }
+
+// ---------------------------------------------------------------- TreeView
+
+namespace {
+// A check box toggled through the delegate is the user's own doing (a click
+// or the space key); check marks the program sets never pass through here.
+class NodeCheckDelegate : public QStyledItemDelegate {
+public:
+    NodeCheckDelegate(TreeView* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        const QVariant before = index.data(Qt::CheckStateRole);
+        const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
+        if (handled && before.isValid() && index.data(Qt::CheckStateRole) != before) {
+            if (QTreeWidgetItem* node = tree_->itemFromIndex(index)) emit tree_->NodeCheck(node);
+        }
+        return handled;
+    }
+private:
+    TreeView* tree_;
+};
+} // namespace
+
+TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setItemDelegate(new NodeCheckDelegate(this));
+}
+
+QTreeWidgetItem* TreeView::AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text)
+{
+    auto* it = parent ? new QTreeWidgetItem(parent, QStringList{text}) : new QTreeWidgetItem(this, QStringList{text});
+    it->setData(0, kKeyRole, key);
+    if (checkBoxes_) {
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, Qt::Unchecked);
+    }
+    return it;
+}
+
+QTreeWidgetItem* TreeView::FindKey(const QString& key) const { return findKey(this, key); }
+QString TreeView::Key(const QTreeWidgetItem* item) { return item ? item->data(0, kKeyRole).toString() : QString(); }
+
+void TreeView::SetChecked(QTreeWidgetItem* node, bool checked)
+{
+    if (!node) return;
+    node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
+    node->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool TreeView::IsChecked(const QTreeWidgetItem* node) const { return node && node->checkState(0) == Qt::Checked; }
+
+void TreeView::SetCheckBoxes(bool on) { checkBoxes_ = on; }

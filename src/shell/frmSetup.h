@@ -1,0 +1,32 @@
+#pragma once
+// The set-up window of a first start: a program folder without a system
+// database gets the embedded default installation, with the company name,
+// the first day of its financial year and the super user's password the
+// user gives here.
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class DateBox;
+
+class frmSetup : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSetup(const QString& folder, QWidget* parent = nullptr);
+
+private:
+    void cmdOK_Click();
+
+    QString folder_;
+    QLineEdit* txtCompName = nullptr;
+    DateBox* dtpFirstDay = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QLineEdit* txtConfirm = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
+
+// True when the folder is ready: it already held an installation, or the
+// user set one up now; false when the user cancelled.
+bool RunFirstStartSetup(const QString& folder);

@@ -1,0 +1,176 @@
+#include "common/TextLayout.h"
+#include "platform/print/Printers.h"
+#include "platform/print/TextPrintFile.h"
+#include "support/Fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A ledger-like layout: a double-width heading, a rule, then lines
+// counted into pages of pageLength lines.
+void writeLayout(TextPrintFile& out, const QStringList& names, int pageLength)
+{
+    auto heading = [&] {
+        const QString title = "LEDGER";
+        out.WriteLine(Spaces(40 - static_cast<int>(title.size())) + QChar(14) + title);
+        out.WriteLine(Replicate("-", 20));
+    };
+    heading();
+    for (QString name : names) {
+        if (out.PageFull(pageLength)) {
+            out.EndPage(pageLength);
+            heading();
+        }
+        out.WriteLine(QChar(15) + FitAlign(8, name, AlignLeft) + PadLeft(10, "12.50", " ") + QChar(18));
+    }
+}
+
+struct Runs {
+    QStringList programs;
+    QList<QStringList> args;
+    printers::RunResult result{true, 0, {}};
+    Runs()
+    {
+        printers::SetRunner([this](const QString& program, const QStringList& a) {
+            programs << program;
+            args << a;
+            return result;
+        });
+    }
+    ~Runs() { printers::SetRunner({}); }
+};
+
+} // namespace
+
+TEST_F(FolderTest, TextPrintFileWritesLinesAndCountsPages)
+{
+    TextPrintFile out("Ledger.txt");
+    ASSERT_TRUE(out.isOpen());
+    EXPECT_EQ(out.path(), file("Ledger.txt"));   // no local folder set: the program folder
+    writeLayout(out, {"Cash", "Bank of Baroda", "Sales", "Purchase", "Rent"}, 5);
+    EXPECT_EQ(out.Page(), 2);
+    EXPECT_EQ(out.LinesOnPage(), 4);
+    EXPECT_EQ(out.LinesWritten(), 9);
+    ASSERT_TRUE(out.Close());
+
+    const QByteArray head = QByteArray(34, ' ') + "\x0e" "LEDGER\r\n" + QByteArray(20, '-') + "\r\n";
+    const QByteArray expected = head
+        + "\x0f" "Cash         12.50\x12\r\n"
+        + "\x0f" "Bank of      12.50\x12\r\n"
+        + "\x0f" "Sales        12.50\x12\r\n"
+        + head   // the page ended after five lines: no form feed, no filler needed
+        + "\x0f" "Purchase     12.50\x12\r\n"
+        + "\x0f" "Rent         12.50\x12\r\n";
+    EXPECT_EQ(readAll(file("Ledger.txt")), expected);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FolderTest, EndPageFillsTheRestOfThePageWithEmptyLines)
+{
+    Ctx().strLocFldr = file("out");   // the local output folder when one is set
+    {
+        TextPrintFile out("Bill.txt");
+        out.WriteLine("one");
+        out.EndPage(4);
+        out.WriteLine("two");
+        EXPECT_EQ(out.Page(), 2);
+        ASSERT_TRUE(out.Close());
+    }
+    EXPECT_EQ(readAll(file("out/Bill.txt")), QByteArray("one\r\n\r\n\r\n\r\ntwo\r\n"));
+
+    TextPrintFile again("Bill.txt");   // made anew
+    again.WriteLine("new");
+    again.Close();
+    EXPECT_EQ(readAll(file("out/Bill.txt")), QByteArray("new\r\n"));
+}
+
+TEST_F(FolderTest, APrintFileThatCannotBeMadeIsReported)
+{
+    QFile blocker(file("notafolder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Ctx().strLocFldr = file("notafolder");
+    TextPrintFile out("Bill.txt");
+    EXPECT_FALSE(out.isOpen());
+    out.WriteLine("lost");
+    EXPECT_FALSE(out.Close());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->title, "Critical message");
+    EXPECT_TRUE(boxes.Last()->text.contains("Bill.txt"));
+}
+
+TEST_F(FolderTest, RawPrintingNamesThePrinterExceptForTheDefault)
+{
+    Runs runs;
+    const QString f = file("Bill.txt");
+    QFile(f).open(QIODevice::WriteOnly);
+
+    struct Case { const char* printer; QStringList args; } cases[] = {
+        {"LPT1", {"-o", "raw", f}},
+        {"lpt1 ", {"-o", "raw", f}},
+        {"", {"-o", "raw", f}},
+        {"Epson_LX300", {"-d", "Epson_LX300", "-o", "raw", f}},
+        {"Office; rm -rf x", {"-d", "Office; rm -rf x", "-o", "raw", f}},   // one argument, no shell
+    };
+    for (const Case& c : cases) {
+        runs.args.clear();
+        EXPECT_TRUE(printers::SendRawFile(f, c.printer)) << c.printer;
+        ASSERT_EQ(runs.args.size(), 1);
+        EXPECT_EQ(runs.args.first(), c.args) << c.printer;
+    }
+    EXPECT_EQ(runs.programs.first(), "lp");
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FolderTest, AFailedSendIsShownNotTakenForSuccess)
+{
+    Runs runs;
+    const QString f = file("Bill.txt");
+    QFile(f).open(QIODevice::WriteOnly);
+
+    runs.result = {true, 1, "lp: The printer or class does not exist."};
+    EXPECT_FALSE(printers::SendRawFile(f, "Nowhere"));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->icon(), vb::Critical);
+    EXPECT_EQ(boxes.Last()->title, "Critical message");
+    EXPECT_TRUE(boxes.Last()->text.contains("Nowhere"));
+    EXPECT_TRUE(boxes.Last()->text.contains("does not exist"));
+
+    runs.result = {true, 2, {}};   // a bare exit code still tells the user
+    EXPECT_FALSE(printers::SendRawFile(f, "LPT1"));
+    EXPECT_TRUE(boxes.Last()->text.contains("code 2"));
+
+    // the spooler program missing altogether
+    printers::SetRunner([](const QString&, const QStringList& a) { return printers::RunProcess("/nonexistent/lp", a); });
+    EXPECT_FALSE(printers::SendRawFile(f, ""));
+    EXPECT_EQ(boxes.Shown().size(), 3u);
+
+    runs.args.clear();
+    EXPECT_FALSE(printers::SendRawFile(file("missing.txt"), ""));
+    EXPECT_EQ(boxes.Shown().size(), 4u);
+}
+
+TEST(Printers, RunProcessReportsExitCodesAndMissingPrograms)
+{
+    EXPECT_TRUE(printers::RunProcess("true", {}).ok());
+    const printers::RunResult failed = printers::RunProcess("sh", {"-c", "echo busy >&2; exit 3"});
+    EXPECT_TRUE(failed.started);
+    EXPECT_EQ(failed.exitCode, 3);
+    EXPECT_EQ(failed.errorText, "busy");
+    EXPECT_FALSE(printers::RunProcess("/nonexistent/lp", {}).started);
+}
+
+TEST(Printers, TheInstalledPrintersComeFromThePrintingSupport)
+{
+    EXPECT_EQ(printers::InstalledPrinters(), QPrinterInfo::availablePrinterNames());
+    EXPECT_EQ(printers::DefaultPrinter(), QPrinterInfo::defaultPrinterName());
+}

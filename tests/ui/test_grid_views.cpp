@@ -1,0 +1,163 @@
+// Flex grid, list view, tree view and date box.
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(FlexGrid, FormatStringGivesHeadingsAlignmentAndWidths)
+{
+    QWidget form;
+    FlexGrid g(&form);
+    g.SetFormatString(QStringLiteral("|<Name|^Qty|>Amount"));
+    ASSERT_EQ(g.Cols(), 4);
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.TextMatrix(0, 0), QString());
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("Name"));
+    EXPECT_EQ(g.TextMatrix(0, 2), QStringLiteral("Qty"));
+    EXPECT_EQ(g.TextMatrix(0, 3), QStringLiteral("Amount"));
+
+    g.SetTextMatrix(1, 1, QStringLiteral("Bolts"));
+    g.SetTextMatrix(1, 2, QStringLiteral("12"));
+    g.SetTextMatrix(1, 3, QStringLiteral("150.00"));
+    const auto align = [&](int r, int c) { return Qt::Alignment(g.item(r, c)->textAlignment()) & Qt::AlignHorizontal_Mask; };
+    EXPECT_EQ(align(1, 1), Qt::AlignLeft);
+    EXPECT_EQ(align(1, 2), Qt::AlignHCenter);
+    EXPECT_EQ(align(1, 3), Qt::AlignRight);
+    EXPECT_EQ(align(0, 3), Qt::AlignRight);
+    // The heading row is a fixed row: not selectable, painted as a heading.
+    EXPECT_FALSE(g.item(0, 1)->flags() & Qt::ItemIsSelectable);
+    EXPECT_TRUE(g.item(1, 1)->flags() & Qt::ItemIsSelectable);
+    EXPECT_FALSE(g.horizontalHeader()->isVisible());
+    // Each column as wide as its heading.
+    EXPECT_GT(g.ColWidth(3), g.ColWidth(2));
+
+    g.SetColWidth(1, 3000);
+    EXPECT_EQ(g.columnWidth(1), 200);
+    EXPECT_EQ(g.ColWidth(1), 3000);
+    g.SetColWidth(0, 0);
+    EXPECT_TRUE(g.isColumnHidden(0));
+    EXPECT_EQ(g.ColWidth(0), 0);
+}
+
+TEST(FlexGrid, RowsColsCurrentCellClearAndCellRect)
+{
+    QWidget form;
+    form.resize(600, 400);
+    FlexGrid g(&form);
+    g.move(30, 40);
+    g.resize(500, 300);
+    g.SetFormatString(QStringLiteral("<Code|<Name"));
+    g.SetRows(5);
+    for (int r = 1; r < 5; ++r) g.SetTextMatrix(r, 1, QStringLiteral("n%1").arg(r));
+    g.SetRows(3);   // shrinking keeps the rows that stay
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("n2"));
+    g.SetRows(4);
+    EXPECT_EQ(g.TextMatrix(3, 1), QString());
+    EXPECT_EQ(g.TextMatrix(9, 9), QString());   // outside: empty, no crash
+    g.SetCols(3);
+    g.SetTextMatrix(2, 2, QStringLiteral("x"));
+    EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("x"));
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("Name"));
+
+    // The fixed column of each new row is styled as a heading.
+    ASSERT_NE(g.item(3, 0), nullptr);
+    EXPECT_FALSE(g.item(3, 0)->flags() & Qt::ItemIsSelectable);
+    EXPECT_EQ(g.Row(), 1);   // before any choice: the first row that is not fixed
+    g.SetRow(2);
+    g.SetCol(2);
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 2);
+
+    form.show();
+    const QRect r = g.CellRect(2, 1);
+    const QRect inGrid = g.visualRect(g.model()->index(2, 1));
+    EXPECT_EQ(r.size(), inGrid.size());
+    EXPECT_EQ(r.topLeft(), g.viewport()->mapTo(&form, inGrid.topLeft()));
+    EXPECT_GT(r.left(), 30);
+    EXPECT_GT(r.top(), 40);
+
+    g.Clear();
+    EXPECT_EQ(g.TextMatrix(2, 1), QString());
+    EXPECT_EQ(g.Rows(), 4);
+}
+
+TEST(Views, DateBoxShowsDayMonthNameYear)
+{
+    DateBox d;
+    EXPECT_EQ(d.date(), QDate::currentDate());
+    d.setDate(QDate(2006, 3, 31));
+    EXPECT_EQ(d.text(), QStringLiteral("31-Mar-2006"));
+    EXPECT_TRUE(d.calendarPopup());
+}
+
+TEST(Views, ListViewKeysHeadingsAndChecks)
+{
+    ListView lv;
+    lv.SetHeaders({QStringLiteral("Name"), QStringLiteral("Id")}, {3000, 0});
+    EXPECT_EQ(lv.columnWidth(0), 200);
+    EXPECT_TRUE(lv.isColumnHidden(1));
+    EXPECT_EQ(lv.headerItem()->text(0), QStringLiteral("Name"));
+    lv.SetCheckBoxes(true);
+    auto* a = lv.AddItem({QStringLiteral("Cash"), QStringLiteral("1")}, QStringLiteral("K1"));
+    auto* b = lv.AddItem({QStringLiteral("Bank"), QStringLiteral("2")}, QStringLiteral("K2"));
+    EXPECT_EQ(lv.FindKey(QStringLiteral("K2")), b);
+    EXPECT_EQ(lv.FindKey(QStringLiteral("K3")), nullptr);
+    EXPECT_EQ(ListView::Key(a), QStringLiteral("K1"));
+    EXPECT_EQ(a->text(1), QStringLiteral("1"));
+    EXPECT_FALSE(ListView::IsChecked(a));
+    lv.setCurrentItem(b);
+    EXPECT_EQ(lv.SelectedItem(), b);
+}
+
+TEST(Views, TreeNodeCheckOnlyForUserClicks)
+{
+    TreeView tv;
+    tv.SetCheckBoxes(true);
+    auto* root = tv.AddNode(nullptr, QStringLiteral("R"), QStringLiteral("Masters"));
+    auto* leaf = tv.AddNode(root, QStringLiteral("L"), QStringLiteral("Accounts"));
+    tv.expandAll();
+    tv.resize(300, 200);
+    QList<QTreeWidgetItem*> fired;
+    QObject::connect(&tv, &TreeView::NodeCheck, [&](QTreeWidgetItem* n) {
+        fired << n;
+        // The handler checks the children, as the rights editors do: no further event.
+        for (int i = 0; i < n->childCount(); ++i) tv.SetChecked(n->child(i), tv.IsChecked(n));
+    });
+    tv.show();
+    QApplication::setActiveWindow(&tv);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tv));
+    EXPECT_EQ(tv.FindKey(QStringLiteral("L")), leaf);
+    EXPECT_EQ(TreeView::Key(root), QStringLiteral("R"));
+
+    // Program changes: silent.
+    tv.SetChecked(leaf, true);
+    leaf->setCheckState(0, Qt::Unchecked);
+    EXPECT_TRUE(fired.isEmpty());
+
+    // A click on the root's check box.
+    QStyleOptionViewItem opt;
+    opt.initFrom(&tv);
+    const QRect rowRect = tv.visualItemRect(root);
+    opt.rect = rowRect;
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = tv.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &tv);
+    QTest::mouseClick(tv.viewport(), Qt::LeftButton, {}, box.center());
+    ASSERT_EQ(fired.size(), 1);
+    EXPECT_EQ(fired[0], root);
+    EXPECT_TRUE(tv.IsChecked(root));
+    EXPECT_TRUE(tv.IsChecked(leaf));
+
+    // The space key on the current node.
+    tv.setFocus();
+    tv.setCurrentItem(leaf);
+    QTest::keyClick(tv.viewport(), Qt::Key_Space);
+    ASSERT_EQ(fired.size(), 2);
+    EXPECT_EQ(fired[1], leaf);
+    EXPECT_FALSE(tv.IsChecked(leaf));
+}

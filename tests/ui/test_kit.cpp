@@ -1,0 +1,298 @@
+// Keys, focus and validation of the window kit, driven as a user would.
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A small entry window: txtA, dtpDate, txtB, cboC, txtD, cmdSave, cmdCancel.
+struct Form {
+    std::unique_ptr<QWidget> w = std::make_unique<QWidget>();
+    QLineEdit* txtA;
+    DateBox* dtpDate;
+    QLineEdit* txtB;
+    QComboBox* cboC;
+    QLineEdit* txtD;
+    QPushButton* cmdSave;
+    QPushButton* cmdCancel;
+    int saves = 0;
+
+    Form()
+    {
+        w->setObjectName(QStringLiteral("frmTest"));
+        txtA = add<QLineEdit>("txtA", 100);
+        dtpDate = add<DateBox>("dtpDate", 500);
+        txtB = add<QLineEdit>("txtB", 900);
+        cboC = add<QComboBox>("cboC", 1300);
+        kit::AddItem(cboC, QStringLiteral("One"), 11);
+        kit::AddItem(cboC, QStringLiteral("Two"), 22);
+        txtD = add<QLineEdit>("txtD", 1700);
+        cmdSave = add<QPushButton>("cmdSave", 2100);
+        cmdCancel = add<QPushButton>("cmdCancel", 2500);
+        QObject::connect(cmdSave, &QPushButton::clicked, [this] { ++saves; });
+        kit::InstallFormKeys(w.get());
+        w->resize(400, 300);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+
+    template <class T> T* add(const char* name, int top)
+    {
+        auto* c = new T(w.get());
+        kit::Name(c, QString::fromLatin1(name));
+        kit::Place(c, 150, top, 2400, 330);
+        return c;
+    }
+
+    void focus(QWidget* c)
+    {
+        c->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+};
+
+// The control holding the focus (a date box, not its inner line edit).
+QWidget* focused()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (w && w->parentWidget() && (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget())))
+        return w->parentWidget();
+    return w;
+}
+
+} // namespace
+
+TEST(Kit, TwipsNamesTagsAndItemData)
+{
+    EXPECT_EQ(kit::Tw(1500), 100);
+    EXPECT_EQ(kit::Tw(7), 0);
+    EXPECT_EQ(kit::Tw(8), 1);
+    EXPECT_EQ(kit::ToTwips(100), 1500);
+
+    QWidget form;
+    auto* box = new QLineEdit(&form);
+    kit::Name(box, QStringLiteral("txtAct"), 3);
+    EXPECT_EQ(box->objectName(), QStringLiteral("txtAct(3)"));
+    EXPECT_EQ(kit::Find<QLineEdit>(&form, QStringLiteral("txtAct"), 3), box);
+    EXPECT_EQ(kit::Find(&form, QStringLiteral("txtAct")), nullptr);
+    EXPECT_EQ(kit::Find<QComboBox>(&form, QStringLiteral("txtAct"), 3), nullptr);   // wrong kind
+    kit::Place(box, 150, 300, 1500, 315);
+    EXPECT_EQ(box->geometry(), QRect(10, 20, 100, 21));
+
+    EXPECT_EQ(kit::Tag(box), QString());
+    kit::SetTag(box, QStringLiteral("NOENTER"));
+    EXPECT_EQ(kit::Tag(box), QStringLiteral("NOENTER"));
+
+    auto* cbo = new QComboBox(&form);
+    kit::AddItem(cbo, QStringLiteral("Cash"), 1);
+    kit::AddItem(cbo, QStringLiteral("Bank"), 9000000000LL);
+    kit::SetItemData(cbo, 0, 42);
+    EXPECT_EQ(kit::ItemData(cbo, 0), 42);
+    EXPECT_EQ(kit::ItemData(cbo, 1), 9000000000LL);
+}
+
+TEST(Kit, EnterMovesLikeTabThroughTextDateAndCombo)
+{
+    Form f;
+    f.focus(f.txtA);
+    ASSERT_EQ(focused(), f.txtA);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(focused(), f.dtpDate);
+    // A synthetic Tab would only step to the date's next section; Enter leaves the box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(focused(), f.txtB);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(focused(), f.cboC);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(focused(), f.txtD);
+    // Hidden and disabled controls are passed over.
+    f.cmdSave->setEnabled(false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(focused(), f.cmdCancel);
+    // Controls added after the window installed its keys are served too.
+    auto* late = f.add<QLineEdit>("txtLate", 2900);
+    late->show();
+    f.focus(late);
+    QTest::keyClicks(late, QStringLiteral("abc"));
+    QTest::keyClick(late, Qt::Key_Return);
+    EXPECT_EQ(focused(), f.txtA);   // wraps round to the first control
+}
+
+TEST(Kit, EnterOnNoEnterControlStaysAndOnButtonPressesIt)
+{
+    Form f;
+    kit::SetTag(f.txtB, QStringLiteral("NOENTER"));
+    kit::SetTag(f.txtA, QStringLiteral("noenter"));   // the comparison is exact
+    int returns = 0;
+    QObject::connect(f.txtB, &QLineEdit::returnPressed, [&] { ++returns; });
+    f.focus(f.txtB);
+    QTest::keyClick(f.txtB, Qt::Key_Return);
+    EXPECT_EQ(focused(), f.txtB);
+    EXPECT_EQ(returns, 1);   // the control's own Enter still happens
+    f.focus(f.txtA);
+    QTest::keyClick(f.txtA, Qt::Key_Return);
+    EXPECT_EQ(focused(), f.dtpDate);
+
+    f.focus(f.cmdSave);
+    QTest::keyClick(f.cmdSave, Qt::Key_Return);
+    EXPECT_EQ(f.saves, 1);
+    EXPECT_EQ(focused(), f.cmdSave);
+}
+
+TEST(Kit, EnterOutsideKitWindowsIsLeftAlone)
+{
+    QWidget plain;
+    auto* a = new QLineEdit(&plain);
+    auto* b = new QLineEdit(&plain);
+    b->move(0, 40);
+    plain.show();
+    QApplication::setActiveWindow(&plain);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&plain));
+    a->setFocus();
+    QTest::keyClick(a, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), a);
+}
+
+TEST(Kit, TextSelectedWholeOnFocus)
+{
+    Form f;
+    f.txtB->setText(QStringLiteral("Sundry debtors"));
+    f.txtB->setCursorPosition(3);
+    f.focus(f.txtA);
+    f.focus(f.txtB);   // by the program, not by Tab
+    EXPECT_EQ(f.txtB->selectedText(), QStringLiteral("Sundry debtors"));
+    f.dtpDate->setDate(QDate(2024, 4, 1));
+    QTest::keyClick(f.txtB, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), f.dtpDate);
+    EXPECT_EQ(f.dtpDate->text(), QStringLiteral("01-Apr-2024"));
+    EXPECT_EQ(f.dtpDate->findChild<QLineEdit*>()->selectedText(), QStringLiteral("01-Apr-2024"));
+}
+
+TEST(Kit, NumericBoxTakesDigitsAndPointOnly)
+{
+    Form f;
+    kit::SetNumeric(f.txtA);
+    kit::SetNumeric(f.txtB, false);
+    f.focus(f.txtA);
+    QTest::keyClicks(f.txtA, QStringLiteral("1a2.5-x'"));
+    EXPECT_EQ(f.txtA->text(), QStringLiteral("12.5"));
+    QTest::keyClick(f.txtA, Qt::Key_Backspace);
+    EXPECT_EQ(f.txtA->text(), QStringLiteral("12."));
+    f.focus(f.txtB);
+    QTest::keyClicks(f.txtB, QStringLiteral("7.5"));
+    EXPECT_EQ(f.txtB->text(), QStringLiteral("75"));
+    // Pasted text is filtered as well.
+    QApplication::clipboard()->setText(QStringLiteral("Rs 1,250.75"));
+    f.focus(f.txtA);
+    f.txtA->clear();
+    QTest::keyClick(f.txtA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.txtA->text(), QStringLiteral("1250.75"));
+    // Enter still moves on.
+    QTest::keyClick(f.txtA, Qt::Key_Return);
+    EXPECT_EQ(focused(), f.dtpDate);
+}
+
+TEST(Kit, TypedApostropheDroppedPastedKept)
+{
+    Form f;
+    kit::DropApostrophe(f.txtA);
+    f.focus(f.txtA);
+    QTest::keyClicks(f.txtA, QStringLiteral("D'Souza"));
+    EXPECT_EQ(f.txtA->text(), QStringLiteral("DSouza"));
+    QApplication::clipboard()->setText(QStringLiteral("O'Brien"));
+    f.txtA->clear();
+    QTest::keyClick(f.txtA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.txtA->text(), QStringLiteral("O'Brien"));
+}
+
+TEST(Kit, KeyPreviewSeesKeysFirstAndMayEatThem)
+{
+    Form f;
+    QList<int> seen;
+    kit::SetKeyPreview(f.w.get(), [&](QKeyEvent* e) {
+        seen << e->key();
+        return e->key() == Qt::Key_F5;
+    });
+    int f5 = 0;
+    struct Counter : QObject {
+        int* n;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5) ++*n;
+            return false;
+        }
+    } counter;
+    counter.n = &f5;
+    f.txtA->installEventFilter(&counter);
+    f.focus(f.txtA);
+    QTest::keyClick(f.txtA, Qt::Key_X);
+    QTest::keyClick(f.txtA, Qt::Key_F5);
+    QTest::keyClick(f.txtA, Qt::Key_Escape);   // ignored by the box, climbs to the window: seen once
+    EXPECT_EQ(seen, (QList<int>{Qt::Key_X, Qt::Key_F5, Qt::Key_Escape}));
+    EXPECT_EQ(f5, 0);
+    EXPECT_EQ(f.txtA->text(), QStringLiteral("x"));
+}
+
+TEST(Kit, ValidateKeepsFocusAndCancelSkipsIt)
+{
+    Form f;
+    int runs = 0;
+    kit::OnValidate(f.txtA, [&] {
+        ++runs;
+        return !f.txtA->text().isEmpty();
+    });
+    kit::SetCausesValidation(f.cmdCancel, false);
+    int cancels = 0;
+    QObject::connect(f.cmdCancel, &QPushButton::clicked, [&] { ++cancels; });
+
+    f.focus(f.txtA);
+    QTest::keyClick(f.txtA, Qt::Key_Return);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(focused(), f.txtA);
+    QTest::keyClick(f.txtA, Qt::Key_Tab);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(focused(), f.txtA);
+
+    // A button that causes validation: its click does not run.
+    QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(f.saves, 0);
+    EXPECT_EQ(focused(), f.txtA);
+
+    // Cancel does not cause validation: focus goes and its click runs.
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(focused(), f.cmdCancel);
+
+    // A valid value lets the focus go, and the save click then runs.
+    f.focus(f.txtA);
+    QTest::keyClicks(f.txtA, QStringLiteral("ok"));
+    QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(f.saves, 1);
+    EXPECT_EQ(focused(), f.cmdSave);
+}
+
+TEST(Kit, FocusNextWalksBothWays)
+{
+    Form f;
+    f.txtB->hide();
+    f.focus(f.dtpDate);
+    kit::FocusNext(QApplication::focusWidget());
+    EXPECT_EQ(focused(), f.cboC);
+    kit::FocusNext(QApplication::focusWidget(), true);
+    EXPECT_EQ(focused(), f.dtpDate);
+    kit::FocusNext(QApplication::focusWidget(), true);
+    EXPECT_EQ(focused(), f.txtA);
+}

@@ -1,0 +1,176 @@
+// The set-up window of a first start, and the real message-box presenter.
+#include "platform/db/Connection.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/MsgBoxPresenter.h"
+#include "platform/ui/Views.h"
+#include "shell/Passwords.h"
+#include "shell/Setup.h"
+#include "shell/frmSetup.h"
+#include "support/Fixture.h"
+#include "support/Modal.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+using SetupWindow = FolderTest;
+
+void activate(QWidget* dlg)
+{
+    QApplication::setActiveWindow(dlg);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+}
+} // namespace
+
+TEST_F(SetupWindow, UserSetsUpAndSecondStartDoesNotAsk)
+{
+    const QString dir = folder() + QStringLiteral("/data");
+    QDate shownDay;
+    QString shownName;
+    QWidget* focusAfterEnters = nullptr;
+    ModalHandler h([&](QWidget* dlg) {
+        activate(dlg);
+        auto* name = kit::Find<QLineEdit>(dlg, QStringLiteral("txtCompName"));
+        auto* day = kit::Find<DateBox>(dlg, QStringLiteral("dtpFirstDay"));
+        ASSERT_TRUE(name && day);
+        shownName = name->text();
+        shownDay = day->date();
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Acme Traders"));
+        QTest::keyClick(name, Qt::Key_Return);
+        day->setDate(QDate(2024, 4, 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        focusAfterEnters = QApplication::focusWidget();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s3cret"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s3cret"));
+        QTest::mouseClick(kit::Find<QPushButton>(dlg, QStringLiteral("cmdOK")), Qt::LeftButton);
+    }, QStringLiteral("frmSetup"));
+    EXPECT_TRUE(RunFirstStartSetup(dir));
+    ASSERT_TRUE(h.ran());
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shownName, QStringLiteral("My Company"));
+    EXPECT_EQ(shownDay, FinancialYearStart(QDate::currentDate()));
+    ASSERT_NE(focusAfterEnters, nullptr);
+    EXPECT_EQ(focusAfterEnters->objectName(), QStringLiteral("txtPassword"));
+
+    ASSERT_TRUE(InstallationExists(dir));
+    db::Connection sys(dir + QStringLiteral("/KVSYSDB.MDB"));
+    auto rs = sys.Query(QStringLiteral("SELECT NewName FROM NewMst"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs["NewName"].toString(), QStringLiteral("Acme Traders"));
+    auto yr = sys.Query(QStringLiteral("SELECT OldFrDt, OldToDt FROM OldMst"));
+    ASSERT_TRUE(yr.next());
+    EXPECT_EQ(yr["OldFrDt"].toString(), QStringLiteral("2024-04-01"));
+    EXPECT_EQ(yr["OldToDt"].toString(), QStringLiteral("2025-03-31"));
+    auto pw = sys.Query(QStringLiteral("SELECT UsPass FROM KVCompSettings"));
+    ASSERT_TRUE(pw.next());
+    EXPECT_NE(pw["UsPass"].toString(), QStringLiteral("s3cret"));
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("s3cret"), pw["UsPass"].toString()));
+
+    // A second start finds the installation and asks nothing.
+    ModalHandler again([](QWidget* dlg) { static_cast<QDialog*>(dlg)->reject(); }, QStringLiteral("frmSetup"), 200);
+    EXPECT_TRUE(RunFirstStartSetup(dir));
+    QTest::qWait(300);
+    EXPECT_FALSE(again.ran());
+}
+
+TEST_F(SetupWindow, RefusesEmptyNameEmptyOrMismatchedPasswords)
+{
+    struct Step {
+        QString name, pass, confirm, message, focus;
+    };
+    const std::vector<Step> steps = {
+        {QStringLiteral("  "), QStringLiteral("a"), QStringLiteral("a"),
+         QStringLiteral("Please enter the company's name."), QStringLiteral("txtCompName")},
+        {QStringLiteral("Acme"), QString(), QString(),
+         QStringLiteral("Please enter the super user's password."), QStringLiteral("txtPassword")},
+        {QStringLiteral("Acme"), QStringLiteral("secret"), QStringLiteral("Secret"),
+         QStringLiteral("The two passwords do not match. Please type the same password in both boxes."), QStringLiteral("txtPassword")},
+    };
+    std::vector<QString> focusAfter;
+    bool confirmCleared = false;
+    ModalHandler h([&](QWidget* dlg) {
+        activate(dlg);
+        auto* name = kit::Find<QLineEdit>(dlg, QStringLiteral("txtCompName"));
+        auto* pass = kit::Find<QLineEdit>(dlg, QStringLiteral("txtPassword"));
+        auto* confirm = kit::Find<QLineEdit>(dlg, QStringLiteral("txtConfirm"));
+        for (const Step& s : steps) {
+            name->setText(s.name);
+            pass->setText(s.pass);
+            confirm->setText(s.confirm);
+            QTest::mouseClick(kit::Find<QPushButton>(dlg, QStringLiteral("cmdOK")), Qt::LeftButton);
+            focusAfter.push_back(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        confirmCleared = confirm->text().isEmpty() && pass->text().isEmpty();
+        QTest::mouseClick(kit::Find<QPushButton>(dlg, QStringLiteral("cmdCancel")), Qt::LeftButton);
+    }, QStringLiteral("frmSetup"));
+    EXPECT_FALSE(RunFirstStartSetup(folder()));
+    ASSERT_TRUE(h.ran());
+    ASSERT_EQ(boxes.Shown().size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(boxes.Shown()[i].text, steps[i].message);
+        EXPECT_EQ(boxes.Shown()[i].title, QStringLiteral("Validation message"));
+        EXPECT_EQ(focusAfter[i], steps[i].focus);
+    }
+    EXPECT_TRUE(confirmCleared);   // mismatched passwords are not kept in the boxes
+    EXPECT_FALSE(InstallationExists(folder()));
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("Settings.mdb"))));
+}
+
+TEST(MessageBoxPresenter, ShowsStyleTitleLinesAndReturnsTheButton)
+{
+    struct Restore {
+        ~Restore()
+        {
+            msgbox::SetPresenter(nullptr);
+            msgbox::SetInputPresenter(nullptr);
+        }
+    } restore;
+    InstallMessageBoxPresenter();
+
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+    ModalHandler h([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        title = box->windowTitle();
+        icon = box->icon();
+        for (QAbstractButton* b : box->buttons()) buttons << b->text();
+        if (box->defaultButton()) defaultButton = box->defaultButton()->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    const int a = MsgBox(QStringLiteral("Delete this voucher?") + QChar(13) + QStringLiteral("Line two\r\nLine three"),
+                         vb::YesNo | vb::Question | vb::DefaultButton2, QStringLiteral("Confirm Message"));
+    ASSERT_TRUE(h.ran());
+    EXPECT_EQ(a, vb::Yes);
+    EXPECT_EQ(text, QStringLiteral("Delete this voucher?\nLine two\nLine three"));
+    EXPECT_EQ(title, QStringLiteral("Confirm Message"));
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_EQ(buttons.size(), 2);
+    EXPECT_EQ(defaultButton.remove(QLatin1Char('&')), QStringLiteral("No"));
+
+    // Escape answers Cancel.
+    ModalHandler esc([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(MsgBox(QStringLiteral("Save?"), vb::YesNoCancel | vb::Exclamation, QStringLiteral("t")), vb::Cancel);
+    EXPECT_TRUE(esc.ran());
+
+    // The input box: the typed text, or "" when cancelled.
+    ModalHandler in([](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("42"));
+        static_cast<QDialog*>(w)->accept();
+    });
+    EXPECT_EQ(InputBox(QStringLiteral("Number?"), QStringLiteral("Input"), QStringLiteral("1")), QStringLiteral("42"));
+    ModalHandler cancel([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(InputBox(QStringLiteral("Number?"), QStringLiteral("Input"), QStringLiteral("1")), QString());
+}
