@@ -1,5 +1,6 @@
 #include "accounts/AccountEngine.h"
 
+#include "common/DocTypes.h"
 #include "common/LibFun01.h"
 #include "platform/db/Schema.h"
 #include "platform/msg/MsgBox.h"
@@ -21,12 +22,6 @@ EditDeleteGuard& guardHook()
 {
     static EditDeleteGuard g;
     return g;
-}
-
-DocTypeNamer& namerHook()
-{
-    static DocTypeNamer n;
-    return n;
 }
 
 db::Connection& mst() { return *Ctx().cnMst; }
@@ -184,12 +179,6 @@ bool AllowEditDelete(int userId)
     return guardHook() ? guardHook()(userId, QDate()) : true;
 }
 
-void SetDocTypeNamer(DocTypeNamer namer) { namerHook() = std::move(namer); }
-
-QString DocTypeName(int docId)
-{
-    return namerHook() ? namerHook()(docId) : QString::number(docId);
-}
 
 // ---------------------------------------------------------------- types
 
@@ -659,7 +648,7 @@ Usage AccountUsage(long long id)
                 if (rs.eof()) continue;
                 if (p.document) {
                     const int docId = p.fixedDocId ? p.fixedDocId : rs["DocId"].toInt();
-                    MsgBox(DocTypeName(docId) + QStringLiteral(" prefix ") + rs["DocPref"].toString() + QStringLiteral(" number ") +
+                    MsgBox(GetDocType(docId) + QStringLiteral(" prefix ") + rs["DocPref"].toString() + QStringLiteral(" number ") +
                                numberText(rs["DocNo"]) + QStringLiteral(" contains this account in financial year ") + y.period() +
                                QStringLiteral(" , therefore it can't be delete"),
                            vb::Critical, kDeletion);

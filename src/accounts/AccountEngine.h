@@ -24,16 +24,11 @@ constexpr long long kCapitalGroupId = 1;
 // Sundry debtors: parties added from bills and opening balances go here.
 constexpr long long kDebtorsGroupId = 4;
 
-// ---- services of the shell and the common library, reached through hooks
-// so that the accounts can be built and tested on their own.
-// The edit/delete guard (asks for the company's edit/delete password).
+// ---- the edit/delete guard of the shell (asks for the company's
+// edit/delete password), reached through a hook that the shell installs.
 using EditDeleteGuard = std::function<bool(int userId, const QDate& docDate)>;
 void SetEditDeleteGuard(EditDeleteGuard guard);
 bool AllowEditDelete(int userId);
-// The short type name of a document id.
-using DocTypeNamer = std::function<QString(int docId)>;
-void SetDocTypeNamer(DocTypeNamer namer);
-QString DocTypeName(int docId);
 
 // ---- group types, in the order of the type list; the item data is the index.
 struct GroupType { QString text; QString code; };

@@ -20,14 +20,12 @@ struct AccountsTest : CompanyTest {
                                {from, to});
         year2 = db::OpenDatabase(Ctx().InFolder("T1_2.sdb"), db::DbKind::Year);
         acc::SetEditDeleteGuard({});
-        acc::SetDocTypeNamer({});
     }
     void TearDown() override
     {
         year1.reset();
         year2.reset();
         acc::SetEditDeleteGuard({});
-        acc::SetDocTypeNamer({});
         CompanyTest::TearDown();
     }
 

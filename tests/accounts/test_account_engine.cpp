@@ -269,7 +269,6 @@ TEST_F(AccountsTest, RestampThatCannotReachEveryYearChangesNothing)
 
 TEST_F(AccountsTest, DeleteRefusesAnAccountUsedInAnOlderYear)
 {
-    SetDocTypeNamer([](int id) { return id == 67 ? QString("RVWP") : QString("DOC%1").arg(id); });
     const long long a = addAccount("Old Customer", 4);
     year2->Execute("insert into File1 (File1Id, NewId, OldId, ActId, DocId, DocPref, DocNo) values (1, 1, 2, 1, '67', 'R', 5)");
     year2->Execute("insert into File2 (File2Id, File1Id, ActId) values (1, 1, ?)", {a});
@@ -277,7 +276,7 @@ TEST_F(AccountsTest, DeleteRefusesAnAccountUsedInAnOlderYear)
     EXPECT_FALSE(DeleteAccount(a));
     const QString period = Ctx().OldFrDt.addYears(-1).toString("dd-MM-yyyy") + " - " + Ctx().OldFrDt.addDays(-1).toString("dd-MM-yyyy");
     ASSERT_EQ(boxes.Shown().size(), 2u);
-    EXPECT_EQ(boxes.Shown()[0].text, "RVWP prefix R number 5 contains this account in financial year " + period +
+    EXPECT_EQ(boxes.Shown()[0].text, "RCPT prefix R number 5 contains this account in financial year " + period +
                                          " , therefore it can't be delete");
     EXPECT_EQ(boxes.Shown()[0].title, "Deletion Message");
     EXPECT_EQ(boxes.Shown()[0].icon(), vb::Critical);
