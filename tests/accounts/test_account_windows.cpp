@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -408,4 +409,31 @@ TEST_F(WindowTest, EveryAccountsWindowIsRegistered)
 {
     for (const char* name : {"frmActGrpMst", "frmSrchActGrp", "frmActMst", "frmSrchAct", "FrmProfitShrDist", "frmActDefByDn"})
         EXPECT_TRUE(kit::IsRegistered(name)) << name;
+}
+
+TEST_F(WindowTest, AccountWindowKeysEnterMovesOnApostropheDroppedEmptyCreditBecomesZero)
+{
+    auto* w = open<frmActMst>("frmActMst");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    click(w, "cmdNew");
+    auto* name = child<QLineEdit>(w, "txtActName");
+    auto* code = child<QLineEdit>(w, "txtActCode");
+    ASSERT_TRUE(name->hasFocus());
+    QTest::keyClicks(name, "Ram's Stores");
+    EXPECT_EQ(name->text(), "Rams Stores");
+    name->insert("'");                                   // a pasted apostrophe stays
+    EXPECT_EQ(name->text(), "Rams Stores'");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(code->hasFocus());
+    auto* group = child<QComboBox>(w, "cmbGrp");
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_TRUE(group->view()->isVisible());             // the group list drops down when it gets the focus
+    group->hidePopup();
+    auto* crAmt = child<QLineEdit>(w, "txtCrAmt");
+    crAmt->setFocus();
+    ASSERT_TRUE(crAmt->hasFocus());
+    QTest::keyClick(crAmt, Qt::Key_Return);
+    EXPECT_EQ(crAmt->text(), "0");
+    EXPECT_TRUE(child<QLineEdit>(w, "txtCrDays")->hasFocus());
 }
