@@ -237,7 +237,7 @@ std::vector<ListRow> ListGroups()
     std::vector<ListRow> rows;
     try {
         db::Recordset rs = mst().Query(
-            QStringLiteral("select ActGrpId, ActGrpName, ActGrpCode from ActGrpMst where NewId = ? order by ActGrpName"), {Ctx().NewId});
+            QStringLiteral("select ActGrpId, ActGrpName, ActGrpCode from ActGrpMst where NewId = ? order by upper(ActGrpName)"), {Ctx().NewId});
         while (rs.next())
             rows.push_back({rs["ActGrpName"].toString().trimmed(), rs["ActGrpCode"].toString(), rs["ActGrpId"].toLongLong()});
     } catch (const db::Error& e) {
@@ -440,7 +440,7 @@ std::vector<ListRow> ListAccounts()
     std::vector<ListRow> rows;
     try {
         db::Recordset rs = mst().Query(QStringLiteral("select ActId, ActName, ActUsrCode1 from ActMst where NewId = ? "
-                                                      "And ActGrpId <> 0 order by ActName"),
+                                                      "And ActGrpId <> 0 order by upper(ActName)"),
                                        {Ctx().NewId});
         while (rs.next())
             rows.push_back({rs["ActName"].toString().trimmed(), rs["ActUsrCode1"].toString(), rs["ActId"].toLongLong()});

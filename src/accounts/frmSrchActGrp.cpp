@@ -21,8 +21,7 @@ frmSrchActGrp::frmSrchActGrp(QWidget* opener) : QDialog(opener), opener_(opener)
     kit::Name(lvS, QStringLiteral("lvS"));
     kit::Place(lvS, 120, 120, 6000, 3600);
     lvS->SetHeaders({QStringLiteral("Act Group Name"), QStringLiteral("Code"), QStringLiteral("GrpId")}, {4000, 1500, 0});
-    lvS->setSortingEnabled(true);
-    lvS->sortByColumn(-1, Qt::AscendingOrder);
+    lvS->header()->setSectionsClickable(true);
 
     cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
     kit::Name(cmdSelect, QStringLiteral("cmdSelect"));
@@ -41,7 +40,7 @@ frmSrchActGrp::frmSrchActGrp(QWidget* opener) : QDialog(opener), opener_(opener)
         lvS->setCurrentItem(lvS->topLevelItem(0));
     }
     // A click on a heading sorts ascending by that column.
-    connect(lvS->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvS->sortByColumn(c, Qt::AscendingOrder); });
+    connect(lvS->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvS->sortItems(c, Qt::AscendingOrder); });
     connect(lvS, &QTreeWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });

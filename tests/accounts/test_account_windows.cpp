@@ -11,6 +11,7 @@
 #include "support/Modal.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -436,4 +437,26 @@ TEST_F(WindowTest, AccountWindowKeysEnterMovesOnApostropheDroppedEmptyCreditBeco
     QTest::keyClick(crAmt, Qt::Key_Return);
     EXPECT_EQ(crAmt->text(), "0");
     EXPECT_TRUE(child<QLineEdit>(w, "txtCrDays")->hasFocus());
+}
+
+TEST_F(WindowTest, AccountPickListIsInNameOrderAndSortsByAClickedHeading)
+{
+    addAccount("aaa first", 4, "ZZ9");
+    auto* w = open<frmActMst>("frmActMst");
+    QStringList byName, byCode;
+    ModalHandler h(
+        [&](QWidget* d) {
+            auto* lv = kit::Find<ListView>(d, "lvS");
+            EXPECT_EQ(d->windowTitle(), "Search Accounts");
+            for (int i = 0; i < 2; ++i) byName << lv->topLevelItem(i)->text(0);
+            QTest::mouseClick(lv->header()->viewport(), Qt::LeftButton, {},
+                              QPoint(lv->header()->sectionViewportPosition(1) + 5, lv->header()->height() / 2));
+            byCode << lv->topLevelItem(lv->topLevelItemCount() - 1)->text(1);
+            kit::Find<QPushButton>(d, "cmdClose")->click();
+        },
+        "frmSrchAct");
+    click(w, "cmdSearch");
+    ASSERT_TRUE(h.ran());
+    EXPECT_EQ(byName, QStringList({"aaa first", "Bank Charges"}));
+    EXPECT_EQ(byCode, QStringList({"ZZ9"}));
 }
