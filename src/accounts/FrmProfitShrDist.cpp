@@ -54,6 +54,8 @@ FrmProfitShrDist::FrmProfitShrDist(QWidget* parent) : QDialog(parent)
     Fg->SetRows(2);
     Fg->SetFormatString(QStringLiteral("Sr.  |Account Name                                                                     |>Share           |"));
     Fg->SetCols(4);
+    // The blanks of the format string only gave the widths.
+    for (int c = 0; c < 3; ++c) Fg->SetTextMatrix(0, c, Fg->TextMatrix(0, c).trimmed());
     Fg->SetFixedRows(1);
     Fg->SetFixedCols(0);
     Fg->SetColWidth(0, 600);

@@ -1,6 +1,7 @@
 #include "accounts/frmActDefByDn.h"
 
 #include "accounts/ByDownEngine.h"
+#include "accounts/ui_DropDown.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
@@ -35,33 +36,33 @@ frmActDefByDn::frmActDefByDn(QWidget* parent) : QWidget(parent)
     auto code = [this](const QString& name, int top) {
         auto* b = new QLineEdit(this);
         kit::Name(b, name);
-        kit::Place(b, 2400, top, 1200, 315);
+        kit::Place(b, 2760, top, 1080, 315);
         kit::DropApostrophe(b);
         return b;
     };
     auto names = [this](const QString& name, int top) {
         auto* c = new QComboBox(this);
         kit::Name(c, name);
-        kit::Place(c, 3720, top, 3600, 315);
+        kit::Place(c, 3960, top, 3360, 315);
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         kit::DropApostrophe(c->lineEdit());
         return c;
     };
-    caption(this, QStringLiteral("Account group"), 240, 300, 2100);
+    caption(this, QStringLiteral("Account group"), 240, 300, 2520);
     txtActGrp = code(QStringLiteral("txtActGrp"), 270);
     cmbActName = names(QStringLiteral("cmbActName"), 270);
-    caption(this, QStringLiteral("Account under above group"), 240, 720, 2100);
+    caption(this, QStringLiteral("Account under above group"), 240, 720, 2520);
     lstAct = new QListWidget(this);
     kit::Name(lstAct, QStringLiteral("lstAct"));
-    kit::Place(lstAct, 2400, 690, 4920, 1800);
-    caption(this, QStringLiteral("Bye Down account name"), 240, 2670, 2100);
+    kit::Place(lstAct, 2760, 690, 4560, 1800);
+    caption(this, QStringLiteral("Bye Down account name"), 240, 2670, 2520);
     txtByDnAct = code(QStringLiteral("txtByDnAct"), 2640);
     cmbByDnAct = names(QStringLiteral("cmbByDnAct"), 2640);
     cmdSave = new QPushButton(QStringLiteral("&Save"), this);
     kit::Name(cmdSave, QStringLiteral("cmdSave"));
     kit::Place(cmdSave, 6120, 3060, 1200, 400);
-    caption(this, QStringLiteral("Own Bye-Down Account"), 240, 3750, 2100);
+    caption(this, QStringLiteral("Own Bye-Down Account"), 240, 3750, 2520);
     txtOwnAct = code(QStringLiteral("txtOwnAct"), 3720);
     cmbOwnAct = names(QStringLiteral("cmbOwnAct"), 3720);
     cmdSaveOwn = new QPushButton(QStringLiteral("S&ave"), this);
@@ -132,7 +133,7 @@ frmActDefByDn::frmActDefByDn(QWidget* parent) : QWidget(parent)
 bool frmActDefByDn::eventFilter(QObject* o, QEvent* e)
 {
     auto* combo = qobject_cast<QComboBox*>(o);
-    if (combo && e->type() == QEvent::FocusIn && combo->isEnabled() && combo->count() > 0) combo->showPopup();
+    if (combo && e->type() == QEvent::FocusIn) DropDownOnFocus(combo);
     return QWidget::eventFilter(o, e);
 }
 

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountEngine.h"
 #include "accounts/frmSrchActGrp.h"
+#include "accounts/ui_DropDown.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
@@ -102,7 +103,7 @@ frmActGrpMst::frmActGrpMst(QWidget* parent) : QWidget(parent)
 
 bool frmActGrpMst::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == cmbGrpType && e->type() == QEvent::FocusIn && cmbGrpType->isEnabled()) cmbGrpType->showPopup();
+    if (o == cmbGrpType && e->type() == QEvent::FocusIn) DropDownOnFocus(cmbGrpType);
     return QWidget::eventFilter(o, e);
 }
 

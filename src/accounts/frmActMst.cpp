@@ -3,6 +3,7 @@
 #include "accounts/AccountEngine.h"
 #include "accounts/FrmProfitShrDist.h"
 #include "accounts/frmSrchAct.h"
+#include "accounts/ui_DropDown.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
@@ -82,14 +83,15 @@ frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
     const auto& fields = acc::DetailFields();
     for (int i = 0; i < acc::kDetailCount; ++i) {
         const int col = i < 10 ? 0 : 1, row = i < 10 ? i : i - 10;
-        const int left = col == 0 ? 120 : 4620, top = 240 + row * 340;
-        caption(FrameActMst, QString::fromLatin1(kDetailCaptions[i]), left, top + 30, 1300);
-        details_.push_back(box(FrameActMst, fields[i].box, left + 1320, top, 3000, fields[i].inputLength));
+        const int left = col == 0 ? 120 : 4560, top = 240 + row * 340;
+        const int boxLeft = col == 0 ? 1440 : 6120, boxWidth = col == 0 ? 3000 : 2880;
+        caption(FrameActMst, QString::fromLatin1(kDetailCaptions[i]), left, top + 30, boxLeft - left - 60);
+        details_.push_back(box(FrameActMst, fields[i].box, boxLeft, top, boxWidth, fields[i].inputLength));
     }
-    lblMType = caption(FrameActMst, QStringLiteral("Type"), 4620, 240 + 9 * 340 + 30, 1300);
+    lblMType = caption(FrameActMst, QStringLiteral("Type"), 4560, 240 + 9 * 340 + 30, 1500);
     CboMType = new QComboBox(FrameActMst);
     kit::Name(CboMType, QStringLiteral("CboMType"));
-    kit::Place(CboMType, 5940, 240 + 9 * 340, 3000, 315);
+    kit::Place(CboMType, 6120, 240 + 9 * 340, 2880, 315);
     CboMType->setEditable(false);
     // The dealer type is kept but not shown in this system.
     CboMType->hide();
@@ -160,7 +162,7 @@ frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
 bool frmActMst::eventFilter(QObject* o, QEvent* e)
 {
     auto* combo = qobject_cast<QComboBox*>(o);
-    if (combo && e->type() == QEvent::FocusIn && combo->isEnabled() && combo->isVisible()) combo->showPopup();
+    if (combo && e->type() == QEvent::FocusIn) DropDownOnFocus(combo);
     if (o == CboMType && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Tab && k != Qt::Key_Backtab) return true;

@@ -429,6 +429,8 @@ TEST_F(WindowTest, AccountWindowKeysEnterMovesOnApostropheDroppedEmptyCreditBeco
     EXPECT_TRUE(code->hasFocus());
     auto* group = child<QComboBox>(w, "cmbGrp");
     QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_TRUE(group->hasFocus());
+    QApplication::processEvents();
     EXPECT_TRUE(group->view()->isVisible());             // the group list drops down when it gets the focus
     group->hidePopup();
     auto* crAmt = child<QLineEdit>(w, "txtCrAmt");
@@ -459,4 +461,36 @@ TEST_F(WindowTest, AccountPickListIsInNameOrderAndSortsByAClickedHeading)
     ASSERT_TRUE(h.ran());
     EXPECT_EQ(byName, QStringList({"aaa first", "Bank Charges"}));
     EXPECT_EQ(byCode, QStringList({"ZZ9"}));
+}
+
+TEST_F(WindowTest, ByDownBoxesRefuseAccountsOfOtherGroupTypes)
+{
+    addAccount("Bye Down Income", 23, "BDI");
+    auto* w = open<frmActDefByDn>("frmActDefByDn");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* own = child<QLineEdit>(w, "txtOwnAct");
+    own->setFocus();
+    ASSERT_TRUE(own->hasFocus());
+    struct Case { const char* code; const char* message; };
+    for (const Case& c : {Case{"BDI", "Own Bye Down Account Code not found."}, Case{"NONE", "Own Bye Down Account Codee not found."}}) {
+        own->selectAll();
+        QTest::keyClicks(own, c.code);
+        boxes.Clear();
+        QTest::keyClick(own, Qt::Key_Return);
+        ASSERT_EQ(boxes.Shown().size(), 1u) << c.code;
+        EXPECT_EQ(boxes.Last()->text, c.message);
+        EXPECT_EQ(boxes.Last()->title, "Validation Message");
+        EXPECT_TRUE(own->hasFocus());
+    }
+    own->selectAll();
+    QTest::keyClicks(own, "salary");
+    boxes.Clear();
+    QTest::keyClick(own, Qt::Key_Return);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(kit::Tag(own), "17");
+    EXPECT_EQ(child<QComboBox>(w, "cmbOwnAct")->currentText(), "Salaries");
+    child<QComboBox>(w, "cmbOwnAct")->hidePopup();
+    click(w, "cmdSaveOwn");
+    EXPECT_EQ(num(mst(), "select ByDnActId from ActDef1 where ByDnType = '1'"), 17);
 }
