@@ -1,5 +1,7 @@
 #include "common/LibKeys.h"
 
+#include "platform/ui/Kit.h"
+
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -18,26 +20,12 @@ QWidget* outerControl(QWidget* w)
     return w;
 }
 
-// Moves the focus to the next control of the window's tab chain, as Tab
-// would. (A synthetic Tab key would stay inside a date picker.)
-void focusNext(QWidget* from)
-{
-    QWidget* window = from->window();
-    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
-        if (w->window() != window || from->isAncestorOf(w)) continue;
-        if (w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus)) continue;
-        if (!w->isVisibleTo(window) || !w->isEnabled()) continue;
-        w->setFocus(Qt::TabFocusReason);
-        return;
-    }
-}
-
 void enterToTab(QWidget* active)
 {
     QWidget* ctl = outerControl(active);
     if (!ctl) return;
-    if (ctl->property("tag").toString() == QLatin1String("NOENTER")) return;
-    focusNext(ctl);
+    if (kit::Tag(ctl) == QLatin1String("NOENTER")) return;
+    kit::FocusNext(ctl);
 }
 
 } // namespace

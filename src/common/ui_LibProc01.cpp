@@ -1,5 +1,8 @@
 #include "common/LibProc01.h"
 
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Kit.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -89,7 +92,7 @@ bool clearInput(QWidget* w)
 
 QString tagOf(const QWidget* w)
 {
-    return w->property("tag").toString();
+    return kit::Tag(w);
 }
 
 } // namespace
@@ -110,8 +113,13 @@ void ClearControls(QWidget* form)
         if (auto* grid = qobject_cast<QTableWidget*>(w)) {
             if (grid->objectName() != QLatin1String("fgExt")) {
                 // The heading row stays, every data row goes, one empty row is added.
-                grid->setRowCount(1);
-                grid->setRowCount(2);
+                if (auto* fg = qobject_cast<FlexGrid*>(grid)) {
+                    fg->SetRows(1);
+                    fg->SetRows(2);
+                } else {
+                    grid->setRowCount(1);
+                    grid->setRowCount(2);
+                }
             }
             return;
         }

@@ -1,18 +1,11 @@
 #include "common/QAUtil01.h"
 
+#include "platform/ui/Kit.h"
 #include "shell/WorkContext.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSignalBlocker>
-
-namespace {
-// The item data of a combo item (0 for an item added without it).
-long long itemData(const QComboBox* combo, int index)
-{
-    return combo->itemData(index, Qt::UserRole).toLongLong();
-}
-} // namespace
 
 void SelectComboItem(QComboBox* combo, long long id, const QString& text)
 {
@@ -40,7 +33,7 @@ void SelectComboItem(QComboBox* combo, long long id, const QString& text)
         return;
     }
     for (int i = 0; i < combo->count(); ++i) {
-        if (itemData(combo, i) == id) {
+        if (kit::ItemData(combo, i) == id) {
             combo->setCurrentIndex(i);
             return;
         }

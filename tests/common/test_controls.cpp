@@ -1,6 +1,8 @@
 #include "common/LibKeys.h"
 #include "common/LibProc01.h"
 #include "common/QAUtil01.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Kit.h"
 #include "support/Fixture.h"
 
 #include <QButtonGroup>
@@ -53,6 +55,7 @@ struct EntryWindow : QWidget {
     QRadioButton* optDr;
     QTableWidget* fgMain;
     QTableWidget* fgExt;
+    FlexGrid* FgBills;
     QDateEdit* DTPDate;
     QLabel* lblTotal;
     QLabel* lblValue;
@@ -84,6 +87,10 @@ struct EntryWindow : QWidget {
         side->addButton(add<QRadioButton>(this, "optCr"));
         fgMain = grid(this, "fgMain", 5);
         fgExt = grid(this, "fgExt", 4);
+        FgBills = add<FlexGrid>(this, "FgBills");
+        FgBills->SetFormatString("<No|>Amount");
+        FgBills->SetRows(4);
+        FgBills->SetTextMatrix(3, 1, "150.00");
         DTPDate = add<QDateEdit>(this, "DTPDate");
         lblTotal = add<QLabel>(this, "lblTotal");
         lblValue = add<QLabel>(this, "lblValue");
@@ -143,6 +150,9 @@ TEST_F(FolderTest, ClearControlsEmptiesEveryInputControlByKind)
     EXPECT_TRUE(!w.fgMain->item(1, 0) || w.fgMain->item(1, 0)->text().isEmpty());
     EXPECT_EQ(w.fgExt->rowCount(), 4);
     EXPECT_EQ(w.fgExt->item(3, 1)->text(), "r3c1");
+    EXPECT_EQ(w.FgBills->Rows(), 2);
+    EXPECT_EQ(w.FgBills->TextMatrix(0, 1), "Amount");
+    EXPECT_EQ(w.FgBills->TextMatrix(1, 1), "");
     EXPECT_EQ(w.lblTotal->text(), "");
     EXPECT_EQ(w.lblValue->text(), "kept");
     EXPECT_EQ(w.lblCaption->text(), "Name");
@@ -162,7 +172,7 @@ TEST_F(FolderTest, ClearLockControlsLocksInputsButNotLabelsAndLines)
     ClearLockControls(&w);
     w.expectInputsCleared();
     for (QWidget* c : std::initializer_list<QWidget*>{w.txtName, w.txtNarr, w.cboUnit, w.cmbFree, w.lstItems, w.chkZero,
-                                                       w.optCash, w.optDr, w.fgMain, w.fgExt, w.DTPDate, w.cmdSave,
+                                                       w.optCash, w.optDr, w.fgMain, w.fgExt, w.FgBills, w.DTPDate, w.cmdSave,
                                                        w.lvwBills, w.txtInFrame})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     for (QWidget* c : std::initializer_list<QWidget*>{w.lblTotal, w.lblValue, w.lblCaption, w.linTop})
@@ -234,9 +244,9 @@ TEST_F(FolderTest, SelectAllTextSelectsTheWholeText)
 TEST_F(FolderTest, SelectComboItemByTextOrByItemData)
 {
     QComboBox cbo;
-    cbo.addItem("Nos", 0);
-    cbo.addItem("BOX", 7);
-    cbo.addItem("Box", 9);
+    kit::AddItem(&cbo, "Nos", 0);
+    kit::AddItem(&cbo, "BOX", 7);
+    kit::AddItem(&cbo, "Box", 9);
     cbo.addItem("Pcs");   // no item data: 0
     QSignalSpy changed(&cbo, &QComboBox::currentIndexChanged);
 
