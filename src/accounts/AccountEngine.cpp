@@ -476,7 +476,7 @@ Field ValidateAccount(long long id, const QString& name, const QString& code, lo
     return Field::None;
 }
 
-SaveOutcome SaveAccount(const AccountInput& in, bool isNew, long long oldGroupId, const ProfitShareWindow& shares)
+SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWindow& shares)
 {
     SaveOutcome out;
     db::Connection& cn = mst();
@@ -496,6 +496,9 @@ SaveOutcome SaveAccount(const AccountInput& in, bool isNew, long long oldGroupId
             return out;
         }
 
+        // The group the account has now: its rows in the year files carry it.
+        const long long storedGroup =
+            isNew ? 0 : GetValue(cn, QStringLiteral("Select ActGrpId From ActMst Where ActId = ?"), {id}).toLongLong();
         if (isNew) {
             cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName, ActGrpId, NewId, OldId, ActType, ActUsrCode1, "
                                       "ActUsrCode2, Mstts) VALUES (?, ?, ?, ?, ?, '', ?, 0, ?)"),
@@ -558,7 +561,7 @@ SaveOutcome SaveAccount(const AccountInput& in, bool isNew, long long oldGroupId
 
         // A moved account takes its new group into every year file.
         YearRestamp restamp;
-        if (!isNew && oldGroupId != in.groupId && !restamp.Prepare(id, in.groupId)) return out;
+        if (!isNew && storedGroup != in.groupId && !restamp.Prepare(id, in.groupId)) return out;
 
         tx.Commit();
         restamp.Commit();

@@ -110,9 +110,9 @@ Field ValidateAccount(long long id, const QString& name, const QString& code, lo
 // Shows the profit share window of the partners (modal); it runs inside the
 // account's save, whose transaction is open on Ctx().cnMst.
 using ProfitShareWindow = std::function<void()>;
-// oldGroupId: the group the account had when Edit was pressed (0 for new).
-SaveOutcome SaveAccount(const AccountInput& in, bool isNew, long long oldGroupId,
-                        const ProfitShareWindow& shares = {});
+// An edited account that changes group takes the new group into its rows of
+// every year file (see RestampGroup) inside the same save.
+SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWindow& shares = {});
 
 // Edit guard: the edit/delete password, then the fixed-account refusal.
 bool MayEditAccount(long long id);

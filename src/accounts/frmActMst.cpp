@@ -228,7 +228,6 @@ void frmActMst::cmdEdit_Click()
 {
     const long long id = lblId->text().toLongLong();
     if (!acc::MayEditAccount(id)) return;
-    oldGroup_ = cmbGrp->currentIndex() < 0 ? 0 : kit::ItemData(cmbGrp, cmbGrp->currentIndex());
     newRecord_ = false;
     for (QWidget* w : std::initializer_list<QWidget*>{txtActName, txtActCode, txtCrAmt, txtCrDays, cmbGrp, FrameActMst, CboMType})
         w->setEnabled(true);
@@ -290,7 +289,7 @@ void frmActMst::cmdSave_Click()
     in.mstts = OptMod->isChecked() ? 3 : OptNonMod->isChecked() ? 4 : 1;
     for (int i = 0; i < acc::kDetailCount; ++i) in.details[i] = details_[i]->text();
     in.mType = CboMType->currentIndex() + 1;
-    acc::SaveOutcome o = acc::SaveAccount(in, newRecord_, newRecord_ ? 0 : oldGroup_, [this] {
+    acc::SaveOutcome o = acc::SaveAccount(in, newRecord_, [this] {
         FrmProfitShrDist shares(this);
         shares.exec();
     });

@@ -40,7 +40,6 @@ private:
     bool eventFilter(QObject* o, QEvent* e) override;
 
     bool newRecord_ = false;
-    long long oldGroup_ = 0;
     QLabel* lblId;
     QLineEdit* txtActCode;
     QLineEdit* txtCrAmt;

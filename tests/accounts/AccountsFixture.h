@@ -42,7 +42,7 @@ struct AccountsTest : CompanyTest {
         in.code = code;
         in.groupId = group;
         in.details[3] = city;
-        acc::SaveOutcome o = acc::SaveAccount(in, true, 0);
+        acc::SaveOutcome o = acc::SaveAccount(in, true);
         return o.saved ? o.id : 0;
     }
     long long addGroup(const QString& name, const QString& code, int typeIndex)
