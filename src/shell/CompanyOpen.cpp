@@ -5,6 +5,8 @@
 #include "platform/msg/MsgBox.h"
 #include "shell/WorkContext.h"
 
+#include <QFileInfo>
+
 void OpenSharedStartupConnections()
 {
     WorkContext& c = Ctx();
@@ -78,6 +80,168 @@ bool OpenCompanyYear(int newId, int oldId)
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("Some critical error occured while opening the company.") + QChar(13) + e.message(),
                vb::Critical, QStringLiteral("Critical message"));
+        return false;
+    }
+}
+
+bool NoCompanyDefined()
+{
+    WorkContext& c = Ctx();
+    if (!QFileInfo::exists(c.strSysDb)) return true;
+    try {
+        auto sys = db::OpenDatabase(c.strSysDb, db::DbKind::System);
+        return sys->Query(QStringLiteral("Select NewId from NewMst")).eof();
+    } catch (const db::Error& e) {
+        ShowLibraryInfo(QStringLiteral("(No company defined)"), e);
+        return true;
+    }
+}
+
+QList<CompanyEntry> ListCompaniesAndYears(const QString& sysDbPath)
+{
+    QList<CompanyEntry> out;
+    if (!QFileInfo::exists(sysDbPath)) return out;
+    try {
+        auto sys = db::OpenDatabase(sysDbPath, db::DbKind::System);
+        db::Recordset rs = sys->Query(QStringLiteral("Select NewId, NewName from NewMst order by NewName, NewId"));
+        while (rs.next()) {
+            CompanyEntry ce;
+            ce.newId = rs["NewId"].toInt();
+            ce.name = rs["NewName"].toString();
+            out << ce;
+        }
+        rs.Close();
+        for (CompanyEntry& ce : out) {
+            db::Recordset yr = sys->Query(QStringLiteral("Select OldId, OldFrDt, OldToDt from OldMst where NewId = ? order by OldFrDt, OldId"),
+                                          {ce.newId});
+            while (yr.next()) ce.years << YearEntry{yr["OldId"].toInt(), yr["OldFrDt"].toDate(), yr["OldToDt"].toDate()};
+        }
+    } catch (const db::Error& e) {
+        ShowLibraryInfo(QStringLiteral("(Company list)"), e);
+    }
+    return out;
+}
+
+namespace {
+struct FixedAccount {
+    int id;
+    const char* name;
+    const char* type;
+    const char* code;
+};
+const FixedAccount kPlaBasic{11, "PLA - Basic Excise Duty", "LIAB", "PLAEX"};
+const FixedAccount kPlaCess{12, "PLA - Education Cess", "LIAB", "PLAED"};
+const FixedAccount kIntExcise{24, "Interest on Excise", "EXPN", "INT"};
+
+void addAccount(db::Connection& cn, const FixedAccount& a)
+{
+    const WorkContext& c = Ctx();
+    cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActType, ActGrpId, ActUsrCode1, ActUsrCode2, Mstts) "
+                              "VALUES (?, ?, ?, ?, ?, 8, ?, 0, 0)"),
+               {a.id, c.NewId, c.OldId, QString::fromLatin1(a.name), QString::fromLatin1(a.type), QString::fromLatin1(a.code)});
+}
+
+// Re-stamps the company and year of a fixed account, or adds it.
+void stampOrAdd(db::Connection& cn, const FixedAccount& a)
+{
+    const WorkContext& c = Ctx();
+    db::Recordset rs = cn.Query(QStringLiteral("Select NewId, OldId from ActMst where ActId = ?"), {a.id});
+    if (rs.eof()) {
+        rs.Close();
+        addAccount(cn, a);
+        return;
+    }
+    const bool newDiffers = rs["NewId"].isNull() || rs["NewId"].toInt() != c.NewId;
+    const bool oldDiffers = rs["OldId"].isNull() || rs["OldId"].toInt() != c.OldId;
+    rs.Close();
+    if (newDiffers) cn.Execute(QStringLiteral("Update ActMst set NewId = ? where ActId = ?"), {c.NewId, a.id});
+    if (oldDiffers) cn.Execute(QStringLiteral("Update ActMst set OldId = ? where ActId = ?"), {c.OldId, a.id});
+}
+} // namespace
+
+namespace {
+// Account 24 of the company is only ever added, never re-stamped. A row 24
+// that carries another company (the shipped rows of a new masters file)
+// holds the key of this company's own account: it is taken over.
+void ensureInterestAccount(db::Connection& cn)
+{
+    const WorkContext& c = Ctx();
+    if (!cn.Query(QStringLiteral("Select ActId from ActMst where ActId = 24 and NewId = ?"), {c.NewId}).eof()) return;
+    if (cn.Query(QStringLiteral("Select ActId from ActMst where ActId = 24")).eof())
+        addAccount(cn, kIntExcise);
+    else
+        cn.Execute(QStringLiteral("Update ActMst set NewId = ?, OldId = ? where ActId = 24"), {c.NewId, c.OldId});
+}
+} // namespace
+
+void EnsureInterestOnExciseAccount(db::Connection& cn)
+{
+    db::Transaction tx(cn);
+    ensureInterestAccount(cn);
+    tx.Commit();
+}
+
+void EnsureExciseAccounts()
+{
+    WorkContext& c = Ctx();
+    if (!c.cnMst2) return;
+    db::Connection& cn = *c.cnMst2;
+    try {
+        {
+            db::Transaction tx(cn);
+            stampOrAdd(cn, kPlaBasic);
+            tx.Commit();
+        }
+        db::Transaction tx(cn);
+        stampOrAdd(cn, kPlaCess);
+        ensureInterestAccount(cn);
+        tx.Commit();
+    } catch (const db::Error& e) {
+        ShowLibraryInfo(QStringLiteral("(Excise accounts)"), e);
+    }
+}
+
+namespace {
+const char* const kCompanyColumns[] = {"NewName", "NewSName", "NewAdd1", "NewAdd2", "NewCity", "NewZip", "NewState",
+                                       "NewPhone", "NewFax", "NewEmail", "NewURL", "NewROAdd1", "NewROAdd2", "NewROCity",
+                                       "NewROZip", "CSTNo", "SSTNo", "ExRange", "ExDiv", "ExComm", "ExRegNo", "EccNo"};
+bool isCompanyColumn(const QString& col)
+{
+    for (const char* c : kCompanyColumns)
+        if (col.compare(QLatin1String(c), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+} // namespace
+
+QMap<QString, QString> ReadCompanyRow(int newId)
+{
+    QMap<QString, QString> out;
+    try {
+        auto sys = db::OpenDatabase(Ctx().strSysDb, db::DbKind::System);
+        db::Recordset rs = sys->Query(QStringLiteral("select * from NewMst where NewId = ?"), {newId});
+        if (rs.eof()) return out;
+        for (const char* col : kCompanyColumns) out[QString::fromLatin1(col)] = rs[col].toString();
+    } catch (const db::Error& e) {
+        ShowLibraryInfo(QStringLiteral("(Company details)"), e);
+    }
+    return out;
+}
+
+bool SaveCompanyRow(int newId, const QMap<QString, QString>& values)
+{
+    try {
+        auto sys = db::OpenDatabase(Ctx().strSysDb, db::DbKind::System);
+        db::Transaction tx(*sys);
+        if (sys->Query(QStringLiteral("select NewId from NewMst where NewId = ?"), {newId}).eof()) return false;
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            // Column names come from the fixed list, never from outside.
+            if (!isCompanyColumn(it.key())) continue;
+            sys->Execute(QStringLiteral("Update NewMst set %1 = ? where NewId = ?").arg(it.key()), {it.value(), newId});
+        }
+        tx.Commit();
+        return true;
+    } catch (const db::Error& e) {
+        ShowLibraryInfo(QStringLiteral("(Company details)"), e);
         return false;
     }
 }

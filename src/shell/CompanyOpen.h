@@ -2,6 +2,11 @@
 // Opening a company and one of its years in the working context: ids, year
 // dates, paths, company fields, the standard record filter and the shared
 // connections (everything the company choice's OK sets, less the window).
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
 #include <QString>
 
 // Returns false (with the message shown) and changes nothing of the open
@@ -10,3 +15,32 @@ bool OpenCompanyYear(int newId, int oldId);
 
 // Opens the system and document-definition databases (main-window load).
 void OpenSharedStartupConnections();
+
+// True when the system database holds no company.
+bool NoCompanyDefined();
+
+// Companies of a system database with their financial years, companies by
+// name, years by first day.
+struct YearEntry {
+    int oldId = 0;
+    QDate from, to;
+};
+struct CompanyEntry {
+    int newId = 0;
+    QString name;
+    QList<YearEntry> years;
+};
+// An empty list when the file does not exist (it is never created here).
+QList<CompanyEntry> ListCompaniesAndYears(const QString& sysDbPath);
+
+// Makes sure of the fixed accounts 11 and 12 (re-stamped with the current
+// company and year) and 24 (only ever added) in the masters on cnMst2.
+void EnsureExciseAccounts();
+// Adds account 24 for the current company when it is missing (on cnMst).
+void EnsureInterestOnExciseAccount(db::Connection& cn);
+
+// The company's NewMst row as text (Null gives ""), columns by name.
+QMap<QString, QString> ReadCompanyRow(int newId);
+// Writes the given columns of the company's NewMst row; false when the row
+// is missing or the write fails (nothing written).
+bool SaveCompanyRow(int newId, const QMap<QString, QString>& values);

@@ -1,0 +1,31 @@
+#pragma once
+// Terms of the company's masters file (TermMst): the list, look-ups, the
+// duplicate test, saving and deleting, and the year file's use of a term.
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <vector>
+
+namespace terms {
+
+struct Term {
+    long long TermId = 0;
+    QString TermName;
+};
+
+// Every term in id order.
+std::vector<Term> ListTerms(db::Connection& cnMst);
+// The term's name; "" when there is no such term (or it is Null).
+QString TermName(db::Connection& cnMst, long long termId);
+// True when another term (not exceptId; 0 for a new term) has the same
+// name upper-cased and trimmed.
+bool TermNameExists(db::Connection& cnMst, const QString& name, long long exceptId);
+// True when a trade document of the year file uses the term.
+bool TermInUse(db::Connection& cnTrn, long long termId);
+// Saves a term in one transaction: termId 0 adds one under the next id.
+// Returns the id. Throws db::Error when nothing was saved.
+long long SaveTerm(db::Connection& cnMst, long long termId, const QString& name);
+// Deletes a term in one transaction. Throws db::Error when nothing changed.
+void DeleteTerm(db::Connection& cnMst, long long termId);
+
+} // namespace terms

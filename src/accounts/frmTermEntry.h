@@ -1,0 +1,29 @@
+#pragma once
+// Add/Edit Term Entry: the modal dialog in which one term is added or changed.
+#include "platform/db/Connection.h"
+
+#include <QDialog>
+
+class frmTermMaster;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmTermEntry : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmTermEntry(frmTermMaster* master);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool validateTerm();   // the duplicate test on leaving the box
+    void save();
+    long long editedId() const;
+
+    db::ConnPtr cn_;
+    QLineEdit* txtTerm = nullptr;
+    QLabel* lblTerm1Id = nullptr;
+    QPushButton* Command1[2] = {};
+};

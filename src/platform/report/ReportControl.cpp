@@ -1,0 +1,194 @@
+#include "platform/report/ReportControl.h"
+
+#include "platform/msg/MsgBox.h"
+#include "shell/WorkContext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace report {
+
+namespace {
+OutputHandler& Handler()
+{
+    static OutputHandler h;
+    return h;
+}
+} // namespace
+
+void SetOutputHandler(OutputHandler handler) { Handler() = std::move(handler); }
+bool HasOutputHandler() { return static_cast<bool>(Handler()); }
+
+std::pair<QString, QString> ParseNamedFormula(const QString& text)
+{
+    const int eq = text.indexOf(QLatin1Char('='));
+    const QString name = eq > 0 ? text.left(eq).trimmed() : QString();
+    bool nameOk = !name.isEmpty();
+    for (QChar c : name)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_'))) nameOk = false;
+    if (!nameOk) throw ReportError(kErrFormula, QStringLiteral("The formula text \"%1\" has no name; it is written Name= 'value'.").arg(text));
+    QString value = text.mid(eq + 1).trimmed();
+    if (value.size() >= 2) {
+        const QChar q = value.front();
+        if ((q == QLatin1Char('\'') || q == QLatin1Char('"')) && value.back() == q) {
+            value = value.mid(1, value.size() - 2);
+            value.replace(QString(2, q), QString(q));
+        }
+    }
+    return {name, value};
+}
+
+void ReportControl::Reset()
+{
+    *this = ReportControl();
+}
+
+QString ReportControl::EffectiveExportFolder() const
+{
+    if (!ExportFolder.trimmed().isEmpty()) return ExportFolder;
+    if (!Ctx().strLocFldr.trimmed().isEmpty()) return Ctx().strLocFldr;
+    return Ctx().ProgramFolder;
+}
+
+QString ReportControl::CheckedFilePath(const QString& folder, const QString& name, QString* error)
+{
+    const QString n = name.trimmed();
+    auto refuse = [&](const QString& why) {
+        if (error) *error = QStringLiteral("The file name \"%1\" is refused: %2").arg(name, why);
+        return QString();
+    };
+    if (n.isEmpty()) return refuse(QStringLiteral("no name is given."));
+    if (n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')) || n.contains(QLatin1Char(':')))
+        return refuse(QStringLiteral("a file name may not name a folder."));
+    if (n == QLatin1String(".") || n == QLatin1String(".."))
+        return refuse(QStringLiteral("it is not a file name."));
+    const QString lower = n.toLower();
+    static const char* const dataEnds[] = {".mdb", ".sdb", ".rpt", ".ldb", ".mdb-wal", ".mdb-shm", ".sdb-wal", ".sdb-shm",
+                                           ".mdb-journal", ".sdb-journal", ".mdb.new", ".sdb.new"};
+    for (const char* e : dataEnds)
+        if (lower.endsWith(QLatin1String(e))) return refuse(QStringLiteral("it is the name of a data file of the program."));
+    // Any file of the program folder that is a database (whatever its name) is refused too.
+    const QString inProgram = Ctx().ProgramFolder + QLatin1Char('/') + n;
+    if (!Ctx().ProgramFolder.isEmpty() && QFileInfo(inProgram).isFile()) {
+        QFile f(inProgram);
+        if (f.open(QIODevice::ReadOnly) && f.read(15) == QByteArrayLiteral("SQLite format 3"))
+            return refuse(QStringLiteral("it is the name of a data file of the program."));
+    }
+    if (folder.trimmed().isEmpty()) return refuse(QStringLiteral("no output folder is set."));
+    return QDir(folder).filePath(n);
+}
+
+int ReportControl::PrintReport()
+{
+    lastErrorNumber_ = 0;
+    lastError_.clear();
+    lastPages_ = 0;
+    try {
+        lastErrorNumber_ = run();
+    } catch (const ReportError& e) {
+        lastErrorNumber_ = e.code();
+        lastError_ = e.message();
+    } catch (const db::Error& e) {
+        lastErrorNumber_ = kErrDataFile;
+        lastError_ = QStringLiteral("The report %1 cannot read its data: %2").arg(QFileInfo(ReportFileName).fileName(), e.message());
+    } catch (const std::exception& e) {
+        lastErrorNumber_ = kErrOutput;
+        lastError_ = QStringLiteral("The report %1 failed: %2").arg(QFileInfo(ReportFileName).fileName(), QString::fromLocal8Bit(e.what()));
+    }
+    return lastErrorNumber_;
+}
+
+int ReportControl::run()
+{
+    QString path = ReportFileName.trimmed();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.isEmpty()) throw ReportError(kErrTemplateMissing, QStringLiteral("No report template is named."));
+    if (QFileInfo(path).isRelative() && !Ctx().ProgramFolder.isEmpty()) path = Ctx().InFolder(path);
+    Template t = Template::Load(path);
+
+    std::map<QString, QString> named;
+    for (const auto& [index, text] : formulas_) {
+        if (text.trimmed().isEmpty()) continue;
+        std::pair<QString, QString> nv;
+        try {
+            nv = ParseNamedFormula(text);
+        } catch (const ReportError& e) {
+            throw ReportError(kErrFormula, QStringLiteral("Formula %1 of the report template %2: %3").arg(index).arg(t.fileName, e.message()));
+        }
+        if (!t.FindFormula(nv.first))
+            throw ReportError(kErrFormula, QStringLiteral("Formula %1 of the report template %2 names {@%3}, which the template does not have.\nFormula: %4")
+                                               .arg(index).arg(t.fileName, nv.first, text));
+        named[nv.first] = nv.second;
+    }
+    std::vector<QString> files;
+    for (const auto& [index, file] : dataFiles_) {
+        if (index < 0) continue;
+        if (files.size() <= static_cast<size_t>(index)) files.resize(static_cast<size_t>(index) + 1);
+        files[static_cast<size_t>(index)] = file;
+    }
+
+    OutputRequest req;
+    req.destination = Destination;
+    req.windowTitle = WindowTitle.isEmpty() ? (t.title.isEmpty() ? t.fileName : t.title) : WindowTitle;
+    req.windowState = WindowState;
+    req.printerName = PrinterName;
+    req.copies = CopiesToPrinter < 1 ? 1 : CopiesToPrinter;
+
+    if (Destination == ToFile) {
+        QString why;
+        const QString folder = EffectiveExportFolder();
+        // A full path into the export folder itself (windows that write
+        // "program folder\name") stands for the bare name.
+        QString name = PrintFileName.trimmed();
+        const QString slashed = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QFileInfo asPath(slashed);
+        if (slashed.contains(QLatin1Char('/')) && asPath.isAbsolute() && QDir(folder).exists() &&
+            QDir(asPath.absolutePath()).canonicalPath() == QDir(folder).canonicalPath())
+            name = asPath.fileName();
+        req.filePath = CheckedFilePath(folder, name, &why);
+        if (req.filePath.isEmpty()) throw ReportError(kErrOutputRefused, why);
+        if (!QDir().mkpath(folder))
+            throw ReportError(kErrOutput, QStringLiteral("The output folder %1 cannot be made.").arg(folder));
+    } else if (Destination != ToWindow && Destination != ToPrinter) {
+        throw ReportError(kErrOutput, QStringLiteral("Destination %1 is not known (0 screen, 1 printer, 2 file).").arg(Destination));
+    }
+
+    // The template, the formulas and the data are checked before anything
+    // is asked or written.
+    ReportRun run(std::move(t), named, files, SelectionFormula);
+    req.run = &run;
+
+    if (Destination == ToFile && QFileInfo::exists(req.filePath)) {
+        const int a = MsgBox(QStringLiteral("The file ") + QFileInfo(req.filePath).fileName() + QStringLiteral(" already exists.") + QChar(13) +
+                                 QStringLiteral("Do you want to replace it?"),
+                             vb::YesNo | vb::Question | vb::DefaultButton2, QStringLiteral("Confirmation question."));
+        if (a != vb::Yes) throw ReportError(kErrCancelled, QStringLiteral("The file %1 was kept; nothing was written.").arg(req.filePath));
+    }
+
+    if (Destination == ToFile && PrintFileType == FileText) {
+        TextPageWriter w;
+        lastPages_ = run.Render([&](const Page& p) { w.Add(p); });
+        QSaveFile f(req.filePath);
+        if (!f.open(QIODevice::WriteOnly)) throw ReportError(kErrOutput, QStringLiteral("The file %1 cannot be written: %2").arg(req.filePath, f.errorString()));
+        f.write(w.Text().toLocal8Bit());
+        if (!f.commit()) throw ReportError(kErrOutput, QStringLiteral("The file %1 cannot be written: %2").arg(req.filePath, f.errorString()));
+        return kOk;
+    }
+
+    if (!HasOutputHandler()) throw ReportError(kErrOutput, QStringLiteral("No report output is installed."));
+    QString err;
+    const int rc = Handler()(req, &err);
+    if (rc != kOk) throw ReportError(rc, err.isEmpty() ? QStringLiteral("The report %1 could not be put out.").arg(run.tpl().fileName) : err);
+    lastPages_ = req.pages;
+    return kOk;
+}
+
+} // namespace report
+
+void SetReportWindow(report::ReportControl& cr)
+{
+    cr.WindowShowButtons = true;
+    cr.WindowState = 2;
+}

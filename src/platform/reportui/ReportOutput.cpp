@@ -1,0 +1,61 @@
+// The painting outputs of the report control: the preview window, the
+// printer and PDF files. Installed into the control when the program (or a
+// test) links the UI library.
+#include "platform/report/ReportControl.h"
+#include "platform/reportui/PagePainter.h"
+#include "platform/reportui/PdfFile.h"
+#include "platform/reportui/ReportPreview.h"
+#include "platform/ui/Kit.h"
+
+#include <QMdiSubWindow>
+
+namespace reportui {
+namespace {
+
+int HandleOutput(report::OutputRequest& req, QString* error)
+{
+    switch (req.destination) {
+    case report::ToWindow: {
+        std::vector<report::Page> pages;
+        req.pages = req.run->Render([&](const report::Page& p) { pages.push_back(p); });
+        auto* w = new ReportPreview(std::move(pages), req.windowTitle);
+        kit::ShowChild(w);
+        if (req.windowState == 2) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->showMaximized();
+            else w->showMaximized();
+        }
+        return report::kOk;
+    }
+    case report::ToPrinter: {
+        PrinterPageWriter out(req.printerName, req.windowTitle, req.copies);
+        if (!out.ok()) { *error = out.error(); return report::kErrOutput; }
+        req.pages = req.run->Render([&](const report::Page& p) { out.Add(p); });
+        if (!out.Finish()) { *error = out.error(); return report::kErrOutput; }
+        return report::kOk;
+    }
+    case report::ToFile: {
+        // Our own PDF writer; a report with characters beyond Windows ANSI
+        // is painted again through the Qt PDF engine.
+        {
+            PdfFile out(req.filePath, req.windowTitle);
+            req.pages = req.run->Render([&](const report::Page& p) { out.Add(p); });
+            if (!out.needsUnicode()) {
+                if (!out.Finish()) { *error = out.error(); return report::kErrOutput; }
+                return report::kOk;
+            }
+        }
+        PdfPageWriter out(req.filePath, req.windowTitle);
+        req.pages = req.run->Render([&](const report::Page& p) { out.Add(p); });
+        if (!out.Finish()) { *error = out.error(); return report::kErrOutput; }
+        return report::kOk;
+    }
+    default:
+        *error = QStringLiteral("Destination %1 is not known.").arg(req.destination);
+        return report::kErrOutput;
+    }
+}
+
+const bool kInstalled = (report::SetOutputHandler(&HandleOutput), true);
+
+} // namespace
+} // namespace reportui

@@ -1,0 +1,3 @@
+#pragma once
+// The edit/delete guard lives with the menu rights.
+#include "shell/KVChkRgt.h"
