@@ -175,7 +175,7 @@ void SetEditDeleteGuard(EditDeleteGuard guard) { guardHook() = std::move(guard);
 
 bool AllowEditDelete(int userId)
 {
-    // Until the guard is installed every edit passes.
+    // With no guard installed (engine tests) every edit passes.
     return guardHook() ? guardHook()(userId, QDate()) : true;
 }
 

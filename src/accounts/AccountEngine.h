@@ -24,8 +24,10 @@ constexpr long long kCapitalGroupId = 1;
 // Sundry debtors: parties added from bills and opening balances go here.
 constexpr long long kDebtorsGroupId = 4;
 
-// ---- the edit/delete guard of the shell (asks for the company's
-// edit/delete password), reached through a hook that the shell installs.
+// ---- the edit/delete guard of the shell (AllowEdtDel: asks for the
+// company's edit/delete password). It is a window, so the engine reaches it
+// through a hook that the account window installs; with no hook every edit
+// passes (engine tests).
 using EditDeleteGuard = std::function<bool(int userId, const QDate& docDate)>;
 void SetEditDeleteGuard(EditDeleteGuard guard);
 bool AllowEditDelete(int userId);

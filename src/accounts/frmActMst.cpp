@@ -7,6 +7,7 @@
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
+#include "shell/AllowEdtDel.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -44,6 +45,8 @@ frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmActMst"));
     setWindowTitle(QStringLiteral("Account Master"));
     kit::Place(this, 1150, 0, 9450, 7020);
+    // Edit and Delete ask for the company's edit/delete password.
+    acc::SetEditDeleteGuard([](int userId, const QDate& docDate) { return AllowEdtDel(userId, docDate); });
 
     caption(this, QStringLiteral("Id"), 240, 270, 1300);
     lblId = new QLabel(this);

@@ -66,6 +66,21 @@ ModalHandler choose(const QString& dialog, const QString& rowText)
 }
 
 struct WindowTest : AccountsTest {
+    // Answers the edit/delete password dialog (the default company's password is
+    // the super user's), or closes it when password is empty.
+    static ModalHandler guard(const QString& password = QString::fromLatin1(kSuPassword))
+    {
+        return ModalHandler(
+            [password](QWidget* d) {
+                if (password.isEmpty()) {
+                    d->close();
+                    return;
+                }
+                QTest::keyClicks(kit::Find<QLineEdit>(d, "txtPassword"), password);
+                kit::Find<QPushButton>(d, "cmdOK")->click();
+            },
+            "frmEdtDelPass");
+    }
     void TearDown() override
     {
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
@@ -217,7 +232,11 @@ TEST_F(WindowTest, AccountWindowAddsFindsMovesAndDeletesAnAccount)
     EXPECT_EQ(child<QComboBox>(w, "cmbGrp")->currentText(), "Sundry Debtors");
     EXPECT_TRUE(child<QRadioButton>(w, "OptMod")->isChecked());
     EXPECT_FALSE(child<QGroupBox>(w, "FrameActMst")->isEnabled());
-    click(w, "cmdEdit");
+    {
+        auto h = guard();
+        click(w, "cmdEdit");
+        EXPECT_TRUE(h.ran());
+    }
     pick(w, "cmbGrp", "Sundry Creditors");
     click(w, "cmdSave");
     EXPECT_EQ(num(mst(), "select ActGrpId from ActMst where ActId = 31"), 5);
@@ -230,7 +249,10 @@ TEST_F(WindowTest, AccountWindowAddsFindsMovesAndDeletesAnAccount)
         click(w, "cmdSearch");
     }
     boxes.Clear();
-    click(w, "cmdDel");
+    {
+        auto h = guard();
+        click(w, "cmdDel");
+    }
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_TRUE(boxes.Shown()[0].text.contains(" prefix J number 2 contains this account in financial year "));
     EXPECT_EQ(boxes.Shown()[1].text, " There are some transactions posted to this account, therefore it can't be delete");
@@ -240,7 +262,10 @@ TEST_F(WindowTest, AccountWindowAddsFindsMovesAndDeletesAnAccount)
     year2->Execute("delete from OpBal");
     boxes.Clear();
     boxes.Answer(vb::Yes);
-    click(w, "cmdDel");
+    {
+        auto h = guard();
+        click(w, "cmdDel");
+    }
     EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId = 31"), 0);
     EXPECT_EQ(num(mst(), "select count(*) from ActDet where ActId = 31"), 0);
     EXPECT_EQ(num(mst(), "select count(*) from ActLimit where ActId = 31"), 0);
@@ -257,12 +282,39 @@ TEST_F(WindowTest, FixedAccountIsRefusedForEditAndDelete)
     ASSERT_EQ(text(w, "lblId"), "14");
     for (const char* b : {"cmdEdit", "cmdDel"}) {
         boxes.Clear();
+        auto h = guard();
         click(w, b);
+        EXPECT_TRUE(h.ran());
         ASSERT_EQ(boxes.Shown().size(), 1u) << b;
         EXPECT_EQ(boxes.Last()->text, "Upto 30 are reserved accounts, those cannot be edited or deleted.");
     }
     EXPECT_FALSE(child<QLineEdit>(w, "txtActName")->isEnabled());
     EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId = 14"), 1);
+}
+
+TEST_F(WindowTest, AccountEditAndDeleteStopWhenThePasswordIsNotGiven)
+{
+    const long long a = addAccount("Guarded Party", 4);
+    auto* w = open<frmActMst>("frmActMst");
+    {
+        auto h = choose("frmSrchAct", "Guarded Party");
+        click(w, "cmdSearch");
+    }
+    {
+        auto h = guard(QString());                      // the password window is closed
+        click(w, "cmdEdit");
+        EXPECT_TRUE(h.ran());
+    }
+    EXPECT_FALSE(child<QLineEdit>(w, "txtActName")->isEnabled());
+    boxes.Clear();
+    {
+        auto h = guard("wrong");
+        click(w, "cmdDel");
+        EXPECT_TRUE(h.ran());
+    }
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, "Sorry your passward for Edit / Delete is not correct!");
+    EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId = ?", {a}), 1);
 }
 
 TEST_F(WindowTest, PartyAddedFromABillKeepsTheTypedNameInSundryDebtors)
