@@ -1,5 +1,6 @@
 #include "accounts/AccountEngine.h"
 
+#include "common/DocTypes.h"
 #include "common/LibFun01.h"
 #include "platform/db/Schema.h"
 #include "platform/msg/MsgBox.h"
@@ -21,12 +22,6 @@ EditDeleteGuard& guardHook()
 {
     static EditDeleteGuard g;
     return g;
-}
-
-DocTypeNamer& namerHook()
-{
-    static DocTypeNamer n;
-    return n;
 }
 
 db::Connection& mst() { return *Ctx().cnMst; }
@@ -180,16 +175,10 @@ void SetEditDeleteGuard(EditDeleteGuard guard) { guardHook() = std::move(guard);
 
 bool AllowEditDelete(int userId)
 {
-    // Until the guard is installed every edit passes.
+    // With no guard installed (engine tests) every edit passes.
     return guardHook() ? guardHook()(userId, QDate()) : true;
 }
 
-void SetDocTypeNamer(DocTypeNamer namer) { namerHook() = std::move(namer); }
-
-QString DocTypeName(int docId)
-{
-    return namerHook() ? namerHook()(docId) : QString::number(docId);
-}
 
 // ---------------------------------------------------------------- types
 
@@ -248,7 +237,7 @@ std::vector<ListRow> ListGroups()
     std::vector<ListRow> rows;
     try {
         db::Recordset rs = mst().Query(
-            QStringLiteral("select ActGrpId, ActGrpName, ActGrpCode from ActGrpMst where NewId = ? order by ActGrpName"), {Ctx().NewId});
+            QStringLiteral("select ActGrpId, ActGrpName, ActGrpCode from ActGrpMst where NewId = ? order by upper(ActGrpName)"), {Ctx().NewId});
         while (rs.next())
             rows.push_back({rs["ActGrpName"].toString().trimmed(), rs["ActGrpCode"].toString(), rs["ActGrpId"].toLongLong()});
     } catch (const db::Error& e) {
@@ -451,7 +440,7 @@ std::vector<ListRow> ListAccounts()
     std::vector<ListRow> rows;
     try {
         db::Recordset rs = mst().Query(QStringLiteral("select ActId, ActName, ActUsrCode1 from ActMst where NewId = ? "
-                                                      "And ActGrpId <> 0 order by ActName"),
+                                                      "And ActGrpId <> 0 order by upper(ActName)"),
                                        {Ctx().NewId});
         while (rs.next())
             rows.push_back({rs["ActName"].toString().trimmed(), rs["ActUsrCode1"].toString(), rs["ActId"].toLongLong()});
@@ -487,7 +476,7 @@ Field ValidateAccount(long long id, const QString& name, const QString& code, lo
     return Field::None;
 }
 
-SaveOutcome SaveAccount(const AccountInput& in, bool isNew, long long oldGroupId, const ProfitShareWindow& shares)
+SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWindow& shares)
 {
     SaveOutcome out;
     db::Connection& cn = mst();
@@ -507,6 +496,9 @@ SaveOutcome SaveAccount(const AccountInput& in, bool isNew, long long oldGroupId
             return out;
         }
 
+        // The group the account has now: its rows in the year files carry it.
+        const long long storedGroup =
+            isNew ? 0 : GetValue(cn, QStringLiteral("Select ActGrpId From ActMst Where ActId = ?"), {id}).toLongLong();
         if (isNew) {
             cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName, ActGrpId, NewId, OldId, ActType, ActUsrCode1, "
                                       "ActUsrCode2, Mstts) VALUES (?, ?, ?, ?, ?, '', ?, 0, ?)"),
@@ -569,7 +561,7 @@ SaveOutcome SaveAccount(const AccountInput& in, bool isNew, long long oldGroupId
 
         // A moved account takes its new group into every year file.
         YearRestamp restamp;
-        if (!isNew && oldGroupId != in.groupId && !restamp.Prepare(id, in.groupId)) return out;
+        if (!isNew && storedGroup != in.groupId && !restamp.Prepare(id, in.groupId)) return out;
 
         tx.Commit();
         restamp.Commit();
@@ -659,7 +651,7 @@ Usage AccountUsage(long long id)
                 if (rs.eof()) continue;
                 if (p.document) {
                     const int docId = p.fixedDocId ? p.fixedDocId : rs["DocId"].toInt();
-                    MsgBox(DocTypeName(docId) + QStringLiteral(" prefix ") + rs["DocPref"].toString() + QStringLiteral(" number ") +
+                    MsgBox(GetDocType(docId) + QStringLiteral(" prefix ") + rs["DocPref"].toString() + QStringLiteral(" number ") +
                                numberText(rs["DocNo"]) + QStringLiteral(" contains this account in financial year ") + y.period() +
                                QStringLiteral(" , therefore it can't be delete"),
                            vb::Critical, kDeletion);

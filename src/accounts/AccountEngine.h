@@ -24,16 +24,13 @@ constexpr long long kCapitalGroupId = 1;
 // Sundry debtors: parties added from bills and opening balances go here.
 constexpr long long kDebtorsGroupId = 4;
 
-// ---- services of the shell and the common library, reached through hooks
-// so that the accounts can be built and tested on their own.
-// The edit/delete guard (asks for the company's edit/delete password).
+// ---- the edit/delete guard of the shell (AllowEdtDel: asks for the
+// company's edit/delete password). It is a window, so the engine reaches it
+// through a hook that the account window installs; with no hook every edit
+// passes (engine tests).
 using EditDeleteGuard = std::function<bool(int userId, const QDate& docDate)>;
 void SetEditDeleteGuard(EditDeleteGuard guard);
 bool AllowEditDelete(int userId);
-// The short type name of a document id.
-using DocTypeNamer = std::function<QString(int docId)>;
-void SetDocTypeNamer(DocTypeNamer namer);
-QString DocTypeName(int docId);
 
 // ---- group types, in the order of the type list; the item data is the index.
 struct GroupType { QString text; QString code; };
@@ -115,9 +112,9 @@ Field ValidateAccount(long long id, const QString& name, const QString& code, lo
 // Shows the profit share window of the partners (modal); it runs inside the
 // account's save, whose transaction is open on Ctx().cnMst.
 using ProfitShareWindow = std::function<void()>;
-// oldGroupId: the group the account had when Edit was pressed (0 for new).
-SaveOutcome SaveAccount(const AccountInput& in, bool isNew, long long oldGroupId,
-                        const ProfitShareWindow& shares = {});
+// An edited account that changes group takes the new group into its rows of
+// every year file (see RestampGroup) inside the same save.
+SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWindow& shares = {});
 
 // Edit guard: the edit/delete password, then the fixed-account refusal.
 bool MayEditAccount(long long id);

@@ -73,7 +73,7 @@ QStringList SupplierGroupNames()
         db::Params p = withTypes({}, SupplierGroupTypes());
         p.push_back(Ctx().NewId);
         db::Recordset rs = mst().Query(QStringLiteral("Select ActGrpName from ActGrpMst where upper(trim(ActGrpType)) IN (") +
-                                           marks(SupplierGroupTypes().size()) + QStringLiteral(") And NewId = ? Order by ActGrpName"),
+                                           marks(SupplierGroupTypes().size()) + QStringLiteral(") And NewId = ? Order by upper(ActGrpName)"),
                                        p);
         while (rs.next()) names << rs["ActGrpName"].toString();
     } catch (const db::Error& e) {
@@ -90,7 +90,7 @@ QStringList AccountNamesOfTypes(const QStringList& types)
         p.push_back(Ctx().NewId);
         db::Recordset rs = mst().Query(QStringLiteral("Select ActMst.ActName from ActGrpMst, ActMst where ActGrpMst.ActGrpId = ActMst.ActGrpId "
                                                       "And upper(trim(ActGrpType)) IN (") +
-                                           marks(types.size()) + QStringLiteral(") And ActMst.NewId = ? order by ActName"),
+                                           marks(types.size()) + QStringLiteral(") And ActMst.NewId = ? order by upper(ActName)"),
                                        p);
         while (rs.next()) names << rs["ActName"].toString();
     } catch (const db::Error& e) {
@@ -124,7 +124,7 @@ std::vector<ListRow> AccountsOfGroup(long long groupId)
 {
     std::vector<ListRow> rows;
     try {
-        db::Recordset rs = mst().Query(QStringLiteral("Select ActId, ActName, ActUsrCode1 from ActMst where ActGrpId = ? And NewId = ? Order by ActName"),
+        db::Recordset rs = mst().Query(QStringLiteral("Select ActId, ActName, ActUsrCode1 from ActMst where ActGrpId = ? And NewId = ? Order by upper(ActName)"),
                                        {groupId, Ctx().NewId});
         while (rs.next()) rows.push_back({rs["ActName"].toString(), rs["ActUsrCode1"].toString(), rs["ActId"].toLongLong()});
     } catch (const db::Error& e) {

@@ -20,14 +20,12 @@ struct AccountsTest : CompanyTest {
                                {from, to});
         year2 = db::OpenDatabase(Ctx().InFolder("T1_2.sdb"), db::DbKind::Year);
         acc::SetEditDeleteGuard({});
-        acc::SetDocTypeNamer({});
     }
     void TearDown() override
     {
         year1.reset();
         year2.reset();
         acc::SetEditDeleteGuard({});
-        acc::SetDocTypeNamer({});
         CompanyTest::TearDown();
     }
 
@@ -44,7 +42,7 @@ struct AccountsTest : CompanyTest {
         in.code = code;
         in.groupId = group;
         in.details[3] = city;
-        acc::SaveOutcome o = acc::SaveAccount(in, true, 0);
+        acc::SaveOutcome o = acc::SaveAccount(in, true);
         return o.saved ? o.id : 0;
     }
     long long addGroup(const QString& name, const QString& code, int typeIndex)

@@ -135,7 +135,7 @@ TEST_F(AccountsTest, AccountChecksRefuseDuplicatesIgnoringCaseAndBlanks)
         in.name = c.name;
         in.code = c.code;
         in.groupId = c.group;
-        SaveOutcome o = SaveAccount(in, true, 0);
+        SaveOutcome o = SaveAccount(in, true);
         EXPECT_FALSE(o.saved) << c.message;
         EXPECT_EQ(o.focus, c.focus) << c.message;
         ASSERT_EQ(boxes.Shown().size(), 1u) << c.message;
@@ -160,7 +160,7 @@ TEST_F(AccountsTest, AccountSaveWritesLimitAndDetailsAndDropsEmptyDetails)
     in.details[0] = QString(80, 'A');    // cut to 50
     in.details[3] = "Pune";
     in.mType = 3;
-    ASSERT_TRUE(SaveAccount(in, true, 0).saved);
+    ASSERT_TRUE(SaveAccount(in, true).saved);
     EXPECT_EQ(num(mst(), "select Mstts from ActMst where ActId = 31"), 3);
     EXPECT_EQ(str(mst(), "select ActLimitExt2 from ActLimit where ActId = 31"), " ");
     EXPECT_EQ(str(mst(), "select length(MAdd1) from ActDet where ActId = 31"), "50");
@@ -175,7 +175,7 @@ TEST_F(AccountsTest, AccountSaveWritesLimitAndDetailsAndDropsEmptyDetails)
 
     in.details = {};
     in.crAmt = 100;
-    ASSERT_TRUE(SaveAccount(in, false, 4).saved);
+    ASSERT_TRUE(SaveAccount(in, false).saved);
     EXPECT_EQ(num(mst(), "select count(*) from ActDet where ActId = 31"), 0);
     EXPECT_EQ(num(mst(), "select count(*) from ActLimit where ActId = 31"), 1);
     EXPECT_EQ(num(mst(), "select ActLimitDr from ActLimit where ActId = 31"), 100);
@@ -221,7 +221,7 @@ TEST_F(AccountsTest, MovingAnAccountRestampsItsRowsInEveryYearFile)
     in.id = a;
     in.name = "Moving Party";
     in.groupId = 5;
-    ASSERT_TRUE(SaveAccount(in, false, 4).saved);
+    ASSERT_TRUE(SaveAccount(in, false).saved);
     EXPECT_EQ(num(mst(), "select ActGrpId from ActMst where ActId = ?", {a}), 5);
     for (db::Connection* y : {year1.get(), year2.get()}) {
         EXPECT_EQ(num(*y, "select GrpId from File1"), 5);
@@ -249,17 +249,24 @@ TEST_F(AccountsTest, RestampThatCannotReachEveryYearChangesNothing)
     // An unreadable year file.
     breakYear2();
     boxes.Clear();
-    EXPECT_FALSE(SaveAccount(in, false, 4).saved);
+    EXPECT_FALSE(SaveAccount(in, false).saved);
     ASSERT_FALSE(boxes.Shown().empty());
     EXPECT_TRUE(boxes.Last()->text.startsWith("The group of this account could not be changed in the year file T1_2.sdb"));
     EXPECT_EQ(num(*year1, "select GrpId from File1"), 4);
     EXPECT_EQ(num(mst(), "select ActGrpId from ActMst where ActId = ?", {a}), 4);
     EXPECT_EQ(str(mst(), "select ActName from ActMst where ActId = ?", {a}), "Stuck Party");
 
+    // A rename that keeps the group touches no year file.
+    AccountInput rename = in;
+    rename.groupId = 4;
+    EXPECT_TRUE(SaveAccount(rename, false).saved);
+    EXPECT_EQ(str(mst(), "select ActName from ActMst where ActId = ?", {a}), "Stuck Party Renamed");
+    in.name = "Stuck Party Moved";
+
     // A year file that is missing.
     QFile::remove(Ctx().InFolder("T1_2.sdb"));
     boxes.Clear();
-    EXPECT_FALSE(SaveAccount(in, false, 4).saved);
+    EXPECT_FALSE(SaveAccount(in, false).saved);
     EXPECT_EQ(boxes.Last()->text, "File T1_2.sdb not found");
     EXPECT_EQ(boxes.Last()->title, "validation Message");
     EXPECT_EQ(num(*year1, "select GrpId from File1"), 4);
@@ -269,7 +276,6 @@ TEST_F(AccountsTest, RestampThatCannotReachEveryYearChangesNothing)
 
 TEST_F(AccountsTest, DeleteRefusesAnAccountUsedInAnOlderYear)
 {
-    SetDocTypeNamer([](int id) { return id == 67 ? QString("RVWP") : QString("DOC%1").arg(id); });
     const long long a = addAccount("Old Customer", 4);
     year2->Execute("insert into File1 (File1Id, NewId, OldId, ActId, DocId, DocPref, DocNo) values (1, 1, 2, 1, '67', 'R', 5)");
     year2->Execute("insert into File2 (File2Id, File1Id, ActId) values (1, 1, ?)", {a});
@@ -277,7 +283,7 @@ TEST_F(AccountsTest, DeleteRefusesAnAccountUsedInAnOlderYear)
     EXPECT_FALSE(DeleteAccount(a));
     const QString period = Ctx().OldFrDt.addYears(-1).toString("dd-MM-yyyy") + " - " + Ctx().OldFrDt.addDays(-1).toString("dd-MM-yyyy");
     ASSERT_EQ(boxes.Shown().size(), 2u);
-    EXPECT_EQ(boxes.Shown()[0].text, "RVWP prefix R number 5 contains this account in financial year " + period +
+    EXPECT_EQ(boxes.Shown()[0].text, "RCPT prefix R number 5 contains this account in financial year " + period +
                                          " , therefore it can't be delete");
     EXPECT_EQ(boxes.Shown()[0].title, "Deletion Message");
     EXPECT_EQ(boxes.Shown()[0].icon(), vb::Critical);
@@ -374,7 +380,7 @@ TEST_F(AccountsTest, PartnerSavedOnlyWithSharesTotalling100)
     in.details[3] = "Mumbai";
     // The share window is left without making the total 100.
     int shown = 0;
-    SaveOutcome o = SaveAccount(in, true, 0, [&] {
+    SaveOutcome o = SaveAccount(in, true, [&] {
         ++shown;
         auto shares = LoadShares();
         ASSERT_EQ(shares.size(), 1u);            // the new partner is already listed
@@ -388,7 +394,7 @@ TEST_F(AccountsTest, PartnerSavedOnlyWithSharesTotalling100)
     for (const char* t : {"ActMst", "ActDet", "ActLimit", "ActExt"})
         EXPECT_EQ(num(mst(), QString("select count(*) from %1 where ActId = ?").arg(t), {in.id}), 0) << t;
 
-    o = SaveAccount(in, true, 0, [&] {
+    o = SaveAccount(in, true, [&] {
         auto shares = LoadShares();
         shares[0].share = 100;
         SaveShares(shares);
@@ -403,13 +409,13 @@ TEST_F(AccountsTest, PartnerSavedOnlyWithSharesTotalling100)
     AccountInput c = b;
     c.id = b.id + 1;
     c.name = "Partner C";
-    ASSERT_TRUE(SaveAccount(b, true, 0, [&] {
+    ASSERT_TRUE(SaveAccount(b, true, [&] {
         auto s = LoadShares();
         s[0].share = 50;
         s[1].share = 50;
         SaveShares(s);
     }).saved);
-    ASSERT_TRUE(SaveAccount(c, true, 0, [&] {
+    ASSERT_TRUE(SaveAccount(c, true, [&] {
         auto s = LoadShares();
         ASSERT_EQ(s.size(), 3u);
         s[0].share = 33.33;
@@ -431,7 +437,7 @@ TEST_F(AccountsTest, FailureInTheMiddleOfTheSaveLeavesTheMastersFileUnchanged)
     in.crAmt = 10;
     in.details[0] = "Main Road";
     boxes.Clear();
-    EXPECT_FALSE(SaveAccount(in, true, 0).saved);
+    EXPECT_FALSE(SaveAccount(in, true).saved);
     EXPECT_EQ(boxes.Last()->icon(), vb::Critical);
     EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId = ?", {in.id}), 0);
     EXPECT_EQ(num(mst(), "select count(*) from ActLimit"), before);

@@ -1,0 +1,36 @@
+#pragma once
+// Account groups: add, edit, find and delete.
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmActGrpMst : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmActGrpMst(QWidget* parent = nullptr);
+
+    void cmdNew_Click();
+    void cmdEdit_Click();
+    void cmdSearch_Click();
+    void cmdSave_Click();
+    void cmdCancel_Click();
+    void cmdDel_Click();
+
+private:
+    void ClearForm();
+    void SetEntering();
+    void ShowGroup();
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    bool newRecord_ = false;
+    QLabel* lblId;
+    QLineEdit* txtGrpName;
+    QLineEdit* txtGrpCode;
+    QComboBox* cmbGrpType;
+    QCheckBox* chkPNL;
+    QPushButton *cmdNew, *cmdEdit, *cmdDel, *cmdSearch, *cmdSave, *cmdCancel, *cmdClose;
+};

@@ -1,0 +1,548 @@
+#include "AccountsFixture.h"
+
+#include "accounts/FrmProfitShrDist.h"
+#include "accounts/frmActDefByDn.h"
+#include "accounts/frmActGrpMst.h"
+#include "accounts/frmActMst.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+#include "platform/ui/WindowRegistry.h"
+#include "support/Modal.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QAbstractItemView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+template <class T> T* child(QWidget* w, const char* name)
+{
+    T* c = kit::Find<T>(w, QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+void click(QWidget* w, const char* name) { child<QPushButton>(w, name)->click(); }
+QString text(QWidget* w, const char* name)
+{
+    if (auto* l = kit::Find<QLabel>(w, QString::fromLatin1(name))) return l->text();
+    if (auto* e = kit::Find<QLineEdit>(w, QString::fromLatin1(name))) return e->text();
+    return {};
+}
+void type(QWidget* w, const char* name, const QString& s) { QTest::keyClicks(child<QLineEdit>(w, name), s); }
+void pick(QWidget* w, const char* name, const QString& item)
+{
+    auto* c = child<QComboBox>(w, name);
+    c->hidePopup();
+    c->setCurrentIndex(c->findText(item));
+    ASSERT_GE(c->currentIndex(), 0) << item.toStdString();
+}
+// Answers the pick list by choosing the row whose first column is rowText
+// (or by closing it when rowText is empty).
+ModalHandler choose(const QString& dialog, const QString& rowText)
+{
+    return ModalHandler(
+        [rowText](QWidget* d) {
+            auto* lv = kit::Find<ListView>(d, "lvS");
+            ASSERT_NE(lv, nullptr);
+            if (rowText.isEmpty()) {
+                kit::Find<QPushButton>(d, "cmdClose")->click();
+                return;
+            }
+            for (int i = 0; i < lv->topLevelItemCount(); ++i)
+                if (lv->topLevelItem(i)->text(0) == rowText) lv->setCurrentItem(lv->topLevelItem(i));
+            ASSERT_EQ(lv->currentItem()->text(0), rowText);
+            kit::Find<QPushButton>(d, "cmdSelect")->click();
+        },
+        dialog);
+}
+
+struct WindowTest : AccountsTest {
+    // Answers the edit/delete password dialog (the default company's password is
+    // the super user's), or closes it when password is empty.
+    static ModalHandler guard(const QString& password = QString::fromLatin1(kSuPassword))
+    {
+        return ModalHandler(
+            [password](QWidget* d) {
+                if (password.isEmpty()) {
+                    d->close();
+                    return;
+                }
+                QTest::keyClicks(kit::Find<QLineEdit>(d, "txtPassword"), password);
+                kit::Find<QPushButton>(d, "cmdOK")->click();
+            },
+            "frmEdtDelPass");
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        QApplication::processEvents();
+        AccountsTest::TearDown();
+    }
+    template <class W> W* open(const char* name)
+    {
+        auto* w = kit::Open<W>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowTest, GroupWindowAddsFindsEditsAndDeletesAGroup)
+{
+    auto* w = open<frmActGrpMst>("frmActGrpMst");
+    EXPECT_EQ(w->windowTitle(), "Account Group Master");
+    EXPECT_FALSE(child<QLineEdit>(w, "txtGrpName")->isEnabled());
+    click(w, "cmdNew");
+    EXPECT_EQ(text(w, "lblId"), "31");
+    type(w, "txtGrpName", "Job Work Party's");          // the typed apostrophe is dropped
+    type(w, "txtGrpCode", "JWP");
+    pick(w, "cmbGrpType", "Customer");
+    child<QCheckBox>(w, "chkPNL")->setChecked(true);
+    click(w, "cmdSave");
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(str(mst(), "select ActGrpName from ActGrpMst where ActGrpId = 31"), "Job Work Partys");
+    EXPECT_EQ(str(mst(), "select ActGrpType || ActGrpCode || ActGrpExt from ActGrpMst where ActGrpId = 31"), "CUSTJWP1");
+    EXPECT_EQ(text(w, "lblId"), "");
+
+    // A duplicate name, differing in case and blanks.
+    click(w, "cmdNew");
+    type(w, "txtGrpName", " job work partys ");
+    type(w, "txtGrpCode", "X");
+    pick(w, "cmbGrpType", "Asset");
+    click(w, "cmdSave");
+    ASSERT_NE(boxes.Last(), nullptr);
+    EXPECT_EQ(boxes.Last()->text, "This group name already exists.");
+    EXPECT_EQ(text(w, "lblId"), "32");                 // still entering
+    click(w, "cmdCancel");
+
+    // Find it and delete it.
+    {
+        auto h = choose("frmSrchActGrp", "Job Work Partys");
+        click(w, "cmdSearch");
+        EXPECT_TRUE(h.ran());
+    }
+    EXPECT_EQ(text(w, "lblId"), "31");
+    EXPECT_EQ(text(w, "txtGrpName"), "Job Work Partys");
+    EXPECT_EQ(child<QComboBox>(w, "cmbGrpType")->currentText(), "Customer");
+    EXPECT_TRUE(child<QCheckBox>(w, "chkPNL")->isChecked());
+    EXPECT_TRUE(child<QPushButton>(w, "cmdDel")->isEnabled());
+    boxes.Clear();
+    boxes.Answer(vb::Yes);
+    click(w, "cmdDel");
+    EXPECT_EQ(boxes.Last()->text, "Are you sure you want to delete?");
+    EXPECT_EQ(num(mst(), "select count(*) from ActGrpMst where ActGrpId = 31"), 0);
+    EXPECT_EQ(text(w, "txtGrpName"), "");
+
+    // Closing the pick list leaves the window without a group.
+    {
+        auto h = choose("frmSrchActGrp", "");
+        click(w, "cmdSearch");
+        EXPECT_TRUE(h.ran());
+    }
+    EXPECT_EQ(text(w, "lblId"), "");
+    EXPECT_FALSE(child<QPushButton>(w, "cmdEdit")->isEnabled());
+}
+
+TEST_F(WindowTest, FixedGroupIsEditedAfterTheWarningButNeverDeleted)
+{
+    auto* w = open<frmActGrpMst>("frmActGrpMst");
+    {
+        auto h = choose("frmSrchActGrp", "Sundry Creditors");
+        click(w, "cmdSearch");
+    }
+    ASSERT_EQ(text(w, "lblId"), "5");
+    boxes.Clear();
+    click(w, "cmdEdit");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, "This is reserved group name, be carefull to modify this.");
+    EXPECT_EQ(boxes.Last()->title, "Informative message");
+    auto* name = child<QLineEdit>(w, "txtGrpName");
+    name->selectAll();
+    QTest::keyClicks(name, "Trade Creditors");
+    click(w, "cmdSave");
+    EXPECT_EQ(str(mst(), "select ActGrpName from ActGrpMst where ActGrpId = 5"), "Trade Creditors");
+
+    {
+        auto h = choose("frmSrchActGrp", "Direct Incomes");
+        click(w, "cmdSearch");
+    }
+    mst().Execute("delete from ActMst where ActGrpId = 22");
+    boxes.Clear();
+    click(w, "cmdDel");
+    EXPECT_EQ(boxes.Last()->text, "Upto 30 are reserved groups names, these can be edited but can not be delete.");
+    EXPECT_EQ(num(mst(), "select count(*) from ActGrpMst where ActGrpId = 22"), 1);
+}
+
+TEST_F(WindowTest, AccountWindowAddsFindsMovesAndDeletesAnAccount)
+{
+    auto* w = open<frmActMst>("frmActMst");
+    EXPECT_EQ(w->windowTitle(), "Account Master");
+    EXPECT_FALSE(child<QComboBox>(w, "CboMType")->isVisible());
+    click(w, "cmdNew");
+    EXPECT_EQ(text(w, "lblId"), "31");
+    type(w, "txtActName", "Shree Traders");
+    QTest::keyClick(child<QLineEdit>(w, "txtActName"), Qt::Key_Return);   // Enter moves on like Tab
+    EXPECT_TRUE(child<QLineEdit>(w, "txtActCode")->hasFocus() || !w->isActiveWindow());
+    type(w, "txtActCode", "shree");
+    pick(w, "cmbGrp", "Sundry Debtors");
+    EXPECT_TRUE(child<QGroupBox>(w, "FrameActMst")->isEnabled());   // an ASST group keeps details
+    type(w, "txtCrAmt", "25000x");                                   // letters are not taken
+    type(w, "txtCrDays", "45");
+    child<QRadioButton>(w, "OptMod")->setChecked(true);
+    type(w, "TxtCity", "Pune");
+    type(w, "TxtMobile", "9822012345");
+    click(w, "cmdSave");
+    EXPECT_TRUE(boxes.Shown().empty()) << (boxes.Last() ? boxes.Last()->text.toStdString() : "");
+    EXPECT_EQ(str(mst(), "select ActName || '|' || ActUsrCode1 || '|' || ActGrpId || '|' || Mstts from ActMst where ActId = 31"),
+              "Shree Traders|shree|4|3");
+    EXPECT_EQ(num(mst(), "select ActLimitDr from ActLimit where ActId = 31"), 25000);
+    EXPECT_EQ(str(mst(), "select MCity from ActDet where ActId = 31"), "Pune");
+
+    // A code differing only in case is refused.
+    click(w, "cmdNew");
+    type(w, "txtActName", "Another");
+    type(w, "txtActCode", "SHREE ");
+    pick(w, "cmbGrp", "Sundry Debtors");
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.Last()->text, "This code already exists.");
+    EXPECT_EQ(boxes.Last()->title, "Validation message");
+    click(w, "cmdCancel");
+
+    // Used in a voucher of the open year; then moved to another group.
+    year1->Execute("insert into File1 (File1Id, NewId, OldId, ActId, GrpId, DocId, DocPref, DocNo) values (1, 1, 1, 31, 4, '69', 'J', 2)");
+    year2->Execute("insert into OpBal (OpBalId, NewId, OldId, ActId, ActGrpId) values (1, 1, 2, 31, 4)");
+    {
+        auto h = choose("frmSrchAct", "Shree Traders");
+        click(w, "cmdSearch");
+        EXPECT_TRUE(h.ran());
+    }
+    EXPECT_EQ(text(w, "txtActName"), "Shree Traders");
+    EXPECT_EQ(text(w, "txtCrDays"), "45");
+    EXPECT_EQ(text(w, "TxtCity"), "Pune");
+    EXPECT_EQ(child<QComboBox>(w, "cmbGrp")->currentText(), "Sundry Debtors");
+    EXPECT_TRUE(child<QRadioButton>(w, "OptMod")->isChecked());
+    EXPECT_FALSE(child<QGroupBox>(w, "FrameActMst")->isEnabled());
+    {
+        auto h = guard();
+        click(w, "cmdEdit");
+        EXPECT_TRUE(h.ran());
+    }
+    pick(w, "cmbGrp", "Sundry Creditors");
+    click(w, "cmdSave");
+    EXPECT_EQ(num(mst(), "select ActGrpId from ActMst where ActId = 31"), 5);
+    EXPECT_EQ(num(*year1, "select GrpId from File1"), 5);
+    EXPECT_EQ(num(*year2, "select ActGrpId from OpBal"), 5);
+
+    // The delete is refused while the voucher is there.
+    {
+        auto h = choose("frmSrchAct", "Shree Traders");
+        click(w, "cmdSearch");
+    }
+    boxes.Clear();
+    {
+        auto h = guard();
+        click(w, "cmdDel");
+    }
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_TRUE(boxes.Shown()[0].text.contains(" prefix J number 2 contains this account in financial year "));
+    EXPECT_EQ(boxes.Shown()[1].text, " There are some transactions posted to this account, therefore it can't be delete");
+    EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId = 31"), 1);
+
+    year1->Execute("delete from File1");
+    year2->Execute("delete from OpBal");
+    boxes.Clear();
+    boxes.Answer(vb::Yes);
+    {
+        auto h = guard();
+        click(w, "cmdDel");
+    }
+    EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId = 31"), 0);
+    EXPECT_EQ(num(mst(), "select count(*) from ActDet where ActId = 31"), 0);
+    EXPECT_EQ(num(mst(), "select count(*) from ActLimit where ActId = 31"), 0);
+    EXPECT_EQ(text(w, "txtActName"), "");
+}
+
+TEST_F(WindowTest, FixedAccountIsRefusedForEditAndDelete)
+{
+    auto* w = open<frmActMst>("frmActMst");
+    {
+        auto h = choose("frmSrchAct", "Closing Stock Value");
+        click(w, "cmdSearch");
+    }
+    ASSERT_EQ(text(w, "lblId"), "14");
+    for (const char* b : {"cmdEdit", "cmdDel"}) {
+        boxes.Clear();
+        auto h = guard();
+        click(w, b);
+        EXPECT_TRUE(h.ran());
+        ASSERT_EQ(boxes.Shown().size(), 1u) << b;
+        EXPECT_EQ(boxes.Last()->text, "Upto 30 are reserved accounts, those cannot be edited or deleted.");
+    }
+    EXPECT_FALSE(child<QLineEdit>(w, "txtActName")->isEnabled());
+    EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId = 14"), 1);
+}
+
+TEST_F(WindowTest, AccountEditAndDeleteStopWhenThePasswordIsNotGiven)
+{
+    const long long a = addAccount("Guarded Party", 4);
+    auto* w = open<frmActMst>("frmActMst");
+    {
+        auto h = choose("frmSrchAct", "Guarded Party");
+        click(w, "cmdSearch");
+    }
+    {
+        auto h = guard(QString());                      // the password window is closed
+        click(w, "cmdEdit");
+        EXPECT_TRUE(h.ran());
+    }
+    EXPECT_FALSE(child<QLineEdit>(w, "txtActName")->isEnabled());
+    boxes.Clear();
+    {
+        auto h = guard("wrong");
+        click(w, "cmdDel");
+        EXPECT_TRUE(h.ran());
+    }
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, "Sorry your passward for Edit / Delete is not correct!");
+    EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId = ?", {a}), 1);
+}
+
+TEST_F(WindowTest, PartyAddedFromABillKeepsTheTypedNameInSundryDebtors)
+{
+    frmActMst* w = frmActMst::AddParty("new party");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(kit::FindOpen("frmActMst"), w);
+    EXPECT_EQ(text(w, "txtActName"), "NEW PARTY");
+    EXPECT_TRUE(w->txtActName->isReadOnly());
+    EXPECT_EQ(w->cmbGrp->currentText(), "Sundry Debtors");
+    EXPECT_EQ(text(w, "lblId"), "31");
+    type(w, "txtActName", "X");
+    EXPECT_EQ(text(w, "txtActName"), "NEW PARTY");
+    click(w, "cmdSave");
+    EXPECT_EQ(str(mst(), "select ActName from ActMst where ActId = 31"), "NEW PARTY");
+    EXPECT_EQ(num(mst(), "select ActGrpId from ActMst where ActId = 31"), 4);
+    EXPECT_FALSE(w->txtActName->isReadOnly());
+    EXPECT_EQ(kit::FindOpen("frmActMst"), w);   // the window stays open
+}
+
+namespace {
+// Types a share into row r of the share grid.
+void typeShare(QWidget* d, int r, const QString& share)
+{
+    auto* fg = kit::Find<FlexGrid>(d, "Fg");
+    auto* box = kit::Find<QLineEdit>(d, "txtGrid");
+    fg->setFocus();
+    fg->setCurrentCell(r, 2);
+    QTest::keyClick(fg, share.at(0).toLatin1());
+    ASSERT_TRUE(box->isVisible());
+    QTest::keyClicks(box, share.mid(1));
+    QTest::keyClick(box, Qt::Key_Return);
+}
+} // namespace
+
+TEST_F(WindowTest, PartnerIsSavedOnlyWhenTheSharesTotal100)
+{
+    auto* w = open<frmActMst>("frmActMst");
+    auto enter = [&](const QString& name) {
+        click(w, "cmdNew");
+        type(w, "txtActName", name);
+        pick(w, "cmbGrp", "Capital Account");
+    };
+
+    // The share grid shows 100 but is closed without saving it.
+    enter("Partner Asha");
+    {
+        ModalHandler h(
+            [&](QWidget* d) {
+                auto* fg = kit::Find<FlexGrid>(d, "Fg");
+                ASSERT_EQ(fg->Rows(), 3);                         // heading, the new partner, blank row
+                EXPECT_EQ(fg->TextMatrix(1, 1), "Partner Asha");
+                EXPECT_EQ(fg->TextMatrix(1, 2), "0.00");
+                typeShare(d, 1, "60");
+                EXPECT_EQ(kit::Find<QLabel>(d, "LblNet")->text(), "60.00");
+                boxes.Clear();
+                kit::Find<QPushButton>(d, "CmdClose")->click();   // refused: stays open
+                EXPECT_EQ(boxes.Last()->text, "Please make total of all profit share as 100");
+                EXPECT_TRUE(d->isVisible());
+                typeShare(d, 1, "100");
+                kit::Find<QPushButton>(d, "CmdClose")->click();
+            },
+            "FrmProfitShrDist");
+        click(w, "cmdSave");
+        EXPECT_TRUE(h.ran());
+    }
+    EXPECT_EQ(boxes.Last()->text, "Please make total of all profit share as 100");
+    EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActName = 'Partner Asha'"), 0);
+    EXPECT_EQ(num(mst(), "select count(*) from ActLimit"), 0);
+    EXPECT_EQ(num(mst(), "select count(*) from ActExt"), 0);
+
+    // Saved with the share.
+    {
+        ModalHandler h(
+            [&](QWidget* d) {
+                typeShare(d, 1, "100");
+                kit::Find<QPushButton>(d, "CmdSave")->click();
+            },
+            "FrmProfitShrDist");
+        click(w, "cmdSave");
+        EXPECT_TRUE(h.ran());
+    }
+    EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActName = 'Partner Asha'"), 1);
+    EXPECT_EQ(num(mst(), "select CapShare from ActExt"), 100);
+
+    // A second partner: the blank row takes no share; two shares of 50.
+    enter("Partner Ravi");
+    {
+        ModalHandler h(
+            [&](QWidget* d) {
+                auto* fg = kit::Find<FlexGrid>(d, "Fg");
+                ASSERT_EQ(fg->Rows(), 4);
+                fg->setFocus();
+                fg->setCurrentCell(3, 2);
+                QTest::keyClick(fg, '5');
+                EXPECT_FALSE(kit::Find<QLineEdit>(d, "txtGrid")->isVisible());
+                typeShare(d, 1, "50");
+                typeShare(d, 2, "50");
+                kit::Find<QPushButton>(d, "CmdSave")->click();
+            },
+            "FrmProfitShrDist");
+        click(w, "cmdSave");
+        EXPECT_TRUE(h.ran());
+    }
+    EXPECT_EQ(num(mst(), "select count(*) from ActExt where CapShare = 50"), 2);
+}
+
+TEST_F(WindowTest, ByDownWindowSavesOneDefinitionPerSupplierAndOneOwn)
+{
+    const long long sup = addAccount("Supplier One", 5, "SUP1");
+    addAccount("Bye Down Income", 23, "BDI");
+    auto* w = open<frmActDefByDn>("frmActDefByDn");
+    EXPECT_EQ(w->windowTitle(), "Account Definition - Bye Down");
+    EXPECT_EQ(child<QListWidget>(w, "lstAct")->count(), 0);
+
+    boxes.Clear();
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.Last()->text, "Select Supplier Name");
+    click(w, "cmdSaveOwn");
+    EXPECT_EQ(boxes.Last()->text, "Enter Own Bye Down Account Name");
+
+    mst().Execute("insert into ActDef1 (ActDef1Id, NewId, ByDnType, SupActId, ByDnActId) values (1, 1, '2', ?, 8)", {sup});
+    mst().Execute("insert into ActDef1 (ActDef1Id, NewId, ByDnType, SupActId, ByDnActId) values (2, 1, '1', 0, 17)");
+    w->close();
+    QApplication::processEvents();
+    w = open<frmActDefByDn>("frmActDefByDn");
+    EXPECT_EQ(text(w, "txtActGrp"), "SCR");
+    auto* list = child<QListWidget>(w, "lstAct");
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), "Supplier One");
+    EXPECT_EQ(kit::Tag(child<QLineEdit>(w, "txtByDnAct")), "8");
+    EXPECT_EQ(child<QComboBox>(w, "cmbByDnAct")->currentText(), "Discount Allowed");
+    EXPECT_EQ(text(w, "txtOwnAct"), "SALARY");
+
+    boxes.Clear();
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.Last()->text, "Account Definition for Bye Down Account Saved.");
+    EXPECT_EQ(boxes.Last()->title, "Message");
+    click(w, "cmdSaveOwn");
+    EXPECT_EQ(boxes.Last()->text, "Account Definition for Own Bye Down Account Saved.");
+    EXPECT_EQ(num(mst(), "select count(*) from ActDef1"), 2);
+}
+
+TEST_F(WindowTest, EveryAccountsWindowIsRegistered)
+{
+    for (const char* name : {"frmActGrpMst", "frmSrchActGrp", "frmActMst", "frmSrchAct", "FrmProfitShrDist", "frmActDefByDn"})
+        EXPECT_TRUE(kit::IsRegistered(name)) << name;
+}
+
+TEST_F(WindowTest, AccountWindowKeysEnterMovesOnApostropheDroppedEmptyCreditBecomesZero)
+{
+    auto* w = open<frmActMst>("frmActMst");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    click(w, "cmdNew");
+    auto* name = child<QLineEdit>(w, "txtActName");
+    auto* code = child<QLineEdit>(w, "txtActCode");
+    ASSERT_TRUE(name->hasFocus());
+    QTest::keyClicks(name, "Ram's Stores");
+    EXPECT_EQ(name->text(), "Rams Stores");
+    name->insert("'");                                   // a pasted apostrophe stays
+    EXPECT_EQ(name->text(), "Rams Stores'");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(code->hasFocus());
+    auto* group = child<QComboBox>(w, "cmbGrp");
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_TRUE(group->hasFocus());
+    QApplication::processEvents();
+    EXPECT_TRUE(group->view()->isVisible());             // the group list drops down when it gets the focus
+    group->hidePopup();
+    auto* crAmt = child<QLineEdit>(w, "txtCrAmt");
+    crAmt->setFocus();
+    ASSERT_TRUE(crAmt->hasFocus());
+    QTest::keyClick(crAmt, Qt::Key_Return);
+    EXPECT_EQ(crAmt->text(), "0");
+    EXPECT_TRUE(child<QLineEdit>(w, "txtCrDays")->hasFocus());
+}
+
+TEST_F(WindowTest, AccountPickListIsInNameOrderAndSortsByAClickedHeading)
+{
+    addAccount("aaa first", 4, "ZZ9");
+    auto* w = open<frmActMst>("frmActMst");
+    QStringList byName, byCode;
+    ModalHandler h(
+        [&](QWidget* d) {
+            auto* lv = kit::Find<ListView>(d, "lvS");
+            EXPECT_EQ(d->windowTitle(), "Search Accounts");
+            for (int i = 0; i < 2; ++i) byName << lv->topLevelItem(i)->text(0);
+            QTest::mouseClick(lv->header()->viewport(), Qt::LeftButton, {},
+                              QPoint(lv->header()->sectionViewportPosition(1) + 5, lv->header()->height() / 2));
+            byCode << lv->topLevelItem(lv->topLevelItemCount() - 1)->text(1);
+            kit::Find<QPushButton>(d, "cmdClose")->click();
+        },
+        "frmSrchAct");
+    click(w, "cmdSearch");
+    ASSERT_TRUE(h.ran());
+    EXPECT_EQ(byName, QStringList({"aaa first", "Bank Charges"}));
+    EXPECT_EQ(byCode, QStringList({"ZZ9"}));
+}
+
+TEST_F(WindowTest, ByDownBoxesRefuseAccountsOfOtherGroupTypes)
+{
+    addAccount("Bye Down Income", 23, "BDI");
+    auto* w = open<frmActDefByDn>("frmActDefByDn");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* own = child<QLineEdit>(w, "txtOwnAct");
+    own->setFocus();
+    ASSERT_TRUE(own->hasFocus());
+    struct Case { const char* code; const char* message; };
+    for (const Case& c : {Case{"BDI", "Own Bye Down Account Code not found."}, Case{"NONE", "Own Bye Down Account Codee not found."}}) {
+        own->selectAll();
+        QTest::keyClicks(own, c.code);
+        boxes.Clear();
+        QTest::keyClick(own, Qt::Key_Return);
+        ASSERT_EQ(boxes.Shown().size(), 1u) << c.code;
+        EXPECT_EQ(boxes.Last()->text, c.message);
+        EXPECT_EQ(boxes.Last()->title, "Validation Message");
+        EXPECT_TRUE(own->hasFocus());
+    }
+    own->selectAll();
+    QTest::keyClicks(own, "salary");
+    boxes.Clear();
+    QTest::keyClick(own, Qt::Key_Return);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(kit::Tag(own), "17");
+    EXPECT_EQ(child<QComboBox>(w, "cmbOwnAct")->currentText(), "Salaries");
+    child<QComboBox>(w, "cmbOwnAct")->hidePopup();
+    click(w, "cmdSaveOwn");
+    EXPECT_EQ(num(mst(), "select ByDnActId from ActDef1 where ByDnType = '1'"), 17);
+}
