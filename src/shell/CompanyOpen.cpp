@@ -16,6 +16,23 @@ void OpenSharedStartupConnections()
     if (!pwd.isEmpty()) c.strDbPwd = pwd;
 }
 
+void StampFixedMasterRows(db::Connection& mst, int newId, int oldId)
+{
+    // The shipped groups and accounts 1 to 30 come with every new masters
+    // file marked for the default company; a file of another company takes
+    // them over as its own, stamped with the year it was first opened in.
+    if (!RecExists(mst, QStringLiteral("Select ActId from ActMst where ActId <= 30 and COALESCE(NewId, 0) <> ? "
+                                       "union all Select ActGrpId from ActGrpMst where ActGrpId <= 30 and COALESCE(NewId, 0) <> ?"),
+                   {newId, newId}))
+        return;
+    db::Transaction tx(mst);
+    mst.Execute(QStringLiteral("Update ActGrpMst set NewId = ?, OldId = ? where ActGrpId <= 30 and COALESCE(NewId, 0) <> ?"),
+                {newId, oldId, newId});
+    mst.Execute(QStringLiteral("Update ActMst set NewId = ?, OldId = ? where ActId <= 30 and COALESCE(NewId, 0) <> ?"),
+                {newId, oldId, newId});
+    tx.Commit();
+}
+
 bool OpenCompanyYear(int newId, int oldId)
 {
     WorkContext& c = Ctx();
@@ -52,6 +69,7 @@ bool OpenCompanyYear(int newId, int oldId)
         // Open every file before touching the context, so a failure leaves
         // the open company as it was.
         auto mst = db::OpenDatabase(c.InFolder(MastersFileName(newId)), db::DbKind::Masters);
+        StampFixedMasterRows(*mst, newId, oldId);
         auto trn2 = db::OpenDatabase(c.InFolder(dbName), db::DbKind::Year);
         auto trn = db::OpenDatabase(c.InFolder(dbName), db::DbKind::Year);
         auto compSet = db::OpenDatabase(c.InFolder(CompSetFileName(newId)), db::DbKind::CompSet);

@@ -13,6 +13,10 @@
 // company when the company row cannot be read.
 bool OpenCompanyYear(int newId, int oldId);
 
+// The fixed groups and accounts (ids 1 to 30) of a company's masters file
+// carry that company's id.
+void StampFixedMasterRows(db::Connection& mst, int newId, int oldId);
+
 // Opens the system and document-definition databases (main-window load).
 void OpenSharedStartupConnections();
 

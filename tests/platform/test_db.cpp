@@ -197,3 +197,17 @@ TEST(ToggleStatusLabelTest, FlipsKnownIndexesAndPaintsLabel)
     EXPECT_EQ(ToggleStatusLabel(&form, 5), 1);
     EXPECT_EQ(ToggleStatusLabel(&form, 3), 0);
 }
+
+TEST_F(CompanyTest, SecondCompanyTakesOverTheShippedMasterRows)
+{
+    Ctx().cnSysDb->Execute("insert into NewMst (NewId, NewName, NewRes1) values (2, 'Second Co', '001')");
+    Ctx().cnSysDb->Execute("insert into OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) values (2, 2, ?, ?, ?)",
+                           {Ctx().OldFrDt, Ctx().OldToDt, YearFileName(2, 2)});
+    ASSERT_TRUE(OpenCompanyYear(2, 2));
+    EXPECT_EQ(GetValue(Ctx().cnMst, "select count(*) from ActMst where ActId <= 30 and NewId = 2").toInt(),
+              GetValue(Ctx().cnMst, "select count(*) from ActMst where ActId <= 30").toInt());
+    EXPECT_FALSE(RecExists(Ctx().cnMst, "select * from ActGrpMst where ActGrpId <= 30 and NewId <> 2"));
+    // Company 1's own file is untouched.
+    auto m1 = db::OpenDatabase(file("M1.sdb"), db::DbKind::Masters);
+    EXPECT_FALSE(RecExists(*m1, "select * from ActMst where ActId <= 30 and NewId <> 1"));
+}
