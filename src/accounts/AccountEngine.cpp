@@ -1,5 +1,6 @@
 #include "accounts/AccountEngine.h"
 
+#include "common/Amounts.h"
 #include "common/DocTypes.h"
 #include "common/LibFun01.h"
 #include "platform/db/Schema.h"
@@ -207,8 +208,6 @@ bool GroupTakesDetails(const QString& type)
 {
     return type == QLatin1String("ASST") || type == QLatin1String("LIAB") || type == QLatin1String("EMPY");
 }
-
-double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 // ---------------------------------------------------------------- groups
 

@@ -139,6 +139,5 @@ std::vector<Share> LoadShares();
 void SaveShares(const std::vector<Share>& shares);
 // The stored shares of the company's partners add up to 100.
 bool StoredSharesComplete();
-double Round2(double v);
 
 } // namespace acc
