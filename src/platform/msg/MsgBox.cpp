@@ -41,9 +41,10 @@ std::optional<QString> Script::TakeInput(const QString& prompt, const QString& t
 {
     prompts_.push_back({prompt, 0, title, 0});
     if (inputs_.empty()) return def;
-    auto v = inputs_.front();
+    const std::pair<bool, QString> v = inputs_.front();
     inputs_.pop_front();
-    return v;
+    if (!v.first) return std::nullopt;
+    return v.second;
 }
 
 } // namespace msgbox

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vb {
@@ -60,7 +61,7 @@ public:
 
     void Answer(int answer) { answers_.push_back(answer); }
     void Answers(std::initializer_list<int> a) { answers_.insert(answers_.end(), a); }
-    void Input(const std::optional<QString>& text) { inputs_.push_back(text); }
+    void Input(const std::optional<QString>& text) { inputs_.push_back({text.has_value(), text.value_or(QString())}); }
 
     const std::vector<ShownBox>& Shown() const { return shown_; }
     QStringList Texts() const;
@@ -77,7 +78,7 @@ public:
 
 private:
     std::deque<int> answers_;
-    std::deque<std::optional<QString>> inputs_;
+    std::deque<std::pair<bool, QString>> inputs_;   // (answered, text); not answered = cancelled
     std::vector<ShownBox> shown_;
     Script* previous_ = nullptr;
 };
