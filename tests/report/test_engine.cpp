@@ -148,6 +148,29 @@ TEST_F(ReportEngine, TextBeyondWindowsAnsiIsKept)
     EXPECT_TRUE(text.contains("Grand total"));
 }
 
+TEST_F(ReportEngine, OwnPdfWriterEscapesBracketsBackslashesAndWindowsAnsi)
+{
+    // Brackets (also unbalanced), backslashes and Windows ANSI characters
+    // beyond ASCII stay in the quick writer and come back as typed.
+    const QString name = QString::fromUtf8("Shah (Bros) \\ Co ) ( caf\u00E9 \u20AC 5 \u2013 \u201CA\u201D C:\\");
+    report::ReportControl cr;
+    Prepare(cr);
+    cr.Formulas(1) = "CompName= " + report::Quote(name);
+    cr.WindowTitle = "Title (with) \\ brackets";
+    ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
+    const QString text = Simplified(PdfText(file("balances.pdf")));
+    EXPECT_TRUE(text.contains(name)) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("Grand total"));
+
+    QProcess p;
+    p.start("pdfinfo", {file("balances.pdf")});
+    p.waitForFinished(30000);
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(p.readAllStandardError().isEmpty());
+    EXPECT_TRUE(info.contains(QRegularExpression("Producer:\\s+Orveld-ERP\\n"))) << info.toStdString();   // not the fallback
+    EXPECT_TRUE(info.contains("Title (with) \\ brackets")) << info.toStdString();
+}
+
 TEST_F(ReportEngine, SelectionAndTextFileAndRunsStandAlone)
 {
     report::ReportControl cr;

@@ -91,6 +91,16 @@ int PdfFile::TextWidth(const QByteArray& ansi, bool bold)
     return total;
 }
 
+// Process-wide and set once: these are the allocator's settings for the
+// whole program, not for the report alone. Blocks under 32 MB come from the
+// heap instead of their own mapping, and up to 64 MB freed at the top of the
+// heap is kept for reuse instead of being handed back at once. The figures
+// are the ceilings glibc's own sliding threshold moves to on a 64-bit system
+// (it raises the mmap threshold up to 32 MB as large blocks are freed, with
+// the trim threshold at twice that), so the program only starts where glibc
+// would arrive after a few reports; what it can keep is bounded by the trim
+// threshold. A value the allocator refuses (mallopt returns 0) leaves its
+// default in place, which is harmless.
 void KeepFreedPageMemory()
 {
 #if defined(__GLIBC__)
