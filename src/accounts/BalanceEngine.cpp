@@ -149,37 +149,48 @@ std::unordered_map<long, double> GetAllActBal(db::Connection& cn, const QString&
 
     add(cn.Query(QStringLiteral("SELECT ActId, SUM(OpAmt) FROM OpBal WHERE NewId = ? AND OldId = ? GROUP BY ActId"),
                  {newId, oldId}), 1);
-    // Headers, read in account order from their covering index.
-    add(cn.Query(QStringLiteral("SELECT File1.ActId, SUM(CASE WHEN File1.ActEffect = '1' THEN File1.DocAmt "
-                                "WHEN File1.ActEffect = '2' THEN -File1.DocAmt ELSE 0 END) "
-                                "FROM File1 WHERE +File1.NewId = ? AND +File1.OldId = ?") + cond.sql +
-                     QStringLiteral(" GROUP BY File1.ActId"),
-                 p), 1);
+    // Headers, read once in account order from their covering index: each
+    // account's sum over the headers that count, and how many headers count
+    // and do not (a Null in the company, year or date does not count).
+    double excludedCount = 0, headerCount = 0;
+    {
+        const QString counts = QStringLiteral("File1.NewId = ? AND File1.OldId = ?") + cond.sql;
+        db::Recordset rs = cn.Query(
+            QStringLiteral("SELECT File1.ActId, SUM(CASE WHEN ") + counts +
+                QStringLiteral(" THEN CASE WHEN File1.ActEffect = '1' THEN File1.DocAmt WHEN File1.ActEffect = '2' "
+                               "THEN -File1.DocAmt ELSE 0 END ELSE 0 END), SUM(CASE WHEN ") + counts +
+                QStringLiteral(" THEN 1 ELSE 0 END), COUNT(*) FROM File1 GROUP BY File1.ActId"),
+            [&] {
+                db::Params twice = p;
+                twice.insert(twice.end(), p.begin(), p.end());
+                return twice;
+            }());
+        while (rs.next()) {
+            const double counted = rs.Field(2).toDouble(), all = rs.Field(3).toDouble();
+            headerCount += all;
+            excludedCount += all - counted;
+            const db::Value id = rs.Field(0);
+            if (counted > 0 && !id.isNull()) sums[static_cast<long>(id.toLongLong())] += rs.Field(1).toDouble();
+        }
+    }
 
     // Lines are dated and scoped by their header. When nearly every header
     // counts, all lines are summed and the few that do not count (lines of
     // excluded headers, lines without a header) are taken off again, which
     // spares looking up the header of each line; otherwise each line joins
     // its header.
-    double excludedCount = 0, headerCount = 0;
-    {
-        db::Recordset rs = cn.Query(QStringLiteral("SELECT COUNT(*) FROM (") + excluded + QStringLiteral(") x"), p);
-        if (!rs.eof()) excludedCount = rs.Field(0).toDouble();
-    }
-    {
-        db::Recordset rs = cn.Query(QStringLiteral("SELECT COUNT(*) FROM File1"));
-        if (!rs.eof()) headerCount = rs.Field(0).toDouble();
-    }
     if (excludedCount * 20 <= headerCount) {
         add(cn.Query(QStringLiteral("SELECT File2.ActId, ") + lineSum + QStringLiteral(" FROM File2 GROUP BY File2.ActId")), 1);
         if (excludedCount > 0)
             add(cn.Query(QStringLiteral("SELECT File2.ActId, ") + lineSum + QStringLiteral(" FROM File2 WHERE File2.File1Id IN (") +
                              excluded + QStringLiteral(") GROUP BY File2.ActId"),
                          p), -1);
+        // Header ids that lines name and no header has: the lines' key index
+        // and the headers' keys are merged in key order, with no look-up per id.
         add(cn.Query(QStringLiteral("SELECT File2.ActId, ") + lineSum +
-                     QStringLiteral(" FROM File2 WHERE File2.File1Id IS NULL OR File2.File1Id IN (SELECT d.File1Id FROM "
-                                    "(SELECT DISTINCT File2.File1Id FROM File2) d WHERE NOT EXISTS "
-                                    "(SELECT 1 FROM File1 WHERE File1.File1Id = d.File1Id)) GROUP BY File2.ActId")), -1);
+                     QStringLiteral(" FROM File2 WHERE File2.File1Id IS NULL OR File2.File1Id IN (SELECT File2.File1Id FROM File2 "
+                                    "WHERE File2.File1Id IS NOT NULL EXCEPT SELECT File1.File1Id FROM File1 ORDER BY 1) "
+                                    "GROUP BY File2.ActId")), -1);
     } else {
         add(cn.Query(QStringLiteral("SELECT File2.ActId, ") + lineSum +
                          QStringLiteral(" FROM File2 CROSS JOIN File1 WHERE File1.File1Id = File2.File1Id "

@@ -162,10 +162,13 @@ TEST_F(BalanceTest, SetBasedFormEqualsSingleCallsOverRandomVouchers)
         const int newId = pick(0, 49) == 0 ? 2 : 1;
         voucher(first.addDays(pick(0, 364)), {h, 60 + h % 4, he, total}, lines, newId, 1, pick(0, 5) ? "1" : "3");
     }
-    // Lines without a header, a header without a date, a line without an account.
-    for (int n = 0; n < 3; ++n)
+    // Lines without a header (also under a header key that no whole number
+    // or no number at all), a header without a date, a line without an account.
+    const std::vector<db::Value> noHeader = {db::Value(), db::Value(900001), db::Value(900002), db::Value(1.5),
+                                             db::Value("abc")};
+    for (const db::Value& key : noHeader)
         trn->Execute(QStringLiteral("INSERT INTO File2 (File1Id, GrpId, ActId, ActEffect, Amt) VALUES (?, 60, 33, '1', 12.5)"),
-                     {n == 0 ? db::Value() : db::Value(900000 + n)});
+                     {key});
     voucher(QDate(), {34, 62, "1", 40}, {{35, 63, "2", 40}});
     voucher(QDate(2024, 5, 5), {34, 62, "1", 41}, {{0, 63, "2", 41}});
     trn->Execute(QStringLiteral("UPDATE File2 SET ActId = NULL, GrpId = NULL WHERE ActId = 0"));
