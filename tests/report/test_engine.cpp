@@ -171,6 +171,19 @@ TEST_F(ReportEngine, OwnPdfWriterEscapesBracketsBackslashesAndWindowsAnsi)
     EXPECT_TRUE(info.contains("Title (with) \\ brackets")) << info.toStdString();
 }
 
+TEST_F(ReportEngine, NoRecordStillPrintsItsHeadingsAndZeroTotals)
+{
+    report::ReportControl cr;
+    Prepare(cr);
+    cr.SelectionFormula = "{ActMst.ActId} > 1000";
+    ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
+    EXPECT_EQ(cr.LastPageCount(), 1);
+    const QString text = Simplified(PdfText(file("balances.pdf")));
+    EXPECT_TRUE(text.contains("Ram's Traders")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Grand total 0.00")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Group:"));
+}
+
 TEST_F(ReportEngine, SelectionAndTextFileAndRunsStandAlone)
 {
     report::ReportControl cr;
