@@ -64,6 +64,18 @@ TEST_F(DbTest, FailedStatementForbidsCommit)
     EXPECT_EQ(count(), 0);
 }
 
+TEST_F(DbTest, NothingLandsAfterTheDatabaseEndedTheTransactionItself)
+{
+    cn->BeginTrans();
+    cn->Execute("insert into File1 (File1Id) values (1)");
+    cn->ExecuteScript("ROLLBACK");   // as SQLite does after a full disk or an I/O error
+    EXPECT_THROW(cn->Execute("insert into File1 (File1Id) values (2)"), db::Error);
+    EXPECT_EQ(GetNextId(*cn, "select max(File1Id) from File1"), 0);
+    EXPECT_THROW(cn->CommitTrans(), db::Error);
+    EXPECT_EQ(cn->TransLevel(), 0);
+    EXPECT_EQ(count(), 0);
+}
+
 TEST_F(DbTest, HelperFailureInsideTransactionRollsBackTheSave)
 {
     cn->BeginTrans();
