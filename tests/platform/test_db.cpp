@@ -119,6 +119,17 @@ TEST_F(DbTest, QueryHelpersNeutralValues)
     }
 }
 
+TEST_F(FolderTest, QueryHelpersOnAConnectionNotOpenedShowTheBoxAndGiveTheNeutralValue)
+{
+    const db::ConnPtr none;   // a shared connection before any company is chosen
+    EXPECT_TRUE(GetValue(none, "select ActName from ActMst where ActId = ?", {1}).isNull());
+    EXPECT_EQ(GetNextId(none, "select max(ActId) from ActMst", "Act"), 0);
+    EXPECT_FALSE(RecExists(none, "select * from ActMst"));
+    EXPECT_EQ(boxes.Titles(), QStringList({"Kelvaro internal error (LibFun01/01)", "Kelvaro internal error(LibFun01/03) [Act]",
+                                           "Kelvaro internal error(LibFun01/04)"}));
+    for (const ShownBox& b : boxes.Shown()) EXPECT_EQ(b.icon(), vb::Critical);
+}
+
 TEST_F(DbTest, SecondWriterGetsBusyErrorNotLostData)
 {
     Connection other(file("t.sdb"));
