@@ -234,3 +234,22 @@ TEST_F(CompanyTest, SecondCompanyTakesOverTheShippedMasterRows)
     auto m1 = db::OpenDatabase(file("M1.sdb"), db::DbKind::Masters);
     EXPECT_FALSE(RecExists(*m1, "select * from ActMst where ActId <= 30 and NewId <> 1"));
 }
+
+TEST_F(CompanyTest, CompanyTwelveUsesItsOwnFilesInTheProgramFolder)
+{
+    Ctx().cnSysDb->Execute("insert into NewMst (NewId, NewName) values (12, 'Twelve Co')");
+    Ctx().cnSysDb->Execute("insert into OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) values (13, 12, ?, ?, ?)",
+                           {QDate(2024, 4, 1), QDate(2025, 3, 31), YearFileName(12, 13)});
+    ASSERT_TRUE(OpenCompanyYear(12, 13));
+    const WorkContext& c = Ctx();
+    EXPECT_EQ(c.strMstDb, file("M12.sdb"));
+    EXPECT_EQ(c.strCompSetDb, file("X12.sdb"));
+    EXPECT_EQ(c.strSecureDb, file("S12.sdb"));
+    EXPECT_EQ(c.strFrmtDb, file("F12.sdb"));
+    EXPECT_EQ(c.strTrnDb, file(YearFileName(12, 13)));
+    EXPECT_EQ(c.strStdWhere, "NewId = 12 And OldId = 13 And SttsId = '1'");
+    EXPECT_EQ(c.cnMst->path(), c.strMstDb);
+    EXPECT_EQ(c.cnTrn->path(), c.strTrnDb);
+    EXPECT_EQ(c.cnTrn2->path(), c.strTrnDb);
+    EXPECT_EQ(c.cnCompSet->path(), c.strCompSetDb);
+}
