@@ -57,11 +57,14 @@ void frmSrchAct::cmdSelect_Click()
 
 void frmSrchAct::cmdClose_Click()
 {
-    if (!opener_) return reject();
-    if (auto* id = kit::Find<QLabel>(opener_, QStringLiteral("lblId"))) id->clear();
-    if (auto* t = kit::Find<QLineEdit>(opener_, QStringLiteral("txtActName"))) t->clear();
-    if (auto* t = kit::Find<QLineEdit>(opener_, QStringLiteral("txtActCode"))) t->clear();
-    reject();
+    if (opener_) {
+        if (auto* id = kit::Find<QLabel>(opener_, QStringLiteral("lblId"))) id->clear();
+        if (auto* t = kit::Find<QLineEdit>(opener_, QStringLiteral("txtActName"))) t->clear();
+        if (auto* t = kit::Find<QLineEdit>(opener_, QStringLiteral("txtActCode"))) t->clear();
+    }
+    QDialog::reject();
 }
+
+void frmSrchAct::reject() { cmdClose_Click(); }
 
 REGISTER_WINDOW(frmSrchAct);

@@ -57,11 +57,14 @@ void frmSrchActGrp::cmdSelect_Click()
 
 void frmSrchActGrp::cmdClose_Click()
 {
-    if (!opener_) return reject();
-    if (auto* id = kit::Find<QLabel>(opener_, QStringLiteral("lblId"))) id->clear();
-    if (auto* t = kit::Find<QLineEdit>(opener_, QStringLiteral("txtGrpName"))) t->clear();
-    if (auto* t = kit::Find<QLineEdit>(opener_, QStringLiteral("txtGrpCode"))) t->clear();
-    reject();
+    if (opener_) {
+        if (auto* id = kit::Find<QLabel>(opener_, QStringLiteral("lblId"))) id->clear();
+        if (auto* t = kit::Find<QLineEdit>(opener_, QStringLiteral("txtGrpName"))) t->clear();
+        if (auto* t = kit::Find<QLineEdit>(opener_, QStringLiteral("txtGrpCode"))) t->clear();
+    }
+    QDialog::reject();
 }
+
+void frmSrchActGrp::reject() { cmdClose_Click(); }
 
 REGISTER_WINDOW(frmSrchActGrp);

@@ -10,6 +10,9 @@ class frmSrchActGrp : public QDialog {
 public:
     explicit frmSrchActGrp(QWidget* opener = nullptr);
 
+    // Esc and the title bar close the list as Close does.
+    void reject() override;
+
 private:
     void cmdSelect_Click();
     void cmdClose_Click();
