@@ -607,3 +607,30 @@ TEST_F(WindowTest, EscOnAPickListActsAsItsCloseButton)
     EXPECT_EQ(text(g, "txtGrpName"), "");
     EXPECT_EQ(text(g, "txtGrpCode"), "");
 }
+
+namespace {
+// The named controls that Tab visits, in order, starting from first.
+QStringList tabOrder(QWidget* first)
+{
+    QStringList out;
+    QWidget* w = first;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty()) out << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w && w != first && out.size() < 100);
+    return out;
+}
+} // namespace
+
+TEST_F(WindowTest, MasterWindowsTabThroughTheirControlsInOrder)
+{
+    auto* g = open<frmActGrpMst>("frmActGrpMst");
+    EXPECT_EQ(tabOrder(child<QLineEdit>(g, "txtGrpName")),
+              QStringList({"txtGrpName", "txtGrpCode", "cmbGrpType", "chkPNL", "cmdNew", "cmdEdit", "cmdDel", "cmdSearch", "cmdSave",
+                           "cmdCancel", "cmdClose"}));
+    auto* a = open<frmActMst>("frmActMst");
+    QStringList expected{"txtActName", "txtActCode", "cmbGrp", "txtCrAmt", "txtCrDays", "OptMod", "OptNonMod"};
+    for (const acc::DetailField& f : acc::DetailFields()) expected << f.box;
+    expected << "CboMType" << "cmdNew" << "cmdEdit" << "cmdDel" << "cmdSearch" << "cmdSave" << "cmdCancel" << "cmdClose";
+    EXPECT_EQ(tabOrder(child<QLineEdit>(a, "txtActName")), expected);
+}
