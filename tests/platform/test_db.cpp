@@ -253,3 +253,16 @@ TEST_F(CompanyTest, CompanyTwelveUsesItsOwnFilesInTheProgramFolder)
     EXPECT_EQ(c.cnTrn2->path(), c.strTrnDb);
     EXPECT_EQ(c.cnCompSet->path(), c.strCompSetDb);
 }
+
+TEST_F(DbTest, RefusedInnerCommitAlsoRefusesTheOuterSave)
+{
+    cn->BeginTrans();
+    cn->Execute("insert into File1 (File1Id) values (1)");
+    cn->BeginTrans();
+    EXPECT_THROW(cn->Execute("insert into NoTable values (1)"), db::Error);
+    EXPECT_THROW(cn->CommitTrans(), db::Error);   // the inner level is rolled back
+    EXPECT_EQ(cn->TransLevel(), 1);
+    EXPECT_THROW(cn->CommitTrans(), db::Error);   // and the whole save with it
+    EXPECT_EQ(cn->TransLevel(), 0);
+    EXPECT_EQ(count(), 0);
+}

@@ -373,6 +373,8 @@ void Connection::CommitTrans()
     if (levels_.back().failed) {
         QString why = levels_.back().why;
         RollbackTrans();
+        // The enclosing save cannot land without this part either.
+        MarkFailed(why);
         throw Error(0, QStringLiteral("The save was cancelled because an earlier step failed: %1").arg(why));
     }
     if (levels_.size() == 1) {
