@@ -265,8 +265,10 @@ void frmActMst::ShowAccount()
     txtActCode->setText(a->code);
     // A group added since the window opened is not in the list: none is shown.
     cmbGrp->setCurrentIndex(cmbGrp->findData(a->groupId));
-    txtCrAmt->setText(QString::number(a->crAmt));
-    txtCrDays->setText(QString::number(a->crDays));
+    // Plain numbers with every digit: a large limit must come back unchanged
+    // when the account is edited and saved again.
+    txtCrAmt->setText(db::Value(a->crAmt).toString());
+    txtCrDays->setText(db::Value(a->crDays).toString());
     SetOption(a->mstts == 3 ? OptMod : a->mstts == 4 ? OptNonMod : nullptr);
     for (int i = 0; i < acc::kDetailCount; ++i) details_[i]->setText(a->details[i]);
     CboMType->setCurrentIndex(a->mType - 1);

@@ -1,67 +1,14 @@
 #include "accounts/frmSrchAct.h"
 
-#include "accounts/AccountEngine.h"
-#include "platform/ui/Kit.h"
-#include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
-frmSrchAct::frmSrchAct(QWidget* opener) : QDialog(opener), opener_(opener)
+frmSrchAct::frmSrchAct(QWidget* opener)
+    : MasterPickList(opener,
+                     {QStringLiteral("frmSrchAct"), QStringLiteral("Search Accounts"),
+                      {QStringLiteral("Act Name"), QStringLiteral("Code"), QStringLiteral("ActId")},
+                      QStringLiteral("txtActName"), QStringLiteral("txtActCode")},
+                     acc::ListAccounts())
 {
-    setObjectName(QStringLiteral("frmSrchAct"));
-    setWindowTitle(QStringLiteral("Search Accounts"));
-    setModal(true);
-    kit::Place(this, 2500, 1500, 6300, 4500);
-
-    lvS = new ListView(this);
-    kit::Name(lvS, QStringLiteral("lvS"));
-    kit::Place(lvS, 120, 120, 6000, 3600);
-    lvS->SetHeaders({QStringLiteral("Act Name"), QStringLiteral("Code"), QStringLiteral("ActId")}, {4000, 1500, 0});
-    lvS->header()->setSectionsClickable(true);
-
-    cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
-    kit::Name(cmdSelect, QStringLiteral("cmdSelect"));
-    kit::Place(cmdSelect, 3480, 3840, 1250, 400);
-    cmdSelect->setDefault(true);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    kit::Name(cmdClose, QStringLiteral("cmdClose"));
-    kit::Place(cmdClose, 4870, 3840, 1250, 400);
-
-    for (const acc::ListRow& r : acc::ListAccounts())
-        lvS->AddItem({r.name, r.code, QString::number(r.id)}, QString::number(r.id));
-    if (lvS->topLevelItemCount() == 0) {
-        cmdSelect->setEnabled(false);
-        lvS->setEnabled(false);
-    } else {
-        lvS->setCurrentItem(lvS->topLevelItem(0));
-    }
-    // A click on a heading sorts ascending by that column.
-    connect(lvS->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvS->sortItems(c, Qt::AscendingOrder); });
-    connect(lvS, &QTreeWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-}
-
-void frmSrchAct::cmdSelect_Click()
-{
-    QTreeWidgetItem* it = lvS->currentItem();
-    if (!it) return;
-    if (!opener_) return accept();
-    if (auto* id = kit::Find<QLabel>(opener_, QStringLiteral("lblId"))) id->setText(it->text(2));
-    accept();
-}
-
-void frmSrchAct::cmdClose_Click()
-{
-    if (!opener_) return reject();
-    if (auto* id = kit::Find<QLabel>(opener_, QStringLiteral("lblId"))) id->clear();
-    if (auto* t = kit::Find<QLineEdit>(opener_, QStringLiteral("txtActName"))) t->clear();
-    if (auto* t = kit::Find<QLineEdit>(opener_, QStringLiteral("txtActCode"))) t->clear();
-    reject();
 }
 
 REGISTER_WINDOW(frmSrchAct);

@@ -1,21 +1,9 @@
 #pragma once
 // Pick list of accounts: writes the chosen id into the opener's lblId.
-#include <QDialog>
+#include "accounts/ui_MasterPickList.h"
 
-class ListView;
-class QPushButton;
-
-class frmSrchAct : public QDialog {
+class frmSrchAct : public MasterPickList {
     Q_OBJECT
 public:
     explicit frmSrchAct(QWidget* opener = nullptr);
-
-private:
-    void cmdSelect_Click();
-    void cmdClose_Click();
-
-    QWidget* opener_;
-    ListView* lvS;
-    QPushButton* cmdSelect;
-    QPushButton* cmdClose;
 };

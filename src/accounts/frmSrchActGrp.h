@@ -1,21 +1,9 @@
 #pragma once
 // Pick list of account groups: writes the chosen id into the opener's lblId.
-#include <QDialog>
+#include "accounts/ui_MasterPickList.h"
 
-class ListView;
-class QPushButton;
-
-class frmSrchActGrp : public QDialog {
+class frmSrchActGrp : public MasterPickList {
     Q_OBJECT
 public:
     explicit frmSrchActGrp(QWidget* opener = nullptr);
-
-private:
-    void cmdSelect_Click();
-    void cmdClose_Click();
-
-    QWidget* opener_;
-    ListView* lvS;
-    QPushButton* cmdSelect;
-    QPushButton* cmdClose;
 };

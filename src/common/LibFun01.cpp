@@ -11,6 +11,12 @@ QString supportTail()
          + QStringLiteral("Kelvaro support department. It is recommended that you capture ")
          + QStringLiteral("the screen by 'Print Screen' key and save it.");
 }
+
+// What a helper meets on a connection that was never opened.
+db::Error notOpen(const QString& sql)
+{
+    return db::Error(21, QStringLiteral("Operation is not allowed when the object is closed."), sql);
+}
 } // namespace
 
 QString LibraryErrorTitle(LibErrorKind kind, const QString& tag)
@@ -91,4 +97,25 @@ bool RecExists(db::Connection& cn, const QString& sql, const db::Params& params)
         ShowLibraryError(LibErrorKind::RecExists, e);
         return false;
     }
+}
+
+db::Value GetValue(const db::ConnPtr& cn, const QString& sql, const db::Params& params)
+{
+    if (cn) return GetValue(*cn, sql, params);
+    ShowLibraryError(LibErrorKind::GetValue, notOpen(sql));
+    return {};
+}
+
+long long GetNextId(const db::ConnPtr& cn, const QString& sql, const QString& tag, const db::Params& params)
+{
+    if (cn) return GetNextId(*cn, sql, tag, params);
+    ShowLibraryError(LibErrorKind::GetNextId, notOpen(sql), tag);
+    return 0;
+}
+
+bool RecExists(const db::ConnPtr& cn, const QString& sql, const db::Params& params)
+{
+    if (cn) return RecExists(*cn, sql, params);
+    ShowLibraryError(LibErrorKind::RecExists, notOpen(sql));
+    return false;
 }

@@ -13,12 +13,11 @@ long long GetNextId(db::Connection& cn, const QString& sql, const QString& tag =
 // True when at least one row comes back; false when none or after an error.
 bool RecExists(db::Connection& cn, const QString& sql, const db::Params& params = {});
 
-inline db::Value GetValue(const db::ConnPtr& cn, const QString& sql, const db::Params& params = {})
-{ return GetValue(*cn, sql, params); }
-inline long long GetNextId(const db::ConnPtr& cn, const QString& sql, const QString& tag = QString(), const db::Params& params = {})
-{ return GetNextId(*cn, sql, tag, params); }
-inline bool RecExists(const db::ConnPtr& cn, const QString& sql, const db::Params& params = {})
-{ return RecExists(*cn, sql, params); }
+// The same on a shared connection; a connection not opened yet (no company
+// chosen) shows the library error box and gives the neutral value.
+db::Value GetValue(const db::ConnPtr& cn, const QString& sql, const db::Params& params = {});
+long long GetNextId(const db::ConnPtr& cn, const QString& sql, const QString& tag = QString(), const db::Params& params = {});
+bool RecExists(const db::ConnPtr& cn, const QString& sql, const db::Params& params = {});
 
 enum class LibErrorKind { GetValue, GetNextId, RecExists };
 // The library error box (critical icon) for a trapped database error.

@@ -250,7 +250,11 @@ bool SaveCompanyRow(int newId, const QMap<QString, QString>& values)
     try {
         auto sys = db::OpenDatabase(Ctx().strSysDb, db::DbKind::System);
         db::Transaction tx(*sys);
-        if (sys->Query(QStringLiteral("select NewId from NewMst where NewId = ?"), {newId}).eof()) return false;
+        if (sys->Query(QStringLiteral("select NewId from NewMst where NewId = ?"), {newId}).eof()) {
+            MsgBox(QStringLiteral("The record of this company could not be found. Nothing has been saved."), vb::Critical,
+                   QStringLiteral("Information message"));
+            return false;
+        }
         for (auto it = values.begin(); it != values.end(); ++it) {
             // Column names come from the fixed list, never from outside.
             if (!isCompanyColumn(it.key())) continue;

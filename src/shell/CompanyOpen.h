@@ -45,6 +45,6 @@ void EnsureInterestOnExciseAccount(db::Connection& cn);
 
 // The company's NewMst row as text (Null gives ""), columns by name.
 QMap<QString, QString> ReadCompanyRow(int newId);
-// Writes the given columns of the company's NewMst row; false when the row
-// is missing or the write fails (nothing written).
+// Writes the given columns of the company's NewMst row; false, with a
+// message, when the row is missing or the write fails (nothing written).
 bool SaveCompanyRow(int newId, const QMap<QString, QString>& values);

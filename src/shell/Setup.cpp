@@ -47,11 +47,21 @@ bool CreateDefaultInstallation(const SetupRequest& req, QString* error)
     const int newId = 1, oldId = 1;
     auto path = [&](const QString& f) { return req.folder + QLatin1Char('/') + f; };
 
+    // Only files made here are removed again on failure: a file of an
+    // earlier installation left in the folder (books of a company whose
+    // system database went missing) is taken over, never deleted.
     QStringList made;
     auto open = [&](const QString& name, db::DbKind kind) {
-        made << name;
+        if (!QFileInfo::exists(path(name))) made << name;
         return db::OpenDatabase(path(name), kind);
     };
+    auto removeWithJournal = [&](const QString& f) {
+        QFile::remove(path(f));
+        QFile::remove(path(f + QStringLiteral("-wal")));
+        QFile::remove(path(f + QStringLiteral("-shm")));
+    };
+    // What an earlier attempt that stopped half-way left of the system database.
+    removeWithJournal(QStringLiteral("KVSYSDB.MDB.new"));
     try {
         // Template files listed in Settings.mdb and copied into the folder.
         auto settings = open(QStringLiteral("Settings.mdb"), db::DbKind::Settings);
@@ -59,10 +69,12 @@ bool CreateDefaultInstallation(const SetupRequest& req, QString* error)
             db::Transaction tx(*settings);
             QDir src(TemplateSourceFolder());
             const QStringList rpts = src.entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
+            const bool listed = settings->Query(QStringLiteral("SELECT FilesId FROM Files")).eof() == false;
             int id = 1;
             for (const QString& f : rpts) {
-                settings->Execute(QStringLiteral("INSERT INTO Files (FilesId, MdlId, FileType, Ext1, FrFile, ToFile) VALUES (?, 16, '1', '0', ?, ?)"),
-                                  {id++, f, f});
+                if (!listed)
+                    settings->Execute(QStringLiteral("INSERT INTO Files (FilesId, MdlId, FileType, Ext1, FrFile, ToFile) VALUES (?, 16, '1', '0', ?, ?)"),
+                                      {id++, f, f});
                 if (!QFileInfo::exists(path(f))) {
                     QFile::copy(src.filePath(f), path(f));
                     QFile(path(f)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
@@ -87,7 +99,7 @@ bool CreateDefaultInstallation(const SetupRequest& req, QString* error)
         }
         open(MastersFileName(newId), db::DbKind::Masters);
         auto x = open(CompSetFileName(newId), db::DbKind::CompSet);
-        {
+        if (x->Query(QStringLiteral("SELECT FormDefId FROM FormDef WHERE NewId = ?"), {newId}).eof()) {
             db::Transaction tx(*x);
             const char* rows[][3] = {{"mnuSal1", "frmSales165", "1"}, {"mnuPur1", "frmPur170EX", "2"}};
             int id = 1;
@@ -109,11 +121,7 @@ bool CreateDefaultInstallation(const SetupRequest& req, QString* error)
             throw db::Error(0, QStringLiteral("KVSYSDB.MDB cannot be written."));
         return true;
     } catch (const std::exception& e) {
-        for (const QString& f : made) {
-            QFile::remove(path(f));
-            QFile::remove(path(f + QStringLiteral("-wal")));
-            QFile::remove(path(f + QStringLiteral("-shm")));
-        }
+        for (const QString& f : made) removeWithJournal(f);
         if (error) *error = QString::fromUtf8(e.what());
         return false;
     }

@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTreeWidget>
@@ -46,6 +47,8 @@ CompanyYearTree::CompanyYearTree(QWidget* parent) : QWidget(parent)
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, [this] { shellui::CloseWindow(this); });
     kit::InstallFormKeys(this);
+    // OK is the default button: Enter on the tree presses it.
+    TvwNewOld->installEventFilter(this);
     connect(TvwNewOld, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { key_ = Key(n); });
     connect(TvwNewOld, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* n) { key_ = Key(n); });
     connect(TvwNewOld, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) { key_ = n ? Key(n) : QString(); });
@@ -93,6 +96,18 @@ bool CompanyYearTree::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate && isVisible()) BuildTree();
     return QWidget::event(e);
+}
+
+bool CompanyYearTree::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == TvwNewOld && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            cmdOk_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void CompanyYearTree::cmdOk_Click()

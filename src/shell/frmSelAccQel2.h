@@ -27,6 +27,7 @@ protected:
     void cmdOk_Click();
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     QString key_;
 };
 

@@ -468,3 +468,22 @@ TEST_F(AccountsTest, ByDownDefinitionsOneRowPerSupplierAndOneOwn)
     EXPECT_EQ(num(mst(), "select count(*) from ActDef1 where ByDnType = '1'"), 1);
     EXPECT_EQ(OwnDefinition(), 18);
 }
+
+TEST_F(AccountsTest, ApostropheThatArrivesInANameIsStoredAndComparedLikeAnyCharacter)
+{
+    const long long a = addAccount("D'Souza & Sons", 4, "D'S");
+    ASSERT_GT(a, 0);
+    EXPECT_EQ(str(mst(), "select ActName from ActMst where ActId = ?", {a}), "D'Souza & Sons");
+    boxes.Clear();
+    EXPECT_EQ(addAccount(" d'souza & sons ", 4), 0);
+    EXPECT_EQ(boxes.Last()->text, "This account name already exists.");
+    EXPECT_EQ(addAccount("Other Sons", 4, " d's"), 0);
+    EXPECT_EQ(boxes.Last()->text, "This code already exists.");
+    bool listed = false;
+    for (const ListRow& r : ListAccounts()) listed = listed || (r.id == a && r.name == "D'Souza & Sons" && r.code == "D'S");
+    EXPECT_TRUE(listed);
+    EXPECT_GT(addGroup("Partners' Loans", "P'L", 1), 0);
+    boxes.Clear();
+    EXPECT_EQ(addGroup("partners' loans", "X", 1), 0);
+    EXPECT_EQ(boxes.Last()->text, "This group name already exists.");
+}

@@ -546,3 +546,91 @@ TEST_F(WindowTest, ByDownBoxesRefuseAccountsOfOtherGroupTypes)
     click(w, "cmdSaveOwn");
     EXPECT_EQ(num(mst(), "select ByDnActId from ActDef1 where ByDnType = '1'"), 17);
 }
+
+TEST_F(WindowTest, FoundAccountShowsItsCreditLimitInFullAndSavesItUnchanged)
+{
+    acc::AccountInput in;
+    in.id = acc::NextAccountId();
+    in.name = "Big Buyer";
+    in.groupId = 4;
+    in.crAmt = 1234567.5;
+    in.crDays = 120;
+    ASSERT_TRUE(acc::SaveAccount(in, true).saved);
+    auto* w = open<frmActMst>("frmActMst");
+    {
+        auto h = choose("frmSrchAct", "Big Buyer");
+        click(w, "cmdSearch");
+        ASSERT_TRUE(h.ran());
+    }
+    EXPECT_EQ(text(w, "txtCrAmt"), "1234567.5");
+    EXPECT_EQ(text(w, "txtCrDays"), "120");
+    {
+        auto h = guard();
+        click(w, "cmdEdit");
+        ASSERT_TRUE(h.ran());
+    }
+    click(w, "cmdSave");
+    EXPECT_EQ(GetValue(mst(), "select ActLimitDr from ActLimit where ActId = ?", {in.id}).toDouble(), 1234567.5);
+    EXPECT_EQ(num(mst(), "select ActLimitDays from ActLimit where ActId = ?", {in.id}), 120);
+}
+
+TEST_F(WindowTest, EscOnAPickListActsAsItsCloseButton)
+{
+    addAccount("Escape Party", 4, "ESC");
+    auto* w = open<frmActMst>("frmActMst");
+    {
+        auto h = choose("frmSrchAct", "Escape Party");
+        click(w, "cmdSearch");
+    }
+    ASSERT_EQ(text(w, "txtActName"), "Escape Party");
+    {
+        ModalHandler h([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, "frmSrchAct");
+        click(w, "cmdSearch");
+        ASSERT_TRUE(h.ran());
+    }
+    EXPECT_EQ(text(w, "lblId"), "");
+    EXPECT_EQ(text(w, "txtActName"), "");
+    EXPECT_EQ(text(w, "txtActCode"), "");
+
+    auto* g = open<frmActGrpMst>("frmActGrpMst");
+    {
+        auto h = choose("frmSrchActGrp", "Sundry Debtors");
+        click(g, "cmdSearch");
+    }
+    ASSERT_EQ(text(g, "lblId"), "4");
+    {
+        ModalHandler h([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, "frmSrchActGrp");
+        click(g, "cmdSearch");
+        ASSERT_TRUE(h.ran());
+    }
+    EXPECT_EQ(text(g, "lblId"), "");
+    EXPECT_EQ(text(g, "txtGrpName"), "");
+    EXPECT_EQ(text(g, "txtGrpCode"), "");
+}
+
+namespace {
+// The named controls that Tab visits, in order, starting from first.
+QStringList tabOrder(QWidget* first)
+{
+    QStringList out;
+    QWidget* w = first;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty()) out << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w && w != first && out.size() < 100);
+    return out;
+}
+} // namespace
+
+TEST_F(WindowTest, MasterWindowsTabThroughTheirControlsInOrder)
+{
+    auto* g = open<frmActGrpMst>("frmActGrpMst");
+    EXPECT_EQ(tabOrder(child<QLineEdit>(g, "txtGrpName")),
+              QStringList({"txtGrpName", "txtGrpCode", "cmbGrpType", "chkPNL", "cmdNew", "cmdEdit", "cmdDel", "cmdSearch", "cmdSave",
+                           "cmdCancel", "cmdClose"}));
+    auto* a = open<frmActMst>("frmActMst");
+    QStringList expected{"txtActName", "txtActCode", "cmbGrp", "txtCrAmt", "txtCrDays", "OptMod", "OptNonMod"};
+    for (const acc::DetailField& f : acc::DetailFields()) expected << f.box;
+    expected << "CboMType" << "cmdNew" << "cmdEdit" << "cmdDel" << "cmdSearch" << "cmdSave" << "cmdCancel" << "cmdClose";
+    EXPECT_EQ(tabOrder(child<QLineEdit>(a, "txtActName")), expected);
+}

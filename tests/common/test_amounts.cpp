@@ -40,6 +40,15 @@ TEST(Amounts, ShownAmountsReadBackByTheValRule)
     EXPECT_DOUBLE_EQ(Val(FormatAmt(1234.5)), 1234.5);
     EXPECT_DOUBLE_EQ(Val(FormatBal(-1500)), 1500);   // the side is text after the number
     EXPECT_DOUBLE_EQ(Val(QString()), 0);
+
+    struct Case { const char* text; double value; } cases[] = {
+        {"12/5", 12}, {" -3.5abc", -3.5}, {"abc", 0}, {".5", 0.5}, {"1e3", 1000}, {"1e", 1}, {"-", 0},
+        {"+7", 7}, {"1.2.3", 1.2}, {"0012", 12}, {"1500.00 Cr", 1500},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(c.text)), c.value) << c.text;
+        EXPECT_DOUBLE_EQ(db::Value(c.text).toDouble(), c.value) << c.text;   // fields read as numbers alike
+    }
 }
 
 TEST(Amounts, DigitWordsSpellsThePlainTextOfTheAmount)

@@ -64,6 +64,18 @@ TEST_F(DbTest, FailedStatementForbidsCommit)
     EXPECT_EQ(count(), 0);
 }
 
+TEST_F(DbTest, NothingLandsAfterTheDatabaseEndedTheTransactionItself)
+{
+    cn->BeginTrans();
+    cn->Execute("insert into File1 (File1Id) values (1)");
+    cn->ExecuteScript("ROLLBACK");   // as SQLite does after a full disk or an I/O error
+    EXPECT_THROW(cn->Execute("insert into File1 (File1Id) values (2)"), db::Error);
+    EXPECT_EQ(GetNextId(*cn, "select max(File1Id) from File1"), 0);
+    EXPECT_THROW(cn->CommitTrans(), db::Error);
+    EXPECT_EQ(cn->TransLevel(), 0);
+    EXPECT_EQ(count(), 0);
+}
+
 TEST_F(DbTest, HelperFailureInsideTransactionRollsBackTheSave)
 {
     cn->BeginTrans();
@@ -105,6 +117,17 @@ TEST_F(DbTest, QueryHelpersNeutralValues)
         EXPECT_TRUE(boxes.Last()->text.startsWith(QString(c.first) + "\r\r"));
         EXPECT_TRUE(boxes.Last()->text.endsWith("the screen by 'Print Screen' key and save it."));
     }
+}
+
+TEST_F(FolderTest, QueryHelpersOnAConnectionNotOpenedShowTheBoxAndGiveTheNeutralValue)
+{
+    const db::ConnPtr none;   // a shared connection before any company is chosen
+    EXPECT_TRUE(GetValue(none, "select ActName from ActMst where ActId = ?", {1}).isNull());
+    EXPECT_EQ(GetNextId(none, "select max(ActId) from ActMst", "Act"), 0);
+    EXPECT_FALSE(RecExists(none, "select * from ActMst"));
+    EXPECT_EQ(boxes.Titles(), QStringList({"Kelvaro internal error (LibFun01/01)", "Kelvaro internal error(LibFun01/03) [Act]",
+                                           "Kelvaro internal error(LibFun01/04)"}));
+    for (const ShownBox& b : boxes.Shown()) EXPECT_EQ(b.icon(), vb::Critical);
 }
 
 TEST_F(DbTest, SecondWriterGetsBusyErrorNotLostData)
@@ -210,4 +233,36 @@ TEST_F(CompanyTest, SecondCompanyTakesOverTheShippedMasterRows)
     // Company 1's own file is untouched.
     auto m1 = db::OpenDatabase(file("M1.sdb"), db::DbKind::Masters);
     EXPECT_FALSE(RecExists(*m1, "select * from ActMst where ActId <= 30 and NewId <> 1"));
+}
+
+TEST_F(CompanyTest, CompanyTwelveUsesItsOwnFilesInTheProgramFolder)
+{
+    Ctx().cnSysDb->Execute("insert into NewMst (NewId, NewName) values (12, 'Twelve Co')");
+    Ctx().cnSysDb->Execute("insert into OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) values (13, 12, ?, ?, ?)",
+                           {QDate(2024, 4, 1), QDate(2025, 3, 31), YearFileName(12, 13)});
+    ASSERT_TRUE(OpenCompanyYear(12, 13));
+    const WorkContext& c = Ctx();
+    EXPECT_EQ(c.strMstDb, file("M12.sdb"));
+    EXPECT_EQ(c.strCompSetDb, file("X12.sdb"));
+    EXPECT_EQ(c.strSecureDb, file("S12.sdb"));
+    EXPECT_EQ(c.strFrmtDb, file("F12.sdb"));
+    EXPECT_EQ(c.strTrnDb, file(YearFileName(12, 13)));
+    EXPECT_EQ(c.strStdWhere, "NewId = 12 And OldId = 13 And SttsId = '1'");
+    EXPECT_EQ(c.cnMst->path(), c.strMstDb);
+    EXPECT_EQ(c.cnTrn->path(), c.strTrnDb);
+    EXPECT_EQ(c.cnTrn2->path(), c.strTrnDb);
+    EXPECT_EQ(c.cnCompSet->path(), c.strCompSetDb);
+}
+
+TEST_F(DbTest, RefusedInnerCommitAlsoRefusesTheOuterSave)
+{
+    cn->BeginTrans();
+    cn->Execute("insert into File1 (File1Id) values (1)");
+    cn->BeginTrans();
+    EXPECT_THROW(cn->Execute("insert into NoTable values (1)"), db::Error);
+    EXPECT_THROW(cn->CommitTrans(), db::Error);   // the inner level is rolled back
+    EXPECT_EQ(cn->TransLevel(), 1);
+    EXPECT_THROW(cn->CommitTrans(), db::Error);   // and the whole save with it
+    EXPECT_EQ(cn->TransLevel(), 0);
+    EXPECT_EQ(count(), 0);
 }

@@ -542,6 +542,25 @@ TEST_F(ShellSessionTest, LoginByKeyboardEnterMovesOnAndPressesOk)
     EXPECT_EQ(LoginWindow(), nullptr);
 }
 
+TEST_F(ShellSessionTest, EnterOnTheCompanyTreePressesOk)
+{
+    AddBetaCompany();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    frmSelAccQel2* w = OpenSelection();
+    ASSERT_TRUE(w);
+    w->TvwNewOld->setFocus();
+    w->TvwNewOld->setCurrentItem(w->FindKey(QStringLiteral("N3")));
+    QTest::keyClick(w->TvwNewOld, Qt::Key_Return);   // a company: the year is asked for
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Please select year."));
+    w->TvwNewOld->setCurrentItem(w->FindKey(QStringLiteral("O7")));
+    QTest::keyClick(w->TvwNewOld, Qt::Key_Return);
+    EXPECT_EQ(Ctx().NewId, 3);
+    EXPECT_EQ(Ctx().OldId, 7);
+    EXPECT_NE(LoginWindow(), nullptr);
+}
+
 TEST_F(ShellSessionTest, SuperUserWithoutAStoredPasswordIsRefused)
 {
     Ctx().cnSysDb->Execute(QStringLiteral("Delete from KVCompSettings"));

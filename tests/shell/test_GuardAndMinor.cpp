@@ -140,6 +140,15 @@ TEST_F(MinorWindowTest, CompanyDetailsEditorLoadsClearsAndSaves)
     EXPECT_EQ(rs["NewAdd2"].toString(), QStringLiteral("Line 2"));
     // The working context keeps the name until the next company choice.
     EXPECT_EQ(Ctx().strCompName, QStringLiteral("My Company"));
+
+    // A company row removed meanwhile is reported, not passed over in silence.
+    Ctx().cnSysDb->Execute(QStringLiteral("Delete from NewMst where NewId = 1"));
+    boxes.Clear();
+    QTest::mouseClick(w.cmdsave, Qt::LeftButton);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("The record of this company could not be found. Nothing has been saved."));
+    EXPECT_EQ(boxes.Last()->icon(), vb::Critical);
+    EXPECT_TRUE(Ctx().cnSysDb->Query(QStringLiteral("Select NewId from NewMst where NewId = 1")).eof());
 }
 
 TEST_F(MinorWindowTest, AboutAndTestWindows)

@@ -10,6 +10,7 @@
 #include "support/Modal.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -197,4 +198,40 @@ TEST_F(SetupWindow, AFolderThatCannotBeMadeIsReportedAndTheWindowStays)
     EXPECT_EQ(boxes.Last()->title, QStringLiteral("Error message"));
     EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("The company data could not be created.\r\n")));
     EXPECT_TRUE(boxes.Last()->text.contains(dir));
+}
+
+// The system database went missing while the company's books stayed in the
+// folder: set-up takes the books over and never deletes them, also when it
+// fails half-way.
+TEST_F(SetupWindow, SetUpOverLeftBooksKeepsThemEvenWhenItFails)
+{
+    MakeDefaultInstallation(QStringLiteral("pw"));
+    {
+        db::Connection m(file(QStringLiteral("M1.sdb")));
+        m.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (?, ?)"), {31, QStringLiteral("Kept Ltd")});
+    }
+    const auto count = [&](const QString& f, const QString& sql) {
+        db::Connection cn(file(f));
+        return cn.Query(sql).Field(0).toInt();
+    };
+    const int files = count(QStringLiteral("Settings.mdb"), QStringLiteral("SELECT count(*) FROM Files"));
+    for (const char* f : {"KVSYSDB.MDB", "KVSYSDB.MDB-wal", "KVSYSDB.MDB-shm", "F1.sdb"}) QFile::remove(file(QLatin1String(f)));
+    ASSERT_TRUE(QDir().mkdir(file(QStringLiteral("F1.sdb"))));   // a print-margin file that cannot be opened
+
+    SetupRequest req;
+    req.folder = folder();
+    req.suPassword = QStringLiteral("pw2");
+    QString err;
+    EXPECT_FALSE(CreateDefaultInstallation(req, &err));
+    EXPECT_FALSE(InstallationExists(folder()));
+    EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("Settings.mdb"))));
+    EXPECT_TRUE(QFileInfo::exists(file(YearFileName(1, 1))));
+    EXPECT_EQ(count(QStringLiteral("M1.sdb"), QStringLiteral("SELECT count(*) FROM ActMst WHERE ActName = 'Kept Ltd'")), 1);
+
+    ASSERT_TRUE(QDir().rmdir(file(QStringLiteral("F1.sdb"))));
+    ASSERT_TRUE(CreateDefaultInstallation(req, &err)) << err.toStdString();
+    EXPECT_EQ(count(QStringLiteral("M1.sdb"), QStringLiteral("SELECT count(*) FROM ActMst WHERE ActName = 'Kept Ltd'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Settings.mdb"), QStringLiteral("SELECT count(*) FROM Files")), files);
+    EXPECT_EQ(count(QStringLiteral("X1.sdb"), QStringLiteral("SELECT count(*) FROM FormDef")), 2);
+    EXPECT_EQ(count(QStringLiteral("KVSYSDB.MDB"), QStringLiteral("SELECT count(*) FROM NewMst")), 1);
 }

@@ -245,6 +245,11 @@ void Connection::raise(int rc, const QString& sql) const
 sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params)
 {
     if (!db_) throw Error(SQLITE_MISUSE, QStringLiteral("Operation is not allowed when the object is closed."), sql);
+    // SQLite rolls a whole transaction back by itself after some errors (a
+    // full disk, an I/O error). A statement run after that would land on
+    // its own, outside the save it belongs to: refuse it instead.
+    if (!levels_.empty() && sqlite3_get_autocommit(db_))
+        throw Error(SQLITE_ABORT, QStringLiteral("The transaction was rolled back by the database after an error."), sql);
     sqlite3_stmt* st = cache_->take(sql);
     if (!st) {
         QByteArray utf8 = sql.toUtf8();
@@ -368,6 +373,8 @@ void Connection::CommitTrans()
     if (levels_.back().failed) {
         QString why = levels_.back().why;
         RollbackTrans();
+        // The enclosing save cannot land without this part either.
+        MarkFailed(why);
         throw Error(0, QStringLiteral("The save was cancelled because an earlier step failed: %1").arg(why));
     }
     if (levels_.size() == 1) {
