@@ -184,17 +184,7 @@ void BillWiseEngine::listOpenBills()
     preAmt_ = Round2(amt_);
     addOpenBills(false);
     total_ = Round2(amt_);
-    double remaining = total_;
-    for (BillRow& r : rows_) {
-        if (remaining <= 0) break;
-        if (remaining >= r.amount) {
-            r.adjusted = r.amount;
-            remaining = Round2(remaining - r.amount);
-        } else {
-            r.adjusted = remaining;
-            remaining = 0;
-        }
-    }
+    allocateOldestFirst(total_);
 }
 
 void BillWiseEngine::loadOwnAdjustments()
@@ -245,12 +235,9 @@ double BillWiseEngine::Adjust() const
     return Round2(s);
 }
 
-double BillWiseEngine::UnAdjust() const { return Round2(total_ - adjBy_ - Adjust()); }
-
-void BillWiseEngine::AutoAdjust()
+void BillWiseEngine::allocateOldestFirst(double remaining)
 {
-    double remaining = Round2(total_ - adjBy_);
-    for (BillRow& r : rows_) r.adjusted = 0;
+    // The open bills are listed oldest first: each takes what it can.
     for (BillRow& r : rows_) {
         if (remaining <= 0) break;
         if (remaining >= r.amount) {
@@ -261,6 +248,14 @@ void BillWiseEngine::AutoAdjust()
             remaining = 0;
         }
     }
+}
+
+double BillWiseEngine::UnAdjust() const { return Round2(total_ - adjBy_ - Adjust()); }
+
+void BillWiseEngine::AutoAdjust()
+{
+    for (BillRow& r : rows_) r.adjusted = 0;
+    allocateOldestFirst(Round2(total_ - adjBy_));
 }
 
 void BillWiseEngine::SetAcceptOnAccount(bool on)

@@ -97,6 +97,7 @@ public:
     void CancelPending(const QString& why);
 
 private:
+    void allocateOldestFirst(double remaining);
     void listOpenBills();
     void loadOwnAdjustments();
     void addOpenBills(bool skipListed);
