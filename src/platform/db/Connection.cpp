@@ -222,7 +222,9 @@ Connection::Connection(const QString& path) : path_(path), cache_(std::make_shar
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
-    ExecuteScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-32768;"));
+    // synchronous=FULL: a save that has been reported as done survives a
+    // power cut (in WAL mode NORMAL may lose the last commits).
+    ExecuteScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA synchronous=FULL; PRAGMA cache_size=-32768;"));
     RegisterFunctions();
 }
 
