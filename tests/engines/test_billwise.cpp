@@ -3,7 +3,7 @@
 #include "accounts/BillWiseEngine.h"
 #include "common/Amounts.h"
 #include "platform/db/Schema.h"
-#include "support/Fixture.h"
+#include "engines/BillWiseFixture.h"
 
 using billwise::BillWiseEngine;
 using billwise::SaveResult;
@@ -19,18 +19,8 @@ struct Doc {
     double amt;
 };
 
-class BillWiseTest : public FolderTest {
+class BillWiseTest : public BillWiseFixture {
 protected:
-    void SetUp() override
-    {
-        FolderTest::SetUp();
-        mst = db::OpenDatabase(file(QStringLiteral("M1.sdb")), db::DbKind::Masters);
-        trn = db::OpenDatabase(file(QStringLiteral("Y1.sdb")), db::DbKind::Year);
-        mst->Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = 41"));
-        mst->Execute(QStringLiteral("DELETE FROM ActGrpMst WHERE ActGrpId = 41"));
-        mst->Execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, ActGrpName, ActGrpType) VALUES (41, 'Debtors', 'CUST')"));
-        mst->Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName, ActGrpId) VALUES (41, 'Ravi Traders', 41)"));
-    }
 
     void pop(BillWiseEngine& e, const Doc& d, const char* stts, double amt = -1)
     {
@@ -85,7 +75,6 @@ protected:
         EXPECT_EQ(q(QStringLiteral("SELECT COUNT(*) FROM AgA2 WHERE AgA1Id NOT IN (SELECT AgA1Id FROM AgA1)")), 0);
     }
 
-    db::ConnPtr mst, trn;
     const Doc bill1{165, 1, QDate(2024, 4, 5), "1", 100};
     const Doc bill2{165, 2, QDate(2024, 4, 10), "1", 200};
     const Doc bill3{165, 3, QDate(2024, 4, 20), "1", 300};

@@ -3,7 +3,7 @@
 #include "platform/db/Schema.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Kit.h"
-#include "support/Fixture.h"
+#include "engines/BillWiseFixture.h"
 #include "support/Modal.h"
 
 #include <QApplication>
@@ -15,15 +15,11 @@
 
 namespace {
 
-class BillWiseWindow : public FolderTest {
+class BillWiseWindow : public BillWiseFixture {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
-        mst = db::OpenDatabase(file(QStringLiteral("M1.sdb")), db::DbKind::Masters);
-        trn = db::OpenDatabase(file(QStringLiteral("Y1.sdb")), db::DbKind::Year);
-        mst->Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = 41"));
-        mst->Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName, ActGrpId) VALUES (41, 'Ravi Traders', 41)"));
+        BillWiseFixture::SetUp();
         // Two open sales bills of the account.
         trn->Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, ActId, "
                                     "ActEffect, DocAmt, AgA1Ext) VALUES "
@@ -43,7 +39,6 @@ protected:
         return rs.eof() ? 0.0 : rs.Field(0).toDouble();
     }
 
-    db::ConnPtr mst, trn;
 };
 
 TEST_F(BillWiseWindow, UserTypesAnAmountAndSavesWithF12)
