@@ -1,7 +1,7 @@
 #include "common/Dates.h"
 
 #include "platform/msg/MsgBox.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 namespace {
 bool inside(const QDate& d, const QDate& first, const QDate& last)

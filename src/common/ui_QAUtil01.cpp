@@ -1,7 +1,7 @@
 #include "common/QAUtil01.h"
 
 #include "platform/ui/Kit.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 #include "platform/report/ReportControl.h"
 
 #include "platform/msg/MsgBox.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QDir>
 #include <QFile>
