@@ -41,7 +41,9 @@ protected:
     // A statement on the connection that aborts every write matching the condition.
     void failWrites(db::Connection& cn, const char* table, const char* when, const char* op = "UPDATE")
     {
-        cn.Execute(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 WHEN %3 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                       .arg(QString::fromLatin1(table), QString::fromLatin1(op), QString::fromLatin1(when)));
+        static int n = 0;
+        cn.Execute(QStringLiteral("CREATE TRIGGER fail_%4 BEFORE %2 ON %1 WHEN %3 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                       .arg(QString::fromLatin1(table), QString::fromLatin1(op), QString::fromLatin1(when))
+                       .arg(++n));
     }
 };
