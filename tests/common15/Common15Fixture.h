@@ -38,12 +38,14 @@ protected:
     {
         trn().Execute(QStringLiteral("Insert into SPDet (SPId, PrdId, Qty, Qty3, Rate) values (?, ?, ?, ?, ?)"), {sp, prd, qty, qty3, rate});
     }
-    // A statement on the connection that aborts every write matching the condition.
-    void failWrites(db::Connection& cn, const char* table, const char* when, const char* op = "UPDATE")
+    // A trigger on the connection that aborts every write matching the condition.
+    // Returns the trigger's name.
+    QString failWrites(db::Connection& cn, const char* table, const char* when, const char* op = "UPDATE")
     {
         static int n = 0;
-        cn.Execute(QStringLiteral("CREATE TRIGGER fail_%4 BEFORE %2 ON %1 WHEN %3 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                       .arg(QString::fromLatin1(table), QString::fromLatin1(op), QString::fromLatin1(when))
-                       .arg(++n));
+        const QString name = QStringLiteral("fail_%1").arg(++n);
+        cn.Execute(QStringLiteral("CREATE TRIGGER %4 BEFORE %2 ON %1 WHEN %3 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                       .arg(QString::fromLatin1(table), QString::fromLatin1(op), QString::fromLatin1(when), name));
+        return name;
     }
 };
