@@ -315,6 +315,12 @@ TEST_F(LibTest, SettingsLookUps)
     EXPECT_EQ(GetFormSetValue(1, QStringLiteral("SALE"), 165, QStringLiteral("4")), "");
     EXPECT_EQ(GetFormSetValue(1, QStringLiteral("SALE"), 161, QStringLiteral("1")), "");
     EXPECT_TRUE(ReturnTrue());
+
+    // The text paper size (the print settings table may come with another build step).
+    set().Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS PrintSet (PrintSetId INTEGER PRIMARY KEY, NewId INTEGER, Pprsize INTEGER)"));
+    EXPECT_EQ(GetPaperSize(1), 0);
+    set().Execute(QStringLiteral("Insert into PrintSet (NewId, Pprsize) values (2, 5), (1, 3)"));
+    EXPECT_EQ(GetPaperSize(1), 3);
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
