@@ -351,6 +351,16 @@ long long AddProduct(const QString& name, int newId, double, db::Connection& cn)
     }
 }
 
+namespace {
+ProductGroupChooser& groupChooser()
+{
+    static ProductGroupChooser chooser;
+    return chooser;
+}
+} // namespace
+
+void SetProductGroupChooser(ProductGroupChooser chooser) { groupChooser() = std::move(chooser); }
+
 long long AddProductByParts(const QString& name, int newId, double, db::Connection& cn, const std::function<long long()>& chooseGroup)
 {
     QString noCtrl = GetValue(Ctx().cnSysDb, QStringLiteral("Select NewRes1 from NewMst where NewId = ?"), {Ctx().NewId})
@@ -358,7 +368,9 @@ long long AddProductByParts(const QString& name, int newId, double, db::Connecti
                          .mid(1, 1);
     if (noCtrl.isEmpty()) noCtrl = QStringLiteral("0");
     // The group is chosen before anything is locked for writing.
-    const long long group = chooseGroup ? chooseGroup() : 0;
+    long long group = 0;
+    if (chooseGroup) group = chooseGroup();
+    else if (groupChooser()) group = groupChooser()(cn, newId);
     const QString search = name.trimmed().toUpper();
     try {
         db::Transaction tx(cn);

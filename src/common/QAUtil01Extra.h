@@ -84,9 +84,15 @@ double GetTaxDef(long long prdId, const QDate& date, int newId, db::Connection& 
 // failed (nothing is then written).
 long long AddProduct(const QString& name, int newId, double unused, db::Connection& cn);
 // Adds a product whose name is kept in up to five parts of 40 characters,
-// in the group chooseGroup gives (0 without one); its id, or 0 after the box.
+// in the group chooseGroup gives, else the one the product-group chooser
+// gives (0 when there is none or nothing was chosen); its id, or 0 after
+// the box. The group is chosen before anything is written.
 long long AddProductByParts(const QString& name, int newId, double unused, db::Connection& cn,
                             const std::function<long long()>& chooseGroup = {});
+// The product-group chooser: the company's product groups to choose from;
+// the chosen group's id, 0 when none. The window layer sets it.
+using ProductGroupChooser = std::function<long long(db::Connection& cn, int newId)>;
+void SetProductGroupChooser(ProductGroupChooser chooser);
 // Adds a unit of measure; its id, or 0 after the box.
 int AddUnit(db::Connection& cn, const QString& unitName, double = 0, double = 0);
 // Mode 1: the output quantity of a bill of materials; mode 2: the quantity

@@ -2,6 +2,12 @@
 #include "Common15Fixture.h"
 
 #include "common/QAUtil01Extra.h"
+#include "platform/ui/Kit.h"
+#include "support/Modal.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
 
 #include <map>
 
@@ -273,4 +279,38 @@ TEST_F(LibTest, AddUnitNumbersFromTheLargestKey)
     EXPECT_EQ(rs["UnitSName"].toString(), "");
     EXPECT_EQ(rs["MOut"].toString(), "0");
     EXPECT_EQ(rs["EDT"].toDate(), QDate::currentDate());
+}
+
+TEST_F(LibTest, ProductGroupChosenBeforeTheProductIsWritten)
+{
+    mst().Execute(QStringLiteral("Insert into PrdGrpMst (PrdGrpId, NewId, PrdGrpName) values (5, 1, 'Wires'), (6, 1, 'Cables'), "
+                                 "(7, 2, 'Other company')"));
+    const auto groupOf = [&](long long id) {
+        return mst().Query(QStringLiteral("Select PrdGrpId from PrdMst where PrdId = ?"), {id}).Field(0).toLongLong();
+    };
+    QStringList listed;
+    bool inTransWhileChoosing = true;
+    {
+        ModalHandler pick([&](QWidget* w) {
+            auto* cbo = kit::Find<QComboBox>(w, QStringLiteral("CboGroup"));
+            for (int i = 0; i < cbo->count(); ++i) listed << cbo->itemText(i);
+            inTransWhileChoosing = mst().InTrans();
+            cbo->setCurrentIndex(1);
+            QTest::mouseClick(kit::Find<QPushButton>(w, QStringLiteral("cmdOK")), Qt::LeftButton);
+        }, QStringLiteral("frmPrdGrpSel"));
+        const long long id = AddProductByParts(QStringLiteral("Copper Wire"), 1, 0, mst());
+        ASSERT_TRUE(pick.ran());
+        EXPECT_EQ(groupOf(id), 5);
+    }
+    EXPECT_EQ(listed, QStringList({"Cables", "Wires"}));
+    EXPECT_FALSE(inTransWhileChoosing);   // nothing locked while the user chooses
+    {
+        ModalHandler cancel([&](QWidget* w) {
+            QTest::keyClick(kit::Find<QComboBox>(w, QStringLiteral("CboGroup")), Qt::Key_Escape);
+        }, QStringLiteral("frmPrdGrpSel"));
+        const long long id = AddProductByParts(QStringLiteral("Steel Wire"), 1, 0, mst());
+        ASSERT_TRUE(cancel.ran());
+        EXPECT_GT(id, 0);
+        EXPECT_EQ(groupOf(id), 0);
+    }
 }
