@@ -4,6 +4,9 @@
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
 
+#include <QFileInfo>
+#include <memory>
+
 namespace {
 // Amounts read from a row; an empty amount counts as 0.
 double num(const db::Recordset& rs, const char* col) { return rs[col].toDouble(); }
@@ -149,6 +152,15 @@ bool DocNoExists(int trnCode, double, long long docNo, db::Connection& cn)
 }
 
 namespace {
+// A private connection to one of the company's files; a file that is not
+// there is an error, never a new empty file.
+std::unique_ptr<db::Connection> openExisting(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        throw db::Error(3044, QStringLiteral("'") + path + QStringLiteral("' is not a valid path."));
+    return std::make_unique<db::Connection>(path);
+}
+
 long long seriesOn(db::Connection& mst, int trnCode, const QDate& date)
 {
     db::Recordset rs = mst.Query(QStringLiteral("select * from TblNo where TrnCode = ? and substr(StDate,1,10) <= ? order by StDate"),
@@ -172,17 +184,17 @@ long long seriesOn(db::Connection& mst, int trnCode, const QDate& date)
 
 long long GetBillNoSeries(int trnCode, double, const QDate& date)
 {
-    db::Connection mst(Ctx().strMstDb);
-    return seriesOn(mst, trnCode, date);
+    const auto mst = openExisting(Ctx().strMstDb);
+    return seriesOn(*mst, trnCode, date);
 }
 
 long long GetNextBillNo(int trnCode, double, const QDate& date)
 {
-    db::Connection trn(Ctx().strTrnDb);
-    db::Connection mst(Ctx().strMstDb);
-    const long long series = seriesOn(mst, trnCode, date);
+    const auto trn = openExisting(Ctx().strTrnDb);
+    const auto mst = openExisting(Ctx().strMstDb);
+    const long long series = seriesOn(*mst, trnCode, date);
     if (series == 0) return 0;
-    db::Recordset rs = trn.Query(QStringLiteral("select Max(DocNo) as MaxDocNo from Trn1 where TrnCode = ? and BillNoId = ?"),
+    db::Recordset rs = trn->Query(QStringLiteral("select Max(DocNo) as MaxDocNo from Trn1 where TrnCode = ? and BillNoId = ?"),
                                  {trnCode, series});
     if (rs.eof() || rs["MaxDocNo"].isNull()) return 1;
     return rs["MaxDocNo"].toLongLong() + 1;

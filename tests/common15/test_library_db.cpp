@@ -8,6 +8,8 @@
 #include "common/LibFun03Extra.h"
 #include "common/QAUtil01Extra.h"
 
+#include <QFileInfo>
+
 TEST_F(LibTest, CompanyOptionCharactersAndTheirMissingCompany)
 {
     sys().Execute(QStringLiteral("Update NewMst set NewRes1 = '0016261x2y' where NewId = 1"));
@@ -235,6 +237,11 @@ TEST_F(LibTest, BillNumberSeriesAndNextNumber)
     EXPECT_TRUE(DocNoExists(3, 0, 41, trn()));
     EXPECT_FALSE(DocNoExists(3, 0, 99, trn()));
     EXPECT_EQ(boxes.Shown().size(), 1u);
+
+    // A year file that is not there is an error for the caller, not a new empty file.
+    Ctx().strTrnDb = file(QStringLiteral("T9_9.sdb"));
+    EXPECT_THROW(GetNextBillNo(3, 0, day(10)), db::Error);
+    EXPECT_FALSE(QFileInfo::exists(Ctx().strTrnDb));
 }
 
 TEST_F(LibTest, BomQuantitiesAndTheThirdCharacterOfAProduct)
