@@ -89,7 +89,7 @@ const std::vector<QString>& restampStatements()
         QStringLiteral("Update OpBal set ActGrpId = ? where ActId = ?"),
         QStringLiteral("Update SP set Grp1Id = ? where Act1Id = ?"),
         QStringLiteral("Update SP set Grp2Id = ? where Act2Id = ?"),
-        QStringLiteral("Update SPOrd set Grp1Id = ? where Act1Id = ?"),
+        QStringLiteral("Update SPOrd set GrpId = ? where ActId = ?"),
         QStringLiteral("Update SPOrd set Grp2Id = ? where Act2Id = ?"),
     };
     return s;
@@ -628,11 +628,11 @@ Usage AccountUsage(long long id)
                         "And File1.NewId = ? And File1.OldId = ? And (File2.ActId = ?)"), true, 0},
         {QStringLiteral("select File1.DocId, File1.DocPref, File1.DocNo from File3, File1 where File1.File1Id = File3.File1Id "
                         "And File1.NewId = ? And File1.OldId = ? And (File3.PersId = ?)"), true, 0},
-        {QStringLiteral("select DocId, DocPref, DocNo from SF1 where NewId = ? And OldId = ? And PartyId = ?"), true, 0},
+        {QStringLiteral("select DocId, DocPrefix as DocPref, DocNo from SF1 where NewId = ? And OldId = ? And PartyId = ?"), true, 0},
         {QStringLiteral("select DocPref, DocNo from OpBal where NewId = ? And OldId = ? And ActId = ?"), true, -1},
         {QStringLiteral("select DocId, DocPref, DocNo from AgA1 where NewId = ? And OldId = ? And ActId = ?"), true, 0},
         {QStringLiteral("select DocId, DocPref, DocNo from AgA2 where NewId = ? And OldId = ? And ActId = ?"), true, 0},
-        {QStringLiteral("select SPOrdId from SPOrd where NewId = ? And OldId = ? And (Act1Id = ? or Act2Id = ?)"), false, 0},
+        {QStringLiteral("select SPOrdId from SPOrd where NewId = ? And OldId = ? And (ActId = ? or Act2Id = ?)"), false, 0},
         {QStringLiteral("select ActId from Book1 where NewId = ? And OldId = ? And ActId = ?"), false, 0},
     };
     for (const YearFile& y : years) {

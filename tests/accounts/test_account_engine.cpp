@@ -215,7 +215,7 @@ TEST_F(AccountsTest, MovingAnAccountRestampsItsRowsInEveryYearFile)
         y->Execute("insert into OpBal (OpBalId, NewId, OldId, ActId, ActGrpId) values (1, 1, ?, ?, 4)", {oldId, a});
         y->Execute("insert into SP (SPId, NewId, OldId, Act1Id, Grp1Id, Act2Id, Grp2Id) values (1, 1, ?, ?, 4, 2, 6)", {oldId, a});
         y->Execute("insert into SP (SPId, NewId, OldId, Act1Id, Grp1Id, Act2Id, Grp2Id) values (2, 1, ?, 1, 2, ?, 4)", {oldId, a});
-        y->Execute("insert into SPOrd (SPOrdId, NewId, OldId, Act1Id, Grp1Id, Act2Id, Grp2Id) values (1, 1, ?, ?, 4, ?, 4)", {oldId, a, a});
+        y->Execute("insert into SPOrd (SPOrdId, NewId, OldId, ActId, GrpId, Act2Id, Grp2Id) values (1, 1, ?, ?, 4, ?, 4)", {oldId, a, a});
     }
     AccountInput in;
     in.id = a;
@@ -233,7 +233,7 @@ TEST_F(AccountsTest, MovingAnAccountRestampsItsRowsInEveryYearFile)
         EXPECT_EQ(num(*y, "select Grp2Id from SP where SPId = 1"), 6);   // another account's group stays
         EXPECT_EQ(num(*y, "select Grp1Id from SP where SPId = 2"), 2);
         EXPECT_EQ(num(*y, "select Grp2Id from SP where SPId = 2"), 5);
-        EXPECT_EQ(num(*y, "select Grp1Id + Grp2Id from SPOrd"), 10);
+        EXPECT_EQ(num(*y, "select GrpId + Grp2Id from SPOrd"), 10);
     }
 }
 

@@ -266,3 +266,39 @@ TEST_F(DbTest, RefusedInnerCommitAlsoRefusesTheOuterSave)
     EXPECT_EQ(cn->TransLevel(), 0);
     EXPECT_EQ(count(), 0);
 }
+
+TEST_F(FolderTest, SchemaStartUpRenamesColumnsOfAnOlderYearFileKeepingTheirValues)
+{
+    // A year file written by a build that named these columns differently.
+    {
+        Connection old(file("old.mdb"));
+        old.ExecuteScript("CREATE TABLE SF1 (SF1Id INTEGER PRIMARY KEY, NewId INTEGER, DocPref TEXT);"
+                          "CREATE TABLE MdlsDefM (MdlsDefMId INTEGER PRIMARY KEY, EngnId INTEGER);"
+                          "CREATE TABLE SPOrd (SPOrdId INTEGER PRIMARY KEY, Act1Id INTEGER, Grp1Id INTEGER);"
+                          "CREATE INDEX ixSPOrdAct1 ON SPOrd (Act1Id);"
+                          "INSERT INTO SF1 VALUES (1, 1, 'INV');"
+                          "INSERT INTO MdlsDefM VALUES (7, 1);"
+                          "INSERT INTO SPOrd VALUES (3, 40, 12);"
+                          "PRAGMA user_version = 5;");
+    }
+    auto cn = db::OpenDatabase(file("old.mdb"), db::DbKind::Year);
+    EXPECT_EQ(GetValue(*cn, "select DocPrefix from SF1 where SF1Id = 1").toString(), "INV");
+    EXPECT_EQ(GetValue(*cn, "select EngnId from MdlsDefM where MdlDefMId = 7").toInt(), 1);
+    EXPECT_EQ(GetValue(*cn, "select ActId * 100 + GrpId from SPOrd where SPOrdId = 3").toInt(), 4012);
+    for (const char* gone : {"SF1.DocPref", "MdlsDefM.MdlsDefMId", "SPOrd.Act1Id", "SPOrd.Grp1Id"}) {
+        const QStringList tc = QString(gone).split('.');
+        EXPECT_FALSE(RecExists(*cn, "select * from pragma_table_info(?) where name = ?", {tc[0], tc[1]})) << gone;
+    }
+    EXPECT_TRUE(RecExists(*cn, "select * from pragma_table_info('MdlsDefM') where name = 'MdlId'"));
+    EXPECT_TRUE(RecExists(*cn, "select * from pragma_table_info('SPOrd') where name = 'CNTId'"));
+    EXPECT_EQ(GetValue(*cn, "PRAGMA user_version").toInt(), db::SchemaCount(db::DbKind::Year));
+    EXPECT_TRUE(boxes.Shown().empty());
+    cn.reset();
+
+    // A file made by this build opens without another step and keeps its columns.
+    auto fresh = db::OpenDatabase(file("new.mdb"), db::DbKind::Year);
+    fresh->Execute("insert into MdlsDefM (MdlDefMId, MdlId) values (1, 19)");
+    fresh.reset();
+    fresh = db::OpenDatabase(file("new.mdb"), db::DbKind::Year);
+    EXPECT_EQ(GetValue(*fresh, "select MdlId from MdlsDefM where MdlDefMId = 1").toInt(), 19);
+}
