@@ -1,6 +1,7 @@
 #include "accounts/FrmProfitShrDist.h"
 
 #include "accounts/AccountEngine.h"
+#include "platform/db/LockMessage.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Kit.h"
@@ -215,6 +216,7 @@ void FrmProfitShrDist::CmdSave_Click()
     try {
         acc::SaveShares(shares);
     } catch (const db::Error& e) {
+        if (db::ReportLockConflict(e)) return;
         MsgBox(QStringLiteral("The shares could not be saved.") + QStringLiteral("\r\n") + e.message(), vb::Critical,
                QStringLiteral("Information message"));
         return;
