@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 
 REGISTER_WINDOW(frmPrdSet);
@@ -192,6 +194,7 @@ void frmPrdSet::buildPrinting(QWidget* t)
     CboPrinter->addItems(printers::InstalledPrinters());
     CboPrinter->addItem(QStringLiteral("LPT1"));
     CboPrinter->setCurrentIndex(-1);
+    CboPrinter->installEventFilter(this);
     connect(ChkPrn, &QCheckBox::toggled, this, [this](bool on) {
         if (on) CboPrinter->setCurrentIndex(CboPrinter->findText(printers::DefaultPrinter()));
     });
@@ -200,6 +203,17 @@ void frmPrdSet::buildPrinting(QWidget* t)
         ChkPrn->setChecked(!def.isEmpty() && CboPrinter->currentText() == def);
         return true;
     });
+}
+
+bool frmPrdSet::eventFilter(QObject* obj, QEvent* ev)
+{
+    // Reaching the printer list with the keyboard drops it down.
+    if (obj == CboPrinter && ev->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(ev)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+            QTimer::singleShot(0, CboPrinter, [this] { CboPrinter->showPopup(); });
+    }
+    return QWidget::eventFilter(obj, ev);
 }
 
 void frmPrdSet::buildHeadings(QWidget* t)
