@@ -82,3 +82,6 @@ struct VoucherTest : CompanyTest {
         EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM AgA2 WHERE File1Id NOT IN (SELECT File1Id FROM File1)")), 0);
     }
 };
+
+#include <ostream>
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
