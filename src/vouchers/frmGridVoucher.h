@@ -64,6 +64,8 @@ public:
     const vchr::Connections& Connections() const { return cn_; }
 
 protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     // The window's own link steps (journal: the sales bill).
     virtual vchr::Protocol MakeProtocol() const;
     // Edit of a linked voucher: false refuses (after its message).
@@ -155,6 +157,7 @@ private:
     bool closedByEnter_ = false;
     int lastRow_ = 0;
     bool inCellChange_ = false;
+    bool placed_ = false;
     struct Entry { long file1Id; long long docNo; };
     std::optional<std::vector<Entry>> list_;
     QString listPrefix_;
