@@ -228,7 +228,7 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
 bool frmGridVoucher::eventFilter(QObject* o, QEvent* e)
 {
     // The grid always has a current cell when it gets the focus.
-    if (o == Fg && e->type() == QEvent::FocusIn && (Fg->Row() < 1 || Fg->Col() < 1) && Fg->Rows() > 1)
+    if (o == Fg && e->type() == QEvent::FocusIn && (Fg->currentRow() < 1 || Fg->currentColumn() < 1) && Fg->Rows() > 1)
         Fg->setCurrentCell(1, kCode);
     return QWidget::eventFilter(o, e);
 }
