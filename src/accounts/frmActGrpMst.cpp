@@ -2,7 +2,6 @@
 
 #include "accounts/AccountEngine.h"
 #include "accounts/frmSrchActGrp.h"
-#include "accounts/ui_DropDown.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
@@ -85,7 +84,7 @@ frmActGrpMst::frmActGrpMst(QWidget* parent) : QWidget(parent)
     kit::InstallFormKeys(this);
     kit::DropApostrophe(txtGrpName);
     kit::DropApostrophe(txtGrpCode);
-    cmbGrpType->installEventFilter(this);   // the list drops down when it gets the focus
+    kit::DropDownOnFocus(cmbGrpType);
 
     connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
@@ -99,12 +98,6 @@ frmActGrpMst::frmActGrpMst(QWidget* parent) : QWidget(parent)
     const auto& types = acc::GroupTypes();
     for (int i = 0; i < static_cast<int>(types.size()); ++i) kit::AddItem(cmbGrpType, types[i].text, i);
     cmbGrpType->setCurrentIndex(-1);
-}
-
-bool frmActGrpMst::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == cmbGrpType && e->type() == QEvent::FocusIn) DropDownOnFocus(cmbGrpType);
-    return QWidget::eventFilter(o, e);
 }
 
 void frmActGrpMst::ClearForm()

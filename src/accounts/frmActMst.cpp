@@ -3,7 +3,6 @@
 #include "accounts/AccountEngine.h"
 #include "accounts/FrmProfitShrDist.h"
 #include "accounts/frmSrchAct.h"
-#include "accounts/ui_DropDown.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
@@ -124,7 +123,8 @@ frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
     for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     kit::InstallFormKeys(this);
-    cmbGrp->installEventFilter(this);
+    kit::DropDownOnFocus(cmbGrp);
+    kit::DropDownOnFocus(CboMType);
     CboMType->installEventFilter(this);
     for (QLineEdit* credit : {txtCrAmt, txtCrDays})
         kit::OnValidate(credit, [credit] {
@@ -164,8 +164,6 @@ frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
 
 bool frmActMst::eventFilter(QObject* o, QEvent* e)
 {
-    auto* combo = qobject_cast<QComboBox*>(o);
-    if (combo && e->type() == QEvent::FocusIn) DropDownOnFocus(combo);
     if (o == CboMType && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Tab && k != Qt::Key_Backtab) return true;
