@@ -205,13 +205,8 @@ MDIQel2::MDIQel2()
     buildToolbar();
     buildStatusBar();
     RefreshWindowAvailability(this);
-    // Ctrl+F4 closes the active child window; F10 opens the menu bar from
-    // the keyboard whatever window has the focus.
-    auto* closeChild = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F4")), this);
-    closeChild->setObjectName(QStringLiteral("CloseChildShortcut"));
-    connect(closeChild, &QShortcut::activated, this, [this] {
-        if (QMdiSubWindow* sub = area_->activeSubWindow()) sub->close();
-    });
+    // F10 opens the menu bar from the keyboard whatever window has the
+    // focus (Ctrl+F4 closing the active child is the frame's own key).
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     menuKey->setObjectName(QStringLiteral("MenuBarShortcut"));
     connect(menuKey, &QShortcut::activated, this, [this] {
