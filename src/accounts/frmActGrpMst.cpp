@@ -38,11 +38,13 @@ frmActGrpMst::frmActGrpMst(QWidget* parent) : QWidget(parent)
     txtGrpName = new QLineEdit(this);
     kit::Name(txtGrpName, QStringLiteral("txtGrpName"));
     kit::Place(txtGrpName, 1800, 720, 4080, 315);
+    txtGrpName->setMaxLength(50);
 
     caption(this, QStringLiteral("Group Code"), 240, 1200, 1400);
     txtGrpCode = new QLineEdit(this);
     kit::Name(txtGrpCode, QStringLiteral("txtGrpCode"));
     kit::Place(txtGrpCode, 1800, 1170, 1800, 315);
+    txtGrpCode->setMaxLength(15);
 
     caption(this, QStringLiteral("Group Type"), 240, 1650, 1400);
     cmbGrpType = new QComboBox(this);

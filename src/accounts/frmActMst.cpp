@@ -9,6 +9,7 @@
 #include "shell/AllowEdtDel.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -68,7 +69,7 @@ frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
     caption(this, QStringLiteral("Credit days"), 3300, 1950, 1100);
     txtCrDays = box(this, QStringLiteral("txtCrDays"), 4440, 1920, 900, 15);
     kit::SetNumeric(txtCrAmt);
-    kit::SetNumeric(txtCrDays);
+    kit::SetNumeric(txtCrDays, false);   // whole days
     OptMod = new QRadioButton(QStringLiteral("Mod&vate"), this);
     kit::Name(OptMod, QStringLiteral("OptMod"));
     kit::Place(OptMod, 5700, 1935, 1400, 285);
@@ -88,7 +89,8 @@ frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
         const int left = col == 0 ? 120 : 4560, top = 240 + row * 340;
         const int boxLeft = col == 0 ? 1440 : 6120, boxWidth = col == 0 ? 3000 : 2880;
         caption(FrameActMst, QString::fromLatin1(kDetailCaptions[i]), left, top + 30, boxLeft - left - 60);
-        details_.push_back(box(FrameActMst, fields[i].box, boxLeft, top, boxWidth, fields[i].inputLength));
+        // A box takes no more than its column keeps: nothing typed is cut off in silence.
+        details_.push_back(box(FrameActMst, fields[i].box, boxLeft, top, boxWidth, std::min(fields[i].inputLength, fields[i].storeLength)));
     }
     lblMType = caption(FrameActMst, QStringLiteral("Type"), 4560, 240 + 9 * 340 + 30, 1500);
     CboMType = new QComboBox(FrameActMst);

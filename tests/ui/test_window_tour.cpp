@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -278,4 +279,34 @@ TEST_F(WindowTour, AccessKeysOfTheActiveWindowWinOverTheMenuBar)
     EXPECT_EQ(main->menuBar()->activeAction()->objectName(), QStringLiteral("mnuMain0"));
     main->menuBar()->activeAction()->menu()->close();
     settle();
+}
+
+TEST_F(WindowTour, BoxesTakeNoMoreThanTheirColumnsKeep)
+{
+    const QString longText(300, QLatin1Char('x'));
+    QWidget* groups = kit::OpenWindow(QStringLiteral("frmActGrpMst"));
+    kit::Find<QPushButton>(groups, QStringLiteral("cmdNew"))->click();
+    auto* grpName = kit::Find<QLineEdit>(groups, QStringLiteral("txtGrpName"));
+    QTest::keyClicks(grpName, longText);
+    EXPECT_EQ(grpName->text().size(), 50);
+    auto* grpCode = kit::Find<QLineEdit>(groups, QStringLiteral("txtGrpCode"));
+    QTest::keyClicks(grpCode, longText);
+    EXPECT_EQ(grpCode->text().size(), 15);
+
+    QWidget* accounts = kit::OpenWindow(QStringLiteral("frmActMst"));
+    kit::Find<QPushButton>(accounts, QStringLiteral("cmdNew"))->click();
+    // The address lines keep 50 characters: the box takes 50.
+    kit::Find<QWidget>(accounts, QStringLiteral("FrameActMst"))->setEnabled(true);
+    for (const auto& [box, kept] : std::vector<std::pair<const char*, int>>{{"TxtAdd1", 50}, {"TxtAdd3", 100}, {"TxtMobile", 15}, {"TxtCity", 30}}) {
+        auto* b = kit::Find<QLineEdit>(accounts, QLatin1String(box));
+        QTest::keyClicks(b, longText);
+        EXPECT_EQ(b->text().size(), kept) << box;
+    }
+    // Credit days are whole; the amount takes one decimal point.
+    auto* days = kit::Find<QLineEdit>(accounts, QStringLiteral("txtCrDays"));
+    auto* amount = kit::Find<QLineEdit>(accounts, QStringLiteral("txtCrAmt"));
+    QTest::keyClicks(days, QStringLiteral("12.3.4"));
+    QTest::keyClicks(amount, QStringLiteral("12.3.4"));
+    EXPECT_EQ(days->text(), QStringLiteral("1234"));
+    EXPECT_EQ(amount->text(), QStringLiteral("12.34"));
 }

@@ -507,7 +507,7 @@ public:
             // Chosen from the open list: on to the next box, as Enter would.
             QPointer<QComboBox> cc = combo_;
             QTimer::singleShot(0, combo_, [cc] {
-                if (cc && cc->hasFocus()) FocusNext(cc);
+                if (cc && cc->isVisible() && cc->window()->focusWidget() == cc) FocusNext(cc);
             });
         });
     }
@@ -526,7 +526,7 @@ protected:
                         c->showPopup();
                 });
             }
-        } else if (o == view_ && e->type() == QEvent::KeyPress) {
+        } else if (o == view_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
             const int k = static_cast<QKeyEvent*>(e)->key();
             choosing_ = k == Qt::Key_Return || k == Qt::Key_Enter;
         } else if (o == viewport_ && e->type() == QEvent::MouseButtonRelease) {

@@ -14,6 +14,8 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
     setCalendarPopup(true);
 }
 
+bool DateBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
 namespace {
 const int kKeyRole = Qt::UserRole;
 
