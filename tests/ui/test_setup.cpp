@@ -161,6 +161,20 @@ TEST(MessageBoxPresenter, ShowsStyleTitleLinesAndReturnsTheButton)
     EXPECT_EQ(buttons.size(), 2);
     EXPECT_EQ(defaultButton.remove(QLatin1Char('&')), QStringLiteral("No"));
 
+    // A short text under a long title: the box is wide enough for the whole title.
+    int boxWidth = 0, titleWidth = 0;
+    const QString longTitle = QStringLiteral("Someone else on network is saving this document: confirmation question.");
+    ModalHandler wide([&](QWidget* w) {
+        boxWidth = w->width();
+        QFont f = w->font();
+        f.setBold(true);
+        titleWidth = QFontMetrics(f).horizontalAdvance(longTitle);
+        static_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+    });
+    MsgBox(QStringLiteral("Saved."), vb::Information, longTitle);
+    ASSERT_TRUE(wide.ran());
+    EXPECT_GT(boxWidth, titleWidth + 100);
+
     // Escape answers Cancel.
     ModalHandler esc([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     EXPECT_EQ(MsgBox(QStringLiteral("Save?"), vb::YesNoCancel | vb::Exclamation, QStringLiteral("t")), vb::Cancel);

@@ -2,10 +2,14 @@
 // area with a company open and the super user logged in, checked as a
 // person sees it: its size, its controls, its closing and its lists.
 // Also the main window's keyboard: menus, the Window list, Ctrl+F4.
+#include "accounts/TermMst.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/MDIQel2.h"
 #include "support/Fixture.h"
+#include "support/Modal.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -309,4 +313,61 @@ TEST_F(WindowTour, BoxesTakeNoMoreThanTheirColumnsKeep)
     QTest::keyClicks(amount, QStringLiteral("12.3.4"));
     EXPECT_EQ(days->text(), QStringLiteral("1234"));
     EXPECT_EQ(amount->text(), QStringLiteral("12.34"));
+}
+
+TEST_F(WindowTour, TermMasterKeepsTheSelectionOnTheTermTouchedAndTheFocusOnItsList)
+{
+    {
+        auto cn = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+        for (const char* t : {"Ex works", "Net 30 days", "Freight paid"}) terms::SaveTerm(*cn, 0, QString::fromLatin1(t));
+    }
+    QWidget* w = kit::OpenWindow(QStringLiteral("frmTermMaster"));
+    ASSERT_NE(w, nullptr);
+    settle();
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    // A fixed border without a maximise button.
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+    auto* lv = kit::Find<ListView>(w, QStringLiteral("lvwTermMst"));
+    auto selected = [lv] { return lv->currentItem() ? lv->currentItem()->text(1) : QString(); };
+    auto entry = [](const QString& text) {
+        return ModalHandler([text](QWidget* d) {
+            auto* box = kit::Find<QLineEdit>(d, QStringLiteral("txtTerm"));
+            box->setText(text);
+            kit::Find<QPushButton>(d, QStringLiteral("Command1"), 0)->click();
+        }, QStringLiteral("frmTermEntry"));
+    };
+
+    // Edit the second term: it stays selected.
+    lv->setCurrentItem(lv->topLevelItem(1));
+    {
+        ModalHandler h = entry(QStringLiteral("Net 45 days"));
+        kit::Find<QPushButton>(w, QStringLiteral("Command1"), 1)->click();
+        EXPECT_TRUE(h.ran());
+    }
+    settle();
+    EXPECT_EQ(selected(), QStringLiteral("Net 45 days"));
+    EXPECT_TRUE(lv->hasFocus());
+    // New: the new term is selected.
+    {
+        ModalHandler h = entry(QStringLiteral("Insurance extra"));
+        kit::Find<QPushButton>(w, QStringLiteral("Command1"), 0)->click();
+        EXPECT_TRUE(h.ran());
+    }
+    settle();
+    EXPECT_EQ(selected(), QStringLiteral("Insurance extra"));
+    EXPECT_TRUE(lv->hasFocus());
+    // Delete the second term by its key: the question meets the term shown,
+    // and the selection goes to its neighbour.
+    lv->setCurrentItem(lv->topLevelItem(1));
+    boxes.Clear();
+    boxes.Answer(vb::Yes);
+    QTest::keyClick(lv, Qt::Key_Delete);
+    settle();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Are you sure to delete the entry?"));
+    EXPECT_EQ(selected(), QStringLiteral("Freight paid"));
+    EXPECT_EQ(lv->topLevelItemCount(), 3);
+    EXPECT_TRUE(lv->hasFocus());
 }

@@ -78,6 +78,9 @@ QMdiArea* MdiArea();
 // frame gives it the client area of its design at its designed place, kept
 // inside the work area; closing the window removes the frame.
 QWidget* ShowChild(QWidget* window);
+// A child window with a fixed border: its frame keeps the design size and
+// offers no maximise button. Call before the window is shown.
+void SetFixedBorder(QWidget* window);
 // The place and size a child window was designed at (its geometry when it
 // was first shown).
 QRect DesignRect(const QWidget* window);

@@ -13,6 +13,7 @@ namespace {
 QPointer<QMdiArea> g_area;
 const char* kChildProp = "orveldChild";
 const char* kDesignProp = "orveldDesign";
+const char* kFixedProp = "orveldFixedBorder";
 
 // The frame of a kit window in the work area. Closing the frame closes the
 // window (which may refuse); closing the window, by its own Close button,
@@ -70,6 +71,12 @@ QWidget* firstTabStop(QWidget* window)
 void SetMdiArea(QMdiArea* area) { g_area = area; }
 QMdiArea* MdiArea() { return g_area; }
 
+void SetFixedBorder(QWidget* window)
+{
+    window->setProperty(kFixedProp, true);
+    window->setFixedSize(window->size());
+}
+
 QRect DesignRect(const QWidget* window)
 {
     const QVariant v = window->property(kDesignProp);
@@ -93,11 +100,15 @@ QWidget* ShowChild(QWidget* window)
             if (!window->layout() && window->minimumSize().isNull()) window->setMinimumSize(design.size());
             window->resize(design.size());
             auto* frame = new ChildFrame(window);
+            if (window->property(kFixedProp).toBool())
+                frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
             sub = g_area->addSubWindow(frame);
             sub->show();
             if (sub->layout()) sub->layout()->activate();
             const QSize border = (sub->size() - window->size()).expandedTo(QSize(0, 0));
             sub->resize(design.size() + border);
+            if (window->property(kFixedProp).toBool()) sub->setFixedSize(sub->size());
             if (sub->layout()) sub->layout()->activate();
             // At its designed place, kept inside the work area where it fits
             // (a window designed at no place of its own is placed by the area

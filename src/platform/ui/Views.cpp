@@ -41,6 +41,21 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     header()->setStretchLastSection(false);
 }
 
+void ListView::SetGridLines(bool on)
+{
+    setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid); }")
+                     : QString());
+}
+
+bool ListView::SelectKey(const QString& key)
+{
+    QTreeWidgetItem* it = FindKey(key);
+    if (!it) return false;
+    setCurrentItem(it);
+    scrollToItem(it);
+    return true;
+}
+
 void ListView::SetHeaders(const QStringList& headings, const QList<int>& widthsTwips)
 {
     setColumnCount(static_cast<int>(headings.size()));

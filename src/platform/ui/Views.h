@@ -28,6 +28,10 @@ public:
     void SetCheckBoxes(bool on);
     bool CheckBoxes() const { return checkBoxes_; }
     static bool IsChecked(const QTreeWidgetItem* item);
+    // Lines between the rows and the columns.
+    void SetGridLines(bool on);
+    // Selects the item whose key is key (nothing when there is none); true when found.
+    bool SelectKey(const QString& key);
 private:
     bool checkBoxes_ = false;
 };
