@@ -60,7 +60,7 @@ frmSetup::frmSetup(const QString& folder, QWidget* parent) : QDialog(parent), fo
     label(this, QStringLiteral("lblEdtDelNote"),
           QStringLiteral("The password asked before an entry is edited or deleted starts as the super user's password; "
                          "change it under Utilities, Change Edit/Del Passward."),
-          240, 2640, 5820, 480)->setWordWrap(true);
+          240, 2640, 5820, 720)->setWordWrap(true);
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     kit::Name(cmdOK, QStringLiteral("cmdOK"));

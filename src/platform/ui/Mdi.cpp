@@ -129,10 +129,14 @@ QWidget* ShowChild(QWidget* window)
         window->raise();
         window->activateWindow();
     }
-    // The window takes the keyboard: the focus goes into it.
+    // The window takes the keyboard: the focus goes into it, to the control
+    // the window chose, else to its first control.
     QWidget* focus = QApplication::focusWidget();
-    if (!focus || !(focus == window || window->isAncestorOf(focus)))
-        if (QWidget* first = firstTabStop(window)) first->setFocus(Qt::ActiveWindowFocusReason);
+    if (!focus || !(focus == window || window->isAncestorOf(focus))) {
+        QWidget* want = window->focusWidget();
+        if (!want || want == window || !want->isEnabled() || !want->isVisibleTo(window)) want = firstTabStop(window);
+        if (want) want->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return window;
 }
 
