@@ -249,6 +249,18 @@ protected:
             // shortcuts of the main window (its menu bar): the key then
             // comes as a key press, handled below.
             auto* ke = static_cast<QKeyEvent*>(ev);
+            // Ctrl+F4 closes the active child window of the work area.
+            if (ke->key() == Qt::Key_F4 && (ke->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && obj->isWidgetType()) {
+                QMdiArea* area = MdiArea();
+                if (area && static_cast<QWidget*>(obj)->window() == area->window() && area->activeSubWindow()) {
+                    QPointer<QMdiSubWindow> sub = area->activeSubWindow();
+                    QTimer::singleShot(0, area, [sub] {
+                        if (sub) sub->close();
+                    });
+                    ke->accept();
+                    return true;
+                }
+            }
             const int key = accessKeyOf(ke);
             if (!key || !obj->isWidgetType()) return false;
             QWidget* form = accessKeyForm(static_cast<QWidget*>(obj));
