@@ -43,7 +43,9 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
 
 void ListView::SetGridLines(bool on)
 {
-    setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid); }")
+    // The selection keeps the system's colours, with or without the focus.
+    setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid); }"
+                                      "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }")
                      : QString());
 }
 
