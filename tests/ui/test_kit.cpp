@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -422,6 +423,21 @@ TEST(Kit, AccessKeysPressButtonsAndMoveToLabelledBoxes)
     EXPECT_EQ(focused(), f.cmdCancel);
     QTest::keyClick(f.cmdCancel, Qt::Key_C, Qt::AltModifier);
     EXPECT_EQ(focused(), dup);
+    // An option button already chosen still takes the focus by its key.
+    auto* optA = new QRadioButton(QStringLiteral("Option &A"), f.w.get());
+    auto* optZ = new QRadioButton(QStringLiteral("Option &Z"), f.w.get());
+    optA->show();
+    optZ->show();
+    optA->setChecked(true);
+    f.focus(f.txtA);
+    QTest::keyClick(f.txtA, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(focused(), optA);
+    QTest::keyClick(optA, Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(focused(), optZ);
+    EXPECT_TRUE(optZ->isChecked());
+    QTest::keyClick(optZ, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(focused(), optA);
+    EXPECT_TRUE(optA->isChecked());
     // A box whose validation refuses keeps the focus; the button is not pressed.
     f.cmdSave->setEnabled(true);
     kit::OnValidate(f.txtA, [] { return false; });

@@ -135,3 +135,4 @@ TEST_F(ReportFile, PreviewClosesByItsOwnKeysAndExportsByTheSameRules)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
 }
+

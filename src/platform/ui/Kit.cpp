@@ -212,7 +212,8 @@ void actOnAccessKey(const QList<QWidget*>& targets)
     }
     auto* b = static_cast<QAbstractButton*>(t);
     QPointer<QAbstractButton> guard = b;
-    if ((b->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+    // (Option buttons of one group take Tab in turn: any focus policy counts.)
+    if (b->focusPolicy() != Qt::NoFocus) {
         b->setFocus(Qt::ShortcutFocusReason);
         // The box left refused to let the focus go: the button is not pressed.
         if (!guard || QApplication::focusWidget() != b) return;
