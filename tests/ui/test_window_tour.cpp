@@ -371,3 +371,27 @@ TEST_F(WindowTour, TermMasterKeepsTheSelectionOnTheTermTouchedAndTheFocusOnItsLi
     EXPECT_EQ(lv->topLevelItemCount(), 3);
     EXPECT_TRUE(lv->hasFocus());
 }
+
+TEST_F(WindowTour, AMaximisedWindowClosingLeavesTheOthersAtTheirSize)
+{
+    QWidget* terms = kit::OpenWindow(QStringLiteral("frmTermMaster"));
+    QWidget* groups = kit::OpenWindow(QStringLiteral("frmActGrpMst"));
+    settle();
+    auto* big = new QWidget;
+    big->setWindowTitle(QStringLiteral("Preview"));
+    kit::ShowChild(big);
+    qobject_cast<QMdiSubWindow*>(big->parentWidget())->showMaximized();
+    settle();
+    big->close();
+    settle();
+    for (QWidget* w : {terms, groups}) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_FALSE(sub->isMaximized()) << w->objectName().toStdString();
+    }
+    // A window with a fixed border is never maximised.
+    auto* termFrame = qobject_cast<QMdiSubWindow*>(terms->parentWidget());
+    termFrame->showMaximized();
+    settle();
+    EXPECT_FALSE(termFrame->isMaximized());
+}

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace kit {
 namespace {
@@ -33,9 +34,32 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override
     {
+        // A maximised window (a report preview) that closes hands the
+        // maximised state to the window activated next; the others keep
+        // the size they had.
+        QList<QPointer<QMdiSubWindow>> normal;
+        if (isMaximized() && mdiArea())
+            for (QMdiSubWindow* s : mdiArea()->subWindowList())
+                if (s != this && !s->isMaximized() && !s->isMinimized()) normal << s;
         closing_ = true;
         QMdiSubWindow::closeEvent(e);
         closing_ = false;
+        if (e->isAccepted() && !normal.isEmpty()) {
+            auto restore = [normal] {
+                for (const QPointer<QMdiSubWindow>& s : normal)
+                    if (s && s->isMaximized()) s->showNormal();
+            };
+            restore();
+            QTimer::singleShot(0, mdiArea(), restore);
+        }
+    }
+
+    void changeEvent(QEvent* e) override
+    {
+        QMdiSubWindow::changeEvent(e);
+        // A window with a fixed border is never maximised.
+        if (e->type() == QEvent::WindowStateChange && isMaximized() && widget() && widget()->property(kFixedProp).toBool())
+            QTimer::singleShot(0, this, [this] { showNormal(); });
     }
 
     bool eventFilter(QObject* o, QEvent* e) override
