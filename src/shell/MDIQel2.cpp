@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QThread>
 #include <QToolBar>
+#include <functional>
 
 namespace {
 QPointer<MDIQel2> g_main;
@@ -207,14 +208,20 @@ MDIQel2::MDIQel2()
     RefreshWindowAvailability(this);
     // F10 opens the menu bar from the keyboard whatever window has the
     // focus (Ctrl+F4 closing the active child is the frame's own key).
-    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    menuKey->setObjectName(QStringLiteral("MenuBarShortcut"));
-    connect(menuKey, &QShortcut::activated, this, [this] {
+    auto openMenuBar = [this] {
         for (QAction* a : menuBar()->actions())
             if (a->isVisible() && a->isEnabled()) {
                 menuBar()->setActiveAction(a);
                 return;
             }
+    };
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setObjectName(QStringLiteral("MenuBarShortcut"));
+    connect(menuKey, &QShortcut::activated, this, openMenuBar);
+    // Alt pressed and released alone does the same (the widget style offers
+    // no Alt navigation of its own).
+    kit::SetAltAloneHandler([this, openMenuBar] {
+        if (QApplication::activeWindow() == this && !QApplication::activePopupWidget() && !QApplication::activeModalWidget()) openMenuBar();
     });
     // The window list is kept current (a menu without items would not open
     // to be filled), again once a closing window has left the area.
@@ -227,6 +234,7 @@ MDIQel2::MDIQel2()
 
 MDIQel2::~MDIQel2()
 {
+    kit::SetAltAloneHandler(nullptr);
     if (kit::MdiArea() == area_) kit::SetMdiArea(nullptr);
 }
 

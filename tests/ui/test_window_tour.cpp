@@ -274,6 +274,15 @@ TEST_F(WindowTour, AccessKeysOfTheActiveWindowWinOverTheMenuBar)
     EXPECT_EQ(main->menuBar()->activeAction()->objectName(), QStringLiteral("mnuWind"));
     main->menuBar()->activeAction()->menu()->close();
     settle();
+    // Alt alone reaches it as well.
+    kit::Find<QWidget>(accounts, QStringLiteral("txtActName"))->setFocus();
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
+    settle();
+    ASSERT_NE(main->menuBar()->activeAction(), nullptr);
+    EXPECT_EQ(main->menuBar()->activeAction()->objectName(), QStringLiteral("mnuMain0"));
+    main->menuBar()->activeAction()->menu()->close();
+    settle();
     // F10 reaches the menu bar from inside a window.
     accounts->activateWindow();
     kit::Find<QWidget>(accounts, QStringLiteral("txtActName"))->setFocus();

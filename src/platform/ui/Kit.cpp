@@ -239,9 +239,12 @@ public:
 
     explicit KitFilter(QObject* parent) : QObject(parent) {}
 
+    std::function<void()> altAlone;
+
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
+        trackAltAlone(ev);
         switch (ev->type()) {
         case QEvent::ShortcutOverride: {
             keyEv_ = nullptr;
@@ -293,6 +296,39 @@ protected:
     }
 
 private:
+    // Alt alone: pressed, then released with no other key or click between.
+    void trackAltAlone(QEvent* ev)
+    {
+        switch (ev->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            if (static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Alt) {
+                if (ev->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(ev)->isAutoRepeat()) altArmed_ = true;
+            } else {
+                altArmed_ = false;
+            }
+            break;
+        case QEvent::KeyRelease:
+            if (static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Alt && altArmed_) {
+                altArmed_ = false;
+                if (altAlone) {
+                    auto fn = altAlone;
+                    QTimer::singleShot(0, this, fn);
+                }
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::ApplicationDeactivate:
+            altArmed_ = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool altArmed_ = false;
+
     bool keyPress(QWidget* w, QKeyEvent* ke)
     {
         // The same key event climbs from the focus widget to its parents
@@ -482,6 +518,8 @@ void DropApostrophe(QLineEdit* box)
 {
     box->installEventFilter(new CharFilter(box, CharFilter::NoApostrophe));
 }
+
+void SetAltAloneHandler(std::function<void()> handler) { KitFilter::instance()->altAlone = std::move(handler); }
 
 void SetKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler)
 {

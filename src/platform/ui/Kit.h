@@ -62,6 +62,9 @@ void DropDownOnFocus(QComboBox* combo);
 // buddy of the window holding the focus act there (a button is pressed, a
 // label's box takes the focus) before the main window's menu bar sees them.
 // Served for every window that installed the form keys.
+// What Alt pressed and released with no other key or click between does
+// (the main window opens its menu bar); nullptr for nothing.
+void SetAltAloneHandler(std::function<void()> handler);
 
 // --- validation
 // When focus leaves ctl for a control of the same window that causes
