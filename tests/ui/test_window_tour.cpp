@@ -7,6 +7,7 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
+#include "shell/KVFrmChk.h"
 #include "shell/MDIQel2.h"
 #include "support/Fixture.h"
 #include "support/Modal.h"
@@ -173,6 +174,10 @@ TEST_F(WindowTour, AWindowClosedByItsOwnButtonOpensAgainAsOneWindow)
         close->click();
         settle();
         EXPECT_TRUE(frames().isEmpty());
+        // The open-window check before a log-out sees nothing left.
+        boxes.Clear();
+        EXPECT_FALSE(CheckOpenWindows(QString()));
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
         ASSERT_NE(kit::OpenWindow(QString::fromLatin1(name)), nullptr);
         settle();
         EXPECT_EQ(frames().size(), 1);
