@@ -145,8 +145,14 @@ TEST_F(WindowTour, EveryWindowOpensAtItsDesignShowsItsControlsAndClosesWithoutAT
         case 0: w->close(); break;
         case 1: sub->close(); break;
         default:
-            sub->widget()->setFocus();
-            QTest::keyClick(main.get(), Qt::Key_F4, Qt::ControlModifier);
+            // Ctrl+F4 closes the active window (a window that opened another
+            // and hid itself is closed by its frame).
+            if (main->Area()->activeSubWindow() == sub && sub->isVisible()) {
+                sub->widget()->setFocus();
+                QTest::keyClick(main.get(), Qt::Key_F4, Qt::ControlModifier);
+            } else {
+                sub->close();
+            }
             break;
         }
         settle();
@@ -213,11 +219,11 @@ TEST_F(WindowTour, MenuLettersReachTheEnabledItem)
     // "User &Rights" (no window in this build) is disabled; R chooses "Account G&roup Master".
     QAction* rights = main->MenuItem(QStringLiteral("mnuUsrRights1"));
     ASSERT_NE(rights, nullptr);
-    rights->setEnabled(false);
     QMenu* menu = main->Menu(QStringLiteral("mnuMain0"));
     ASSERT_NE(menu, nullptr);
     menu->popup(QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    rights->setEnabled(false);   // as when the user's rights leave it out
     QTest::keyClick(menu, Qt::Key_R);
     settle();
     EXPECT_FALSE(menu->isVisible());
@@ -228,9 +234,9 @@ TEST_F(WindowTour, MenuLettersReachTheEnabledItem)
     settle();
     if (!kit::IsRegistered(QStringLiteral("UserMngADM")))
         kit::RegisterWindow(QStringLiteral("UserMngADM"), [] { return new QWidget; });
-    rights->setEnabled(true);
     menu->popup(QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    rights->setEnabled(true);
     QTest::keyClick(menu, Qt::Key_R);
     EXPECT_EQ(menu->activeAction(), rights);
     QTest::keyClick(menu, Qt::Key_R);
