@@ -143,7 +143,7 @@ int FillPending(const Conns& c, long runId, long actId, Bills bills, const QDate
             r.docAmt = sign * std::max(docAmt, docTotal);
             r.balAmt = bal;
             r.curDate = curDate;
-            r.interest = Round2(interest);
+            r.interest = interest;
             r.account = QString();
             r.docPrefA = QString();
             r.docNoA = 0;
