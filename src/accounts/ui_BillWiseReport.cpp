@@ -47,7 +47,7 @@ void BillWiseReport::buildCommon(const QString& accountLabel, int destTop)
     kit::Name(cmbActName, QStringLiteral("cmbActName"));
     cmbActName->setEditable(true);
     cmbActName->setInsertPolicy(QComboBox::NoInsert);
-    kit::Place(cmbActName, 2800, 150, width() * 15 - 2950, 315);
+    kit::Place(cmbActName, 2800, 150, kit::ToTwips(width()) - 2950, 315);
     kit::DropApostrophe(cmbActName->lineEdit());
     kit::Place(new QLabel(QStringLiteral("As on Date"), this), 120, 600, 1300, 285);
     DTPToDt = new DateBox(this);
@@ -78,7 +78,7 @@ void BillWiseReport::buildCommon(const QString& accountLabel, int destTop)
 
     fraPrintMode = new QGroupBox(QStringLiteral("Print Mode"), this);
     kit::Name(fraPrintMode, QStringLiteral("fraPrintMode"));
-    kit::Place(fraPrintMode, 3240, destTop, width() * 15 - 3390, 1500);
+    kit::Place(fraPrintMode, 3240, destTop, kit::ToTwips(width()) - 3390, 1500);
     optTextMode = new QRadioButton(QStringLiteral("&Text Mode"), fraPrintMode);
     kit::Name(optTextMode, QStringLiteral("optTextMode"));
     kit::Place(optTextMode, 120, 270, 1400, 285);
@@ -98,10 +98,10 @@ void BillWiseReport::buildCommon(const QString& accountLabel, int destTop)
 
     cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
     kit::Name(cmdOk, QStringLiteral("cmdOk"));
-    kit::Place(cmdOk, width() * 15 - 2900, destTop + 1620, 1300, 420);
+    kit::Place(cmdOk, kit::ToTwips(width()) - 2900, destTop + 1620, 1300, 420);
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     kit::Name(cmdClose, QStringLiteral("cmdClose"));
-    kit::Place(cmdClose, width() * 15 - 1500, destTop + 1620, 1300, 420);
+    kit::Place(cmdClose, kit::ToTwips(width()) - 1500, destTop + 1620, 1300, 420);
     kit::SetCausesValidation(cmdClose, false);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, cmdClose, &QPushButton::click);

@@ -283,6 +283,40 @@ TEST_F(OpenBalWindow, BreakUpRefusesWrongTotalsAndKeepsSettledBills)
     EXPECT_TRUE(h.ran());
 }
 
+TEST_F(OpenBalWindow, OpeningSettlesOpenReceiptsInTheBillWiseWindowAtSave)
+{
+    // Bala paid 300 before the openings were entered: the receipt is on account.
+    trn->Execute("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, GrpId, "
+                 "ActId, ActEffect, DocAmt, AgA1Ext) VALUES (1, 1, 1, 0, 67, 'R/', 5, ?, ?, 55, 4, 42, '2', 300, '        ')",
+                 {d0.addDays(2), d0.addDays(2)});
+    enterOpening(1, "BALA", "1000", "D");
+    QStringList seen;
+    ModalHandler h([&](QWidget* dlg) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+        auto* fg = kit::Find<FlexGrid>(dlg, QStringLiteral("Fg"));
+        seen << fg->TextMatrix(1, 2) << fg->TextMatrix(1, 4) << fg->TextMatrix(1, 6);
+        // The database is written only now, inside the save.
+        EXPECT_TRUE(trn->InTrans());
+        kit::Find<QPushButton>(dlg, QStringLiteral("CmdSaveClose"))->click();
+    }, QStringLiteral("FrmBilAdjDoc"));
+    save();
+    EXPECT_TRUE(h.ran());
+    EXPECT_EQ(seen, (QStringList{"R/5", "300.00", "300.00"}));
+    EXPECT_EQ(num("SELECT AdjAmt FROM AgA2 WHERE AgA1Id = 1 AND ActId = 42"), 300.0);
+    EXPECT_EQ(num("SELECT DocAmt FROM AgA1 WHERE ActId = 42 AND DocId = -1"), 700.0);
+    EXPECT_EQ(opAmt(42), 1000.0);
+}
+
+TEST_F(OpenBalWindow, ClosingAfterAnEditCanSave)
+{
+    enterOpening(1, "CHIT", "250", "C");
+    boxes.Answers({vb::Yes, vb::OK});
+    frm->close();
+    EXPECT_EQ(boxes.Texts(), (QStringList{"Do you want to save the changes?", "Records Saved."}));
+    EXPECT_EQ(opAmt(43), -250.0);
+    EXPECT_EQ(opAmt(13), 250.0);
+}
+
 TEST_F(OpenBalWindow, GetStockValueReadsOpeningStock)
 {
     trn->Execute("CREATE TABLE IF NOT EXISTS OpStk (OpStkId INTEGER PRIMARY KEY, NewId INTEGER, OldId INTEGER, PrdId INTEGER, "
