@@ -103,7 +103,6 @@ FrmBilAdjAct::FrmBilAdjAct(QWidget* parent) : QWidget(parent)
     for (QLineEdit* b : {TxtDr, txtGrid}) {
         kit::SetTag(b, QStringLiteral("NOENTER"));
         b->setAlignment(Qt::AlignRight);
-        b->installEventFilter(this);
     }
 
     ResetEditState();
@@ -127,6 +126,17 @@ FrmBilAdjAct::FrmBilAdjAct(QWidget* parent) : QWidget(parent)
         });
     connect(LToAd, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it) {
         if (it && !loading_) ShowBillAdjustments(static_cast<long>(Val(it->text(cId))));
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        // An amount box left without Enter hides; its list takes the focus.
+        if (!now || !isAncestorOf(now)) return;
+        for (QLineEdit* box : {TxtDr, txtGrid}) {
+            if (old != box || !box->isVisible() || now == box) continue;
+            box->hide();
+            editItem_ = nullptr;
+            ListView* list = box == TxtDr ? LUnAdDr : LUnAdCr;
+            if (list->isEnabled() && now != CmdAdjust && now != CmdClose) list->setFocus();
+        }
     });
     connect(CmdAdjust, &QPushButton::clicked, this, [this] { CmdAdjust_Click(); });
     connect(CmdRemove, &QPushButton::clicked, this, [this] { CmdRemove_Click(); });

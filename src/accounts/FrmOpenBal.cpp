@@ -147,6 +147,13 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : QWidget(parent)
     connect(CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); });
     connect(cmdGetStkVal, &QPushButton::clicked, this, [this] { cmdGetStkVal_Click(); });
     connect(txtOpStkVal, &QLineEdit::textChanged, this, [this] { diffFromLabels(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        // An editor left for another control of this window (not a message
+        // box over it, not its own list) just hides.
+        if (!old || !now || !isAncestorOf(now)) return;
+        for (QWidget* ed : {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(cmbAct), static_cast<QWidget*>(cmbDrCr)})
+            if ((old == ed || ed->isAncestorOf(old)) && ed->isVisible() && now != ed && !ed->isAncestorOf(now)) ed->hide();
+    });
     connect(Fg, &QTableWidget::currentCellChanged, this, [this](int r, int col, int pr, int pc) {
         if (pr >= 1 && pc >= 1)
             if (QTableWidgetItem* it = Fg->item(pr, pc)) it->setBackground(Qt::white);

@@ -128,6 +128,11 @@ frmOpBalDEt::frmOpBalDEt(FrmOpenBal* opener) : QDialog(opener, Qt::Dialog | Qt::
     kit::SetKeyPreview(this, [this](QKeyEvent* ke) { return previewKey(ke); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!old || !now || !isAncestorOf(now)) return;
+        for (QWidget* ed : {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(DTPDocDate)})
+            if ((old == ed || ed->isAncestorOf(old)) && ed->isVisible() && now != ed && !ed->isAncestorOf(now)) ed->hide();
+    });
     connect(fg, &QTableWidget::currentCellChanged, this, [this](int r, int, int pr, int) {
         if (busy_ || pr < 1 || r == pr || pr >= fg->Rows()) return;
         if (!rowLeaveCheck(pr)) {
