@@ -66,10 +66,10 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : QWidget(parent)
     kit::DropApostrophe(cmbAct->lineEdit());
 
     auto* lblStk = new QLabel(QStringLiteral("Opening Stock Value :"), this);
-    kit::Place(lblStk, 120, 3960, 1900, 285);
+    kit::Place(lblStk, 120, 3960, 2000, 285);
     txtOpStkVal = new QLineEdit(this);
     kit::Name(txtOpStkVal, QStringLiteral("txtOpStkVal"));
-    kit::Place(txtOpStkVal, 2040, 3930, 1500, 315);
+    kit::Place(txtOpStkVal, 2160, 3930, 1400, 315);
     txtOpStkVal->setAlignment(Qt::AlignRight);
     kit::SetNumeric(txtOpStkVal);
     cmdGetStkVal = new QPushButton(QStringLiteral("&Get Op. Stock Value"), this);
@@ -119,6 +119,7 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : QWidget(parent)
     Fg->verticalHeader()->setMinimumSectionSize(cmbAct->sizeHint().height());
     Fg->verticalHeader()->setDefaultSectionSize(cmbAct->sizeHint().height());
     for (int c : {cActId, cOpBalId, cBills}) Fg->SetColWidth(c, 0);
+    Fg->SetColAlignment(cAmt, Qt::AlignRight | Qt::AlignVCenter);
     Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     const WorkContext& c = Ctx();

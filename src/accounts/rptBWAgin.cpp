@@ -31,7 +31,8 @@ rptBWAgin::rptBWAgin(QWidget* parent)
 
     kit::Place(new QLabel(QStringLiteral("Ageing period days"), this), 120, 1680, 3000, 285);
     const char* cols[] = {"1", "2", "3", "4"};
-    const char* cmp[] = {"<=", "> && <=", "> && <=", ">"};
+    // The captions of the original read "> && <=", its way of showing one "&".
+    const char* cmp[] = {"<=", "> & <=", "> & <=", ">"};
     for (int i = 0; i < 4; ++i) {
         kit::Place(new QLabel(QString::fromLatin1(cols[i]), this), 600 + i * 1650, 2000, 300, 285);
         auto* l = new QLabel(QString::fromLatin1(cmp[i]), this);
