@@ -426,6 +426,12 @@ bool frmOpBalDEt::commitType(bool leaving)
     }
     int docId = 0;
     QString found;
+    // Two documents may share a name: the item chosen in the list wins.
+    const int cur = cboDocType->currentIndex();
+    if (cur >= 0 && cboDocType->itemText(cur).trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
+        docId = static_cast<int>(kit::ItemData(cboDocType, cur));
+        found = cboDocType->itemText(cur);
+    }
     for (const auto& [id, n] : types_)
         if (docId == 0 && n.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
             docId = id;

@@ -26,6 +26,7 @@ struct OpenBalTest : CompanyTest {
         mst->Execute("INSERT INTO ActDet (ActId, MAdd1, MAdd2, MAdd3, MCity, MPhoneO) VALUES "
                      "(41, '12 Market Road', 'Near Temple', 'Ward 4', 'Pune', '020-111')");
         // Two print formats of the sales invoice, one of the purchase invoice and of the receipt.
+        datSet->Execute("DELETE FROM FrmtList");
         datSet->Execute("INSERT INTO FrmtList (FrmtListId, DocId, FrmtName, DocName) VALUES "
                         "(1, 165, 'A', 'Sales Invoice'), (2, 165, 'B', 'Sales Invoice'), "
                         "(3, 170, 'A', 'Purchase Invoice'), (4, 67, 'A', 'Receipt')");
