@@ -502,27 +502,18 @@ void FrmOpenBal::cmdGetStkVal_Click()
     txtOpStkVal->setText(engine_->StockFromOpStk());
 }
 
-bool FrmOpenBal::SettleInWindow(const openbal::HandOver& h)
+bool FrmOpenBal::AnswerInWindow(billwise::BillWiseEngine& e)
 {
-    FrmBilAdjDoc frm;
-    frm.PopGrid(h.mst, h.trn, h.newId, h.oldId, h.actId, h.svActEff, h.locId, h.docId, h.docPref, h.docNo, h.date,
-                h.dueDate, h.actEff, h.file1Id, h.amt, h.stts);
-    if (db::Val(h.stts) == 3) return true;
-    if (frm.Total() < frm.AdjBy()) {
-        frm.SaveNegative();
-        return true;
-    }
     // Nothing to choose: the whole opening stays on account.
-    if (frm.engine().Rows().empty()) return frm.engine().SaveAdjustments() == billwise::SaveResult::Saved;
-    frm.exec();
-    return frm.outcome() == FrmBilAdjDoc::Outcome::Saved;
+    if (e.Rows().empty()) return e.AcceptAnswer();
+    return FrmBilAdjDoc::Answer(e);
 }
 
 void FrmOpenBal::CmdSave_Click()
 {
     hideEditors();
     QString err, stockErr;
-    if (!engine_->Save(GridRows(), Round2(Val(txtOpStkVal->text())), &FrmOpenBal::SettleInWindow, &err, &stockErr)) {
+    if (!engine_->Save(GridRows(), Round2(Val(txtOpStkVal->text())), &FrmOpenBal::AnswerInWindow, &err, &stockErr)) {
         MsgBox(QStringLiteral("The opening balances are not saved.") + QChar(13) + err, vb::Exclamation,
                QStringLiteral("Informative message"));
         return;

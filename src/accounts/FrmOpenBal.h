@@ -32,9 +32,10 @@ public:
     // The grid rows above the entry row, as the engine takes them.
     std::vector<openbal::OpRow> GridRows() const;
     openbal::OpenBalEngine& engine() { return *engine_; }
-    // How an opening is settled at Save: the bill-wise window, shown when
-    // there are open bills to choose from.
-    static bool SettleInWindow(const openbal::HandOver& h);
+    // How an opening's settlement is answered at Save, before the save's
+    // transaction: the bill-wise window, shown when there are open bills to
+    // choose from.
+    static bool AnswerInWindow(billwise::BillWiseEngine& e);
 
     FlexGrid* Fg = nullptr;
     bool changed() const { return changed_; }

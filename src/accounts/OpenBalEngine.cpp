@@ -49,18 +49,7 @@ QString billName(const OpeningBill& b)
 
 double OpRow::signedAmount() const { return credit() ? -Round2(amount) : Round2(amount); }
 
-bool SettleWithoutWindow(const HandOver& h)
-{
-    billwise::BillWiseEngine e;
-    e.PopGrid(h.mst, h.trn, h.newId, h.oldId, h.actId, h.svActEff, h.locId, h.docId, h.docPref, h.docNo, h.date,
-              h.dueDate.isValid() ? h.dueDate : h.date, h.actEff, h.file1Id, h.amt, h.stts);
-    if (db::Val(h.stts) == 3) return true;
-    if (e.Total() < e.AdjBy()) {
-        e.SaveNegative();
-        return true;
-    }
-    return e.SaveAdjustments() == billwise::SaveResult::Saved;
-}
+bool AnswerWithoutWindow(billwise::BillWiseEngine& e) { return e.AcceptAnswer(); }
 
 OpenBalEngine::OpenBalEngine(db::ConnPtr mst, db::ConnPtr trn, db::ConnPtr compSet, int newId, int oldId,
                              const QDate& frDt, const QString& sttsId, int locId)
@@ -294,89 +283,122 @@ bool OpenBalEngine::billWise(long actId)
     return !IsActGrpType(*mst_, actId, QString::fromLatin1(kNotBillWiseTypes));
 }
 
-HandOver OpenBalEngine::handOver(long actId, double signedAmt, const QString& stts) const
+void OpenBalEngine::popGrid(billwise::BillWiseEngine& e, long actId, double signedAmt, const QString& stts) const
 {
-    HandOver h;
-    h.mst = mst_;
-    h.trn = trn_;
-    h.newId = newId_;
-    h.oldId = oldId_;
-    h.locId = locId_;
-    h.actId = actId;
-    h.svActEff = signedAmt < 0 ? QStringLiteral("2") : QStringLiteral("1");
-    h.actEff = signedAmt < 0 ? QStringLiteral("1") : QStringLiteral("2");
-    h.date = frDt_;
-    h.dueDate = frDt_;
-    h.amt = std::fabs(signedAmt);
-    h.stts = stts;
-    return h;
+    const QString own = signedAmt < 0 ? QStringLiteral("2") : QStringLiteral("1");
+    const QString other = signedAmt < 0 ? QStringLiteral("1") : QStringLiteral("2");
+    e.PopGrid(mst_, trn_, newId_, oldId_, actId, own, locId_, -1, QString(), 0, frDt_, frDt_, other, 0, std::fabs(signedAmt),
+              stts);
 }
 
-bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Settler& settle, QString* error,
+bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Answerer& answer, QString* error,
                          QString* stockError)
 {
     db::Connection& cn = *trn_;
-    const Settler& hand = settle ? settle : Settler(SettleWithoutWindow);
+    const Answerer& ask = answer ? answer : Answerer(AnswerWithoutWindow);
+    auto nameOf = [&](long actId) {
+        return GetValue(*mst_, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {actId}).toString();
+    };
+
+    // Each row finds its stored opening: by its stored key, else by its account.
+    std::vector<int> match(rows.size(), -1);
+    std::vector<bool> taken(stored_.size(), false);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = 0; j < stored_.size(); ++j)
+            if (!taken[j] && rows[i].opBalId && stored_[j].opBalId == rows[i].opBalId && stored_[j].actId == rows[i].actId) {
+                match[i] = static_cast<int>(j);
+                taken[j] = true;
+                break;
+            }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = 0; match[i] < 0 && j < stored_.size(); ++j)
+            if (!taken[j] && stored_[j].actId == rows[i].actId) {
+                match[i] = static_cast<int>(j);
+                taken[j] = true;
+            }
+
+    // What goes to the bill-wise engine: openings that leave its tables
+    // (deleted documents), and new or edited ones.
+    struct Reverse { long actId; double amt; };
+    struct Settle {
+        long actId;
+        double amt;
+        QString stts;
+        billwise::BillWiseEngine engine;
+        bool negative = false;   // an edit below what others settled: shrink
+        bool inside = false;     // its opening bills change in this save: answered on account, inside
+    };
+    std::vector<Reverse> reversals;
+    std::vector<Settle> settles;
+    try {
+        for (std::size_t j = 0; j < stored_.size(); ++j) {
+            const Stored& s = stored_[j];
+            if (!taken[j] && !s.hadBills && billWise(s.actId)) reversals.push_back({s.actId, s.opAmt});
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const OpRow& r = rows[i];
+            const bool bw = billWise(r.actId);
+            const double amt = r.signedAmount();
+            const Stored* s = match[i] >= 0 ? &stored_[match[i]] : nullptr;
+            const bool lumpBefore = s && bw && !s->hadBills;
+            const bool lumpAfter = bw && !r.hasBills;
+            const bool sideChanged = s && (s->opAmt < 0) != (amt < 0);
+            if (lumpBefore && (!lumpAfter || sideChanged)) reversals.push_back({s->actId, s->opAmt});
+            if (!lumpAfter) continue;
+            if (lumpBefore && !sideChanged) {
+                if (Round2(s->opAmt) != amt) settles.push_back({r.actId, amt, QStringLiteral("2"), {}});
+            } else {
+                settles.push_back({r.actId, amt, QStringLiteral("1"), {}});
+            }
+        }
+        // Answered now, before the transaction: nothing is written yet.
+        for (Settle& st : settles) {
+            // Opening bills of the account taken out in this save: the
+            // tables change under the answer, so it is taken inside.
+            if (auto it = edits_.find(st.actId); it != edits_.end() && !it->second.removed.empty()) {
+                st.inside = true;
+                continue;
+            }
+            popGrid(st.engine, st.actId, st.amt, st.stts);
+            if (st.stts == QLatin1String("2") && st.engine.Total() < st.engine.AdjBy()) {
+                st.negative = true;
+                continue;
+            }
+            if (!ask(st.engine)) {
+                if (error) *error = QStringLiteral("The bill-wise adjustment of %1 was not saved.").arg(nameOf(st.actId));
+                return false;
+            }
+        }
+    } catch (const db::Error& e) {
+        if (error) *error = e.message();
+        return false;
+    }
+
     cn.BeginTrans();
     const int level = cn.TransLevel();
     try {
-        // Each row finds its stored opening: by its stored key, else by its account.
-        std::vector<int> match(rows.size(), -1);
-        std::vector<bool> taken(stored_.size(), false);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            for (std::size_t j = 0; j < stored_.size(); ++j)
-                if (!taken[j] && rows[i].opBalId && stored_[j].opBalId == rows[i].opBalId && stored_[j].actId == rows[i].actId) {
-                    match[i] = static_cast<int>(j);
-                    taken[j] = true;
-                    break;
-                }
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            for (std::size_t j = 0; match[i] < 0 && j < stored_.size(); ++j)
-                if (!taken[j] && stored_[j].actId == rows[i].actId) {
-                    match[i] = static_cast<int>(j);
-                    taken[j] = true;
-                }
-
-        auto run = [&](const HandOver& h) {
-            if (!hand(h)) {
-                const QString name =
-                    GetValue(*mst_, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {h.actId}).toString();
-                throw Refused{QStringLiteral("The bill-wise adjustment of %1 was not saved.").arg(name)};
-            }
-        };
-
-        // 1. Openings that go away from the bill-wise tables.
-        for (std::size_t j = 0; j < stored_.size(); ++j) {
-            const Stored& s = stored_[j];
-            if (taken[j] || s.hadBills || !billWise(s.actId)) continue;
-            run(handOver(s.actId, s.opAmt, QStringLiteral("3")));
-        }
-        std::vector<bool> bw(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            bw[i] = billWise(rows[i].actId);
-            if (match[i] < 0) continue;
-            const Stored& s = stored_[match[i]];
-            const bool lumpBefore = bw[i] && !s.hadBills;
-            const bool lumpAfter = bw[i] && !rows[i].hasBills;
-            const bool sideChanged = (s.opAmt < 0) != (rows[i].signedAmount() < 0);
-            if (lumpBefore && (!lumpAfter || sideChanged)) run(handOver(s.actId, s.opAmt, QStringLiteral("3")));
+        // 1. Openings that leave the bill-wise tables.
+        for (const Reverse& r : reversals) {
+            billwise::BillWiseEngine e;
+            popGrid(e, r.actId, r.amt, QStringLiteral("3"));
         }
         // 2. Opening bills edited in memory.
         for (const auto& [actId, e] : edits_) writeBills(actId, e);
-        // 3. Openings handed over as new or edited documents.
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const OpRow& r = rows[i];
-            if (!bw[i] || r.hasBills) continue;
-            const double amt = r.signedAmount();
-            if (match[i] >= 0) {
-                const Stored& s = stored_[match[i]];
-                const bool sameSide = (s.opAmt < 0) == (amt < 0);
-                if (!s.hadBills && sameSide) {
-                    if (Round2(s.opAmt) != amt) run(handOver(r.actId, amt, QStringLiteral("2")));
-                    continue;
-                }
+        // 3. New and edited openings, re-checked against the tables as they are now.
+        for (Settle& st : settles) {
+            if (st.negative) {
+                st.engine.SaveNegative();
+                continue;
             }
-            run(handOver(r.actId, amt, QStringLiteral("1")));
+            if (st.inside) {
+                popGrid(st.engine, st.actId, st.amt, st.stts);
+                st.engine.SetAcceptOnAccount(true);
+                if (!st.engine.AcceptAnswer())
+                    throw Refused{QStringLiteral("The bill-wise adjustment of %1 was not saved.").arg(nameOf(st.actId))};
+            }
+            QString why;
+            if (st.engine.WriteAnswer(0, 0, &why) != billwise::SaveResult::Saved)
+                throw Refused{nameOf(st.actId) + QStringLiteral(": ") + why};
         }
         // 4. The opening rows, in place.
         for (std::size_t j = 0; j < stored_.size(); ++j)
@@ -450,39 +472,35 @@ void OpenBalEngine::writeStockForBalanceSheet()
     t.Commit();
 }
 
-void OpenBalEngine::ReverseOpeningBills(long actId, const Settler& settle)
+void OpenBalEngine::ReverseOpeningBills(long actId)
 {
-    const Settler& hand = settle ? settle : Settler(SettleWithoutWindow);
     db::Connection& cn = *trn_;
-    std::vector<HandOver> list;
+    struct Doc {
+        long actId;
+        QString eff;
+        int docId;
+        QString pref;
+        long docNo;
+        QDate date, due;
+        double amt;
+    };
+    std::vector<Doc> list;
     for (const QString& table : {QStringLiteral("AgA1"), QStringLiteral("AgA2")}) {
         db::Recordset rs = cn.Query(QStringLiteral("SELECT * FROM %1 WHERE val(trim(substr(%1Ext, 1, 8))) = ?").arg(table),
                                     {actId});
-        while (rs.next()) {
-            HandOver h;
-            h.mst = mst_;
-            h.trn = trn_;
-            h.newId = newId_;
-            h.oldId = oldId_;
-            h.locId = locId_;
-            h.actId = static_cast<long>(rs["ActId"].toLongLong());
-            h.svActEff = rs["ActEffect"].toString().trimmed();
-            h.actEff = h.svActEff == QLatin1String("2") ? QStringLiteral("1") : QStringLiteral("2");
-            h.docId = rs["DocId"].toInt();
-            h.docPref = rs["DocPref"].toString();
-            h.docNo = static_cast<long>(rs["DocNo"].toLongLong());
-            h.date = rs["DocDate"].toDate();
-            h.dueDate = rs["DueDate"].toDate();
-            h.file1Id = -1;
-            h.amt = Round2(rs["DocAmt"].toDouble());
-            h.stts = QStringLiteral("3");
-            list.push_back(h);
-        }
+        while (rs.next())
+            list.push_back({static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString().trimmed(),
+                            rs["DocId"].toInt(), rs["DocPref"].toString(), static_cast<long>(rs["DocNo"].toLongLong()),
+                            rs["DocDate"].toDate(), rs["DueDate"].toDate(), Round2(rs["DocAmt"].toDouble())});
         if (!list.empty()) break;
     }
     if (list.empty()) return;
     db::Transaction t(cn);
-    for (const HandOver& h : list) hand(h);
+    for (const Doc& d : list) {
+        billwise::BillWiseEngine e;
+        e.PopGrid(mst_, trn_, newId_, oldId_, d.actId, d.eff, locId_, d.docId, d.pref, d.docNo, d.date, d.due,
+                  d.eff == QLatin1String("2") ? QStringLiteral("1") : QStringLiteral("2"), -1, d.amt, QStringLiteral("3"));
+    }
     t.Commit();
 }
 

@@ -9,8 +9,12 @@
 // stored rows are updated in place, so an opening that did not change keeps
 // its bill-wise rows and its other columns; a changed opening is handed to
 // the bill-wise engine as an edited document, a removed one (or one that now
-// has opening bills) as a deleted one, a new one as a new one. The stock
-// value for the balance sheet (another file) is written afterwards.
+// has opening bills) as a deleted one, a new one as a new one. The hand-overs
+// that ask the person (new and edited openings) are answered before the
+// transaction begins, so no window waits while the year file is locked; the
+// answers are re-checked and written inside it. The stock value for the
+// balance sheet (another file) is written afterwards.
+#include "accounts/BillWiseEngine.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
@@ -55,26 +59,13 @@ struct BillEdits {
     std::vector<long> removed;   // stored AgA1 rows to delete
 };
 
-// One hand-over of an opening to the bill-wise engine (the 16 values).
-struct HandOver {
-    db::ConnPtr mst, trn;
-    int newId = 0, oldId = 0, locId = 0;
-    long actId = 0;
-    QString svActEff;        // the opening's own effect: "2" credit, else "1"
-    int docId = -1;          // an opening: -1, no prefix, number 0
-    QString docPref;
-    long docNo = 0;
-    QDate date, dueDate;     // an opening: the year's first day
-    QString actEff;          // the other effect
-    long file1Id = 0;
-    double amt = 0;
-    QString stts;            // "1" new, "2" edited, "3" deleted
-};
-// Settles one hand-over; false when it was not saved (the save then rolls back).
-using Settler = std::function<bool(const HandOver&)>;
-// The engine alone: "3" reverses, "2" below what others settled shrinks
-// (SaveNegative), otherwise the engine's proposal is saved.
-bool SettleWithoutWindow(const HandOver& h);
+// Answers one opening's hand-over to the bill-wise engine before the save's
+// transaction (PopGrid "1" or "2" done, nothing written): true when the
+// settlement is accepted (BillWiseEngine::AcceptAnswer), false to abandon
+// the save.
+using Answerer = std::function<bool(billwise::BillWiseEngine&)>;
+// Without a window: the engine's proposal (oldest bills first).
+bool AnswerWithoutWindow(billwise::BillWiseEngine& e);
 
 // Messages of the break-up check.
 inline const char* kBillsNotMatching = "The amount you entered is not matching the opening balance amount of this account.";
@@ -121,12 +112,12 @@ public:
     // Saves the rows and the stock value in one transaction. Returns false
     // with *error set when nothing was saved. *stockError is set when the
     // openings were saved but the balance-sheet stock value was not.
-    bool Save(const std::vector<OpRow>& rows, double stock, const Settler& settle, QString* error,
+    bool Save(const std::vector<OpRow>& rows, double stock, const Answerer& answer, QString* error,
               QString* stockError = nullptr);
 
-    // Reverses every bill-wise row of one account's opening bills (nothing
-    // calls it from the window).
-    void ReverseOpeningBills(long actId, const Settler& settle);
+    // Reverses every bill-wise row of one account's opening bills, in a
+    // transaction of its own (nothing calls it from the window).
+    void ReverseOpeningBills(long actId);
 
 private:
     struct Stored {
@@ -138,7 +129,7 @@ private:
     std::vector<OpeningBill> storedBills(long actId);
     bool accountHasBills(long actId);
     bool billWise(long actId);
-    HandOver handOver(long actId, double signedAmt, const QString& stts) const;
+    void popGrid(billwise::BillWiseEngine& e, long actId, double signedAmt, const QString& stts) const;
     void writeBills(long actId, const BillEdits& e);
     void writeStockForBalanceSheet();
 

@@ -232,10 +232,64 @@ TEST_F(OpeningsWithReceipts, ReversingAnAccountsOpeningBillsGivesReceiptsBack)
 {
     OpenBalEngine e = engine();
     e.Load();
-    e.ReverseOpeningBills(41, {});
+    e.ReverseOpeningBills(41);
     EXPECT_EQ(num("SELECT COUNT(*) FROM AgA1 WHERE val(trim(substr(AgA1Ext, 1, 8))) = 41"), 0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM AgA2 WHERE ActId = 41"), 0);
     EXPECT_EQ(num("SELECT DocAmt FROM AgA1 WHERE ActId = 41 AND DocId = 67"), 3500.0);
+}
+
+TEST_F(OpenBalTest, AnswerIsRecheckedWhenAnotherUserSettledMeanwhile)
+{
+    // Bala's receipt of 300 is on account.
+    trn->Execute("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, GrpId, ActId, "
+                 "ActEffect, DocAmt, AgA1Ext) VALUES (1, 1, 1, 0, 67, 'R/', 5, ?, ?, 4, 42, '2', 300, '        ')",
+                 {d0, d0});
+    OpenBalEngine e = engine();
+    e.Load();
+    QString err;
+    // While the person answers (the year file is not locked), another user settles the receipt.
+    auto answer = [&](billwise::BillWiseEngine& b) {
+        EXPECT_FALSE(trn->InTrans());
+        EXPECT_EQ(b.Rows().size(), 1u);
+        db::Connection other(Ctx().strTrnDb);
+        other.Execute("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, AdjAmt) "
+                      "VALUES (9, 1, 1, 1, 0, 165, 'S/', 8, 42, '1', 300)");
+        return b.AcceptAnswer();
+    };
+    EXPECT_FALSE(e.Save({row(42, 1000, "Dr")}, 0, answer, &err));
+    EXPECT_TRUE(err.startsWith("Bala Stores: ")) << err.toStdString();
+    EXPECT_EQ(num("SELECT COUNT(*) FROM OpBal"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM AgA2"), 1);
+    // Answered again, it saves: the opening stays on account.
+    ASSERT_TRUE(e.Save({row(42, 1000, "Dr")}, 0, {}, &err)) << err.toStdString();
+    EXPECT_EQ(num("SELECT DocAmt FROM AgA1 WHERE ActId = 42 AND DocId = -1"), 1000.0);
+}
+
+TEST_F(OpenBalTest, OpeningBillsTakenOutLeaveTheOpeningOnAccount)
+{
+    OpenBalEngine e = engine();
+    e.Load();
+    e.SetBills(41, {bill(165, "S/", 1, 700, 1, d0)}, {});
+    OpRow asha = row(41, 700, "Dr");
+    asha.hasBills = true;
+    QString err;
+    ASSERT_TRUE(e.Save({asha}, 0, {}, &err)) << err.toStdString();
+    // A credit of Asha on account, then the bill goes and the opening is a lump again.
+    trn->Execute("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, GrpId, ActId, "
+                 "ActEffect, DocAmt, AgA1Ext) VALUES (50, 1, 1, 0, 67, 'R/', 5, ?, ?, 4, 41, '2', 200, '        ')",
+                 {d0, d0});
+    std::vector<OpRow> rows = e.Load();
+    const std::vector<openbal::OpeningBill> bills = e.Bills(41);
+    ASSERT_EQ(bills.size(), 1u);
+    e.SetBills(41, {}, {bills[0].aga1Id});
+    rows[0].hasBills = false;
+    int asked = 0;
+    ASSERT_TRUE(e.Save(rows, 0, [&](billwise::BillWiseEngine& b) { ++asked; return b.AcceptAnswer(); }, &err))
+        << err.toStdString();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM AgA1 WHERE val(trim(substr(AgA1Ext, 1, 8))) = 41"), 0);
+    EXPECT_EQ(num("SELECT DocAmt FROM AgA1 WHERE ActId = 41 AND DocId = -1"), 700.0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM AgA2"), 0);
 }
 
 TEST_F(OpenBalTest, StockValueForTheBalanceSheetComesFromOpeningStock)
@@ -272,7 +326,7 @@ TEST_F(OpenBalTest, RefusedHandOverRollsEverythingBack)
     OpenBalEngine e = engine();
     e.Load();
     QString err;
-    EXPECT_FALSE(e.Save({row(1, 100, "Dr"), row(41, 500, "Dr")}, 0, [](const openbal::HandOver&) { return false; }, &err));
+    EXPECT_FALSE(e.Save({row(1, 100, "Dr"), row(41, 500, "Dr")}, 0, [](billwise::BillWiseEngine&) { return false; }, &err));
     EXPECT_EQ(err, QStringLiteral("The bill-wise adjustment of Asha Traders was not saved."));
     EXPECT_EQ(num("SELECT COUNT(*) FROM OpBal"), 0);
     EXPECT_FALSE(trn->InTrans());

@@ -295,8 +295,8 @@ TEST_F(OpenBalWindow, OpeningSettlesOpenReceiptsInTheBillWiseWindowAtSave)
         EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
         auto* fg = kit::Find<FlexGrid>(dlg, QStringLiteral("Fg"));
         seen << fg->TextMatrix(1, 2) << fg->TextMatrix(1, 4) << fg->TextMatrix(1, 6);
-        // The database is written only now, inside the save.
-        EXPECT_TRUE(trn->InTrans());
+        // Answered before the save's transaction: the year file is not locked meanwhile.
+        EXPECT_FALSE(trn->InTrans());
         kit::Find<QPushButton>(dlg, QStringLiteral("CmdSaveClose"))->click();
     }, QStringLiteral("FrmBilAdjDoc"));
     save();
