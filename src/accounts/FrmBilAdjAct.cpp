@@ -1,6 +1,5 @@
 #include "accounts/FrmBilAdjAct.h"
 
-#include "accounts/ui_DropDown.h"
 #include "common/Amounts.h"
 #include "common/LibFun01.h"
 #include "platform/msg/MsgBox.h"

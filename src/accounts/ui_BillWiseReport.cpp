@@ -1,6 +1,5 @@
 #include "accounts/ui_BillWiseReport.h"
 
-#include "accounts/ui_DropDown.h"
 #include "common/Amounts.h"
 #include "common/Dates.h"
 #include "common/LibFun01.h"
