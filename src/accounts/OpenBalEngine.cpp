@@ -331,6 +331,18 @@ bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Ans
     std::vector<Reverse> reversals;
     std::vector<Settle> settles;
     try {
+        // An opening changed after its break-up must still match its bills.
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const OpRow& r = rows[i];
+            if (!r.hasBills) continue;
+            const bool changed = match[i] < 0 || Round2(stored_[match[i]].opAmt) != r.signedAmount();
+            if (!changed && !edits_.count(r.actId)) continue;
+            const QString why = CheckBills(r.amount, r.credit() ? QStringLiteral("Cr") : QStringLiteral("Dr"), Bills(r.actId));
+            if (!why.isEmpty()) {
+                if (error) *error = nameOf(r.actId) + QStringLiteral(": ") + why;
+                return false;
+            }
+        }
         for (std::size_t j = 0; j < stored_.size(); ++j) {
             const Stored& s = stored_[j];
             if (!taken[j] && !s.hadBills && billWise(s.actId)) reversals.push_back({s.actId, s.opAmt});

@@ -201,7 +201,7 @@ TEST_F(OpeningsWithReceipts, SettledOpeningBillCannotBeRemovedOrLowered)
             bills.push_back(bill(165, "S/", 103, 3000, 1, d0));
         } else {
             bills[1].amount = 400;
-            bills.push_back(bill(165, "S/", 104, 100, 1, d0));
+            bills.push_back(bill(165, "S/", 104, 1600, 1, d0));
         }
         e.SetBills(41, bills, removed);
         QString err;
@@ -211,6 +211,18 @@ TEST_F(OpeningsWithReceipts, SettledOpeningBillCannotBeRemovedOrLowered)
         EXPECT_EQ(dump("AgA1"), a1);
         EXPECT_EQ(dump("OpBal"), op);
     }
+}
+
+TEST_F(OpeningsWithReceipts, OpeningChangedAfterItsBreakUpMustMatchItsBills)
+{
+    const QStringList op = dump("OpBal");
+    QString err;
+    EXPECT_FALSE(resave([](std::vector<OpRow>& rows) {
+        for (OpRow& r : rows)
+            if (r.actId == 41) r.amount = 6000;
+    }, &err));
+    EXPECT_EQ(err, QStringLiteral("Asha Traders: ") + QString::fromLatin1(openbal::kBillsLess));
+    EXPECT_EQ(dump("OpBal"), op);
 }
 
 TEST_F(OpeningsWithReceipts, LumpOpeningBrokenIntoBillsIsReversedFirst)
