@@ -5,6 +5,7 @@
 #include "accounts/rptBWAgin.h"
 #include "accounts/rptBWOST.h"
 #include "accounts/rptBWOSTGrp.h"
+#include "platform/reportui/ReportPreview.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
@@ -258,11 +259,14 @@ protected:
         QTest::keyClicks(box, code);
         QTest::keyClick(box, Qt::Key_Tab);
     }
-    void toFile(QWidget* w, const QString& name)
+    // Chooses the File destination; returns the full path the report goes to.
+    QString toFile(BillWiseReport* w, const QString& name)
     {
         kit::Find<QRadioButton>(w, "optFile")->click();
         kit::Find<QLineEdit>(w, "txtFileName")->setText(name);
-        QFile::remove(Ctx().InFolder(name));
+        const QString path = w->Cr.EffectiveExportFolder() + QLatin1Char('/') + name;
+        QFile::remove(path);
+        return path;
     }
 };
 
@@ -281,11 +285,11 @@ TEST_F(BillWiseDialogs, PendingBillsToAPdfFileAndRunsRemovedOnClose)
     EXPECT_EQ(boxes.Texts().last(), QStringLiteral("You have asked to calculate interest but you have not given rate interest."));
     EXPECT_EQ(workNum("SELECT COUNT(*) FROM TmpBW"), 0.0);
     kit::Find<QLineEdit>(w, "txtIntRate")->setText("12");
-    toFile(w, "pending.pdf");
+    const QString pending = toFile(w, "pending.pdf");
     boxes.Clear();
     kit::Find<QPushButton>(w, "cmdOk")->click();
-    ASSERT_TRUE(QFile::exists(Ctx().InFolder("pending.pdf"))) << boxes.Texts().join(" / ").toStdString();
-    const QString text = PdfText(Ctx().InFolder("pending.pdf"));
+    ASSERT_TRUE(QFile::exists(pending)) << boxes.Texts().join(" / ").toStdString();
+    const QString text = PdfText(pending);
     for (const char* s : {"Ram's Traders", "Bill Wise Outstanding", "Account: Asha Traders", "Int @ 12%", "S/1", "600.00",
                           "R/3", "-250.00", "Total outstanding (2 bills) 350.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
@@ -294,18 +298,18 @@ TEST_F(BillWiseDialogs, PendingBillsToAPdfFileAndRunsRemovedOnClose)
 
     // The adjusted bills replace the run; the letter prints the party's address.
     kit::Find<QRadioButton>(w, "optAdj")->click();
-    toFile(w, "adjusted.pdf");
+    const QString adjusted = toFile(w, "adjusted.pdf");
     kit::Find<QPushButton>(w, "cmdOk")->click();
     // Only the adjusted run's rows are left.
     EXPECT_EQ(workNum("SELECT COUNT(*) FROM TmpBW"), 2.0);
     EXPECT_EQ(workNum("SELECT COUNT(*) FROM TmpBW WHERE AgId IS NULL OR TmpBWId <> ?", {w->RunId()}), 0.0);
-    const QString adj = PdfText(Ctx().InFolder("adjusted.pdf"));
+    const QString adj = PdfText(adjusted);
     for (const char* s : {"Bill Wise Adjusted Bills", "S/1", "R/1", "400.00", "R/2", "Total adjusted 900.00"})
         EXPECT_TRUE(adj.contains(QString::fromUtf8(s))) << s << "\n" << adj.toStdString();
     kit::Find<QRadioButton>(w, "optPendLet")->click();
-    toFile(w, "letter.pdf");
+    const QString letter = toFile(w, "letter.pdf");
     kit::Find<QPushButton>(w, "cmdOk")->click();
-    const QString let = PdfText(Ctx().InFolder("letter.pdf"));
+    const QString let = PdfText(letter);
     for (const char* s : {"To, Asha Traders 12 Market Road Near Temple Ward 4 Pune", "Dear Sir,", "Total outstanding 350.00"})
         EXPECT_TRUE(let.contains(QString::fromUtf8(s))) << s << "\n" << let.toStdString();
 
@@ -321,14 +325,14 @@ TEST_F(BillWiseDialogs, FillFailureShowsTheErrorAndPrintsNothing)
     ASSERT_NE(w, nullptr);
     chooseAccount(w, "ASHA");
     kit::Find<DateBox>(w, "DTPToDt")->setDate(d0.addDays(80));
-    toFile(w, "never.pdf");
+    const QString never = toFile(w, "never.pdf");
     datSet->Execute("ALTER TABLE DocIdDef RENAME TO DocIdDefGone");
     boxes.Clear();
     kit::Find<QPushButton>(w, "cmdOk")->click();
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_TRUE(boxes.Last()->text.startsWith("(Processing) ")) << boxes.Last()->text.toStdString();
     EXPECT_TRUE(boxes.Last()->text.contains("DocIdDef")) << boxes.Last()->text.toStdString();
-    EXPECT_FALSE(QFile::exists(Ctx().InFolder("never.pdf")));
+    EXPECT_FALSE(QFile::exists(never));
     EXPECT_EQ(workNum("SELECT COUNT(*) FROM TmpBW"), 0.0);
     w->close();
 }
@@ -341,12 +345,21 @@ TEST_F(BillWiseDialogs, GroupAndAgeingReportsToFile)
     EXPECT_EQ(kit::Find<QComboBox>(g, "cmbActName")->currentText(), QStringLiteral("Sundry Debtors"));
     kit::Find<DateBox>(g, "DTPToDt")->setDate(d0.addDays(80));
     kit::Find<QRadioButton>(g, "optRec")->click();
-    toFile(g, "group.pdf");
+    const QString group = toFile(g, "group.pdf");
     kit::Find<QPushButton>(g, "cmdOk")->click();
-    const QString gt = PdfText(Ctx().InFolder("group.pdf"));
+    const QString gt = PdfText(group);
     for (const char* s : {"Bills receivable of Sundry Debtors", "Asha Traders", "Total of Asha Traders 600.00", "Bala Stores",
                           "Grand total (2 bills) 900.00"})
         EXPECT_TRUE(gt.contains(QString::fromUtf8(s))) << s << "\n" << gt.toStdString();
+    // The screen: a preview window of the same run.
+    kit::Find<QRadioButton>(g, "optScreen")->click();
+    kit::Find<QPushButton>(g, "cmdOk")->click();
+    reportui::ReportPreview* pv = nullptr;
+    for (QWidget* c : kit::OpenChildren())
+        if (auto* p = qobject_cast<reportui::ReportPreview*>(c)) pv = p;
+    ASSERT_NE(pv, nullptr);
+    EXPECT_EQ(pv->PageCount(), 1);
+    pv->close();
     g->close();
 
     auto* a = open<rptBWAgin>("rptBWAgin");
@@ -357,9 +370,9 @@ TEST_F(BillWiseDialogs, GroupAndAgeingReportsToFile)
     EXPECT_EQ(boxes.Texts().last(), QStringLiteral("Second ageing days sould be more than first."));
     kit::Find<QLineEdit>(a, "txtAge2")->setText("60");
     kit::Find<DateBox>(a, "DTPToDt")->setDate(d0.addDays(150));
-    toFile(a, "ageing.pdf");
+    const QString ageing = toFile(a, "ageing.pdf");
     kit::Find<QPushButton>(a, "cmdOk")->click();
-    const QString at = PdfText(Ctx().InFolder("ageing.pdf"));
+    const QString at = PdfText(ageing);
     for (const char* s : {"Bill Wise Aging Analysis", "Account: Bala Stores", "below 30", "30 to 60", "60 to 90", "above 90",
                           "S/9", "100 300.00 0.00 0.00 0.00 300.00"})
         EXPECT_TRUE(at.contains(QString::fromUtf8(s))) << s << "\n" << at.toStdString();
