@@ -130,6 +130,7 @@ QString OpenBalEngine::StoredStockText()
 
 QString OpenBalEngine::StockFromOpStk(bool showErrors)
 {
+    if (!trn_) return {};
     const QString sql = QStringLiteral("SELECT SUM(Qty * Rate) FROM OpStk WHERE NewId = ? AND OldId = ?");
     if (showErrors) return GetValue(*trn_, sql, {newId_, oldId_}).toString();
     if (!tableExists(*trn_, QStringLiteral("OpStk"))) return {};
@@ -183,6 +184,7 @@ std::vector<OpeningBill> OpenBalEngine::Bills(long actId)
 {
     auto it = edits_.find(actId);
     if (it != edits_.end()) return it->second.bills;
+    if (!trn_) return {};
     return storedBills(actId);
 }
 
@@ -294,6 +296,10 @@ void OpenBalEngine::popGrid(billwise::BillWiseEngine& e, long actId, double sign
 bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Answerer& answer, QString* error,
                          QString* stockError)
 {
+    if (!trn_ || !mst_) {
+        if (error) *error = QStringLiteral("No company is open.");
+        return false;
+    }
     db::Connection& cn = *trn_;
     const Answerer& ask = answer ? answer : Answerer(AnswerWithoutWindow);
     auto nameOf = [&](long actId) {
@@ -486,6 +492,7 @@ void OpenBalEngine::writeStockForBalanceSheet()
 
 void OpenBalEngine::ReverseOpeningBills(long actId)
 {
+    if (!trn_) return;
     db::Connection& cn = *trn_;
     struct Doc {
         long actId;
