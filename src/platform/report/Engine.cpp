@@ -91,11 +91,17 @@ DataReader::DataReader(const Template& t, const std::vector<QString>& dataFiles)
                tableAlias[i] + QStringLiteral(" ON ") + on.join(QStringLiteral(" AND "));
     }
     select_ = sql;
-    QStringList order;
-    for (const Group& g : t.groups) order << colSql(g.table + QLatin1Char('.') + g.field, t.tables.size());
-    for (const SortKey& s : t.sort)
-        order << colSql(s.table + QLatin1Char('.') + s.field, t.tables.size()) + (s.descending ? QStringLiteral(" DESC") : QString());
-    if (!order.isEmpty()) order_ = QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    QStringList order, byNumber;
+    auto addOrder = [&](const QString& table, const QString& field, bool desc) {
+        order << colSql(table + QLatin1Char('.') + field, t.tables.size()) + (desc ? QStringLiteral(" DESC") : QString());
+        byNumber << QString::number(Resolve(table, field) + 1) + (desc ? QStringLiteral(" DESC") : QString());
+    };
+    for (const Group& g : t.groups) addOrder(g.table, g.field, false);
+    for (const SortKey& s : t.sort) addOrder(s.table, s.field, s.descending);
+    if (!order.isEmpty()) {
+        order_ = QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        orderByNumber_ = QStringLiteral(" ORDER BY ") + byNumber.join(QStringLiteral(", "));
+    }
 }
 
 DataReader::~DataReader()
@@ -119,21 +125,37 @@ Formula::ColumnSql DataReader::ColumnSql(int column) const
     return {c.sql, c.type};
 }
 
-void DataReader::SetFilter(const QString& where, db::Params params)
+void DataReader::SetFilter(Formula::Pushed filter)
 {
-    where_ = where;
-    params_ = std::move(params);
+    filter_ = std::move(filter);
 }
 
 QString DataReader::Sql() const
 {
-    return select_ + (where_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where_) + order_;
+    if (filter_.branches.empty())
+        return select_ + (filter_.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter_.where) + order_;
+    // One index range per branch, read as one result.
+    QStringList parts;
+    for (const auto& [branch, values] : filter_.branches)
+        parts << select_ + QStringLiteral(" WHERE ") + (filter_.where.isEmpty() ? QString() : filter_.where + QStringLiteral(" AND ")) + branch;
+    return parts.join(QStringLiteral(" UNION ALL ")) + orderByNumber_;
+}
+
+db::Params DataReader::Params() const
+{
+    if (filter_.branches.empty()) return filter_.params;
+    db::Params all;
+    for (const auto& [branch, values] : filter_.branches) {
+        all.insert(all.end(), filter_.params.begin(), filter_.params.end());
+        all.insert(all.end(), values.begin(), values.end());
+    }
+    return all;
 }
 
 QString DataReader::QueryPlan() const
 {
     QStringList steps;
-    db::Recordset rs = cn_->Query(QStringLiteral("EXPLAIN QUERY PLAN ") + Sql(), params_);
+    db::Recordset rs = cn_->Query(QStringLiteral("EXPLAIN QUERY PLAN ") + Sql(), Params());
     while (rs.next()) steps << rs["detail"].toString();
     return steps.join(QLatin1Char('\n'));
 }
@@ -142,7 +164,7 @@ void DataReader::Start()
 {
     rs_.reset();
     try {
-        rs_ = std::make_unique<db::Recordset>(cn_->Query(Sql(), params_));
+        rs_ = std::make_unique<db::Recordset>(cn_->Query(Sql(), Params()));
     } catch (const db::Error& e) {
         throw ReportError(kErrDataFile, QStringLiteral("The report data cannot be read: %1.").arg(e.message()));
     }
@@ -227,9 +249,7 @@ void RunPart::Bind(Template& tpl, const std::map<QString, QString>& given, const
     }
     // What the database can select itself it does, with the indexes of the
     // data files; the formula still decides about every row it returns.
-    db::Params params;
-    const QString where = selection.PushDown([&](int column) { return data->ColumnSql(column); }, &params);
-    data->SetFilter(where, std::move(params));
+    data->SetFilter(selection.PushDown([&](int column) { return data->ColumnSql(column); }));
 }
 
 // ------------------------------------------------------------------ layout

@@ -49,8 +49,8 @@ public:
     // The SQL of a column and its declared type.
     Formula::ColumnSql ColumnSql(int column) const;
 
-    // Keeps only the rows where (SQL over ColumnSql's texts, values bound).
-    void SetFilter(const QString& where, db::Params params);
+    // Keeps only the rows the pushed-down part of a selection keeps.
+    void SetFilter(Formula::Pushed filter);
     QString Sql() const;
     // How the database reads the rows (its query plan, one step a line).
     QString QueryPlan() const;
@@ -60,12 +60,13 @@ public:
     bool Next(std::vector<db::Value>& rec);
 
 private:
+    db::Params Params() const;
     struct Column { QString table, field, sql, type; };
     std::unique_ptr<db::Connection> cn_;
     std::unique_ptr<db::Recordset> rs_;
     std::vector<Column> columns_;
-    QString select_, order_, where_;
-    db::Params params_;
+    QString select_, order_, orderByNumber_;
+    Formula::Pushed filter_;
 };
 
 // What a subreport is given: named formulas, data files and selection.

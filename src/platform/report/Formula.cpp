@@ -670,34 +670,55 @@ bool TextAffinity(const QString& declared)
     return t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT"));
 }
 
+// A constant as a clean number: a number, or a text that is one.
+bool CleanNumber(const FValue& v, double* out)
+{
+    if (v.kind == FValue::Kind::Number) { *out = v.num; return true; }
+    if (v.kind != FValue::Kind::Text) return false;
+    bool ok = false;
+    *out = v.text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+bool Whole(double x) { return x == std::floor(x) && std::fabs(x) < 9e15; }
+
+// INTEGER, REAL or NUMERIC affinity: numbers are kept as numbers.
+bool NumericAffinity(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    return !t.trimmed().isEmpty() && !TextAffinity(t) && !t.contains(QLatin1String("BLOB"));
+}
+
 class PushDownBuilder {
 public:
-    PushDownBuilder(const std::function<Formula::ColumnSql(int)>& column, db::Params* params) : column_(column), params_(params) {}
+    explicit PushDownBuilder(const std::function<Formula::ColumnSql(int)>& column) : column_(column) {}
 
+    Formula::Pushed Root(const Node& n)
+    {
+        Formula::Pushed out;
+        if (n.op == Op::And || Comparison(n, nullptr, nullptr, nullptr)) {
+            out.where = AndTerm(n, &out.params, &out.branches);
+        } else {
+            out.where = Term(n, &out.params);
+        }
+        return out;
+    }
+
+private:
     // SQL that keeps every record node is true for, or empty.
-    QString Term(const Node& n)
+    QString Term(const Node& n, db::Params* params)
     {
         switch (n.op) {
-        case Op::And: return AndTerm(n);
+        case Op::And: return AndTerm(n, params, nullptr);
         case Op::Or: {
-            const size_t mark = params_->size();
-            const QString a = Term(*n.kids[0]);
-            const QString b = a.isEmpty() ? QString() : Term(*n.kids[1]);
-            if (a.isEmpty() || b.isEmpty()) { params_->resize(mark); return {}; }
+            if (QString in = SameColumnSet(n, params); !in.isEmpty()) return in;
+            const size_t mark = params->size();
+            const QString a = Term(*n.kids[0], params);
+            const QString b = a.isEmpty() ? QString() : Term(*n.kids[1], params);
+            if (a.isEmpty() || b.isEmpty()) { params->resize(mark); return {}; }
             return QStringLiteral("(") + a + QStringLiteral(" OR ") + b + QStringLiteral(")");
         }
-        case Op::In: {
-            if (n.kids[0]->op != Op::Field || n.kids.size() < 2) return {};
-            const size_t mark = params_->size();
-            QStringList parts;
-            for (size_t i = 1; i < n.kids.size(); ++i) {
-                if (!IsConstant(*n.kids[i])) { params_->resize(mark); return {}; }
-                const QString t = Leaf(n.kids[0]->column, Op::Eq, Eval(*n.kids[i], {}, nullptr));
-                if (t.isEmpty()) { params_->resize(mark); return {}; }
-                parts << t;
-            }
-            return parts.size() == 1 ? parts.front() : QStringLiteral("(") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(")");
-        }
+        case Op::In: return SameColumnSet(n, params);
         default: {
             int col;
             Op op;
@@ -706,32 +727,83 @@ public:
             if (v.kind == FValue::Kind::Date) {
                 if (op != Op::Eq && op != Op::Ge && op != Op::Gt) return {};
                 const QDate lo = op == Op::Gt ? v.date.addDays(1) : v.date;
-                return DateRange(col, lo, op == Op::Eq ? v.date : QDate());
+                return DateFilter(col, lo, op == Op::Eq ? v.date : QDate(), params);
             }
-            return Leaf(col, op, v);
+            return Leaf(col, op, v, params);
         }
         }
     }
 
-private:
     // field op constant (either way round); the constant evaluated.
     bool Comparison(const Node& n, int* col, Op* op, FValue* v)
     {
         if (n.op != Op::Eq && n.op != Op::Ne && n.op != Op::Lt && n.op != Op::Gt && n.op != Op::Le && n.op != Op::Ge) return false;
         const Node* f = n.kids[0].get();
         const Node* c = n.kids[1].get();
-        *op = n.op;
-        if (f->op != Op::Field) { std::swap(f, c); *op = Flip(n.op); }
+        Op o = n.op;
+        if (f->op != Op::Field) { std::swap(f, c); o = Flip(n.op); }
         if (f->op != Op::Field || !IsConstant(*c)) return false;
+        if (!col) return true;
         *col = f->column;
+        *op = o;
         *v = Eval(*c, {}, nullptr);
         if (v->kind == FValue::Kind::Date && !v->date.isValid()) return false;
         return true;
     }
 
+    // "f = a Or f = b", "f In [a, b]": one IN list.
+    QString SameColumnSet(const Node& n, db::Params* params)
+    {
+        std::vector<const Node*> leaves;
+        std::function<void(const Node&)> flatten = [&](const Node& x) {
+            if (x.op == Op::Or) { flatten(*x.kids[0]); flatten(*x.kids[1]); }
+            else leaves.push_back(&x);
+        };
+        flatten(n);
+        int column = -1;
+        std::vector<FValue> values;
+        for (const Node* leaf : leaves) {
+            if (leaf->op == Op::In) {
+                if (leaf->kids[0]->op != Op::Field) return {};
+                if (column >= 0 && column != leaf->kids[0]->column) return {};
+                column = leaf->kids[0]->column;
+                for (size_t i = 1; i < leaf->kids.size(); ++i) {
+                    if (!IsConstant(*leaf->kids[i])) return {};
+                    values.push_back(Eval(*leaf->kids[i], {}, nullptr));
+                }
+                continue;
+            }
+            int col;
+            Op op;
+            FValue v;
+            if (!Comparison(*leaf, &col, &op, &v) || op != Op::Eq || (column >= 0 && col != column)) return {};
+            column = col;
+            values.push_back(v);
+        }
+        if (column < 0 || values.empty()) return {};
+        const Formula::ColumnSql c = column_(column);
+        if (c.expr.isEmpty()) return {};
+        db::Params list;
+        for (const FValue& v : values) {
+            if (Holds(Op::Eq, Compare(FValue::Null(), v))) return {};   // the empty value passes: leave it to the formula
+            if (TextAffinity(c.declaredType)) {
+                if (v.kind != FValue::Kind::Text) return {};
+                list.push_back(v.text);
+            } else {
+                double x;
+                if (!NumericAffinity(c.declaredType) || !CleanNumber(v, &x) || !Whole(x)) return {};
+                list.push_back(static_cast<long long>(x));
+            }
+        }
+        QStringList marks;
+        for (const db::Value& p : list) { params->push_back(p); marks << QStringLiteral("?"); }
+        if (marks.size() == 1) return QStringLiteral("%1 = ?").arg(c.expr);
+        return QStringLiteral("%1 IN (%2)").arg(c.expr, marks.join(QStringLiteral(", ")));
+    }
+
     // A conjunction: the date bounds of one field join into one range, so
     // that "date >= a And date <= b" reads only the rows between.
-    QString AndTerm(const Node& n)
+    QString AndTerm(const Node& n, db::Params* params, std::vector<std::pair<QString, db::Params>>* branches)
     {
         std::vector<const Node*> leaves;
         std::function<void(const Node&)> flatten = [&](const Node& x) {
@@ -760,80 +832,90 @@ private:
                 }
                 continue;
             }
-            const QString t = Term(*leaf);
+            const QString t = Term(*leaf, params);
             if (!t.isEmpty()) parts << t;
         }
         for (const auto& [col, r] : ranges) {
             if (!r.haveLo) continue;   // records without a valid date pass an upper bound alone
-            const QString t = DateRange(col, r.lo, r.haveHi ? r.hi : QDate());
+            const Formula::ColumnSql c = column_(col);
+            if (c.expr.isEmpty() || !TextAffinity(c.declaredType)) continue;
+            if (r.haveHi && r.hi < r.lo) {
+                parts << QStringLiteral("0 = 1");   // nothing can match
+                continue;
+            }
+            if (branches && branches->empty()) {
+                DateBranches(c.expr, r.lo, r.haveHi ? r.hi : QDate(), branches);
+                continue;
+            }
+            const QString t = DateFilter(col, r.lo, r.haveHi ? r.hi : QDate(), params);
             if (!t.isEmpty()) parts << t;
         }
         return parts.join(QStringLiteral(" AND "));
     }
 
-    // Dates kept as text: "yyyy-MM-dd[...]" in the range, the compact
-    // "yyyyMMdd" in the range, and texts before the digits (leading
-    // blanks); the formula decides about each.
-    QString DateRange(int col, const QDate& lo, const QDate& hi)
+    static QString Iso(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+    static QString Compact(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+
+    // Dates kept as text, each form an index range of its own: yyyy-MM-dd
+    // (with anything after), yyyyMMdd, and texts before the digits
+    // (leading blanks). The branches do not overlap.
+    void DateBranches(const QString& c, const QDate& lo, const QDate& hi, std::vector<std::pair<QString, db::Params>>* out)
+    {
+        if (hi.isValid()) {
+            out->push_back({QStringLiteral("%1 >= ? AND %1 < ? AND substr(%1, 5, 1) = '-'").arg(c), {Iso(lo), Iso(hi.addDays(1))}});
+            out->push_back({QStringLiteral("%1 >= ? AND %1 < ? AND substr(%1, 5, 1) <> '-'").arg(c), {Compact(lo), Compact(hi.addDays(1))}});
+        } else {
+            out->push_back({QStringLiteral("%1 >= ?").arg(c), {Iso(lo)}});
+        }
+        out->push_back({QStringLiteral("%1 < '0'").arg(c), {}});
+    }
+
+    // The same as one filter (a superset of the three forms).
+    QString DateFilter(int col, const QDate& lo, const QDate& hi, db::Params* params)
     {
         const Formula::ColumnSql c = column_(col);
         if (c.expr.isEmpty() || !TextAffinity(c.declaredType)) return {};
-        if (hi.isValid() && hi < lo) {
-            params_->push_back(db::Value(0));
-            return QStringLiteral("0 = ?");   // nothing can match
-        }
-        auto iso = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
-        auto compact = [](const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); };
-        QString sql;
-        if (hi.isValid()) {
-            sql = QStringLiteral("((%1 >= ? AND %1 < ?) OR (%1 >= ? AND %1 < ?) OR %1 < '0')").arg(c.expr);
-            params_->push_back(iso(lo));
-            params_->push_back(iso(hi.addDays(1)));
-            params_->push_back(compact(lo));
-            params_->push_back(compact(hi.addDays(1)));
-        } else {
-            sql = QStringLiteral("(%1 >= ? OR %1 < '0')").arg(c.expr);
-            params_->push_back(iso(lo));
-        }
-        return sql;
+        params->push_back(Iso(lo));
+        if (!hi.isValid()) return QStringLiteral("(%1 >= ? OR %1 < '0')").arg(c.expr);
+        params->push_back(Compact(hi.addDays(1)));
+        return QStringLiteral("((%1 >= ? AND %1 < ?) OR %1 < '0')").arg(c.expr);
     }
 
-    QString Leaf(int col, Op op, const FValue& v)
+    QString Leaf(int col, Op op, const FValue& v, db::Params* params)
     {
         const Formula::ColumnSql c = column_(col);
         if (c.expr.isEmpty()) return {};
-        const bool nullMatches = Holds(op, Compare(FValue::Null(), v));
-        const QString orNull = nullMatches ? QStringLiteral(" OR %1 IS NULL").arg(c.expr) : QString();
+        // Where the empty value (Null, "", a text that is no number) passes,
+        // the formula decides alone.
+        if (Holds(op, Compare(FValue::Null(), v))) return {};
         if (TextAffinity(c.declaredType)) {
             // Every value of the column is text (or Null): text against text.
             if (v.kind != FValue::Kind::Text || op != Op::Eq) return {};
-            params_->push_back(v.text);
-            return QStringLiteral("(%1 = ?%2)").arg(c.expr, orNull);
+            params->push_back(v.text);
+            return QStringLiteral("%1 = ?").arg(c.expr);
         }
-        if (v.kind != FValue::Kind::Number && v.kind != FValue::Kind::Text) return {};
-        // Numbers compare as numbers (to within the formula's tolerance);
-        // texts stored in the column (sorted after every number) and, where
-        // the empty value passes, Nulls go to the formula.
-        const double x = v.kind == FValue::Kind::Number ? v.num : db::Val(v.text);
+        double x;
+        if (!NumericAffinity(c.declaredType) || !CleanNumber(v, &x)) return {};
+        if (v.kind == FValue::Kind::Text && op != Op::Eq) return {};   // texts in the column compare as texts
         constexpr double eps = 1e-9;
-        QString num;
         switch (op) {
         case Op::Eq:
-            num = QStringLiteral("%1 BETWEEN ? AND ?").arg(c.expr);
-            params_->push_back(x - eps);
-            params_->push_back(x + eps);
-            break;
-        case Op::Lt: num = QStringLiteral("%1 < ?").arg(c.expr); params_->push_back(x); break;
-        case Op::Le: num = QStringLiteral("%1 <= ?").arg(c.expr); params_->push_back(x + eps); break;
-        case Op::Gt: num = QStringLiteral("%1 > ?").arg(c.expr); params_->push_back(x); break;
-        case Op::Ge: num = QStringLiteral("%1 >= ?").arg(c.expr); params_->push_back(x - eps); break;
+            if (Whole(x)) {
+                params->push_back(static_cast<long long>(x));
+                return QStringLiteral("%1 = ?").arg(c.expr);
+            }
+            params->push_back(x - eps);
+            params->push_back(x + eps);
+            return QStringLiteral("%1 BETWEEN ? AND ?").arg(c.expr);
+        case Op::Lt: params->push_back(x); return QStringLiteral("%1 < ?").arg(c.expr);
+        case Op::Le: params->push_back(x + eps); return QStringLiteral("%1 <= ?").arg(c.expr);
+        case Op::Gt: params->push_back(x); return QStringLiteral("%1 > ?").arg(c.expr);
+        case Op::Ge: params->push_back(x - eps); return QStringLiteral("%1 >= ?").arg(c.expr);
         default: return {};
         }
-        return QStringLiteral("(%1 OR %2 >= ''%3)").arg(num, c.expr, orNull);
     }
 
     const std::function<Formula::ColumnSql(int)>& column_;
-    db::Params* params_;
 };
 
 } // namespace
@@ -928,11 +1010,11 @@ FValue Formula::EvaluateArg(const Aggregate& a, const std::vector<db::Value>& re
     return Eval(*a.arg, record, nullptr);
 }
 
-QString Formula::PushDown(const std::function<ColumnSql(int)>& column, db::Params* params) const
+Formula::Pushed Formula::PushDown(const std::function<ColumnSql(int)>& column) const
 {
     if (!root_) return {};
-    PushDownBuilder b(column, params);
-    return b.Term(*root_);
+    PushDownBuilder b(column);
+    return b.Root(*root_);
 }
 
 } // namespace report

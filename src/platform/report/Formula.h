@@ -128,11 +128,18 @@ public:
     static FValue EvaluateArg(const Aggregate& a, const std::vector<db::Value>& record);
 
     // The parts of the formula that a database query can do itself: SQL
-    // text with bound values that keeps at least every record the formula
-    // keeps (the formula still decides). column gives the SQL of a bound
-    // column and its declared type; empty text when nothing can be done.
+    // with bound values that keeps at least every record the formula keeps
+    // (the formula still decides). column gives the SQL of a bound column
+    // and its declared type. A date range becomes branches (dates written
+    // yyyy-MM-dd, written yyyyMMdd, and texts before the digits), each an
+    // index range of its own, to be read one after the other.
     struct ColumnSql { QString expr; QString declaredType; };
-    QString PushDown(const std::function<ColumnSql(int column)>& column, db::Params* params) const;
+    struct Pushed {
+        QString where;                 // empty: every row
+        db::Params params;
+        std::vector<std::pair<QString, db::Params>> branches;   // ANDed with where, read as a union
+    };
+    Pushed PushDown(const std::function<ColumnSql(int column)>& column) const;
 
 private:
     std::unique_ptr<Node> root_;
