@@ -183,18 +183,22 @@ bool DataReader::Next(std::vector<db::Value>& rec)
 // The main report or one subreport, bound to its data.
 struct RunPart {
     const Template* t = nullptr;
+    QString label;                         // the template (and subreport) for messages
+    QString selectionText;
     std::map<QString, QString> formulas;   // upper-cased name -> value
     std::unique_ptr<DataReader> data;
     Formula selection;
     std::vector<Aggregate> totals;         // Sum() and Count() of its expressions
     std::vector<int> sumCols;              // columns of its {sum:...} pieces
 
-    void Bind(Template& t, const std::map<QString, QString>& given, const std::vector<QString>& dataFiles, const QString& selectionText);
+    void Bind(Template& t, const std::map<QString, QString>& given, const std::vector<QString>& dataFiles, const QString& selection);
 };
 
-void RunPart::Bind(Template& tpl, const std::map<QString, QString>& given, const std::vector<QString>& dataFiles, const QString& selectionText)
+void RunPart::Bind(Template& tpl, const std::map<QString, QString>& given, const std::vector<QString>& dataFiles, const QString& selectionText_)
 {
     t = &tpl;
+    if (label.isEmpty()) label = tpl.fileName;
+    selectionText = selectionText_;
     for (const auto& [k, v] : given) formulas[k.toUpper()] = v;
     // Declared formulas not given print their defaults.
     for (const NamedFormula& f : tpl.formulas)
@@ -204,7 +208,7 @@ void RunPart::Bind(Template& tpl, const std::map<QString, QString>& given, const
     auto bindField = [&](const QString& table, const QString& field, const QString& where) {
         const int c = data->Resolve(table, field);
         if (c < 0)
-            throw ReportError(kErrTemplate, QStringLiteral("The report template %1 shows an unknown field {%2.%3} (%4).").arg(tpl.fileName, table, field, where));
+            throw ReportError(kErrTemplate, QStringLiteral("The report template %1 shows an unknown field {%2.%3} (%4).").arg(label, table, field, where));
         return c;
     };
     auto resolve = [&](const QString& table, const QString& field) { return data->Resolve(table, field); };
@@ -220,7 +224,7 @@ void RunPart::Bind(Template& tpl, const std::map<QString, QString>& given, const
             f.formula->Bind(resolve, named, &totals);
         } catch (const ReportError& e) {
             throw ReportError(kErrFormula, QStringLiteral("Error in a formula of the report template %1 (line %2): %3.\nFormula: %4")
-                                               .arg(tpl.fileName).arg(f.line).arg(e.message(), f.text));
+                                               .arg(label).arg(f.line).arg(e.message(), f.text));
         }
     };
     for (Group& g : tpl.groups) g.column = bindField(g.table, g.field, QStringLiteral("group"));
@@ -243,13 +247,13 @@ void RunPart::Bind(Template& tpl, const std::map<QString, QString>& given, const
     try {
         selection = Formula::Parse(selectionText);
         selection.Bind(resolve, named);
+        // What the database can select itself it does, with the indexes of
+        // the data files; the formula still decides about every row.
+        data->SetFilter(selection.PushDown([&](int column) { return data->ColumnSql(column); }));
     } catch (const ReportError& e) {
         throw ReportError(kErrFormula, QStringLiteral("Error in the selection formula of the report template %1: %2.\nFormula: %3")
-                                           .arg(tpl.fileName, e.message(), selectionText));
+                                           .arg(label, e.message(), selectionText));
     }
-    // What the database can select itself it does, with the indexes of the
-    // data files; the formula still decides about every row it returns.
-    data->SetFilter(selection.PushDown([&](int column) { return data->ColumnSql(column); }));
 }
 
 // ------------------------------------------------------------------ layout
@@ -313,7 +317,8 @@ private:
             try {
                 keep = s.part.selection.Matches(rec);
             } catch (const ReportError& e) {
-                throw ReportError(kErrFormula, QStringLiteral("Error in the selection formula of the report template %1: %2.").arg(t.fileName, e.message()));
+                throw ReportError(kErrFormula, QStringLiteral("Error in the selection formula of the report template %1: %2.\nFormula: %3")
+                                                   .arg(s.part.label, e.message(), s.part.selectionText));
             }
             if (keep) add(s, rec);
         }
@@ -351,7 +356,7 @@ private:
             try {
                 v = Formula::EvaluateArg(a, rec);
             } catch (const ReportError& e) {
-                throw ReportError(kErrFormula, QStringLiteral("Error in a total of the report template %1: %2.").arg(t.fileName, e.message()));
+                throw ReportError(kErrFormula, QStringLiteral("Error in a total of the report template %1: %2.").arg(s.part.label, e.message()));
             }
             if (a.kind == Aggregate::Kind::Count) values[k] = v.kind == FValue::Kind::Null ? 0 : 1;
             else values[k] = v.kind == FValue::Kind::Number ? v.num : (v.kind == FValue::Kind::Text ? db::Val(v.text) : 0);
@@ -407,7 +412,7 @@ private:
             return f.formula->Evaluate(s.Record(rec), &s);
         } catch (const ReportError& e) {
             throw ReportError(kErrFormula, QStringLiteral("Error in a formula of the report template %1 (line %2): %3.\nFormula: %4")
-                                               .arg(s.part.t->fileName).arg(f.line).arg(e.message(), f.text));
+                                               .arg(s.part.label).arg(f.line).arg(e.message(), f.text));
         }
     }
 
@@ -523,6 +528,7 @@ ReportRun::ReportRun(Template t, std::map<QString, QString> formulas, const std:
     main_->Bind(t_, formulas, dataFiles, selection);
     for (const auto& sub : t_.subreports) {
         auto part = std::make_unique<RunPart>();
+        part->label = t_.fileName + QStringLiteral(", subreport ") + sub->fileName;
         SubreportValues values;
         for (const auto& [name, v] : subreports)
             if (name.compare(sub->fileName, Qt::CaseInsensitive) == 0) values = v;

@@ -43,7 +43,9 @@ ReportTarget& ReportControl::Current()
 {
     const QString name = SubreportToChange.trimmed();
     if (name.isEmpty()) return main_;
-    return subs_[name.toUpper()];
+    ReportTarget& t = subs_[name.toUpper()];
+    if (t.name.isEmpty()) t.name = name;
+    return t;
 }
 
 int ReportControl::PrinterSetup()
@@ -196,7 +198,7 @@ int ReportControl::run()
     std::map<QString, SubreportValues> subValues;
     for (const auto& [key, target] : subs_) {
         const Template* sub = t.FindSubreport(key);
-        if (!sub) throw ReportError(kErrTemplate, QStringLiteral("The report template %1 has no subreport %2.").arg(t.fileName, key));
+        if (!sub) throw ReportError(kErrTemplate, QStringLiteral("The report template %1 has no subreport %2.").arg(t.fileName, target.name));
         SubreportValues v;
         v.formulas = namedOf(*sub, target.formulas, t.fileName + QStringLiteral(", subreport ") + sub->fileName);
         v.dataFiles = filesOf(target.dataFiles);

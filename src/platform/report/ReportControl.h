@@ -61,6 +61,7 @@ void SetPrinterSetupHandler(PrinterSetupHandler handler);
 
 // The values that belong to the main report or to one subreport.
 struct ReportTarget {
+    QString name;                // the subreport's name as the window wrote it
     QString selection, password;
     std::map<int, QString> formulas, dataFiles;
 };
