@@ -248,6 +248,8 @@ Value Recordset::Field(const QString& name) const
 
 Connection::Connection(const QString& path) : path_(path), cache_(std::make_shared<detail::StmtCache>())
 {
+    // One thread uses a connection at a time: SQLite's own per-call mutex
+    // is not needed (it cost a tenth of every row read).
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

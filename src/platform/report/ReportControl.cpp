@@ -85,23 +85,7 @@ std::pair<QString, QString> ParseNamedFormula(const QString& text)
 
 void ReportControl::Reset()
 {
-    ReportFileName.clear();
-    main_ = ReportTarget();
-    subs_.clear();
-    SubreportToChange.clear();
-    ReadDataAnew = false;
-    WindowState = 0;
-    Destination = ToWindow;
-    PrintFileName.clear();
-    PrintFileType = FilePdf;
-    WindowTitle.clear();
-    PrinterName.clear();
-    CopiesToPrinter = 1;
-    ExportFolder.clear();
-    WindowShowButtons = true;
-    lastErrorNumber_ = 0;
-    lastError_.clear();
-    lastPages_ = 0;
+    *this = ReportControl();
 }
 
 QString ReportControl::EffectiveExportFolder() const

@@ -73,7 +73,10 @@ class ReportControl;
 class TargetText {
 public:
     TargetText& operator=(const QString& value);
-    TargetText& operator=(const TargetText&) = delete;
+    // Assigning a whole control keeps each member bound to its own control
+    // (the values themselves travel with the control's targets).
+    TargetText& operator=(const TargetText&) { return *this; }
+    TargetText(const TargetText&) = delete;
     operator QString() const;
     QString value() const { return *this; }
 private:
@@ -87,7 +90,7 @@ class ReportControl {
 public:
     ReportControl() = default;
     ReportControl(const ReportControl&) = delete;
-    ReportControl& operator=(const ReportControl&) = delete;
+    ReportControl& operator=(const ReportControl&) = default;
 
     // Clears every value set on the control.
     void Reset();
