@@ -136,12 +136,19 @@ TEST_F(PushDown, ARegisterReadsItsRowsThroughTheIndex)
 
 TEST_F(PushDown, DataFilesAreOpenedForReadingOnly)
 {
+    // Rows a window has just written on its open connection (still in the
+    // write-ahead log) are read.
+    db::Connection writer(file("D.sdb"));
+    writer.Execute("INSERT INTO T (Id, DocId) VALUES (100, 'new')");
     report::Template t = report::Template::Parse(kTemplate, "RptT.rpt");
     report::DataReader data(t, {file("D.sdb"), file("D.sdb")});
     data.Start();
     std::vector<db::Value> rec;
+    int last = 0;
+    while (data.Next(rec)) last = rec[0].toInt();
+    EXPECT_EQ(last, 100);
+    // A writer is not blocked by the report's reading.
+    data.Start();
     ASSERT_TRUE(data.Next(rec));
-    // A writer elsewhere is not blocked by the report's reading.
-    db::Connection cn(file("D.sdb"));
-    EXPECT_NO_THROW(cn.Execute("UPDATE T SET Code = 'Z' WHERE Id = 1"));
+    EXPECT_NO_THROW(writer.Execute("UPDATE T SET Code = 'Z' WHERE Id = 1"));
 }

@@ -347,8 +347,8 @@ private:
             s.counts[g + 1] = 0;
             std::fill(s.sums[g + 1].begin(), s.sums[g + 1].end(), 0.0);
             std::fill(s.totals[g + 1].begin(), s.totals[g + 1].end(), 0.0);
+            place(s, t.groups[g].header, &rec, g + 1);
         }
-        // Totals count the record before its group header shows them.
         std::vector<double> values(s.part.totals.size());
         for (size_t k = 0; k < s.part.totals.size(); ++k) {
             const Aggregate& a = s.part.totals[k];
@@ -366,7 +366,6 @@ private:
             for (size_t k = 0; k < s.part.sumCols.size(); ++k) s.sums[l][k] += rec[static_cast<size_t>(s.part.sumCols[k])].toDouble();
             for (size_t k = 0; k < values.size(); ++k) s.totals[l][k] += values[k];
         }
-        for (size_t g = changed; g < t.groups.size(); ++g) place(s, t.groups[g].header, &rec, g + 1);
         place(s, t.detail, &rec, s.levels - 1);
         s.prev = rec;
         s.havePrev = true;
