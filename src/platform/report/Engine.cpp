@@ -82,6 +82,25 @@ DataReader::DataReader(const Template& t, const std::vector<QString>& dataFiles)
 
     QStringList select;
     for (const Column& c : columns_) select << c.sql;
+    // Without sort keys the records come in the tables' own order, also
+    // when an index selects them: each table's row id, kept after the
+    // record's columns.
+    QStringList rowOrder, rowOrderByNumber;
+    if (t.groups.empty() && t.sort.empty()) {
+        bool haveRowIds = true;
+        for (size_t i = 0; i < t.tables.size() && haveRowIds; ++i) {
+            try {
+                cn_->Query(QStringLiteral("SELECT rowid FROM %1.%2 LIMIT 0").arg(tableSchema[i], Ident(tableName[i]))).Close();
+            } catch (const db::Error&) {
+                haveRowIds = false;
+            }
+        }
+        for (size_t i = 0; haveRowIds && i < t.tables.size(); ++i) {
+            select << tableAlias[i] + QStringLiteral(".rowid");
+            rowOrder << tableAlias[i] + QStringLiteral(".rowid");
+            rowOrderByNumber << QString::number(columns_.size() + i + 1);
+        }
+    }
     QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                   tableSchema[0] + QLatin1Char('.') + Ident(tableName[0]) + QLatin1Char(' ') + tableAlias[0];
     for (size_t i = 1; i < t.tables.size(); ++i) {
@@ -98,6 +117,10 @@ DataReader::DataReader(const Template& t, const std::vector<QString>& dataFiles)
     };
     for (const Group& g : t.groups) addOrder(g.table, g.field, false);
     for (const SortKey& s : t.sort) addOrder(s.table, s.field, s.descending);
+    if (order.isEmpty()) {
+        order = rowOrder;
+        byNumber = rowOrderByNumber;
+    }
     if (!order.isEmpty()) {
         order_ = QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
         orderByNumber_ = QStringLiteral(" ORDER BY ") + byNumber.join(QStringLiteral(", "));
