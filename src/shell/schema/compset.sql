@@ -12,3 +12,16 @@ CREATE TABLE IF NOT EXISTS FormDef (
     CapTaxType TEXT, CapTaxRate TEXT, CapTaxVal TEXT,
     CapCol1 TEXT, CapCol2 TEXT, CapCol3 TEXT, CapRmk1 TEXT, CapRmk2 TEXT
 );
+-- Print formats chosen for a company: at most one row per document and kind.
+CREATE TABLE IF NOT EXISTS PrnFrmt (
+    PrnFrmtId INTEGER PRIMARY KEY,
+    NewId INTEGER,
+    OldId INTEGER,           -- kind of format: 1 graphics, 2 text
+    DocId INTEGER,
+    ERPDocType TEXT,
+    FrmtName TEXT,           -- template file, from FrmtList.FrmtName
+    FrmtListId INTEGER,
+    FormListId INTEGER,
+    RptHdng TEXT             -- report heading, at most 30 characters
+);
+CREATE INDEX IF NOT EXISTS ixPrnFrmtDoc ON PrnFrmt (NewId, OldId, DocId);
