@@ -1016,6 +1016,16 @@ bool frmGridVoucher::previewKey(QKeyEvent* ke)
     }
     QWidget* focus = QApplication::focusWidget();
     if (!focus) return false;
+    if (ke->key() == Qt::Key_Escape) {
+        // Esc closes an open cell editor (its text dropped); otherwise it is Close.
+        if (txtGrid->isVisible() || cmbAct->isVisible() || cmbUnderAct->isVisible()) {
+            hideEditors();
+            if (Fg->isEnabled()) Fg->setFocus();
+        } else {
+            cmdVchr_Click(8);
+        }
+        return true;
+    }
     if (focus == txtDocNo[0] && (ke->key() == Qt::Key_PageUp || ke->key() == Qt::Key_PageDown)) {
         navigate(ke->key() == Qt::Key_PageUp);
         txtDocNo[0]->setFocus();

@@ -351,6 +351,20 @@ TEST_F(JournalWindow, BrowseSearchEditAndDelete)
     expectSound();
 }
 
+// Esc is Close: it asks, and only Yes unloads the window.
+TEST_F(JournalWindow, EscapeAsksBeforeClosing)
+{
+    boxes.Answer(vb::No);
+    QTest::keyClick(box("txtDocNo", 0), Qt::Key_Escape);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Are you sure to quit?")});
+    ASSERT_FALSE(frm.isNull());
+    EXPECT_TRUE(frm->isVisible());
+    boxes.Answer(vb::Yes);
+    QTest::keyClick(box("txtDocNo", 0), Qt::Key_Escape);
+    QTest::qWait(0);
+    EXPECT_TRUE(frm.isNull() || !frm->isVisible());
+}
+
 // A party line brings up the bill-wise window; when the save then fails,
 // nothing of it stays.
 TEST_F(JournalWindow, BillWiseWindowForAPartyLineAndRollback)
