@@ -19,10 +19,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -85,6 +87,7 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
     setWindowTitle(cfg_.caption);
     setAttribute(Qt::WA_DeleteOnClose);
     kit::Place(this, 0, 500, 11910, 6480);
+    setFixedSize(size());
 
     caption(this, QStringLiteral("lblDocPref"), QStringLiteral("Prefix"), 2250, 240);
     caption(this, QStringLiteral("lblDocNo"), QStringLiteral("No"), 3570, 240);
@@ -104,9 +107,15 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
     cmdDown = new QPushButton(QStringLiteral("q"), this);
     kit::Name(cmdDown, QStringLiteral("cmdDown"));
     kit::Place(cmdDown, 1650, 630, 315, 195);
+    // Arrow heads of the "Wingdings 3" font; plain arrows where it is missing.
+    const bool wingdings = QFontDatabase::families().contains(QStringLiteral("Wingdings 3"));
     for (QPushButton* b : {cmdUp, cmdDown}) {
-        b->setFont(QFont(QStringLiteral("Wingdings 3")));
+        if (wingdings) b->setFont(QFont(QStringLiteral("Wingdings 3")));
         b->setAutoDefault(false);
+    }
+    if (!wingdings) {
+        cmdUp->setText(QStringLiteral("\u25B2"));
+        cmdDown->setText(QStringLiteral("\u25BC"));
     }
 
     caption(this, QStringLiteral("lblDate"), QStringLiteral("Date :"), 6450, 480);
@@ -145,6 +154,7 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
     kit::Name(Fg, QStringLiteral("Fg"));
     kit::Place(Fg, 870, 1680, 10755, 2295);
     Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Fg->installEventFilter(this);
 
     txtGrid = new QLineEdit(this);
     kit::Name(txtGrid, QStringLiteral("txtGrid"));
@@ -223,6 +233,22 @@ void frmGridVoucher::Load()
         ShowVoucher();
         Ctx().lngOpenTrnId = 0;
     }
+}
+
+bool frmGridVoucher::eventFilter(QObject* o, QEvent* e)
+{
+    // The grid always has a current cell when it gets the focus.
+    if (o == Fg && e->type() == QEvent::FocusIn && (Fg->currentRow() < 1 || Fg->currentColumn() < 1) && Fg->Rows() > 1)
+        Fg->setCurrentCell(1, kCode);
+    return QWidget::eventFilter(o, e);
+}
+
+void frmGridVoucher::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // At the top left of the work area, 500 twips down.
+    if (!placed_ && qobject_cast<QMdiSubWindow*>(parentWidget())) parentWidget()->move(0, kit::Tw(500));
+    placed_ = true;
 }
 
 frmGridVoucher::~frmGridVoucher()

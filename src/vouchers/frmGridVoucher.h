@@ -81,6 +81,8 @@ protected:
     // ledger line asked for: the most derived constructor calls it last.
     void Load();
 
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     // The window's own link steps (journal: the sales bill).
     virtual vchr::Protocol MakeProtocol() const;
     // The link of a shown voucher (kind: File1.LinkId).
@@ -189,6 +191,7 @@ private:
     bool closedByEnter_ = false;
     int lastRow_ = 0;
     bool inCellChange_ = false;
+    bool placed_ = false;
     struct Entry { long file1Id; long long docNo; };
     std::optional<std::vector<Entry>> list_;
     QString listPrefix_;
