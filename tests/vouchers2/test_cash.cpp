@@ -1,8 +1,26 @@
 // The cash deposit and cash withdrawal windows driven as a user drives them.
+#include "common/TextLayout.h"
+#include "platform/ui/WindowRegistry.h"
 #include "vouchers/frmCashVoucher.h"
 #include "vouchers2/WindowFixture.h"
 
+#include <QDialog>
+
 namespace {
+
+// Stands in for the voucher print dialog: keeps what it was handed.
+struct PrintRequest { int doc = 0; long id = 0; QString words; };
+PrintRequest lastPrint;
+class PrintDialogStub : public QDialog {
+public:
+    PrintDialogStub() { setAttribute(Qt::WA_DeleteOnClose); }
+    int exec() override
+    {
+        lastPrint = {Ctx().intRptDocId, Ctx().lngPrnTrnId, Ctx().strAmtWords};
+        close();
+        return QDialog::Accepted;
+    }
+};
 
 class CashDeposit : public WindowTest<frmCashDep> {
 protected:
@@ -163,10 +181,20 @@ TEST_F(CashWithdrawal, NeedsAChequeAndCreditsTheBank)
               QStringLiteral("63/43.0/2/ /300.0"));
     EXPECT_EQ(text(QStringLiteral("SELECT ActId || '/' || ActEffect FROM File2")), QStringLiteral("1.0/1"));
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File4")), 0);
-    // Print with nothing shown does nothing.
-    Ctx().intRptDocId = 0;
+    // Print with nothing shown does nothing; Save & Print hands the voucher
+    // just saved to the print dialog.
+    kit::RegisterWindow(QStringLiteral("RptVoucherWP"), [] { return static_cast<QWidget*>(new PrintDialogStub); });
+    lastPrint = {};
     click(4);
-    EXPECT_EQ(Ctx().intRptDocId, 0);
+    EXPECT_EQ(lastPrint.doc, 0);
+    begin(QStringLiteral("CW/"));
+    type(box("txtBnkCode"), QStringLiteral("SBI"));
+    type(box("txtAmt"), QStringLiteral("40"));
+    box("txtChq")->setText(QStringLiteral("88"));
+    click(5);
+    EXPECT_EQ(lastPrint.doc, 63);
+    EXPECT_EQ(lastPrint.id, static_cast<long>(num(QStringLiteral("SELECT File1Id FROM File1 WHERE ChqNo = '88'"))));
+    EXPECT_EQ(lastPrint.words, AmtToWords(40, 0) + QStringLiteral(" Only"));
     expectSound();
 }
 
