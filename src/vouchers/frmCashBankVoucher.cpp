@@ -15,7 +15,7 @@ frmCashBankVoucher::frmCashBankVoucher(const Config& config, QWidget* parent) : 
 {
     auto* lblChq = new QLabel(QStringLiteral("Cheque No. :"), this);
     kit::Name(lblChq, QStringLiteral("lblChqNo"));
-    kit::Place(lblChq, 900, 1290, 1100, 255);
+    kit::Place(lblChq, 900, 1290, 1130, 255);
     txtChqNo = new QLineEdit(this);
     kit::Name(txtChqNo, QStringLiteral("txtChqNo"));
     kit::Place(txtChqNo, 2040, 1230, 1400, 300);
@@ -23,10 +23,13 @@ frmCashBankVoucher::frmCashBankVoucher(const Config& config, QWidget* parent) : 
     kit::DropApostrophe(txtChqNo);
     auto* lblChqDate = new QLabel(QStringLiteral("Cheque Date :"), this);
     kit::Name(lblChqDate, QStringLiteral("lblChqDate"));
-    kit::Place(lblChqDate, 3550, 1290, 1100, 255);
+    kit::Place(lblChqDate, 3550, 1290, 1350, 255);
     dtpCheque = new DateBox(this);
     kit::Name(dtpCheque, QStringLiteral("dtpCheque"));
-    kit::Place(dtpCheque, 4650, 1230, 1365, 315);
+    kit::Place(dtpCheque, 4950, 1230, 1365, 315);
+    // The longer account caption takes two lines beside the account boxes.
+    lblAcc->setWordWrap(true);
+    kit::Place(lblAcc, 120, 780, 1850, 450);
     setTabOrder(cmbActName, txtChqNo);
     setTabOrder(txtChqNo, dtpCheque);
     setTabOrder(dtpCheque, Fg);

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -125,9 +126,15 @@ void frmCashVoucher::buildControls()
         cmdDown = new QPushButton(QStringLiteral("q"), this);
         kit::Name(cmdDown, QStringLiteral("cmdDown"));
         kit::Place(cmdDown, 840, 450, 315, 195);
+        // Arrow heads of the "Wingdings 3" font; plain arrows where it is missing.
+        const bool wingdings = QFontDatabase::families().contains(QStringLiteral("Wingdings 3"));
         for (QPushButton* b : {cmdUp, cmdDown}) {
-            b->setFont(QFont(QStringLiteral("Wingdings 3")));
+            if (wingdings) b->setFont(QFont(QStringLiteral("Wingdings 3")));
             b->setAutoDefault(false);
+        }
+        if (!wingdings) {
+            cmdUp->setText(QStringLiteral("\u25B2"));
+            cmdDown->setText(QStringLiteral("\u25BC"));
         }
         connect(cmdUp, &QPushButton::clicked, this, [this] { cmdUp_Click(); });
         connect(cmdDown, &QPushButton::clicked, this, [this] { cmdDown_Click(); });
@@ -170,7 +177,7 @@ void frmCashVoucher::buildControls()
     if (deposit_) {
         Fg = new FlexGrid(this);
         kit::Name(Fg, QStringLiteral("Fg"));
-        kit::Place(Fg, 240, 1500, 6600, 2600);
+        kit::Place(Fg, 240, 1500, 5500, 2600);
         Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
         Fg->setFont(QFont(QStringLiteral("Verdana")));
         Fg->SetRows(2);

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 REGISTER_WINDOW(frmRecVchrWP);
 
@@ -46,14 +47,16 @@ frmRecVchrWP::frmRecVchrWP(QWidget* parent) : frmCashBankVoucher(receiptConfig()
 {
     auto* lblBnk = new QLabel(QStringLiteral("Drawn On Bank :"), this);
     kit::Name(lblBnk, QStringLiteral("lblBnk"));
-    kit::Place(lblBnk, 6150, 1290, 1250, 255);
+    kit::Place(lblBnk, 6450, 1290, 1500, 255);
     txtBnkCode = new QLineEdit(this);
     kit::Name(txtBnkCode, QStringLiteral("txtBnkCode"));
-    kit::Place(txtBnkCode, 7450, 1230, 1000, 300);
+    kit::Place(txtBnkCode, 7980, 1230, 900, 300);
     kit::DropApostrophe(txtBnkCode);
     cmbBnkName = new QComboBox(this);
     kit::Name(cmbBnkName, QStringLiteral("cmbBnkName"));
-    kit::Place(cmbBnkName, 8500, 1230, 3100, 315);
+    kit::Place(cmbBnkName, 8940, 1230, 2700, 315);
+    // The longer Save & Print caption gets the room between Print and Save.
+    kit::Place(cmdVchr[5], 6450, 5400, 1800, 405);
     cmbBnkName->setEditable(true);
     cmbBnkName->setInsertPolicy(QComboBox::NoInsert);
     kit::DropApostrophe(cmbBnkName->lineEdit());
