@@ -93,6 +93,7 @@ frmCashVoucher::frmCashVoucher(bool deposit, QWidget* parent)
     if (Ctx().lngOpenTrnId >= 1) {
         lngFile1Id = Ctx().lngOpenTrnId;
         ShowVoucher();
+        if (cmdVchr[1]->isEnabled()) cmdVchr[1]->setFocus();
         Ctx().lngOpenTrnId = 0;
         closeList();
     }

@@ -198,6 +198,34 @@ TEST_F(CashWithdrawal, NeedsAChequeAndCreditsTheBank)
     expectSound();
 }
 
+// Edited and deleted like a deposit, without its notes.
+TEST_F(CashWithdrawal, EditAndDelete)
+{
+    begin(QStringLiteral("CW/"));
+    type(box("txtBnkCode"), QStringLiteral("SBI"));
+    type(box("txtAmt"), QStringLiteral("300"));
+    box("txtChq")->setText(QStringLiteral("77"));
+    click(6);
+    const long id = static_cast<long>(num(QStringLiteral("SELECT File1Id FROM File1")));
+    show(id);
+    EXPECT_EQ(box("txtChq")->text(), QStringLiteral("77"));
+    EXPECT_FALSE(box("txtChq")->isEnabled());
+    edit();
+    type(box("txtAmt"), QStringLiteral("350"));
+    type(w<QComboBox>("cmbBnkName"), QStringLiteral("HDFC Bank"));
+    boxes.Clear();
+    click(6);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Voucher Saved.")});
+    EXPECT_EQ(text(QStringLiteral("SELECT ActId || '/' || DocAmt || '/' || DocNo FROM File1 WHERE File1Id = ?"), {id}),
+              QStringLiteral("44.0/350.0/1.0"));
+    EXPECT_EQ(num(QStringLiteral("SELECT Amt FROM File2 WHERE File1Id = ?"), {id}), 350);
+    show(id);
+    boxes.Clear();
+    remove({vb::Yes});
+    EXPECT_EQ(boxes.Texts(), QStringList({QStringLiteral("Are you sure to delete this Voucher?"), QStringLiteral("Voucher Deleted.")}));
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")) + num(QStringLiteral("SELECT COUNT(*) FROM File2")), 0);
+}
+
 // Only the current company's banks are offered and found.
 TEST_F(CashWithdrawal, BanksOfThisCompanyOnly)
 {
