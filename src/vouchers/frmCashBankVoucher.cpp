@@ -19,8 +19,7 @@ frmCashBankVoucher::frmCashBankVoucher(const Config& config, QWidget* parent) : 
     txtChqNo = new QLineEdit(this);
     kit::Name(txtChqNo, QStringLiteral("txtChqNo"));
     kit::Place(txtChqNo, 2040, 1230, 1400, 300);
-    txtChqNo->setMaxLength(15);
-    kit::DropApostrophe(txtChqNo);
+    txtChqNo->setMaxLength(15);   // any text: it is stored as a value
     auto* lblChqDate = new QLabel(QStringLiteral("Cheque Date :"), this);
     kit::Name(lblChqDate, QStringLiteral("lblChqDate"));
     kit::Place(lblChqDate, 3550, 1290, 1350, 255);

@@ -37,7 +37,8 @@ TEST_F(PaymentWindow, ByBankNeedsAChequeByCashSavesNone)
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Enter Cheque No.")});
     EXPECT_EQ(boxes.Last()->title, QStringLiteral("Validation Message"));
     // The cheque number travels as a value, apostrophe and all.
-    box("txtChqNo")->setText(QStringLiteral("12'3"));
+    box("txtChqNo")->setFocus();
+    QTest::keyClicks(box("txtChqNo"), QStringLiteral("12'3"));
     boxes.Clear();
     click(6);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Voucher Saved.")});
