@@ -1165,7 +1165,8 @@ bool frmGridVoucher::editorKey(QKeyEvent* ke)
     txtGrid->clear();
     txtGrid->hide();
     Fg->setFocus();
-    Fg->setCurrentCell(row, col >= kAmt ? kCode : std::min<int>(col + 1, kAmt));
+    const int nextRow = cfg_.amountToNextLine && col >= kAmt && row + 1 < Fg->Rows() ? row + 1 : row;
+    Fg->setCurrentCell(nextRow, col >= kAmt ? kCode : std::min<int>(col + 1, kAmt));
     return true;
 }
 

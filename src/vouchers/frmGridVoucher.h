@@ -49,6 +49,7 @@ public:
         bool f12SaveAndPrint = false;     // F12 acts as Save & Print while it is enabled
         QString saveAndPrintCaption = QStringLiteral("S&a&ve && Print");
         QString errorPrefix;              // before the save's error texts
+        bool amountToNextLine = false;    // an accepted amount moves on to the next line's code
     };
 
     explicit frmGridVoucher(const Config& config, QWidget* parent = nullptr);

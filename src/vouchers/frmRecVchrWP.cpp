@@ -39,6 +39,7 @@ frmGridVoucher::Config receiptConfig()
     c.f12SaveAndPrint = true;
     c.saveAndPrintCaption = QStringLiteral("S&a&ve && Print (F12)");
     c.errorPrefix = QStringLiteral("In Saving");
+    c.amountToNextLine = true;
     return c;
 }
 } // namespace

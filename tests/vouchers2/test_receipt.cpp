@@ -76,6 +76,7 @@ TEST_F(ReceiptWindow, FreeNumberOpensAtOnceBankNeedsChequeAndDrawnBank)
     type(box("txtActCode"), QStringLiteral("SBI"));
     cell(1, 1, QStringLiteral("SALARY"));
     cell(1, 4, QStringLiteral("75"));
+    EXPECT_EQ(std::pair(grid()->Row(), grid()->Col()), std::pair(2, 1));   // on to the next line's code
     boxes.Clear();
     click(6);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Enter Cheque No.")});
