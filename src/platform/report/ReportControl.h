@@ -62,7 +62,7 @@ public:
     QString PrinterName;         // ToPrinter: empty for the default printer
     int CopiesToPrinter = 1;
     // Where file output goes; empty = the local output folder of the
-    // company (strLocFldr), or the program folder when none is set.
+    // company (strLocFldr), or the user's documents folder when none is set.
     QString ExportFolder;
     // The preview-window options (buttons shown); all on by SetReportWindow.
     bool WindowShowButtons = true;
