@@ -150,6 +150,15 @@ bool frmRecVchrWP::bankNameValidate()
 
 std::vector<QWidget*> frmRecVchrWP::chequeFields() const { return {txtChqNo, dtpCheque, txtBnkCode, cmbBnkName}; }
 
+void frmRecVchrWP::clearBank()
+{
+    kit::SetTag(txtBnkCode, QString());
+    txtBnkCode->clear();
+    kit::SetTag(cmbBnkName, QString());
+    cmbBnkName->setCurrentIndex(-1);
+    cmbBnkName->setEditText(QString());
+}
+
 void frmRecVchrWP::clearChequeFields()
 {
     frmCashBankVoucher::clearChequeFields();

@@ -24,12 +24,15 @@ protected:
     void PrintVoucher() override;
     std::vector<QWidget*> chequeFields() const override;
     void clearChequeFields() override;
+    void OnReset() override { clearBank(); }
+    void OnNewState() override { clearBank(); }
 
 private:
     void ReadPrintMode();
     bool bankCodeValidate();
     bool bankNameValidate();
     void setBank(long id);
+    void clearBank();
 
     QLineEdit* txtBnkCode = nullptr;
     QComboBox* cmbBnkName = nullptr;

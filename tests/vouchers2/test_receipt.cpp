@@ -100,6 +100,13 @@ TEST_F(ReceiptWindow, FreeNumberOpensAtOnceBankNeedsChequeAndDrawnBank)
     EXPECT_EQ(text(QStringLiteral("SELECT ActId || '/' || ActEffect FROM File2")), QStringLiteral("17.0/2"));
     EXPECT_FALSE(frm->IsNew());
     EXPECT_EQ(box("txtDocNo", 0)->text(), QStringLiteral("R/"));
+    // The next receipt starts without the last one's bank.
+    enterBankReceipt();
+    box("txtChqNo")->setText(QStringLiteral("C-10"));
+    boxes.Clear();
+    click(6);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Enter Bank Name.")});
+    click(7);
 
     // Into cash: no cheque, no drawn-on bank, today's date.
     begin(QStringLiteral("R/"));
