@@ -16,6 +16,13 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
 
 bool DateBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
+void DateBox::resizeEvent(QResizeEvent* e)
+{
+    QDateEdit::resizeEvent(e);
+    const int needed = sizeHint().width();
+    if (width() < needed) resize(needed, height());
+}
+
 namespace {
 const int kKeyRole = Qt::UserRole;
 

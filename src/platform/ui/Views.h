@@ -4,13 +4,16 @@
 #include <QTreeWidget>
 
 // A date picker showing "dd-MMM-yyyy". Its day, month and year are edited
-// in place (arrow keys, typing); Tab leaves the box in one step.
+// in place (arrow keys, typing); Tab leaves the box in one step. A box
+// placed narrower than its whole date grows to the right, so the year is
+// never cut off whatever the screen's font.
 class DateBox : public QDateEdit {
     Q_OBJECT
 public:
     explicit DateBox(QWidget* parent = nullptr);
 protected:
     bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent* e) override;
 };
 
 // A report-style list view: columns with headings, items with sub-items
