@@ -25,3 +25,26 @@ CREATE TABLE IF NOT EXISTS PrnFrmt (
     RptHdng TEXT             -- report heading, at most 30 characters
 );
 CREATE INDEX IF NOT EXISTS ixPrnFrmtDoc ON PrnFrmt (NewId, OldId, DocId);
+-- Text-mode printer and local output folder of a company (one row).
+CREATE TABLE IF NOT EXISTS PrintSet (
+    PrintSetId INTEGER PRIMARY KEY,
+    NewId INTEGER,
+    PrintName TEXT,          -- "LPT1" or an installed printer's name
+    LocFldr TEXT,            -- empty: the program folder
+    PrintExt1 TEXT,
+    Pprsize INTEGER          -- paper size code of text-mode pages
+);
+-- Up to five heading lines per company and document type.
+CREATE TABLE IF NOT EXISTS RptHead (
+    RptHeadId INTEGER PRIMARY KEY,
+    NewId INTEGER,
+    DocId INTEGER,
+    Line1 TEXT, Line2 TEXT, Line3 TEXT, Line4 TEXT, Line5 TEXT
+);
+-- Captions of the two product-number fields (one row per company).
+CREATE TABLE IF NOT EXISTS PrdNoCap (
+    PrdNoCapId INTEGER PRIMARY KEY,
+    NewId INTEGER,
+    Cap1 TEXT,
+    Cap2 TEXT
+);
