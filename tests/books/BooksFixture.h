@@ -12,6 +12,7 @@
 #include "support/Fixture.h"
 
 #include <QDate>
+#include <QHash>
 #include <vector>
 
 struct VLine {
@@ -53,6 +54,7 @@ protected:
         mst->Execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) "
                                     "VALUES (?, 1, 1, ?, ?, ?)"),
                      {static_cast<long long>(id), name, static_cast<long long>(grp), code});
+        groupOf[id] = grp;
     }
 
     // A voucher with its header and lines (line keys follow the header's: 10 x id + n).
@@ -62,14 +64,16 @@ protected:
     {
         trn->Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, "
                                     "GrpId, ActId, ActEffect, DocAmt, DocRmk, ChqNo, DrawnBank) "
-                                    "VALUES (?, ?, ' V', ?, 1, 1, '1', ?, 0, ?, ?, ?, ?, ?, ?)"),
+                                    "VALUES (?, ?, ' V', ?, 1, 1, '1', ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {static_cast<long long>(id), QString::number(docId), static_cast<double>(id), date,
+                      static_cast<double>(groupOf.value(act)),
                       static_cast<double>(act), QString::fromLatin1(effect), amt, rmk, chq, static_cast<long long>(drawn)});
         int n = 0;
         for (const VLine& l : lines)
             trn->Execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, DocRmk, ChqNo) "
-                                        "VALUES (?, ?, 0, ?, ?, ?, ?, ?)"),
-                         {static_cast<long long>(id * 10 + (++n)), static_cast<long long>(id), static_cast<double>(l.act),
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {static_cast<long long>(id * 10 + (++n)), static_cast<long long>(id),
+                          static_cast<double>(groupOf.value(l.act)), static_cast<double>(l.act),
                           QString::fromLatin1(l.effect), l.amt, l.rmk, l.chq});
     }
 
@@ -90,4 +94,5 @@ protected:
 
     QDate F;
     db::ConnPtr mst, trn, work;
+    QHash<long, long> groupOf{{1, 2}};
 };
