@@ -194,6 +194,30 @@ TEST_F(LedgerWindows, ScreenViewShowsTheRunAndOpensVouchers)
     EXPECT_EQ(workRows(), 0);
 }
 
+TEST_F(LedgerWindows, AFailingBuildIsToldOnceAndNothingIsShown)
+{
+    work->Execute(QStringLiteral("CREATE TRIGGER failThird BEFORE INSERT ON ActLedg WHEN NEW.SrNo = 3 "
+                                 "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    ReportDialog* d = open("rptLedger");
+    chooseByName(d, QStringLiteral("Bank B"));
+    setPeriod(d, 30);
+    QTest::mouseClick(find<QPushButton>(d, "cmdOk"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("(Processing ledger) ")));
+    EXPECT_EQ(kit::FindOpen(QStringLiteral("frmLedger")), nullptr);
+    EXPECT_EQ(workRows(), 0);
+    // Window mode with a start page above 1 prints nothing and says so.
+    boxes.Clear();
+    work->Execute(QStringLiteral("DROP TRIGGER failThird"));
+    find<QRadioButton>(d, "optPrinter")->setChecked(true);
+    find<QRadioButton>(d, "optWinMode")->setChecked(true);
+    find<QCheckBox>(d, "chSelPg")->setChecked(true);
+    find<QLineEdit>(d, "txtPgNo")->setText(QStringLiteral("2"));
+    QTest::mouseClick(find<QPushButton>(d, "cmdOk"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("nothing was printed")));
+}
+
 TEST_F(LedgerWindows, CreditBalancesRedAndInterestDays)
 {
     ReportDialog* d = open("rptLedger");
