@@ -4,6 +4,7 @@
 //     same rows in the same order (the ratio is printed; aim: within 2x);
 //   - peak memory of the build, the text print and the screen view at
 //     10,000 and 100,000 lines (C++ heap and SQLite's own; aim: flat).
+#include "accounts/BalanceEngine.h"
 #include "balance_data.h"
 #include "books/LedgerBuild.h"
 #include "books/LedgerText.h"
@@ -130,12 +131,27 @@ void BM_BareQuery(benchmark::State& state)
 }
 BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond);
 
+// The opening balance a build starts from (part of every build).
+void BM_OpeningBalance(benchmark::State& state)
+{
+    Books& b = books();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetActBal(busy(100000), QDate(2024, 4, 1), QStringLiteral("OP"), *b.trn, b.mst.get(), 1, 1));
+}
+BENCHMARK(BM_OpeningBalance)->Unit(benchmark::kMillisecond);
+
 void build(benchmark::State& state, books::LedgerKind kind)
 {
     Books& b = books();
     books::ReportRun run(b.work, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"));
     int groups = 0;
-    for (auto _ : state) books::BuildLedger(run, *b.trn, *b.mst, request(busy(100000), kind), groups);
+    for (auto _ : state) {
+        // A first build: the previous iteration's run is deleted untimed.
+        state.PauseTiming();
+        run.Release();
+        state.ResumeTiming();
+        books::BuildLedger(run, *b.trn, *b.mst, request(busy(100000), kind), groups);
+    }
     db::Recordset rs = b.work->Query(QStringLiteral("SELECT COUNT(*) FROM ActLedg WHERE ActLedgId = ?"), {run.Id()});
     state.counters["workRows"] = rs.Field(0).toDouble();
 }
@@ -147,7 +163,8 @@ BENCHMARK(BM_BuildCashLedg)->Unit(benchmark::kMillisecond);
 // Peak memory of one step, in MB above what was live before it.
 struct Peak {
     long long base;
-    Peak() : base(gLive.load())
+    long long sqliteBase;
+    Peak() : base(gLive.load()), sqliteBase(sqlite3_memory_used())
     {
         gPeak = base;
         sqlite3_memory_highwater(1);
@@ -155,7 +172,7 @@ struct Peak {
     void report(benchmark::State& state) const
     {
         state.counters["heapPeakMB"] = static_cast<double>(gPeak.load() - base) / 1048576.0;
-        state.counters["sqlitePeakMB"] = static_cast<double>(sqlite3_memory_highwater(0)) / 1048576.0;
+        state.counters["sqlitePeakMB"] = static_cast<double>(sqlite3_memory_highwater(0) - sqliteBase) / 1048576.0;
     }
 };
 
