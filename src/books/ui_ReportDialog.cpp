@@ -368,7 +368,11 @@ void ReportDialog::cmdOk_Click()
     }
     // The bank and cash books build one book an opening.
     if (kind_ != Kind::Ledger) cmdOk->setEnabled(false);
-    if (!build()) return;
+    if (!build()) {
+        // Nothing was built: the book may be asked for again.
+        cmdOk->setEnabled(true);
+        return;
+    }
 
     if (optScreen->isChecked()) {
         Ctx().intRptDocId = kind_ == Kind::Ledger ? 1 : 2;
