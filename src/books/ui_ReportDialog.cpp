@@ -434,20 +434,17 @@ void ReportDialog::sendText(const QString& fileName)
                vb::Information, QStringLiteral("Informative message"));
         return;
     }
-    const QString path = TextPrintPath(fileName);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    books::TextFileSink out(path);
-    if (!out.isOpen()) {
-        MsgBox(QStringLiteral("The file %1 cannot be written: %2").arg(path, out.errorString()), vb::Exclamation,
-               QStringLiteral("Informative message"));
-        return;
-    }
+    // The text print service writes the file in the local output folder
+    // and tells of a file it cannot write.
+    struct ServiceSink : books::LineSink {
+        TextPrintFile file;
+        explicit ServiceSink(const QString& name) : file(name) {}
+        void WriteLine(const QString& line) override { file.WriteLine(line); }
+    } out(fileName);
+    if (!out.file.isOpen()) return;
     writeText(out);
-    if (!out.Close()) {
-        MsgBox(QStringLiteral("The file %1 could not be written completely.").arg(path), vb::Exclamation,
-               QStringLiteral("Informative message"));
-        return;
-    }
+    const QString path = out.file.path();
+    if (!out.file.Close()) return;
     printers::SendRawFile(path, GetPrinterName(Ctx().NewId));
 }
 
