@@ -1,6 +1,5 @@
 #include "books/ui_ReportDialog.h"
 
-#include "accounts/ui_DropDown.h"
 #include "books/ui_LedgerWin.h"
 #include "common/Dates.h"
 #include "common/mdlRptFun.h"
@@ -85,7 +84,7 @@ ReportDialog::ReportDialog(Kind kind, QWidget* parent) : QWidget(parent), kind_(
         chkActFilt->setText(QStringLiteral("Filter on account"));
         cmbActFilt = make<QComboBox>(this, QStringLiteral("cmbActFilt"), 2400, y, 3300, 315);
         cmbActFilt->setEnabled(false);
-        cmbActFilt->installEventFilter(this);
+        kit::DropDownOnFocus(cmbActFilt);
         y += 400;
     }
     if (kind != Kind::Cash) {
@@ -215,13 +214,6 @@ void ReportDialog::closeEvent(QCloseEvent* e)
     }
     lngActLedgId = 0;
     QWidget::closeEvent(e);
-}
-
-bool ReportDialog::eventFilter(QObject* o, QEvent* e)
-{
-    // The filter account's list drops down when it gets the focus.
-    if (o == cmbActFilt && e->type() == QEvent::FocusIn) DropDownOnFocus(cmbActFilt);
-    return QWidget::eventFilter(o, e);
 }
 
 int ReportDialog::BalMode() const
