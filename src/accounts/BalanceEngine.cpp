@@ -201,3 +201,98 @@ std::unordered_map<long, double> GetAllActBal(db::Connection& cn, const QString&
     for (auto& [id, v] : sums) v = Round2(v);
     return sums;
 }
+
+namespace {
+
+// Sums of one key column over the opening rows, headers and lines.
+struct SetSums {
+    bool byGroup;
+    QString opCol() const { return byGroup ? QStringLiteral("ActGrpId") : QStringLiteral("ActId"); }
+    QString vCol() const { return byGroup ? QStringLiteral("GrpId") : QStringLiteral("ActId"); }
+
+    // sink(id, value) per row of "id, value" results.
+    template <class Sink> static void read(db::Recordset rs, Sink sink)
+    {
+        while (rs.next()) {
+            const db::Value id = rs.Field(0);
+            if (id.isNull()) continue;
+            sink(static_cast<long>(id.toLongLong()), rs.Field(1).toDouble(), rs.FieldCount() > 2 ? rs.Field(2).toDouble() : 0.0);
+        }
+    }
+    template <class Sink> void vouchers(db::Connection& cn, const DateCond& cond, int newId, int oldId, Sink sink) const
+    {
+        db::Params p{newId, oldId};
+        p.insert(p.end(), cond.params.begin(), cond.params.end());
+        read(cn.Query(QStringLiteral("SELECT File1.%1, SUM(CASE WHEN File1.ActEffect = '1' THEN File1.DocAmt ELSE 0 END), "
+                                     "SUM(CASE WHEN File1.ActEffect = '2' THEN File1.DocAmt ELSE 0 END) FROM File1 "
+                                     "WHERE File1.NewId = ? AND File1.OldId = ?").arg(vCol()) + cond.sql +
+                          QStringLiteral(" GROUP BY File1.%1").arg(vCol()), p), sink);
+        read(cn.Query(QStringLiteral("SELECT File2.%1, SUM(CASE WHEN File2.ActEffect = '1' THEN File2.Amt ELSE 0 END), "
+                                     "SUM(CASE WHEN File2.ActEffect = '2' THEN File2.Amt ELSE 0 END) FROM File2 "
+                                     "CROSS JOIN File1 WHERE File1.File1Id = File2.File1Id AND File1.NewId = ? AND File1.OldId = ?")
+                              .arg(vCol()) + cond.sql + QStringLiteral(" GROUP BY File2.%1").arg(vCol()), p), sink);
+    }
+};
+
+std::unordered_map<long, double> allBal(bool byGroup, db::Connection& cn, const QString& mode, const QDate& date, int newId, int oldId)
+{
+    const SetSums s{byGroup};
+    std::unordered_map<long, double> sums;
+    SetSums::read(cn.Query(QStringLiteral("SELECT %1, SUM(OpAmt) FROM OpBal WHERE NewId = ? AND OldId = ? GROUP BY %1").arg(s.opCol()),
+                           {newId, oldId}),
+                  [&](long id, double v, double) { sums[id] += v; });
+    s.vouchers(cn, balanceCond(mode, date), newId, oldId, [&](long id, double dr, double cr) { sums[id] += dr - cr; });
+    for (auto& [id, v] : sums) v = Round2(v);
+    return sums;
+}
+
+std::unordered_map<long, DrCrTotals> allDrCr(bool byGroup, db::Connection& cn, const QDate& from, const QDate& to, int periodMode,
+                                             int newId, int oldId)
+{
+    const SetSums s{byGroup};
+    std::unordered_map<long, DrCrTotals> sums;
+    if (from.isValid() && from == Ctx().OldFrDt) {
+        SetSums::read(cn.Query(QStringLiteral("SELECT %1, SUM(CASE WHEN OpAmt >= 0 THEN OpAmt ELSE 0 END), "
+                                              "SUM(CASE WHEN OpAmt < 0 THEN OpAmt ELSE 0 END) FROM OpBal "
+                                              "WHERE NewId = ? AND OldId = ? GROUP BY %1").arg(s.opCol()),
+                               {newId, oldId}),
+                      [&](long id, double dr, double cr) { sums[id].dr += dr; sums[id].cr += std::fabs(cr); });
+    }
+    s.vouchers(cn, periodCond(periodMode, from, to), newId, oldId, [&](long id, double dr, double cr) {
+        sums[id].dr += dr;
+        sums[id].cr += cr;
+    });
+    for (auto& [id, v] : sums) { v.dr = Round2(v.dr); v.cr = Round2(v.cr); }
+    return sums;
+}
+
+} // namespace
+
+std::unordered_map<long, double> GetAllGrpBal(db::Connection& cn, const QString& mode, const QDate& date, int newId, int oldId)
+{
+    return allBal(true, cn, mode, date, newId, oldId);
+}
+
+std::unordered_map<long, DrCrTotals> GetAllActDrCr(db::Connection& cn, const QDate& fromDate, const QDate& toDate, int periodMode,
+                                                   int newId, int oldId)
+{
+    return allDrCr(false, cn, fromDate, toDate, periodMode, newId, oldId);
+}
+
+std::unordered_map<long, DrCrTotals> GetAllGrpDrCr(db::Connection& cn, const QDate& fromDate, const QDate& toDate, int periodMode,
+                                                   int newId, int oldId)
+{
+    return allDrCr(true, cn, fromDate, toDate, periodMode, newId, oldId);
+}
+
+double GetActBalOrThrow(long actId, const QDate& date, const QString& mode, db::Connection& cn, int newId, int oldId)
+{
+    double op = 0;
+    {
+        db::Recordset rs = cn.Query(QStringLiteral("SELECT SUM(OpAmt) AS OpBal FROM OpBal WHERE ActId = ? AND NewId = ? AND OldId = ?"),
+                                    {db::Value(static_cast<long long>(actId)), newId, oldId});
+        if (!rs.eof()) op = rs.Field(0).toDouble();
+    }
+    const Sides s = voucherSides(cn, false, actId, newId, oldId, balanceCond(mode, date));
+    return Round2(op + s.dr - s.cr);
+}

@@ -37,6 +37,21 @@ double GetGrpDrCr(long grpId, const QDate& fromDate, const QDate& toDate, const 
 std::unordered_map<long, double> GetAllActBal(db::Connection& cnTrn, const QString& mode, const QDate& date,
                                              int newId, int oldId);
 
+// GetActBal for a caller that rolls back on a failure: every read error
+// (the opening balances' too) is thrown, none is shown.
+double GetActBalOrThrow(long actId, const QDate& date, const QString& mode, db::Connection& cnTrn, int newId, int oldId);
+
+// Set-based forms of the other routines: every group's balance, and every
+// account's or group's debit and credit totals of a period, each equal to
+// the single call (ids without rows are absent).
+std::unordered_map<long, double> GetAllGrpBal(db::Connection& cnTrn, const QString& mode, const QDate& date,
+                                             int newId, int oldId);
+struct DrCrTotals { double dr = 0; double cr = 0; };
+std::unordered_map<long, DrCrTotals> GetAllActDrCr(db::Connection& cnTrn, const QDate& fromDate, const QDate& toDate,
+                                                   int periodMode, int newId, int oldId);
+std::unordered_map<long, DrCrTotals> GetAllGrpDrCr(db::Connection& cnTrn, const QDate& fromDate, const QDate& toDate,
+                                                   int periodMode, int newId, int oldId);
+
 // Shared-connection forms.
 inline double GetActBal(long actId, const QDate& date, const QString& mode, const db::ConnPtr& cnTrn,
                         const db::ConnPtr& cnMst, int newId, int oldId, const QString& stts = QString())

@@ -1,0 +1,53 @@
+#pragma once
+// Text layouts of the ledger, bank book and cash book runs (ActLedg), for
+// dot-matrix stationery: about 80 columns, CR LF line ends, control
+// characters 14 (double width for the rest of the line), 15 (condensed on)
+// and 18 (condensed off). The rows are read forward, one at a time.
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QFile>
+#include <QString>
+
+namespace books {
+
+// Where the lines of a text print go.
+class LineSink {
+public:
+    virtual ~LineSink() = default;
+    virtual void WriteLine(const QString& line) = 0;
+};
+
+// A text file written single-byte (Latin-1), each line ended by CR LF.
+class TextFileSink : public LineSink {
+public:
+    explicit TextFileSink(const QString& path);
+    bool isOpen() const { return file_.isOpen(); }
+    QString errorString() const { return file_.errorString(); }
+    void WriteLine(const QString& line) override;
+    // Flushes and closes; false when a write failed.
+    bool Close();
+private:
+    QFile file_;
+    bool failed_ = false;
+};
+
+struct LedgerPrintInfo {
+    long long runId = 0;
+    QString actName;            // the account as the dialog shows it
+    QDate from, to;
+    bool a4 = true;             // account ledger: "A4 Size" (63 lines) or "12 inch" (66)
+    int startPage = 1;          // "Selected Pages": the first page written
+    int balMode = -1;           // cash book: 0 daily, 1 monthly, else neither
+};
+
+// The highest row page of a run (0 when the run has no row).
+int LedgerMaxPage(db::Connection& work, long long runId);
+// The number of printed pages the account ledger's text layout makes.
+int LedgerTextPages(db::Connection& work, const LedgerPrintInfo& info);
+
+void PrintLedgText(db::Connection& work, const LedgerPrintInfo& info, LineSink& out);
+void PrintBankText(db::Connection& work, const LedgerPrintInfo& info, LineSink& out);
+void PrintCashText(db::Connection& work, const LedgerPrintInfo& info, LineSink& out);
+
+} // namespace books
