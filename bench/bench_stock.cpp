@@ -1,0 +1,220 @@
+// Stock of a year with 5,000 products and 1,000,000 stock lines: GetStkQty
+// of one product against the three bare SQLite sums it stands for, and the
+// set-based stock of every product against one raw grouped query. Each pair
+// is printed with its ratio at the end.
+#include "platform/context/WorkContext.h"
+#include "platform/db/Schema.h"
+#include "sales/StockEngine.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kProducts = 5000;
+constexpr int kLines = 1000000;
+constexpr int kLinesPerDoc = 4;
+const QDate kFirst(2024, 4, 1);
+const QDate kLast(2025, 3, 31);
+
+sqlite3_stmt* prepare(sqlite3* h, const QString& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = sql.toUtf8();
+    sqlite3_prepare_v2(h, u.constData(), -1, &st, nullptr);
+    return st;
+}
+
+void generate(db::Connection& cn)
+{
+    sqlite3* h = cn.handle();
+    std::mt19937 rng(11);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto in = StockInDocIds(), out = StockOutDocIds();
+    cn.BeginTrans();
+    sqlite3_stmt* op = prepare(h, QStringLiteral("INSERT INTO OpStk (NewId, OldId, DocId, PrdId, Qty, Rate) VALUES (1, 1, 85, ?, ?, ?)"));
+    for (int p = 1; p <= kProducts; ++p) {
+        sqlite3_bind_int(op, 1, p);
+        sqlite3_bind_double(op, 2, pick(0, 4000) / 4.0);
+        sqlite3_bind_double(op, 3, pick(100, 10000) / 100.0);
+        sqlite3_step(op);
+        sqlite3_reset(op);
+    }
+    sqlite3_finalize(op);
+    sqlite3_stmt* head = prepare(h, QStringLiteral("INSERT INTO SF1 (SF1Id, NewId, OldId, PartyId, DocId, DocDate) VALUES (?, 1, 1, ?, ?, ?)"));
+    sqlite3_stmt* line = prepare(h, QStringLiteral("INSERT INTO SF2 (SF1Id, PrdId, Qty) VALUES (?, ?, ?)"));
+    const int docs = kLines / kLinesPerDoc;
+    for (int d = 1; d <= docs; ++d) {
+        // Mostly sales and purchases, some of every other listed kind.
+        int docId = 0;
+        const int k = pick(0, 9);
+        if (k < 4) docId = 165;
+        else if (k < 7) docId = 170;
+        else if (k < 9) docId = in[pick(0, static_cast<int>(in.size()) - 1)];
+        else docId = out[pick(0, static_cast<int>(out.size()) - 1)];
+        const QByteArray date = kFirst.addDays(pick(0, 364)).toString(Qt::ISODate).toLatin1();
+        sqlite3_bind_int(head, 1, d);
+        sqlite3_bind_int(head, 2, pick(31, 1030));
+        sqlite3_bind_int(head, 3, docId);
+        sqlite3_bind_text(head, 4, date.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(head);
+        sqlite3_reset(head);
+        for (int l = 0; l < kLinesPerDoc; ++l) {
+            sqlite3_bind_int(line, 1, d);
+            sqlite3_bind_int(line, 2, pick(1, kProducts));
+            sqlite3_bind_double(line, 3, pick(1, 400) / 4.0);
+            sqlite3_step(line);
+            sqlite3_reset(line);
+        }
+    }
+    sqlite3_finalize(head);
+    sqlite3_finalize(line);
+    cn.CommitTrans();
+    cn.Execute(QStringLiteral("ANALYZE"));
+}
+
+struct Year {
+    QTemporaryDir dir;
+    db::ConnPtr cn;
+    Year()
+    {
+        cn = db::OpenDatabase(dir.path() + QStringLiteral("/bench_stock.sdb"), db::DbKind::Year);
+        generate(*cn);
+        Ctx().NewId = 1;
+        Ctx().OldId = 1;
+        Ctx().OldFrDt = kFirst;
+        Ctx().OldToDt = kLast;
+    }
+};
+
+db::Connection& year()
+{
+    static std::unique_ptr<Year> y = std::make_unique<Year>();
+    return *y->cn;
+}
+
+// The three sums of one product's closing stock, on bare prepared statements.
+struct BareSums {
+    sqlite3_stmt* open = nullptr;
+    sqlite3_stmt* in = nullptr;
+    sqlite3_stmt* out = nullptr;
+    explicit BareSums(sqlite3* h)
+    {
+        open = prepare(h, QStringLiteral("SELECT SUM(Qty) FROM OpStk WHERE PrdId = ? AND NewId = 1 AND OldId = 1"));
+        const QString mv = QStringLiteral(
+            "SELECT SUM(SF2.Qty) FROM SF2 JOIN SF1 ON SF1.SF1Id = SF2.SF1Id WHERE SF2.PrdId = ? "
+            "AND SF1.DocDate >= '2024-04-01' AND SF1.DocDate < '2025-04-01' AND SF1.DocId IN (%1) AND SF1.NewId = 1 AND SF1.OldId = 1");
+        in = prepare(h, mv.arg(DocIdListText(StockInDocIds())));
+        out = prepare(h, mv.arg(DocIdListText(StockOutDocIds())));
+    }
+    ~BareSums()
+    {
+        sqlite3_finalize(open);
+        sqlite3_finalize(in);
+        sqlite3_finalize(out);
+    }
+    static double one(sqlite3_stmt* st, int prd)
+    {
+        sqlite3_bind_int(st, 1, prd);
+        double v = 0;
+        if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_double(st, 0);
+        sqlite3_reset(st);
+        return v;
+    }
+    double qty(int prd) { return one(open, prd) + one(in, prd) - one(out, prd); }
+};
+
+QString rawGroupedSql()
+{
+    return QStringLiteral(
+        "SELECT SF2.PrdId, SUM(CASE WHEN SF1.DocId IN (%1) THEN SF2.Qty ELSE -SF2.Qty END) FROM SF1 JOIN SF2 ON SF2.SF1Id = SF1.SF1Id "
+        "WHERE SF1.NewId = 1 AND SF1.OldId = 1 AND SF1.DocDate >= '2024-04-01' AND SF1.DocDate < '2025-04-01' "
+        "AND SF1.DocId IN (%1,%2) GROUP BY SF2.PrdId").arg(DocIdListText(StockInDocIds()), DocIdListText(StockOutDocIds()));
+}
+
+void BM_GetStkQtyOneProduct(benchmark::State& state)
+{
+    db::Connection& cn = year();
+    long prd = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GetStkQty(kLast, kLast, prd, cn, QStringLiteral("CL"), 1, 1));
+        prd = prd % kProducts + 1;
+    }
+}
+BENCHMARK(BM_GetStkQtyOneProduct)->Unit(benchmark::kMicrosecond);
+
+void BM_BareSumsOneProduct(benchmark::State& state)
+{
+    BareSums sums(year().handle());
+    int prd = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sums.qty(prd));
+        prd = prd % kProducts + 1;
+    }
+}
+BENCHMARK(BM_BareSumsOneProduct)->Unit(benchmark::kMicrosecond);
+
+void BM_AllStockSetBased(benchmark::State& state)
+{
+    db::Connection& cn = year();
+    for (auto _ : state) {
+        auto all = GetAllStkQty(kLast, kLast, cn, QStringLiteral("CL"), 1, 1);
+        benchmark::DoNotOptimize(all);
+    }
+}
+BENCHMARK(BM_AllStockSetBased)->Unit(benchmark::kMillisecond);
+
+void BM_RawGroupedQuery(benchmark::State& state)
+{
+    sqlite3_stmt* st = prepare(year().handle(), rawGroupedSql());
+    for (auto _ : state) {
+        double total = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) total += sqlite3_column_double(st, 1);
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(total);
+    }
+    sqlite3_finalize(st);
+}
+BENCHMARK(BM_RawGroupedQuery)->Unit(benchmark::kMillisecond);
+
+// Records each benchmark's time per iteration for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                times[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+    }
+    std::map<std::string, double> times;
+};
+
+void printRatio(const RatioReporter& rep, const char* a, const char* b, double limit)
+{
+    const auto ia = rep.times.find(a), ib = rep.times.find(b);
+    if (ia == rep.times.end() || ib == rep.times.end() || ib->second <= 0) return;
+    const double ratio = ia->second / ib->second;
+    std::printf("%-26s / %-24s = %.2f (limit %.1f) %s\n", a, b, ratio, limit, ratio <= limit ? "ok" : "OVER");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    printRatio(rep, "BM_GetStkQtyOneProduct", "BM_BareSumsOneProduct", 2.0);
+    printRatio(rep, "BM_AllStockSetBased", "BM_RawGroupedQuery", 1.5);
+    benchmark::Shutdown();
+    return 0;
+}

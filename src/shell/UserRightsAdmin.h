@@ -1,0 +1,49 @@
+#pragma once
+// What the two rights editors read and write: the users to choose from,
+// the granted menu items of a user and their replacement. The callers hold
+// the transaction, so old rows go only together with the new ones.
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace rights {
+
+// A menu caption without its access-key marks: "&" is dropped unless it
+// stands between two blanks (" & "); "&&" and trailing blanks stay as the
+// caption has them apart from that.
+QString CleanCaption(const QString& caption);
+
+// --- the rights editor (the company's users file)
+// Every UserName of the users file, in the table's order.
+QStringList UserNames(db::Connection& sec);
+// The user of that (trimmed) name; 0 when there is none.
+long long FindUserId(db::Connection& sec, const QString& name);
+// The menu names granted to the user for the rights key.
+QStringList GrantedMenus(db::Connection& sec, long long userId, const QString& secCd, int newId);
+void DeleteRights(db::Connection& sec, long long userId, const QString& secCd, int newId);
+// Adds one row per menu name, each under the next UserRightsId.
+void AddRights(db::Connection& sec, long long userId, const QString& secCd, int newId, const QStringList& menuNames);
+// Stores the password the rights editor sets (trimmed).
+void SetPassword(db::Connection& sec, long long userId, const QString& password);
+
+// --- the older editor (the system database's copies)
+struct Level {
+    const char* name;
+    int code;
+};
+// The levels in list order (the last entry repeats "Delete+View").
+const std::vector<Level>& Levels();
+QStringList ShortNames(db::Connection& sys);
+// The user of a short name: id (0 none) and name.
+long long FindUserBySName(db::Connection& sys, const QString& sname, QString* userName = nullptr);
+struct Right {
+    QString menuName;
+    QString rights;
+};
+std::vector<Right> ReadRights(db::Connection& sys, long long userId);
+// Replaces every row of the user by the given ones in one transaction.
+void ReplaceRights(db::Connection& sys, long long userId, const std::vector<Right>& rows);
+
+} // namespace rights

@@ -1,0 +1,153 @@
+#include "shell/frmUserEntry.h"
+
+#include "platform/msg/MsgBox.h"
+#include "platform/ui/Kit.h"
+#include "shell/UserAdmin.h"
+#include "shell/WorkContext.h"
+#include "shell/frmUserMaster.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+const QString kValidation = QStringLiteral("Validation Message");
+
+QLineEdit* box(QWidget* parent, const char* name, const char* caption, int top)
+{
+    auto* lbl = new QLabel(QString::fromLatin1(caption), parent);
+    kit::Place(lbl, 240, top + 40, 1500, 300);
+    auto* b = new QLineEdit(parent);
+    kit::Name(b, QString::fromLatin1(name));
+    kit::Place(b, 1800, top, 3500, 330);
+    b->setMaxLength(50);
+    return b;
+}
+} // namespace
+
+frmUserEntry::frmUserEntry(frmUserMaster* master) : QDialog(master)
+{
+    setObjectName(QStringLiteral("frmUserEntry"));
+    setWindowTitle(QStringLiteral("Add/Edit User Entry"));
+    setModal(true);
+    kit::Place(this, 3500, 3500, 5670, 3105);
+    setFixedSize(size());
+
+    txtName = box(this, "txtName", "Name :", 150);
+    txtSName = box(this, "txtSName", "Short Name :", 550);
+    txtCode = box(this, "txtCode", "User Code :", 950);
+    txtPass = box(this, "txtPass", "Passward:", 1350);
+    txtConfirmPass = box(this, "txtConfirmPass", "Confirm Passward", 1750);
+    txtPass->setEchoMode(QLineEdit::Password);
+    txtConfirmPass->setEchoMode(QLineEdit::Password);
+    kit::DropApostrophe(txtName);
+    lblTerm1Id = new QLabel(this);
+    kit::Name(lblTerm1Id, QStringLiteral("lblTerm1Id"));
+    lblTerm1Id->hide();
+    const char* captions[2] = {"&Save", "&Cancel"};
+    for (int i = 0; i < 2; ++i) {
+        Command1[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
+        kit::Name(Command1[i], QStringLiteral("Command1"), i);
+        kit::Place(Command1[i], 2900 + i * 1250, 2250, 1150, 400);
+        Command1[i]->setAutoDefault(false);
+    }
+    kit::SetCausesValidation(Command1[1], false);
+    connect(Command1[0], &QPushButton::clicked, this, &frmUserEntry::Save);
+    connect(Command1[1], &QPushButton::clicked, this, &QDialog::reject);
+    kit::OnValidate(txtName, [this] { return validateName(); });
+    kit::InstallFormKeys(this);
+
+    cn_ = master->cnSecure;
+    const QString id = master->lblTermId->text().trimmed();
+    if (!id.isEmpty() && cn_) {
+        lblTerm1Id->setText(id);
+        try {
+            if (auto u = users::ReadUser(*cn_, id.toLongLong())) {
+                txtCode->setText(u->UserCode);
+                txtName->setText(u->UserName);
+                txtSName->setText(u->UserSName);
+            }
+        } catch (const db::Error& e) {
+            MsgBox(QString::number(e.code()) + QLatin1Char(' ') + e.message(), vb::Critical, QStringLiteral("Critical message"));
+        }
+        // The stored password is a hash: the boxes stay empty, and an edit
+        // that leaves both empty keeps the password.
+    }
+}
+
+void frmUserEntry::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    QTimer::singleShot(0, txtName, [this] {
+        txtName->setFocus(Qt::OtherFocusReason);
+        txtName->selectAll();
+    });
+}
+
+long long frmUserEntry::editedId() const { return lblTerm1Id->text().trimmed().toLongLong(); }
+
+bool frmUserEntry::taken(int what, const QString& value)
+{
+    if (!cn_) return true;
+    try {
+        return users::Exists(*cn_, static_cast<users::Unique>(what), value, editedId());
+    } catch (const db::Error& e) {
+        MsgBox(QString::number(e.code()) + QLatin1Char(' ') + e.message(), vb::Critical, QStringLiteral("Validation error"));
+        return true;
+    }
+}
+
+bool frmUserEntry::validateName()
+{
+    if (txtName->text().isEmpty()) return true;
+    if (!taken(static_cast<int>(users::Unique::Name), txtName->text())) return true;
+    MsgBox(QStringLiteral("User Name already exist"), vb::Information, kValidation);
+    txtName->clear();
+    txtName->setFocus();
+    return false;
+}
+
+void frmUserEntry::Save()
+{
+    auto refuse = [](QLineEdit* b, const QString& text, const QString& title, bool clear) {
+        MsgBox(text, vb::Information, title);
+        if (clear) b->clear();
+        b->setFocus();
+    };
+    if (txtName->text().isEmpty()) return refuse(txtName, QStringLiteral("Enter User Name."), kValidation, false);
+    const struct {
+        users::Unique what;
+        QLineEdit* b;
+        const char* msg;
+    } tests[] = {{users::Unique::Name, txtName, "User Name already exist"},
+                 {users::Unique::Code, txtCode, "User Code already exist"},
+                 {users::Unique::SName, txtSName, "User Short Name already exist"}};
+    for (const auto& t : tests)
+        if (taken(static_cast<int>(t.what), t.b->text())) return refuse(t.b, QString::fromLatin1(t.msg), kValidation, true);
+    if (txtConfirmPass->text() != txtPass->text())
+        return refuse(txtPass, QStringLiteral("The Passward does not match the Confirm Passward, please reenter."),
+                      QStringLiteral("Validation message"), false);
+
+    users::UserEntry e;
+    e.UserId = editedId();
+    e.UserName = txtName->text();
+    e.UserSName = txtSName->text();
+    e.UserCode = txtCode->text();
+    e.Password = txtPass->text();
+    e.KeepPassword = e.UserId > 0 && txtPass->text().isEmpty() && txtConfirmPass->text().isEmpty();
+    users::SaveResult r;
+    try {
+        r = users::SaveUser(*cn_, Ctx().NewId, e);
+    } catch (const db::Error& err) {
+        MsgBox(QString::number(err.code()) + QLatin1Char(' ') + err.message(), vb::Critical, QStringLiteral("Save Error"));
+        return;
+    }
+    for (const auto& t : tests)
+        if (r.duplicate == t.what) return refuse(t.b, QString::fromLatin1(t.msg), kValidation, true);
+    lblTerm1Id->setText(QString::number(r.UserId));
+    MsgBox(QStringLiteral("User Entry Saved."), vb::Information);
+    txtName->setReadOnly(true);
+    Command1[0]->setEnabled(false);
+    accept();
+}
