@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +42,9 @@ DataReader::DataReader(const Template& t, const std::vector<QString>& dataFiles)
         auto it = aliasOfFile.find(canon);
         if (it == aliasOfFile.end()) {
             alias = QStringLiteral("f%1").arg(aliasOfFile.size());
-            cn_->Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {canon});
+            // Read only: a report never writes into the books.
+            const QString uri = QUrl::fromLocalFile(canon).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
+            cn_->Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {uri});
             aliasOfFile.emplace(canon, alias);
         } else {
             alias = it->second;
@@ -55,8 +58,12 @@ DataReader::DataReader(const Template& t, const std::vector<QString>& dataFiles)
         tableSchema.push_back(alias);
         tableAlias.push_back(QStringLiteral("t%1").arg(i));
         db::Recordset cols = cn_->Query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(alias, Ident(realName)));
-        while (cols.next()) columns_.push_back({t.tables[i].alias, cols["name"].toString()});
+        while (cols.next()) {
+            const QString field = cols["name"].toString();
+            columns_.push_back({t.tables[i].alias, field, tableAlias.back() + QLatin1Char('.') + Ident(field), cols["type"].toString()});
+        }
     }
+    cn_->Execute(QStringLiteral("PRAGMA query_only = 1"));
 
     auto tableIndex = [&](const QString& table) {
         for (size_t i = 0; i < t.tables.size(); ++i)
@@ -70,14 +77,11 @@ DataReader::DataReader(const Template& t, const std::vector<QString>& dataFiles)
         const int ci = Resolve(table, field);
         if (ti < 0 || ti > static_cast<int>(upTo) || ci < 0)
             throw ReportError(kErrTemplate, QStringLiteral("The report template %1 names an unknown field %2 (join, sort or group).").arg(t.fileName, ref));
-        return tableAlias[static_cast<size_t>(ti)] + QLatin1Char('.') + Ident(columns_[static_cast<size_t>(ci)].field);
+        return columns_[static_cast<size_t>(ci)].sql;
     };
 
     QStringList select;
-    for (size_t c = 0; c < columns_.size(); ++c) {
-        const int ti = tableIndex(columns_[c].table);
-        select << tableAlias[static_cast<size_t>(ti)] + QLatin1Char('.') + Ident(columns_[c].field);
-    }
+    for (const Column& c : columns_) select << c.sql;
     QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                   tableSchema[0] + QLatin1Char('.') + Ident(tableName[0]) + QLatin1Char(' ') + tableAlias[0];
     for (size_t i = 1; i < t.tables.size(); ++i) {
@@ -86,12 +90,18 @@ DataReader::DataReader(const Template& t, const std::vector<QString>& dataFiles)
         sql += QStringLiteral(" LEFT JOIN ") + tableSchema[i] + QLatin1Char('.') + Ident(tableName[i]) + QLatin1Char(' ') +
                tableAlias[i] + QStringLiteral(" ON ") + on.join(QStringLiteral(" AND "));
     }
-    QStringList order;
-    for (const Group& g : t.groups) order << colSql(g.table + QLatin1Char('.') + g.field, t.tables.size());
-    for (const SortKey& s : t.sort)
-        order << colSql(s.table + QLatin1Char('.') + s.field, t.tables.size()) + (s.descending ? QStringLiteral(" DESC") : QString());
-    if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    sql_ = sql;
+    select_ = sql;
+    QStringList order, byNumber;
+    auto addOrder = [&](const QString& table, const QString& field, bool desc) {
+        order << colSql(table + QLatin1Char('.') + field, t.tables.size()) + (desc ? QStringLiteral(" DESC") : QString());
+        byNumber << QString::number(Resolve(table, field) + 1) + (desc ? QStringLiteral(" DESC") : QString());
+    };
+    for (const Group& g : t.groups) addOrder(g.table, g.field, false);
+    for (const SortKey& s : t.sort) addOrder(s.table, s.field, s.descending);
+    if (!order.isEmpty()) {
+        order_ = QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        orderByNumber_ = QStringLiteral(" ORDER BY ") + byNumber.join(QStringLiteral(", "));
+    }
 }
 
 DataReader::~DataReader()
@@ -108,11 +118,53 @@ int DataReader::Resolve(const QString& table, const QString& field) const
     return -1;
 }
 
+Formula::ColumnSql DataReader::ColumnSql(int column) const
+{
+    if (column < 0 || column >= ColumnCount()) return {};
+    const Column& c = columns_[static_cast<size_t>(column)];
+    return {c.sql, c.type};
+}
+
+void DataReader::SetFilter(Formula::Pushed filter)
+{
+    filter_ = std::move(filter);
+}
+
+QString DataReader::Sql() const
+{
+    if (filter_.branches.empty())
+        return select_ + (filter_.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter_.where) + order_;
+    // One index range per branch, read as one result.
+    QStringList parts;
+    for (const auto& [branch, values] : filter_.branches)
+        parts << select_ + QStringLiteral(" WHERE ") + (filter_.where.isEmpty() ? QString() : filter_.where + QStringLiteral(" AND ")) + branch;
+    return parts.join(QStringLiteral(" UNION ALL ")) + orderByNumber_;
+}
+
+db::Params DataReader::Params() const
+{
+    if (filter_.branches.empty()) return filter_.params;
+    db::Params all;
+    for (const auto& [branch, values] : filter_.branches) {
+        all.insert(all.end(), filter_.params.begin(), filter_.params.end());
+        all.insert(all.end(), values.begin(), values.end());
+    }
+    return all;
+}
+
+QString DataReader::QueryPlan() const
+{
+    QStringList steps;
+    db::Recordset rs = cn_->Query(QStringLiteral("EXPLAIN QUERY PLAN ") + Sql(), Params());
+    while (rs.next()) steps << rs["detail"].toString();
+    return steps.join(QLatin1Char('\n'));
+}
+
 void DataReader::Start()
 {
     rs_.reset();
     try {
-        rs_ = std::make_unique<db::Recordset>(cn_->Query(sql_));
+        rs_ = std::make_unique<db::Recordset>(cn_->Query(Sql(), Params()));
     } catch (const db::Error& e) {
         throw ReportError(kErrDataFile, QStringLiteral("The report data cannot be read: %1.").arg(e.message()));
     }
@@ -126,74 +178,207 @@ bool DataReader::Next(std::vector<db::Value>& rec)
     return true;
 }
 
+// ------------------------------------------------------------------ run parts
+
+// The main report or one subreport, bound to its data.
+struct RunPart {
+    const Template* t = nullptr;
+    QString label;                         // the template (and subreport) for messages
+    QString selectionText;
+    std::map<QString, QString> formulas;   // upper-cased name -> value
+    std::unique_ptr<DataReader> data;
+    Formula selection;
+    std::vector<Aggregate> totals;         // Sum() and Count() of its expressions
+    std::vector<int> sumCols;              // columns of its {sum:...} pieces
+
+    void Bind(Template& t, const std::map<QString, QString>& given, const std::vector<QString>& dataFiles, const QString& selection);
+};
+
+void RunPart::Bind(Template& tpl, const std::map<QString, QString>& given, const std::vector<QString>& dataFiles, const QString& selectionText_)
+{
+    t = &tpl;
+    if (label.isEmpty()) label = tpl.fileName;
+    selectionText = selectionText_;
+    for (const auto& [k, v] : given) formulas[k.toUpper()] = v;
+    // Declared formulas not given print their defaults.
+    for (const NamedFormula& f : tpl.formulas)
+        if (!formulas.count(f.name.toUpper())) formulas[f.name.toUpper()] = f.defaultValue;
+
+    data = std::make_unique<DataReader>(tpl, dataFiles);
+    auto bindField = [&](const QString& table, const QString& field, const QString& where) {
+        const int c = data->Resolve(table, field);
+        if (c < 0)
+            throw ReportError(kErrTemplate, QStringLiteral("The report template %1 shows an unknown field {%2.%3} (%4).").arg(label, table, field, where));
+        return c;
+    };
+    auto resolve = [&](const QString& table, const QString& field) { return data->Resolve(table, field); };
+    auto named = [&](const QString& name, QString* value) {
+        auto it = formulas.find(name.toUpper());
+        if (it == formulas.end()) return false;
+        *value = it->second;
+        return true;
+    };
+    auto bindFormula = [&](TemplateFormula& f) {
+        if (!f) return;
+        try {
+            f.formula->Bind(resolve, named, &totals);
+        } catch (const ReportError& e) {
+            throw ReportError(kErrFormula, QStringLiteral("Error in a formula of the report template %1 (line %2): %3.\nFormula: %4")
+                                               .arg(label).arg(f.line).arg(e.message(), f.text));
+        }
+    };
+    for (Group& g : tpl.groups) g.column = bindField(g.table, g.field, QStringLiteral("group"));
+    for (Section* s : tpl.Sections()) {
+        bindFormula(s->suppress);
+        for (Row& r : s->rows) {
+            bindFormula(r.suppress);
+            for (Cell& c : r.cells) {
+                bindFormula(c.suppress);
+                for (Piece& p : c.pieces) {
+                    if (p.kind == Piece::Kind::Field || p.kind == Piece::Kind::Sum) p.column = bindField(p.table, p.field, QStringLiteral("cell"));
+                    if (p.kind == Piece::Kind::Sum && std::find(sumCols.begin(), sumCols.end(), p.column) == sumCols.end())
+                        sumCols.push_back(p.column);
+                    if (p.kind == Piece::Kind::Expr) bindFormula(p.expr);
+                }
+            }
+        }
+    }
+
+    try {
+        selection = Formula::Parse(selectionText);
+        selection.Bind(resolve, named);
+        // What the database can select itself it does, with the indexes of
+        // the data files; the formula still decides about every row.
+        data->SetFilter(selection.PushDown([&](int column) { return data->ColumnSql(column); }));
+    } catch (const ReportError& e) {
+        throw ReportError(kErrFormula, QStringLiteral("Error in the selection formula of the report template %1: %2.\nFormula: %3")
+                                           .arg(label, e.message(), selectionText));
+    }
+}
+
 // ------------------------------------------------------------------ layout
 
 namespace {
 
+// The running state of one part while it is laid out: counts and totals
+// per level (0 the report, g the g-th group), the previous record.
+struct Scope : EvalContext {
+    explicit Scope(const RunPart& p) : part(p)
+    {
+        levels = 1 + p.t->groups.size();
+        counts.assign(levels, 0);
+        sums.assign(levels, std::vector<double>(p.sumCols.size(), 0.0));
+        totals.assign(levels, std::vector<double>(p.totals.size(), 0.0));
+        empty.assign(static_cast<size_t>(p.data->ColumnCount()), db::Value());
+    }
+    double Total(int aggregate) const override { return totals[level][static_cast<size_t>(aggregate)]; }
+    const std::vector<db::Value>& Record(const std::vector<db::Value>* rec) const { return rec ? *rec : empty; }
+
+    const RunPart& part;
+    size_t levels = 1;
+    std::vector<long long> counts;
+    std::vector<std::vector<double>> sums;
+    std::vector<std::vector<double>> totals;
+    std::vector<db::Value> prev, empty;
+    bool havePrev = false;
+    mutable size_t level = 0;   // the level of the section being laid out
+};
+
 class Layouter {
 public:
-    Layouter(const Template& t, const std::map<QString, QString>& formulas, const PageSink& sink, int totalPages)
-        : t_(t), formulas_(formulas), sink_(sink), totalPages_(totalPages)
+    Layouter(const RunPart& main, const std::vector<std::unique_ptr<RunPart>>& subs, const PageSink& sink, int totalPages)
+        : t_(*main.t), main_(main), subs_(subs), sink_(sink), totalPages_(totalPages)
     {
-        levels_ = 1 + t.groups.size();
-        auto collect = [&](const Section& s) {
-            for (const Row& r : s.rows)
-                for (const Cell& c : r.cells)
-                    for (const Piece& p : c.pieces)
-                        if (p.kind == Piece::Kind::Sum && std::find(sumCols_.begin(), sumCols_.end(), p.column) == sumCols_.end())
-                            sumCols_.push_back(p.column);
-        };
-        for (const Section* s : {&t.reportHeader, &t.pageHeader, &t.detail, &t.reportFooter, &t.pageFooter}) collect(*s);
-        for (const Group& g : t.groups) { collect(g.header); collect(g.footer); }
-        counts_.assign(levels_, 0);
-        sums_.assign(levels_, std::vector<double>(sumCols_.size(), 0.0));
-        bottom_ = t.pageMm.height() - t.marginBottom - t.pageFooter.Height();
+        bottom_ = t_.pageMm.height() - t_.marginBottom - t_.pageFooter.Height();
         today_ = QDate::currentDate();
     }
 
-    void Begin()
+    int Run()
     {
+        Scope s(main_);
+        mainScope_ = &s;
         startPage();
-        place(t_.reportHeader, nullptr, 0);
-    }
-
-    void Add(const std::vector<db::Value>& rec)
-    {
-        size_t changed = t_.groups.size();
-        if (!havePrev_) changed = 0;
-        else {
-            for (size_t g = 0; g < t_.groups.size(); ++g) {
-                const int col = t_.groups[g].column;
-                if (!(rec[static_cast<size_t>(col)] == prev_[static_cast<size_t>(col)])) { changed = g; break; }
-            }
-        }
-        if (havePrev_) {
-            for (size_t g = t_.groups.size(); g-- > changed;) place(t_.groups[g].footer, &prev_, g + 1);
-        }
-        for (size_t g = changed; g < t_.groups.size(); ++g) {
-            counts_[g + 1] = 0;
-            std::fill(sums_[g + 1].begin(), sums_[g + 1].end(), 0.0);
-            place(t_.groups[g].header, &rec, g + 1);
-        }
-        for (size_t l = 0; l < levels_; ++l) {
-            ++counts_[l];
-            for (size_t k = 0; k < sumCols_.size(); ++k) sums_[l][k] += rec[static_cast<size_t>(sumCols_[k])].toDouble();
-        }
-        place(t_.detail, &rec, levels_ - 1);
-        prev_ = rec;
-        havePrev_ = true;
-    }
-
-    int End()
-    {
-        if (havePrev_)
-            for (size_t g = t_.groups.size(); g-- > 0;) place(t_.groups[g].footer, &prev_, g + 1);
-        place(t_.reportFooter, havePrev_ ? &prev_ : nullptr, 0);
+        runPart(s);
         finishPage();
+        mainScope_ = nullptr;
         return pageNo_;
     }
 
 private:
+    void runPart(Scope& s)
+    {
+        const Template& t = *s.part.t;
+        place(s, t.reportHeader, nullptr, 0);
+        DataReader& data = *s.part.data;
+        data.Start();
+        std::vector<db::Value> rec;
+        while (data.Next(rec)) {
+            bool keep;
+            try {
+                keep = s.part.selection.Matches(rec);
+            } catch (const ReportError& e) {
+                throw ReportError(kErrFormula, QStringLiteral("Error in the selection formula of the report template %1: %2.\nFormula: %3")
+                                                   .arg(s.part.label, e.message(), s.part.selectionText));
+            }
+            if (keep) add(s, rec);
+        }
+        if (s.havePrev)
+            for (size_t g = t.groups.size(); g-- > 0;) place(s, t.groups[g].footer, &s.prev, g + 1);
+        place(s, t.reportFooter, s.havePrev ? &s.prev : nullptr, 0);
+    }
+
+    void add(Scope& s, const std::vector<db::Value>& rec)
+    {
+        const Template& t = *s.part.t;
+        size_t changed = t.groups.size();
+        if (!s.havePrev) changed = 0;
+        else {
+            for (size_t g = 0; g < t.groups.size(); ++g) {
+                const size_t col = static_cast<size_t>(t.groups[g].column);
+                if (!(rec[col] == s.prev[col])) { changed = g; break; }
+            }
+        }
+        if (s.havePrev) {
+            for (size_t g = t.groups.size(); g-- > changed;) place(s, t.groups[g].footer, &s.prev, g + 1);
+            for (size_t g = changed; g < t.groups.size(); ++g)
+                if (t.groups[g].newPage) { newPage(); break; }
+        }
+        for (size_t g = changed; g < t.groups.size(); ++g) {
+            s.counts[g + 1] = 0;
+            std::fill(s.sums[g + 1].begin(), s.sums[g + 1].end(), 0.0);
+            std::fill(s.totals[g + 1].begin(), s.totals[g + 1].end(), 0.0);
+        }
+        // Totals count the record before its group header shows them.
+        std::vector<double> values(s.part.totals.size());
+        for (size_t k = 0; k < s.part.totals.size(); ++k) {
+            const Aggregate& a = s.part.totals[k];
+            FValue v;
+            try {
+                v = Formula::EvaluateArg(a, rec);
+            } catch (const ReportError& e) {
+                throw ReportError(kErrFormula, QStringLiteral("Error in a total of the report template %1: %2.").arg(s.part.label, e.message()));
+            }
+            if (a.kind == Aggregate::Kind::Count) values[k] = v.kind == FValue::Kind::Null ? 0 : 1;
+            else values[k] = v.kind == FValue::Kind::Number ? v.num : (v.kind == FValue::Kind::Text ? db::Val(v.text) : 0);
+        }
+        for (size_t l = 0; l < s.levels; ++l) {
+            ++s.counts[l];
+            for (size_t k = 0; k < s.part.sumCols.size(); ++k) s.sums[l][k] += rec[static_cast<size_t>(s.part.sumCols[k])].toDouble();
+            for (size_t k = 0; k < values.size(); ++k) s.totals[l][k] += values[k];
+        }
+        for (size_t g = changed; g < t.groups.size(); ++g) place(s, t.groups[g].header, &rec, g + 1);
+        place(s, t.detail, &rec, s.levels - 1);
+        s.prev = rec;
+        s.havePrev = true;
+    }
+
+    void newPage()
+    {
+        if (y_ <= contentTop_ + 1e-6) return;   // already at the top of a page
+        finishPage();
+        startPage();
+    }
+
     void startPage()
     {
         ++pageNo_;
@@ -201,29 +386,64 @@ private:
         page_.number = pageNo_;
         page_.sizeMm = t_.pageMm;
         y_ = t_.marginTop;
-        for (const Row& r : t_.pageHeader.rows) placeRow(r, havePrev_ ? &prev_ : nullptr, 0);
+        Scope& m = *mainScope_;
+        for (const Row& r : t_.pageHeader.rows) placeRow(m, r, m.havePrev ? &m.prev : nullptr, 0);
         contentTop_ = y_;
     }
 
     void finishPage()
     {
         y_ = bottom_;
-        for (const Row& r : t_.pageFooter.rows) placeRow(r, havePrev_ ? &prev_ : nullptr, 0);
+        Scope& m = *mainScope_;
+        for (const Row& r : t_.pageFooter.rows) placeRow(m, r, m.havePrev ? &m.prev : nullptr, 0);
         if (sink_) sink_(page_);
     }
 
-    void place(const Section& s, const std::vector<db::Value>* rec, size_t level)
+    bool suppressed(const Scope& s, const TemplateFormula& f, const std::vector<db::Value>* rec, size_t level) const
     {
-        for (const Row& r : s.rows) {
+        if (!f) return false;
+        return evaluate(s, f, rec, level).truth();
+    }
+
+    FValue evaluate(const Scope& s, const TemplateFormula& f, const std::vector<db::Value>* rec, size_t level) const
+    {
+        s.level = level;
+        try {
+            return f.formula->Evaluate(s.Record(rec), &s);
+        } catch (const ReportError& e) {
+            throw ReportError(kErrFormula, QStringLiteral("Error in a formula of the report template %1 (line %2): %3.\nFormula: %4")
+                                               .arg(s.part.label).arg(f.line).arg(e.message(), f.text));
+        }
+    }
+
+    void place(Scope& s, const Section& sec, const std::vector<db::Value>* rec, size_t level)
+    {
+        if (suppressed(s, sec.suppress, rec, level)) return;
+        for (const Row& r : sec.rows) {
+            if (suppressed(s, r.suppress, rec, level)) continue;
+            if (!r.subreport.isEmpty()) {
+                runSubreport(r.subreport);
+                continue;
+            }
             if (y_ + r.height > bottom_ + 1e-6 && y_ > contentTop_ + 1e-6) {
                 finishPage();
                 startPage();
             }
-            placeRow(r, rec, level);
+            placeRow(s, r, rec, level);
         }
     }
 
-    void placeRow(const Row& r, const std::vector<db::Value>* rec, size_t level)
+    void runSubreport(const QString& name)
+    {
+        for (const auto& p : subs_) {
+            if (p->t->fileName.compare(name, Qt::CaseInsensitive) != 0) continue;
+            Scope sub(*p);
+            runPart(sub);
+            return;
+        }
+    }
+
+    void placeRow(const Scope& s, const Row& r, const std::vector<db::Value>* rec, size_t level)
     {
         if (r.rule) {
             PageItem it;
@@ -232,18 +452,19 @@ private:
             page_.items.push_back(std::move(it));
         }
         for (const Cell& c : r.cells) {
+            if (suppressed(s, c.suppress, rec, level)) continue;
             PageItem it;
             it.rect = QRectF(t_.marginLeft + c.x, y_, c.w, r.height);
-            it.text = expand(c, rec, level);
+            it.text = expand(s, c, rec, level);
             it.align = c.align;
             it.bold = c.bold;
-            it.size = c.size > 0 ? c.size : t_.fontSize;
+            it.size = c.size > 0 ? c.size : s.part.t->fontSize;
             if (!it.text.isEmpty()) page_.items.push_back(std::move(it));
         }
         y_ += r.height;
     }
 
-    QString expand(const Cell& c, const std::vector<db::Value>* rec, size_t level) const
+    QString expand(const Scope& s, const Cell& c, const std::vector<db::Value>* rec, size_t level) const
     {
         QString out;
         for (const Piece& p : c.pieces) {
@@ -253,18 +474,26 @@ private:
                 if (rec) out += FormatValue((*rec)[static_cast<size_t>(p.column)], p.format);
                 break;
             case Piece::Kind::Named: {
-                auto it = formulas_.find(p.text.toUpper());
-                if (it != formulas_.end()) out += it->second;
+                auto it = s.part.formulas.find(p.text.toUpper());
+                if (it != s.part.formulas.end()) out += it->second;
                 break;
             }
             case Piece::Kind::Page: out += QString::number(pageNo_); break;
             case Piece::Kind::Pages: out += QString::number(totalPages_ > 0 ? totalPages_ : pageNo_); break;
-            case Piece::Kind::Count: out += QString::number(counts_[level]); break;
+            case Piece::Kind::Count: out += QString::number(s.counts[level]); break;
             case Piece::Kind::Today: out += QLocale::c().toString(today_, p.format); break;
             case Piece::Kind::Sum: {
-                const size_t k = static_cast<size_t>(std::find(sumCols_.begin(), sumCols_.end(), p.column) - sumCols_.begin());
-                const double v = sums_[level][k];
+                const size_t k = static_cast<size_t>(std::find(s.part.sumCols.begin(), s.part.sumCols.end(), p.column) - s.part.sumCols.begin());
+                const double v = s.sums[level][k];
                 out += p.format.isEmpty() ? FormatNumber(v, QStringLiteral("0.00")) : FormatNumber(v, p.format);
+                break;
+            }
+            case Piece::Kind::Expr: {
+                const FValue v = evaluate(s, p.expr, rec, level);
+                if (v.kind == FValue::Kind::Number && !p.format.isEmpty()) out += FormatNumber(v.num, p.format);
+                else if (v.kind == FValue::Kind::Date && !p.format.isEmpty()) out += QLocale::c().toString(v.date, p.format);
+                else if (v.kind == FValue::Kind::Text && !p.format.isEmpty()) out += FormatValue(db::Value(v.text), p.format);
+                else out += v.toText();
                 break;
             }
             }
@@ -273,15 +502,11 @@ private:
     }
 
     const Template& t_;
-    const std::map<QString, QString>& formulas_;
+    const RunPart& main_;
+    const std::vector<std::unique_ptr<RunPart>>& subs_;
     const PageSink& sink_;
+    Scope* mainScope_ = nullptr;
     int totalPages_ = 0;
-    size_t levels_ = 1;
-    std::vector<int> sumCols_;
-    std::vector<long long> counts_;
-    std::vector<std::vector<double>> sums_;
-    std::vector<db::Value> prev_;
-    bool havePrev_ = false;
     Page page_;
     int pageNo_ = 0;
     double y_ = 0, bottom_ = 0, contentTop_ = 0;
@@ -292,56 +517,40 @@ private:
 
 // ------------------------------------------------------------------ ReportRun
 
-ReportRun::ReportRun(Template t, std::map<QString, QString> formulas, const std::vector<QString>& dataFiles, const QString& selection)
+ReportRun::ReportRun(Template t, std::map<QString, QString> formulas, const std::vector<QString>& dataFiles, const QString& selection,
+                     const std::map<QString, SubreportValues>& subreports)
     : t_(std::move(t))
 {
-    for (auto& [k, v] : formulas) formulas_[k.toUpper()] = v;
-    // Declared formulas not given print their defaults.
-    for (const NamedFormula& f : t_.formulas)
-        if (!formulas_.count(f.name.toUpper())) formulas_[f.name.toUpper()] = f.defaultValue;
-
-    data_ = std::make_unique<DataReader>(t_, dataFiles);
-    auto bindField = [&](const QString& table, const QString& field, const QString& where) {
-        const int c = data_->Resolve(table, field);
-        if (c < 0)
-            throw ReportError(kErrTemplate, QStringLiteral("The report template %1 shows an unknown field {%2.%3} (%4).").arg(t_.fileName, table, field, where));
-        return c;
-    };
-    for (Group& g : t_.groups) g.column = bindField(g.table, g.field, QStringLiteral("group"));
-    std::vector<Section*> all = {&t_.reportHeader, &t_.pageHeader, &t_.detail, &t_.reportFooter, &t_.pageFooter};
-    for (Group& g : t_.groups) { all.push_back(&g.header); all.push_back(&g.footer); }
-    for (Section* s : all)
-        for (Row& r : s->rows)
-            for (Cell& c : r.cells)
-                for (Piece& p : c.pieces)
-                    if (p.kind == Piece::Kind::Field || p.kind == Piece::Kind::Sum) p.column = bindField(p.table, p.field, QStringLiteral("cell"));
-
-    try {
-        selection_ = Formula::Parse(selection);
-        selection_.Bind([&](const QString& table, const QString& field) { return data_->Resolve(table, field); },
-                        [&](const QString& name, QString* value) {
-                            auto it = formulas_.find(name.toUpper());
-                            if (it == formulas_.end()) return false;
-                            *value = it->second;
-                            return true;
-                        });
-    } catch (const ReportError& e) {
-        throw ReportError(kErrFormula, QStringLiteral("Error in the selection formula of the report template %1: %2.\nFormula: %3")
-                                           .arg(t_.fileName, e.message(), selection));
+    for (const auto& [name, values] : subreports)
+        if (!t_.FindSubreport(name))
+            throw ReportError(kErrTemplate, QStringLiteral("The report template %1 has no subreport %2.").arg(t_.fileName, name));
+    main_ = std::make_unique<RunPart>();
+    main_->Bind(t_, formulas, dataFiles, selection);
+    for (const auto& sub : t_.subreports) {
+        auto part = std::make_unique<RunPart>();
+        part->label = t_.fileName + QStringLiteral(", subreport ") + sub->fileName;
+        SubreportValues values;
+        for (const auto& [name, v] : subreports)
+            if (name.compare(sub->fileName, Qt::CaseInsensitive) == 0) values = v;
+        part->Bind(*sub, values.formulas, values.dataFiles, values.selection);
+        subs_.push_back(std::move(part));
     }
 }
 
 ReportRun::~ReportRun() = default;
 
+const DataReader& ReportRun::Data(const QString& subreport) const
+{
+    if (!subreport.isEmpty())
+        for (const auto& p : subs_)
+            if (p->t->fileName.compare(subreport, Qt::CaseInsensitive) == 0) return *p->data;
+    return *main_->data;
+}
+
 int ReportRun::layout(const PageSink& sink, int totalPages)
 {
-    Layouter lay(t_, formulas_, sink, totalPages);
-    data_->Start();
-    lay.Begin();
-    std::vector<db::Value> rec;
-    while (data_->Next(rec))
-        if (selection_.Matches(rec)) lay.Add(rec);
-    return lay.End();
+    Layouter lay(*main_, subs_, sink, totalPages);
+    return lay.Run();
 }
 
 int ReportRun::Render(const PageSink& sink)

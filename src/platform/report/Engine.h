@@ -34,8 +34,9 @@ struct Page {
 using PageSink = std::function<void(const Page&)>;
 
 // Reads the records of a template: the first table joined (left join) with
-// the others on their keys, every table from its own data file, ordered by
-// the groups and then the sort keys. A record is one value per column.
+// the others on their keys, every table from its own data file (opened for
+// reading only), ordered by the groups and then the sort keys. A record is
+// one value per column.
 class DataReader {
 public:
     // dataFiles[i] is the file of the template's i-th table.
@@ -45,26 +46,49 @@ public:
     // The column of Table.Field (any letter case), or -1.
     int Resolve(const QString& table, const QString& field) const;
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    // The SQL of a column and its declared type.
+    Formula::ColumnSql ColumnSql(int column) const;
+
+    // Keeps only the rows the pushed-down part of a selection keeps.
+    void SetFilter(Formula::Pushed filter);
+    QString Sql() const;
+    // How the database reads the rows (its query plan, one step a line).
+    QString QueryPlan() const;
 
     // Starts reading from the first record; Next fills rec, false at the end.
     void Start();
     bool Next(std::vector<db::Value>& rec);
 
 private:
-    struct Column { QString table, field; };
+    db::Params Params() const;
+    struct Column { QString table, field, sql, type; };
     std::unique_ptr<db::Connection> cn_;
     std::unique_ptr<db::Recordset> rs_;
     std::vector<Column> columns_;
-    QString sql_;
+    QString select_, order_, orderByNumber_;
+    Formula::Pushed filter_;
 };
 
-// A prepared run: template, named formula values, data and selection bound.
+// What a subreport is given: named formulas, data files and selection.
+struct SubreportValues {
+    std::map<QString, QString> formulas;
+    std::vector<QString> dataFiles;
+    QString selection;
+};
+
+struct RunPart;
+
+// A prepared run: template, named formula values, data and selection bound,
+// and the same for every subreport the template holds.
 class ReportRun {
 public:
-    ReportRun(Template t, std::map<QString, QString> formulas, const std::vector<QString>& dataFiles, const QString& selection);
+    ReportRun(Template t, std::map<QString, QString> formulas, const std::vector<QString>& dataFiles, const QString& selection,
+              const std::map<QString, SubreportValues>& subreports = {});
     ~ReportRun();
 
     const Template& tpl() const { return t_; }
+    // The main report's reader (the subreport's with a name).
+    const DataReader& Data(const QString& subreport = {}) const;
     // Lays out every page and hands each to sink in order; reads the data
     // again for a template that shows the page count. Returns the pages.
     int Render(const PageSink& sink);
@@ -72,9 +96,8 @@ public:
 private:
     int layout(const PageSink& sink, int totalPages);
     Template t_;
-    std::map<QString, QString> formulas_;   // upper-cased name -> value
-    std::unique_ptr<DataReader> data_;
-    Formula selection_;
+    std::unique_ptr<RunPart> main_;
+    std::vector<std::unique_ptr<RunPart>> subs_;
 };
 
 // Plain text of pages: one text line per row, cells at 10 characters an

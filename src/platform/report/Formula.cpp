@@ -1,6 +1,11 @@
 #include "platform/report/Formula.h"
 
+#include "platform/db/Rounding.h"
+#include "platform/report/Template.h"
+
+#include <QLocale>
 #include <cmath>
+#include <map>
 
 namespace report {
 
@@ -35,9 +40,9 @@ bool FValue::truth() const
 QString FValue::toText() const
 {
     switch (kind) {
-    case Kind::Number: return QString::number(num, 'g', 15);
+    case Kind::Number: return NumberText(num);
     case Kind::Text: return text;
-    case Kind::Date: return date.toString(Qt::ISODate);
+    case Kind::Date: return QLocale::c().toString(date, QStringLiteral("dd-MMM-yyyy"));
     case Kind::Bool: return b ? QStringLiteral("True") : QStringLiteral("False");
     default: return {};
     }
@@ -45,13 +50,14 @@ QString FValue::toText() const
 
 // ------------------------------------------------------------------ syntax tree
 
-enum class Op { Literal, Field, Named, And, Or, Not, Eq, Ne, Lt, Gt, Le, Ge, In, Neg, Func };
+enum class Op { Literal, Field, Named, And, Or, Not, Eq, Ne, Lt, Gt, Le, Ge, In, Neg, Func, Add, Sub, Mul, Div, Concat, If, Agg };
 
 struct Node {
     Op op = Op::Literal;
     FValue value;                 // literal; named formula value once bound
     QString table, field, name;   // field or named formula; function name
-    int column = -1;              // bound column of a field
+    int column = -1;              // bound column of a field; number of a total
+    Aggregate::Kind agg = Aggregate::Kind::Sum;
     std::vector<std::unique_ptr<Node>> kids;
 };
 
@@ -158,6 +164,10 @@ private:
         case ',': t_.kind = Tok::Comma; t_.text = QStringLiteral(","); return;
         case '=': t_.kind = Tok::Op; t_.text = QStringLiteral("="); return;
         case '-': t_.kind = Tok::Op; t_.text = QStringLiteral("-"); return;
+        case '+': t_.kind = Tok::Op; t_.text = QStringLiteral("+"); return;
+        case '*': t_.kind = Tok::Op; t_.text = QStringLiteral("*"); return;
+        case '/': t_.kind = Tok::Op; t_.text = QStringLiteral("/"); return;
+        case '&': t_.kind = Tok::Op; t_.text = QStringLiteral("&"); return;
         case '<':
             t_.kind = Tok::Op;
             if (i_ < n && (s_.at(i_) == QLatin1Char('=') || s_.at(i_) == QLatin1Char('>'))) {
@@ -227,19 +237,19 @@ private:
         return parseCompare();
     }
 
+    bool isOp(const char* op) const { return t_.kind == Tok::Op && t_.text == QLatin1String(op); }
+
     std::unique_ptr<Node> parseCompare()
     {
-        auto left = parseUnary();
-        if (t_.kind == Tok::Op && t_.text != QLatin1String("-")) {
-            static const struct { const char* text; Op op; } ops[] = {
-                {"=", Op::Eq}, {"<>", Op::Ne}, {"<", Op::Lt}, {">", Op::Gt}, {"<=", Op::Le}, {">=", Op::Ge}};
-            Op op = Op::Eq;
-            for (const auto& o : ops)
-                if (t_.text == QLatin1String(o.text)) op = o.op;
+        auto left = parseConcat();
+        static const struct { const char* text; Op op; } ops[] = {
+            {"=", Op::Eq}, {"<>", Op::Ne}, {"<", Op::Lt}, {">", Op::Gt}, {"<=", Op::Le}, {">=", Op::Ge}};
+        for (const auto& o : ops) {
+            if (!isOp(o.text)) continue;
             next();
-            auto n = make(op);
+            auto n = make(o.op);
             n->kids.push_back(std::move(left));
-            n->kids.push_back(parseUnary());
+            n->kids.push_back(parseConcat());
             return n;
         }
         if (isKeyword("in")) {
@@ -249,7 +259,7 @@ private:
             n->kids.push_back(std::move(left));
             if (t_.kind != Tok::RBracket) {
                 for (;;) {
-                    n->kids.push_back(parseUnary());
+                    n->kids.push_back(parseConcat());
                     if (t_.kind == Tok::Comma) { next(); continue; }
                     break;
                 }
@@ -260,15 +270,74 @@ private:
         return left;
     }
 
+    std::unique_ptr<Node> binary(Op op, std::unique_ptr<Node> left, std::unique_ptr<Node> right)
+    {
+        auto n = make(op);
+        n->kids.push_back(std::move(left));
+        n->kids.push_back(std::move(right));
+        return n;
+    }
+
+    std::unique_ptr<Node> parseConcat()
+    {
+        auto left = parseAdditive();
+        while (isOp("&")) {
+            next();
+            left = binary(Op::Concat, std::move(left), parseAdditive());
+        }
+        return left;
+    }
+
+    std::unique_ptr<Node> parseAdditive()
+    {
+        auto left = parseMultiplicative();
+        while (isOp("+") || isOp("-")) {
+            const Op op = isOp("+") ? Op::Add : Op::Sub;
+            next();
+            left = binary(op, std::move(left), parseMultiplicative());
+        }
+        return left;
+    }
+
+    std::unique_ptr<Node> parseMultiplicative()
+    {
+        auto left = parseUnary();
+        while (isOp("*") || isOp("/")) {
+            const Op op = isOp("*") ? Op::Mul : Op::Div;
+            next();
+            left = binary(op, std::move(left), parseUnary());
+        }
+        return left;
+    }
+
     std::unique_ptr<Node> parseUnary()
     {
-        if (t_.kind == Tok::Op && t_.text == QLatin1String("-")) {
+        if (isOp("-")) {
             next();
             auto n = make(Op::Neg);
             n->kids.push_back(parseUnary());
             return n;
         }
+        if (isOp("+")) {
+            next();
+            return parseUnary();
+        }
         return parsePrimary();
+    }
+
+    std::unique_ptr<Node> parseIf()
+    {
+        next();   // If
+        auto n = make(Op::If);
+        n->kids.push_back(parseOr());
+        if (!isKeyword("then")) fail(QStringLiteral("expected Then"));
+        next();
+        n->kids.push_back(parseOr());
+        if (isKeyword("else")) {
+            next();
+            n->kids.push_back(parseOr());
+        }
+        return n;
     }
 
     std::unique_ptr<Node> parsePrimary()
@@ -313,8 +382,11 @@ private:
                 next();
                 return n;
             }
+            if (isKeyword("if")) return parseIf();
             static const struct { const char* name; int minArgs; int maxArgs; } funcs[] = {
-                {"date", 3, 3}, {"datetime", 3, 6}, {"left", 2, 2}, {"right", 2, 2}, {"trim", 1, 1}, {"ucase", 1, 1}};
+                {"date", 3, 3}, {"datetime", 3, 6}, {"left", 2, 2}, {"right", 2, 2}, {"trim", 1, 1}, {"ucase", 1, 1},
+                {"abs", 1, 1}, {"round", 1, 2}, {"month", 1, 1}, {"year", 1, 1}, {"day", 1, 1}, {"totext", 1, 2},
+                {"val", 1, 1}, {"cdate", 1, 1}, {"sum", 1, 1}, {"count", 0, 1}};
             const QString name = t_.text.toLower();
             int minA = -1, maxA = -1;
             for (const auto& f : funcs)
@@ -322,8 +394,10 @@ private:
             if (minA < 0) fail(QStringLiteral("unknown word \"%1\"").arg(t_.text));
             next();
             expect(Tok::LParen, "(");
-            auto n = make(Op::Func);
+            const bool total = name == QLatin1String("sum") || name == QLatin1String("count");
+            auto n = make(total ? Op::Agg : Op::Func);
             n->name = name;
+            n->agg = name == QLatin1String("sum") ? Aggregate::Kind::Sum : Aggregate::Kind::Count;
             if (t_.kind != Tok::RParen) {
                 for (;;) {
                     n->kids.push_back(parseOr());
@@ -390,42 +464,172 @@ int Compare(FValue a, FValue b)
     return a.text.compare(b.text);
 }
 
-FValue Eval(const Node& n, const std::vector<db::Value>& rec)
+bool Holds(Op op, int c)
 {
+    switch (op) {
+    case Op::Eq: return c == 0;
+    case Op::Ne: return c != 0;
+    case Op::Lt: return c < 0;
+    case Op::Gt: return c > 0;
+    case Op::Le: return c <= 0;
+    case Op::Ge: return c >= 0;
+    default: return false;
+    }
+}
+
+const char* KindName(FValue::Kind k)
+{
+    switch (k) {
+    case FValue::Kind::Number: return "a number";
+    case FValue::Kind::Text: return "a text";
+    case FValue::Kind::Date: return "a date";
+    case FValue::Kind::Bool: return "a truth value";
+    default: return "empty";
+    }
+}
+
+[[noreturn]] void TypeError(const QString& what)
+{
+    throw ReportError(kErrFormula, what);
+}
+
+double NumberOf(const FValue& v, const char* where)
+{
+    if (v.kind == FValue::Kind::Number) return v.num;
+    if (v.kind == FValue::Kind::Null) return 0;
+    TypeError(QStringLiteral("%1 needs a number, not %2").arg(QLatin1String(where), QLatin1String(KindName(v.kind))));
+}
+
+// A date for date arithmetic: a date, or a text holding one.
+QDate DateFor(const FValue& v)
+{
+    if (v.kind == FValue::Kind::Date) return v.date;
+    if (v.kind == FValue::Kind::Text) return DateFromText(v.text);
+    return {};
+}
+
+FValue Eval(const Node& n, const std::vector<db::Value>& rec, const EvalContext* ctx)
+{
+    using K = FValue::Kind;
     switch (n.op) {
     case Op::Literal:
     case Op::Named: return n.value;
     case Op::Field: return FValue::FromDb(rec[static_cast<size_t>(n.column)]);
-    case Op::And: return FValue::Bool(Eval(*n.kids[0], rec).truth() && Eval(*n.kids[1], rec).truth());
-    case Op::Or: return FValue::Bool(Eval(*n.kids[0], rec).truth() || Eval(*n.kids[1], rec).truth());
-    case Op::Not: return FValue::Bool(!Eval(*n.kids[0], rec).truth());
+    case Op::And: return FValue::Bool(Eval(*n.kids[0], rec, ctx).truth() && Eval(*n.kids[1], rec, ctx).truth());
+    case Op::Or: return FValue::Bool(Eval(*n.kids[0], rec, ctx).truth() || Eval(*n.kids[1], rec, ctx).truth());
+    case Op::Not: return FValue::Bool(!Eval(*n.kids[0], rec, ctx).truth());
     case Op::Neg: {
-        FValue v = Eval(*n.kids[0], rec);
-        return FValue::Number(-(v.kind == FValue::Kind::Number ? v.num : db::Val(v.toText())));
+        FValue v = Eval(*n.kids[0], rec, ctx);
+        return FValue::Number(-(v.kind == K::Number ? v.num : db::Val(v.toText())));
     }
-    case Op::Eq: return FValue::Bool(Compare(Eval(*n.kids[0], rec), Eval(*n.kids[1], rec)) == 0);
-    case Op::Ne: return FValue::Bool(Compare(Eval(*n.kids[0], rec), Eval(*n.kids[1], rec)) != 0);
-    case Op::Lt: return FValue::Bool(Compare(Eval(*n.kids[0], rec), Eval(*n.kids[1], rec)) < 0);
-    case Op::Gt: return FValue::Bool(Compare(Eval(*n.kids[0], rec), Eval(*n.kids[1], rec)) > 0);
-    case Op::Le: return FValue::Bool(Compare(Eval(*n.kids[0], rec), Eval(*n.kids[1], rec)) <= 0);
-    case Op::Ge: return FValue::Bool(Compare(Eval(*n.kids[0], rec), Eval(*n.kids[1], rec)) >= 0);
+    case Op::Eq:
+    case Op::Ne:
+    case Op::Lt:
+    case Op::Gt:
+    case Op::Le:
+    case Op::Ge: return FValue::Bool(Holds(n.op, Compare(Eval(*n.kids[0], rec, ctx), Eval(*n.kids[1], rec, ctx))));
     case Op::In: {
-        const FValue v = Eval(*n.kids[0], rec);
+        const FValue v = Eval(*n.kids[0], rec, ctx);
         for (size_t i = 1; i < n.kids.size(); ++i)
-            if (Compare(v, Eval(*n.kids[i], rec)) == 0) return FValue::Bool(true);
+            if (Compare(v, Eval(*n.kids[i], rec, ctx)) == 0) return FValue::Bool(true);
         return FValue::Bool(false);
+    }
+    case Op::If: {
+        if (Eval(*n.kids[0], rec, ctx).truth()) return Eval(*n.kids[1], rec, ctx);
+        return n.kids.size() > 2 ? Eval(*n.kids[2], rec, ctx) : FValue::Null();
+    }
+    case Op::Concat: return FValue::Text(Eval(*n.kids[0], rec, ctx).toText() + Eval(*n.kids[1], rec, ctx).toText());
+    case Op::Add:
+    case Op::Sub: {
+        FValue a = Eval(*n.kids[0], rec, ctx), b = Eval(*n.kids[1], rec, ctx);
+        const bool add = n.op == Op::Add;
+        if (a.kind == K::Null && b.kind == K::Null) return FValue::Null();
+        if (a.kind == K::Null) a = b.kind == K::Text ? FValue::Text(QString()) : FValue::Number(0);
+        if (b.kind == K::Null) b = a.kind == K::Text ? FValue::Text(QString()) : FValue::Number(0);
+        if (a.kind == K::Number && b.kind == K::Number) return FValue::Number(add ? a.num + b.num : a.num - b.num);
+        if (add && a.kind == K::Text && b.kind == K::Text) return FValue::Text(a.text + b.text);
+        if ((a.kind == K::Date || b.kind == K::Date) && (a.kind == K::Number || b.kind == K::Number)) {
+            if (a.kind == K::Number && !add) TypeError(QStringLiteral("a date cannot be taken from a number"));
+            const QDate d = a.kind == K::Date ? a.date : b.date;
+            const double days = a.kind == K::Number ? a.num : b.num;
+            if (!d.isValid()) return FValue::Null();
+            return FValue::Date(d.addDays(static_cast<qint64>(std::llround(add ? days : -days))));
+        }
+        if (!add && (a.kind == K::Date || b.kind == K::Date)) {
+            // The days between two dates; a text side is read as a date.
+            const QDate x = DateFor(a), y = DateFor(b);
+            const bool blank = (a.kind == K::Text && a.text.trimmed().isEmpty()) || (b.kind == K::Text && b.text.trimmed().isEmpty());
+            if (blank || (a.kind == K::Date && !a.date.isValid()) || (b.kind == K::Date && !b.date.isValid())) return FValue::Null();
+            if (!x.isValid() || !y.isValid())
+                TypeError(QStringLiteral("\"%1\" is not a date").arg(x.isValid() ? b.toText() : a.toText()));
+            return FValue::Number(static_cast<double>(y.daysTo(x)));
+        }
+        TypeError(QStringLiteral("%1 cannot be %2 %3").arg(QLatin1String(KindName(b.kind)), QLatin1String(add ? "added to" : "taken from"),
+                                                               QLatin1String(KindName(a.kind))));
+    }
+    case Op::Mul:
+    case Op::Div: {
+        const double x = NumberOf(Eval(*n.kids[0], rec, ctx), n.op == Op::Mul ? "*" : "/");
+        const double y = NumberOf(Eval(*n.kids[1], rec, ctx), n.op == Op::Mul ? "*" : "/");
+        if (n.op == Op::Mul) return FValue::Number(x * y);
+        if (y == 0) TypeError(QStringLiteral("division by zero"));
+        return FValue::Number(x / y);
+    }
+    case Op::Agg: {
+        if (!ctx) TypeError(QStringLiteral("a total is not available here"));
+        return FValue::Number(ctx->Total(n.column));
     }
     case Op::Func: {
         std::vector<FValue> a;
-        for (const auto& k : n.kids) a.push_back(Eval(*k, rec));
-        auto num = [&](size_t i) { return a[i].kind == FValue::Kind::Number ? a[i].num : db::Val(a[i].toText()); };
-        if (n.name == QLatin1String("date") || n.name == QLatin1String("datetime"))
-            return FValue::Date(QDate(static_cast<int>(num(0)), static_cast<int>(num(1)), static_cast<int>(num(2))));
-        const QString text = a[0].kind == FValue::Kind::Null ? QString() : a[0].toText();
-        if (n.name == QLatin1String("trim")) return FValue::Text(text.trimmed());
-        if (n.name == QLatin1String("ucase")) return FValue::Text(text.toUpper());
+        for (const auto& k : n.kids) a.push_back(Eval(*k, rec, ctx));
+        auto num = [&](size_t i) { return a[i].kind == K::Number ? a[i].num : db::Val(a[i].toText()); };
+        const QString& f = n.name;
+        if (f == QLatin1String("date") || f == QLatin1String("datetime")) {
+            const double y = num(0), m = num(1), d = num(2);
+            const QDate date(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
+            if (!date.isValid() || y != std::floor(y) || m != std::floor(m) || d != std::floor(d))
+                TypeError(QStringLiteral("%1(%2,%3,%4) is not a date").arg(f == QLatin1String("date") ? QStringLiteral("Date") : QStringLiteral("DateTime"))
+                              .arg(NumberText(y), NumberText(m), NumberText(d)));
+            return FValue::Date(date);
+        }
+        if (f == QLatin1String("abs")) return FValue::Number(std::fabs(NumberOf(a[0], "Abs")));
+        if (f == QLatin1String("round"))
+            return FValue::Number(db::RoundTo(NumberOf(a[0], "Round"), a.size() > 1 ? static_cast<int>(NumberOf(a[1], "Round")) : 0));
+        if (f == QLatin1String("val")) return FValue::Number(a[0].kind == K::Number ? a[0].num : db::Val(a[0].toText()));
+        if (f == QLatin1String("month") || f == QLatin1String("year") || f == QLatin1String("day")) {
+            if (a[0].kind == K::Number || a[0].kind == K::Bool)
+                TypeError(QStringLiteral("%1 needs a date, not %2").arg(f, QLatin1String(KindName(a[0].kind))));
+            const QDate d = DateFor(a[0]);
+            if (!d.isValid()) return FValue::Number(0);
+            return FValue::Number(f == QLatin1String("month") ? d.month() : f == QLatin1String("year") ? d.year() : d.day());
+        }
+        if (f == QLatin1String("cdate")) {
+            if (a[0].kind == K::Date || a[0].kind == K::Null) return a[0];
+            if (a[0].kind != K::Text) TypeError(QStringLiteral("CDate needs a text, not %1").arg(QLatin1String(KindName(a[0].kind))));
+            if (a[0].text.trimmed().isEmpty()) return FValue::Null();
+            const QDate d = DateFromText(a[0].text);
+            if (!d.isValid()) TypeError(QStringLiteral("\"%1\" is not a date").arg(a[0].text));
+            return FValue::Date(d);
+        }
+        if (f == QLatin1String("totext")) {
+            if (a.size() > 1) {
+                const QString fmt = a[1].kind == K::Text ? a[1].text : QString();
+                if (a[0].kind == K::Date) return FValue::Text(QLocale::c().toString(a[0].date, fmt.isEmpty() ? QStringLiteral("dd-MMM-yyyy") : fmt));
+                const double x = NumberOf(a[0], "ToText");
+                if (a[1].kind == K::Number) {
+                    const int dec = std::max(0, static_cast<int>(a[1].num));
+                    return FValue::Text(QString::number(db::RoundTo(x, dec), 'f', dec));
+                }
+                return FValue::Text(FormatNumber(x, fmt));
+            }
+            if (a[0].kind == K::Number) return FValue::Text(QString::number(db::RoundTo(a[0].num, 2), 'f', 2));
+            return FValue::Text(a[0].toText());
+        }
+        const QString text = a[0].kind == K::Null ? QString() : a[0].toText();
+        if (f == QLatin1String("trim")) return FValue::Text(text.trimmed());
+        if (f == QLatin1String("ucase")) return FValue::Text(text.toUpper());
         const int count = std::max(0, static_cast<int>(num(1)));
-        if (n.name == QLatin1String("left")) return FValue::Text(text.left(count));
+        if (f == QLatin1String("left")) return FValue::Text(text.left(count));
         return FValue::Text(text.right(count));
     }
     }
@@ -438,7 +642,305 @@ void Walk(Node& n, const std::function<void(Node&)>& f)
     for (auto& k : n.kids) Walk(*k, f);
 }
 
+bool IsConstant(const Node& n)
+{
+    if (n.op == Op::Field || n.op == Op::Agg) return false;
+    for (const auto& k : n.kids)
+        if (!IsConstant(*k)) return false;
+    return true;
+}
+
+// --------------------------------------------------------- push-down to SQL
+
+Op Flip(Op op)
+{
+    switch (op) {
+    case Op::Lt: return Op::Gt;
+    case Op::Gt: return Op::Lt;
+    case Op::Le: return Op::Ge;
+    case Op::Ge: return Op::Le;
+    default: return op;
+    }
+}
+
+bool TextAffinity(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT"))) return false;
+    return t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT"));
+}
+
+// A constant as a clean number: a number, or a text that is one.
+bool CleanNumber(const FValue& v, double* out)
+{
+    if (v.kind == FValue::Kind::Number) { *out = v.num; return true; }
+    if (v.kind != FValue::Kind::Text) return false;
+    bool ok = false;
+    *out = v.text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+bool Whole(double x) { return x == std::floor(x) && std::fabs(x) < 9e15; }
+
+// INTEGER, REAL or NUMERIC affinity: numbers are kept as numbers.
+bool NumericAffinity(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    return !t.trimmed().isEmpty() && !TextAffinity(t) && !t.contains(QLatin1String("BLOB"));
+}
+
+class PushDownBuilder {
+public:
+    explicit PushDownBuilder(const std::function<Formula::ColumnSql(int)>& column) : column_(column) {}
+
+    Formula::Pushed Root(const Node& n)
+    {
+        Formula::Pushed out;
+        if (n.op == Op::And || Comparison(n, nullptr, nullptr, nullptr)) {
+            out.where = AndTerm(n, &out.params, &out.branches);
+        } else {
+            out.where = Term(n, &out.params);
+        }
+        return out;
+    }
+
+private:
+    // SQL that keeps every record node is true for, or empty.
+    QString Term(const Node& n, db::Params* params)
+    {
+        switch (n.op) {
+        case Op::And: return AndTerm(n, params, nullptr);
+        case Op::Or: {
+            if (QString in = SameColumnSet(n, params); !in.isEmpty()) return in;
+            const size_t mark = params->size();
+            const QString a = Term(*n.kids[0], params);
+            const QString b = a.isEmpty() ? QString() : Term(*n.kids[1], params);
+            if (a.isEmpty() || b.isEmpty()) { params->resize(mark); return {}; }
+            return QStringLiteral("(") + a + QStringLiteral(" OR ") + b + QStringLiteral(")");
+        }
+        case Op::In: return SameColumnSet(n, params);
+        default: {
+            int col;
+            Op op;
+            FValue v;
+            if (!Comparison(n, &col, &op, &v)) return {};
+            if (v.kind == FValue::Kind::Date) {
+                if (op != Op::Eq && op != Op::Ge && op != Op::Gt) return {};
+                const QDate lo = op == Op::Gt ? v.date.addDays(1) : v.date;
+                return DateFilter(col, lo, op == Op::Eq ? v.date : QDate(), params);
+            }
+            return Leaf(col, op, v, params);
+        }
+        }
+    }
+
+    // field op constant (either way round); the constant evaluated.
+    bool Comparison(const Node& n, int* col, Op* op, FValue* v)
+    {
+        if (n.op != Op::Eq && n.op != Op::Ne && n.op != Op::Lt && n.op != Op::Gt && n.op != Op::Le && n.op != Op::Ge) return false;
+        const Node* f = n.kids[0].get();
+        const Node* c = n.kids[1].get();
+        Op o = n.op;
+        if (f->op != Op::Field) { std::swap(f, c); o = Flip(n.op); }
+        if (f->op != Op::Field || !IsConstant(*c)) return false;
+        if (!col) return true;
+        *col = f->column;
+        *op = o;
+        *v = Eval(*c, {}, nullptr);
+        if (v->kind == FValue::Kind::Date && !v->date.isValid()) return false;
+        return true;
+    }
+
+    // "f = a Or f = b", "f In [a, b]": one IN list.
+    QString SameColumnSet(const Node& n, db::Params* params)
+    {
+        std::vector<const Node*> leaves;
+        std::function<void(const Node&)> flatten = [&](const Node& x) {
+            if (x.op == Op::Or) { flatten(*x.kids[0]); flatten(*x.kids[1]); }
+            else leaves.push_back(&x);
+        };
+        flatten(n);
+        int column = -1;
+        std::vector<FValue> values;
+        for (const Node* leaf : leaves) {
+            if (leaf->op == Op::In) {
+                if (leaf->kids[0]->op != Op::Field) return {};
+                if (column >= 0 && column != leaf->kids[0]->column) return {};
+                column = leaf->kids[0]->column;
+                for (size_t i = 1; i < leaf->kids.size(); ++i) {
+                    if (!IsConstant(*leaf->kids[i])) return {};
+                    values.push_back(Eval(*leaf->kids[i], {}, nullptr));
+                }
+                continue;
+            }
+            int col;
+            Op op;
+            FValue v;
+            if (!Comparison(*leaf, &col, &op, &v) || op != Op::Eq || (column >= 0 && col != column)) return {};
+            column = col;
+            values.push_back(v);
+        }
+        if (column < 0 || values.empty()) return {};
+        const Formula::ColumnSql c = column_(column);
+        if (c.expr.isEmpty()) return {};
+        db::Params list;
+        for (const FValue& v : values) {
+            if (Holds(Op::Eq, Compare(FValue::Null(), v))) return {};   // the empty value passes: leave it to the formula
+            if (TextAffinity(c.declaredType)) {
+                if (v.kind != FValue::Kind::Text) return {};
+                list.push_back(v.text);
+            } else {
+                double x;
+                if (!NumericAffinity(c.declaredType) || !CleanNumber(v, &x) || !Whole(x)) return {};
+                list.push_back(static_cast<long long>(x));
+            }
+        }
+        QStringList marks;
+        for (const db::Value& p : list) { params->push_back(p); marks << QStringLiteral("?"); }
+        if (marks.size() == 1) return QStringLiteral("%1 = ?").arg(c.expr);
+        return QStringLiteral("%1 IN (%2)").arg(c.expr, marks.join(QStringLiteral(", ")));
+    }
+
+    // A conjunction: the date bounds of one field join into one range, so
+    // that "date >= a And date <= b" reads only the rows between.
+    QString AndTerm(const Node& n, db::Params* params, std::vector<std::pair<QString, db::Params>>* branches)
+    {
+        std::vector<const Node*> leaves;
+        std::function<void(const Node&)> flatten = [&](const Node& x) {
+            if (x.op == Op::And) { flatten(*x.kids[0]); flatten(*x.kids[1]); }
+            else leaves.push_back(&x);
+        };
+        flatten(n);
+        struct Range { QDate lo, hi; bool haveLo = false, haveHi = false; };
+        std::map<int, Range> ranges;
+        QStringList parts;
+        for (const Node* leaf : leaves) {
+            int col;
+            Op op;
+            FValue v;
+            if (Comparison(*leaf, &col, &op, &v) && v.kind == FValue::Kind::Date) {
+                Range& r = ranges[col];
+                auto lower = [&](const QDate& d) { if (!r.haveLo || d > r.lo) r.lo = d; r.haveLo = true; };
+                auto upper = [&](const QDate& d) { if (!r.haveHi || d < r.hi) r.hi = d; r.haveHi = true; };
+                switch (op) {
+                case Op::Eq: lower(v.date); upper(v.date); break;
+                case Op::Ge: lower(v.date); break;
+                case Op::Gt: lower(v.date.addDays(1)); break;
+                case Op::Le: upper(v.date); break;
+                case Op::Lt: upper(v.date.addDays(-1)); break;
+                default: break;
+                }
+                continue;
+            }
+            const QString t = Term(*leaf, params);
+            if (!t.isEmpty()) parts << t;
+        }
+        for (const auto& [col, r] : ranges) {
+            if (!r.haveLo) continue;   // records without a valid date pass an upper bound alone
+            const Formula::ColumnSql c = column_(col);
+            if (c.expr.isEmpty() || !TextAffinity(c.declaredType)) continue;
+            if (r.haveHi && r.hi < r.lo) {
+                parts << QStringLiteral("0 = 1");   // nothing can match
+                continue;
+            }
+            if (branches && branches->empty()) {
+                DateBranches(c.expr, r.lo, r.haveHi ? r.hi : QDate(), branches);
+                continue;
+            }
+            const QString t = DateFilter(col, r.lo, r.haveHi ? r.hi : QDate(), params);
+            if (!t.isEmpty()) parts << t;
+        }
+        return parts.join(QStringLiteral(" AND "));
+    }
+
+    static QString Iso(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+    static QString Compact(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+
+    // Dates kept as text, each form an index range of its own: yyyy-MM-dd
+    // (with anything after), yyyyMMdd, and texts before the digits
+    // (leading blanks). The branches do not overlap.
+    void DateBranches(const QString& c, const QDate& lo, const QDate& hi, std::vector<std::pair<QString, db::Params>>* out)
+    {
+        if (hi.isValid()) {
+            out->push_back({QStringLiteral("%1 >= ? AND %1 < ? AND substr(%1, 5, 1) = '-'").arg(c), {Iso(lo), Iso(hi.addDays(1))}});
+            out->push_back({QStringLiteral("%1 >= ? AND %1 < ? AND substr(%1, 5, 1) <> '-'").arg(c), {Compact(lo), Compact(hi.addDays(1))}});
+        } else {
+            out->push_back({QStringLiteral("%1 >= ?").arg(c), {Iso(lo)}});
+        }
+        out->push_back({QStringLiteral("%1 < '0'").arg(c), {}});
+    }
+
+    // The same as one filter (a superset of the three forms).
+    QString DateFilter(int col, const QDate& lo, const QDate& hi, db::Params* params)
+    {
+        const Formula::ColumnSql c = column_(col);
+        if (c.expr.isEmpty() || !TextAffinity(c.declaredType)) return {};
+        params->push_back(Iso(lo));
+        if (!hi.isValid()) return QStringLiteral("(%1 >= ? OR %1 < '0')").arg(c.expr);
+        params->push_back(Compact(hi.addDays(1)));
+        return QStringLiteral("((%1 >= ? AND %1 < ?) OR %1 < '0')").arg(c.expr);
+    }
+
+    QString Leaf(int col, Op op, const FValue& v, db::Params* params)
+    {
+        const Formula::ColumnSql c = column_(col);
+        if (c.expr.isEmpty()) return {};
+        // Where the empty value (Null, "", a text that is no number) passes,
+        // the formula decides alone.
+        if (Holds(op, Compare(FValue::Null(), v))) return {};
+        if (TextAffinity(c.declaredType)) {
+            // Every value of the column is text (or Null): text against text.
+            if (v.kind != FValue::Kind::Text || op != Op::Eq) return {};
+            params->push_back(v.text);
+            return QStringLiteral("%1 = ?").arg(c.expr);
+        }
+        double x;
+        if (!NumericAffinity(c.declaredType) || !CleanNumber(v, &x)) return {};
+        if (v.kind == FValue::Kind::Text && op != Op::Eq) return {};   // texts in the column compare as texts
+        constexpr double eps = 1e-9;
+        switch (op) {
+        case Op::Eq:
+            if (Whole(x)) {
+                params->push_back(static_cast<long long>(x));
+                return QStringLiteral("%1 = ?").arg(c.expr);
+            }
+            params->push_back(x - eps);
+            params->push_back(x + eps);
+            return QStringLiteral("%1 BETWEEN ? AND ?").arg(c.expr);
+        case Op::Lt: params->push_back(x); return QStringLiteral("%1 < ?").arg(c.expr);
+        case Op::Le: params->push_back(x + eps); return QStringLiteral("%1 <= ?").arg(c.expr);
+        case Op::Gt: params->push_back(x); return QStringLiteral("%1 > ?").arg(c.expr);
+        case Op::Ge: params->push_back(x - eps); return QStringLiteral("%1 >= ?").arg(c.expr);
+        default: return {};
+        }
+    }
+
+    const std::function<Formula::ColumnSql(int)>& column_;
+};
+
 } // namespace
+
+QDate DateFromText(const QString& text)
+{
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+    if (d.isValid()) return d;
+    if (t.size() == 8) {
+        d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+        if (d.isValid()) return d;
+    }
+    for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "dd-MM-yyyy", "dd-MMM-yyyy", "d-MMM-yyyy"}) {
+        d = QLocale::c().toDate(t, QLatin1String(f));
+        if (d.isValid()) return d;
+    }
+    return {};
+}
+
+QString NumberText(double d)
+{
+    if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(static_cast<long long>(d));
+    return QString::number(db::RoundTo(d, 2), 'f', 2);
+}
 
 Formula::Formula() = default;
 Formula::~Formula() = default;
@@ -471,7 +973,7 @@ QStringList Formula::NamedFormulas() const
 }
 
 void Formula::Bind(const std::function<int(const QString&, const QString&)>& resolve,
-                   const std::function<bool(const QString&, QString*)>& named)
+                   const std::function<bool(const QString&, QString*)>& named, std::vector<Aggregate>* totals)
 {
     if (!root_) return;
     Walk(*root_, [&](Node& n) {
@@ -484,14 +986,35 @@ void Formula::Bind(const std::function<int(const QString&, const QString&)>& res
             if (!named(n.name, &v))
                 throw ReportError(kErrFormula, QStringLiteral("unknown formula {@%1}").arg(n.name));
             n.value = FValue::Text(v);
+        } else if (n.op == Op::Agg) {
+            if (!totals) throw ReportError(kErrFormula, QStringLiteral("a total (%1) is not allowed here").arg(n.name));
+            for (const auto& k : n.kids)
+                Walk(*k, [&](Node& inner) {
+                    if (inner.op == Op::Agg) throw ReportError(kErrFormula, QStringLiteral("a total inside a total is not allowed"));
+                });
+            n.column = static_cast<int>(totals->size());
+            totals->push_back({n.agg, n.kids.empty() ? nullptr : n.kids[0].get()});
         }
     });
 }
 
-FValue Formula::Evaluate(const std::vector<db::Value>& record) const
+FValue Formula::Evaluate(const std::vector<db::Value>& record, const EvalContext* context) const
 {
     if (!root_) return FValue::Bool(true);
-    return Eval(*root_, record);
+    return Eval(*root_, record, context);
+}
+
+FValue Formula::EvaluateArg(const Aggregate& a, const std::vector<db::Value>& record)
+{
+    if (!a.arg) return FValue::Number(1);
+    return Eval(*a.arg, record, nullptr);
+}
+
+Formula::Pushed Formula::PushDown(const std::function<ColumnSql(int)>& column) const
+{
+    if (!root_) return {};
+    PushDownBuilder b(column);
+    return b.Root(*root_);
 }
 
 } // namespace report

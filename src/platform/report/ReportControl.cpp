@@ -16,9 +16,52 @@ OutputHandler& Handler()
     static OutputHandler h;
     return h;
 }
+
+PrinterSetupHandler& SetupHandler()
+{
+    static PrinterSetupHandler h;
+    return h;
+}
+
 } // namespace
 
 void SetOutputHandler(OutputHandler handler) { Handler() = std::move(handler); }
+void SetPrinterSetupHandler(PrinterSetupHandler handler) { SetupHandler() = std::move(handler); }
+
+TargetText& TargetText::operator=(const QString& value)
+{
+    owner_->Current().*member_ = value;
+    return *this;
+}
+
+TargetText::operator QString() const
+{
+    return owner_->Current().*member_;
+}
+
+ReportTarget& ReportControl::Current()
+{
+    const QString name = SubreportToChange.trimmed();
+    if (name.isEmpty()) return main_;
+    ReportTarget& t = subs_[name.toUpper()];
+    if (t.name.isEmpty()) t.name = name;
+    return t;
+}
+
+int ReportControl::PrinterSetup()
+{
+    if (!SetupHandler()) return kOk;
+    QString name = PrinterName;
+    if (!SetupHandler()(&name)) return kErrCancelled;
+    PrinterName = name;
+    return kOk;
+}
+
+bool WritesText(int printFileType, const QString& printFileName)
+{
+    return printFileType == FileText || printFileName.trimmed().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+}
+
 bool HasOutputHandler() { return static_cast<bool>(Handler()); }
 
 std::pair<QString, QString> ParseNamedFormula(const QString& text)
@@ -42,7 +85,23 @@ std::pair<QString, QString> ParseNamedFormula(const QString& text)
 
 void ReportControl::Reset()
 {
-    *this = ReportControl();
+    ReportFileName.clear();
+    main_ = ReportTarget();
+    subs_.clear();
+    SubreportToChange.clear();
+    ReadDataAnew = false;
+    WindowState = 0;
+    Destination = ToWindow;
+    PrintFileName.clear();
+    PrintFileType = FilePdf;
+    WindowTitle.clear();
+    PrinterName.clear();
+    CopiesToPrinter = 1;
+    ExportFolder.clear();
+    WindowShowButtons = true;
+    lastErrorNumber_ = 0;
+    lastError_.clear();
+    lastPages_ = 0;
 }
 
 QString ReportControl::EffectiveExportFolder() const
@@ -108,25 +167,43 @@ int ReportControl::run()
     if (QFileInfo(path).isRelative() && !Ctx().ProgramFolder.isEmpty()) path = Ctx().InFolder(path);
     Template t = Template::Load(path);
 
-    std::map<QString, QString> named;
-    for (const auto& [index, text] : formulas_) {
-        if (text.trimmed().isEmpty()) continue;
-        std::pair<QString, QString> nv;
-        try {
-            nv = ParseNamedFormula(text);
-        } catch (const ReportError& e) {
-            throw ReportError(kErrFormula, QStringLiteral("Formula %1 of the report template %2: %3").arg(index).arg(t.fileName, e.message()));
+    auto namedOf = [](const Template& tpl, const std::map<int, QString>& texts, const QString& where) {
+        std::map<QString, QString> named;
+        for (const auto& [index, text] : texts) {
+            if (text.trimmed().isEmpty()) continue;
+            std::pair<QString, QString> nv;
+            try {
+                nv = ParseNamedFormula(text);
+            } catch (const ReportError& e) {
+                throw ReportError(kErrFormula, QStringLiteral("Formula %1 of the report template %2: %3").arg(index).arg(where, e.message()));
+            }
+            if (!tpl.FindFormula(nv.first))
+                throw ReportError(kErrFormula, QStringLiteral("Formula %1 of the report template %2 names {@%3}, which the template does not have.\nFormula: %4")
+                                                   .arg(index).arg(where, nv.first, text));
+            named[nv.first] = nv.second;
         }
-        if (!t.FindFormula(nv.first))
-            throw ReportError(kErrFormula, QStringLiteral("Formula %1 of the report template %2 names {@%3}, which the template does not have.\nFormula: %4")
-                                               .arg(index).arg(t.fileName, nv.first, text));
-        named[nv.first] = nv.second;
-    }
-    std::vector<QString> files;
-    for (const auto& [index, file] : dataFiles_) {
-        if (index < 0) continue;
-        if (files.size() <= static_cast<size_t>(index)) files.resize(static_cast<size_t>(index) + 1);
-        files[static_cast<size_t>(index)] = file;
+        return named;
+    };
+    auto filesOf = [](const std::map<int, QString>& given) {
+        std::vector<QString> files;
+        for (const auto& [index, file] : given) {
+            if (index < 0) continue;
+            if (files.size() <= static_cast<size_t>(index)) files.resize(static_cast<size_t>(index) + 1);
+            files[static_cast<size_t>(index)] = file;
+        }
+        return files;
+    };
+    const std::map<QString, QString> named = namedOf(t, main_.formulas, t.fileName);
+    const std::vector<QString> files = filesOf(main_.dataFiles);
+    std::map<QString, SubreportValues> subValues;
+    for (const auto& [key, target] : subs_) {
+        const Template* sub = t.FindSubreport(key);
+        if (!sub) throw ReportError(kErrTemplate, QStringLiteral("The report template %1 has no subreport %2.").arg(t.fileName, target.name));
+        SubreportValues v;
+        v.formulas = namedOf(*sub, target.formulas, t.fileName + QStringLiteral(", subreport ") + sub->fileName);
+        v.dataFiles = filesOf(target.dataFiles);
+        v.selection = target.selection;
+        subValues[sub->fileName] = std::move(v);
     }
 
     OutputRequest req;
@@ -157,7 +234,7 @@ int ReportControl::run()
 
     // The template, the formulas and the data are checked before anything
     // is asked or written.
-    ReportRun run(std::move(t), named, files, SelectionFormula);
+    ReportRun run(std::move(t), named, files, main_.selection, subValues);
     req.run = &run;
 
     if (Destination == ToFile && QFileInfo::exists(req.filePath)) {
@@ -167,7 +244,7 @@ int ReportControl::run()
         if (a != vb::Yes) throw ReportError(kErrCancelled, QStringLiteral("The file %1 was kept; nothing was written.").arg(req.filePath));
     }
 
-    if (Destination == ToFile && PrintFileType == FileText) {
+    if (Destination == ToFile && WritesText(PrintFileType, PrintFileName)) {
         TextPageWriter w;
         lastPages_ = run.Render([&](const Page& p) { w.Add(p); });
         QSaveFile f(req.filePath);

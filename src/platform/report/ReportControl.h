@@ -13,6 +13,15 @@
 // Each run stands alone: it reads the template anew and uses only the
 // values set on the control. Reset clears them all.
 //
+// Subreports: while SubreportToChange names a subreport of the template,
+// SelectionFormula, Password, Formulas(i) and DataFiles(i) address that
+// subreport; set it back to "" for the main report's own values:
+//
+//   Cr.SubreportToChange = "subRptTerm";
+//   Cr.SelectionFormula = "{Sp.SPId} = 12";
+//   Cr.DataFiles(0) = Ctx().strMstDb;
+//   Cr.SubreportToChange = "";
+//
 // The engine lives in the core library; the outputs that paint (preview,
 // printer, PDF) are installed by the report UI library through
 // SetOutputHandler. Plain text files are written here.
@@ -44,16 +53,55 @@ using OutputHandler = std::function<int(OutputRequest& request, QString* error)>
 void SetOutputHandler(OutputHandler handler);
 bool HasOutputHandler();
 
+// Printer set-up: lets the user choose a printer (and its settings) for
+// the next print; returns false when the user cancels. Installed by the
+// report UI library.
+using PrinterSetupHandler = std::function<bool(QString* printerName)>;
+void SetPrinterSetupHandler(PrinterSetupHandler handler);
+
+// The values that belong to the main report or to one subreport.
+struct ReportTarget {
+    QString name;                // the subreport's name as the window wrote it
+    QString selection, password;
+    std::map<int, QString> formulas, dataFiles;
+};
+
+class ReportControl;
+
+// A text member that addresses the main report or, while the control's
+// SubreportToChange names one, that subreport.
+class TargetText {
+public:
+    TargetText& operator=(const QString& value);
+    TargetText& operator=(const TargetText&) = delete;
+    operator QString() const;
+    QString value() const { return *this; }
+private:
+    friend class ReportControl;
+    TargetText(ReportControl* owner, QString ReportTarget::*member) : owner_(owner), member_(member) {}
+    ReportControl* owner_;
+    QString ReportTarget::*member_;
+};
+
 class ReportControl {
 public:
     ReportControl() = default;
+    ReportControl(const ReportControl&) = delete;
+    ReportControl& operator=(const ReportControl&) = delete;
 
     // Clears every value set on the control.
     void Reset();
 
     QString ReportFileName;      // the template (program folder, "\" or "/" and the name)
-    QString SelectionFormula;
-    QString Password;            // kept for the protocol; the data files carry none
+    TargetText SelectionFormula{this, &ReportTarget::selection};
+    TargetText Password{this, &ReportTarget::password};   // kept for the protocol; the data files carry none
+    // The subreport the selection, password, formulas and data files
+    // address; "" for the main report.
+    QString SubreportToChange;
+    // Reads the data files anew at every run. Every run of this engine
+    // reads them anew, so the switch changes nothing; kept for the windows
+    // that set it.
+    bool ReadDataAnew = false;
     int WindowState = 0;
     int Destination = ToWindow;
     QString PrintFileName;       // ToFile: a file name in the export folder
@@ -68,8 +116,16 @@ public:
     bool WindowShowButtons = true;
 
     // Formulas(i) = "Name= 'value'"; DataFiles(i) = path of the i-th table's file.
-    QString& Formulas(int index) { return formulas_[index]; }
-    QString& DataFiles(int index) { return dataFiles_[index]; }
+    QString& Formulas(int index) { return Current().formulas[index]; }
+    QString& DataFiles(int index) { return Current().dataFiles[index]; }
+
+    // Printer set-up before printing: the chosen printer becomes
+    // PrinterName. Returns 0, or kErrCancelled when the user cancels (the
+    // printer stays as it was).
+    int PrinterSetup();
+
+    // The values SubreportToChange addresses now.
+    ReportTarget& Current();
 
     // Runs the report. Returns 0 or an error code; LastError() holds the
     // message, which names the template and, for a formula, the formula.
@@ -86,12 +142,16 @@ public:
 
 private:
     int run();
-    std::map<int, QString> formulas_;
-    std::map<int, QString> dataFiles_;
+    ReportTarget main_;
+    std::map<QString, ReportTarget> subs_;   // by upper-cased name
     int lastErrorNumber_ = 0;
     QString lastError_;
     int lastPages_ = 0;
 };
+
+// Plain text output: PrintFileType FileText, or a file name ending ".txt"
+// (any letter case).
+bool WritesText(int printFileType, const QString& printFileName);
 
 // Parses one named formula text "Name= 'value'" (also "Name = value"):
 // the value between quotes with doubled quotes made single, or the bare

@@ -1,5 +1,7 @@
 #include "platform/report/Template.h"
 
+#include "platform/db/Rounding.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -13,6 +15,27 @@ double Section::Height() const
     double h = 0;
     for (const Row& r : rows) h += r.height;
     return h;
+}
+
+const Template* Template::FindSubreport(const QString& name) const
+{
+    for (const auto& sub : subreports)
+        if (sub->fileName.compare(name.trimmed(), Qt::CaseInsensitive) == 0) return sub.get();
+    return nullptr;
+}
+
+std::vector<Section*> Template::Sections()
+{
+    std::vector<Section*> all = {&reportHeader, &pageHeader, &detail, &reportFooter, &pageFooter};
+    for (Group& g : groups) { all.push_back(&g.header); all.push_back(&g.footer); }
+    return all;
+}
+
+std::vector<const Section*> Template::Sections() const
+{
+    std::vector<const Section*> all = {&reportHeader, &pageHeader, &detail, &reportFooter, &pageFooter};
+    for (const Group& g : groups) { all.push_back(&g.header); all.push_back(&g.footer); }
+    return all;
 }
 
 const NamedFormula* Template::FindFormula(const QString& name) const
@@ -46,11 +69,8 @@ QString FormatNumber(double d, const QString& format)
         for (int i = point + 1; i < format.size() && (format.at(i) == QLatin1Char('0') || format.at(i) == QLatin1Char('#')); ++i)
             ++decimals;
     }
-    // Round half away from zero at the decimals shown.
-    const double scale = std::pow(10.0, decimals);
-    double r = std::round(std::fabs(d) * scale + 1e-9) / scale;
-    if (d < 0) r = -r;
-    if (r == 0) r = 0;   // no "-0.00"
+    // The program's one rounding rule (half away from zero on the decimal).
+    const double r = db::RoundTo(d, decimals);
     QString text = QString::number(r, 'f', decimals);
     if (format.contains(QLatin1Char(','))) {
         QLocale c = QLocale::c();
@@ -159,6 +179,36 @@ std::vector<Piece> ParsePieces(const QString& text, const QString& file, int lin
     int i = 0;
     while (i < text.size()) {
         const QChar c = text.at(i);
+        if (c == QLatin1Char('{') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('=')) {
+            // {=expression[:format]}: braces of fields nest, quotes hide both.
+            int depth = 0, j = i, colon = -1;
+            QChar quote;
+            for (; j < text.size(); ++j) {
+                const QChar x = text.at(j);
+                if (!quote.isNull()) { if (x == quote) quote = QChar(); continue; }
+                if (x == QLatin1Char('\'') || x == QLatin1Char('"')) { quote = x; continue; }
+                if (x == QLatin1Char('{')) ++depth;
+                else if (x == QLatin1Char('}') && --depth == 0) break;
+                else if (x == QLatin1Char(':') && depth == 1) colon = j;
+            }
+            if (j >= text.size()) Fail(file, line, QStringLiteral("an expression is not closed with }"));
+            flush();
+            Piece p;
+            p.kind = Piece::Kind::Expr;
+            const int end = colon >= 0 ? colon : j;
+            p.expr.text = text.mid(i + 2, end - i - 2).trimmed();
+            p.expr.line = line;
+            if (colon >= 0) p.format = text.mid(colon + 1, j - colon - 1).trimmed();
+            try {
+                p.expr.formula = std::make_shared<Formula>(Formula::Parse(p.expr.text));
+            } catch (const ReportError& e) {
+                Fail(file, line, QStringLiteral("the expression %1: %2").arg(p.expr.text, e.message()));
+            }
+            if (p.expr.formula->empty()) Fail(file, line, QStringLiteral("an expression {=} is empty"));
+            out.push_back(std::move(p));
+            i = j + 1;
+            continue;
+        }
         if (c == QLatin1Char('{')) {
             if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('{')) { lit += c; i += 2; continue; }
             const int close = text.indexOf(QLatin1Char('}'), i);
@@ -233,20 +283,59 @@ Template Template::Load(const QString& path)
     return Parse(QString::fromUtf8(f.readAll()), name);
 }
 
-Template Template::Parse(const QString& text, const QString& fileName)
+namespace {
+
+// Splits "... suppress if FORMULA" (outside quotes) into the part before
+// and the formula; *found tells whether there was one.
+QString SplitSuppress(const QString& line, QString* formula, bool* found)
 {
-    Template t;
-    t.fileName = fileName;
+    *found = false;
+    QChar quote;
+    static const QRegularExpression word(QStringLiteral("^suppress\\s+if\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (!quote.isNull()) { if (c == quote) quote = QChar(); continue; }
+        if (c == QLatin1Char('"')) { quote = c; continue; }
+        if ((i == 0 || line.at(i - 1).isSpace()) && (c == QLatin1Char('s') || c == QLatin1Char('S'))) {
+            const auto m = word.match(QStringView(line).mid(i));
+            if (m.hasMatch()) {
+                *found = true;
+                *formula = line.mid(i + m.capturedLength()).trimmed();
+                return line.left(i).trimmed();
+            }
+        }
+    }
+    return line;
+}
+
+TemplateFormula ParseCondition(const QString& text, const QString& file, int line)
+{
+    TemplateFormula f;
+    f.text = text;
+    f.line = line;
+    if (text.isEmpty()) Fail(file, line, QStringLiteral("suppress if needs a formula"));
+    try {
+        f.formula = std::make_shared<Formula>(Formula::Parse(text));
+    } catch (const ReportError& e) {
+        Fail(file, line, QStringLiteral("the formula %1: %2").arg(text, e.message()));
+    }
+    return f;
+}
+
+void ParseLines(Template& t, const QStringList& lines, int firstLine, bool isSubreport)
+{
+    const QString& fileName = t.fileName;
     Section* section = nullptr;
     Row* row = nullptr;
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    int lastLine = firstLine;
     for (int ln = 0; ln < lines.size(); ++ln) {
-        const int lineNo = ln + 1;
-        const QString line = lines.at(ln).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            if (!line.endsWith(QLatin1Char(']'))) Fail(fileName, lineNo, QStringLiteral("a section name must end with ]"));
-            const QString s = line.mid(1, line.size() - 2).simplified().toLower();
+        const int lineNo = firstLine + ln;
+        lastLine = lineNo;
+        const QString raw = lines.at(ln).trimmed();
+        if (raw.isEmpty() || raw.startsWith(QLatin1Char('#'))) continue;
+        if (raw.startsWith(QLatin1Char('['))) {
+            if (!raw.endsWith(QLatin1Char(']'))) Fail(fileName, lineNo, QStringLiteral("a section name must end with ]"));
+            const QString s = raw.mid(1, raw.size() - 2).simplified().toLower();
             row = nullptr;
             static const QRegularExpression grp(QStringLiteral("^group (header|footer) (\\d+)$"));
             auto m = grp.match(s);
@@ -262,6 +351,20 @@ Template Template::Parse(const QString& text, const QString& fileName)
                 Group& gr = t.groups[static_cast<size_t>(g - 1)];
                 section = m.captured(1) == QLatin1String("header") ? &gr.header : &gr.footer;
             } else Fail(fileName, lineNo, QStringLiteral("unknown section [%1]").arg(s));
+            if (isSubreport && (section == &t.pageHeader || section == &t.pageFooter))
+                Fail(fileName, lineNo, QStringLiteral("a subreport has no page header or footer; the report's own print on every page"));
+            continue;
+        }
+        QString condition;
+        bool hasCondition = false;
+        const QString line = SplitSuppress(raw, &condition, &hasCondition);
+        if (hasCondition && line.isEmpty()) {
+            // "suppress if ..." on its own line: the current row, or the
+            // section when no row has begun.
+            if (!section) Fail(fileName, lineNo, QStringLiteral("suppress if belongs to a section or a row"));
+            if (row) row->suppress = ParseCondition(condition, fileName, lineNo);
+            else if (!section->rows.empty()) Fail(fileName, lineNo, QStringLiteral("suppress if of a section comes before its rows"));
+            else section->suppress = ParseCondition(condition, fileName, lineNo);
             continue;
         }
         bool ok = true;
@@ -270,11 +373,41 @@ Template Template::Parse(const QString& text, const QString& fileName)
         const QString key = w.at(0).toLower();
         auto rest = [&] { return line.mid(w.at(0).size()).trimmed(); };
 
+        if (key == QLatin1String("begin")) {
+            if (w.size() != 3 || w.at(1).compare(QLatin1String("subreport"), Qt::CaseInsensitive) != 0)
+                Fail(fileName, lineNo, QStringLiteral("begin needs: begin subreport NAME"));
+            if (isSubreport) Fail(fileName, lineNo, QStringLiteral("a subreport cannot hold another subreport"));
+            if (t.FindSubreport(w.at(2))) Fail(fileName, lineNo, QStringLiteral("subreport %1 is defined twice").arg(w.at(2)));
+            int end = ln + 1;
+            while (end < lines.size() && lines.at(end).simplified().compare(QLatin1String("end subreport"), Qt::CaseInsensitive) != 0) ++end;
+            if (end >= lines.size()) Fail(fileName, lineNo, QStringLiteral("subreport %1 has no end subreport line").arg(w.at(2)));
+            auto sub = std::make_shared<Template>();
+            sub->fileName = w.at(2);
+            sub->pageMm = t.pageMm;
+            sub->marginLeft = t.marginLeft;
+            sub->marginTop = t.marginTop;
+            sub->marginRight = t.marginRight;
+            sub->marginBottom = t.marginBottom;
+            sub->fontSize = t.fontSize;
+            try {
+                ParseLines(*sub, lines.mid(ln + 1, end - ln - 1), lineNo + 1, true);
+            } catch (const ReportError& e) {
+                throw ReportError(kErrTemplate, QStringLiteral("The report template %1, subreport %2: %3").arg(fileName, sub->fileName, e.message()));
+            }
+            t.subreports.push_back(sub);
+            ln = end;
+            section = nullptr;
+            row = nullptr;
+            continue;
+        }
+
         if (section) {
             if (key == QLatin1String("row")) {
                 section->rows.push_back(Row());
                 row = &section->rows.back();
+                if (w.size() > 2) Fail(fileName, lineNo, QStringLiteral("row takes a height only"));
                 row->height = w.size() > 1 ? Number(w.at(1), fileName, lineNo) : 0;
+                if (hasCondition) row->suppress = ParseCondition(condition, fileName, lineNo);
                 continue;
             }
             if (key == QLatin1String("rule")) {
@@ -284,11 +417,24 @@ Template Template::Parse(const QString& text, const QString& fileName)
                 r.height = 2;
                 if (w.size() >= 3) { r.ruleX = Number(w.at(1), fileName, lineNo); r.ruleW = Number(w.at(2), fileName, lineNo); }
                 else r.ruleW = -1;   // the whole width
+                if (hasCondition) r.suppress = ParseCondition(condition, fileName, lineNo);
+                row = &r;
+                continue;
+            }
+            if (key == QLatin1String("subreport")) {
+                if (isSubreport) Fail(fileName, lineNo, QStringLiteral("a subreport cannot hold another subreport"));
+                if (w.size() != 2) Fail(fileName, lineNo, QStringLiteral("subreport needs a name"));
+                if (section == &t.pageHeader || section == &t.pageFooter)
+                    Fail(fileName, lineNo, QStringLiteral("a subreport cannot stand in the page header or footer"));
+                section->rows.push_back(Row());
+                Row& r = section->rows.back();
+                r.subreport = w.at(1);
+                if (hasCondition) r.suppress = ParseCondition(condition, fileName, lineNo);
                 row = nullptr;
                 continue;
             }
             if (key == QLatin1String("cell")) {
-                if (!row) Fail(fileName, lineNo, QStringLiteral("a cell must follow a row"));
+                if (!row || row->rule) Fail(fileName, lineNo, QStringLiteral("a cell must follow a row"));
                 if (w.size() < 4) Fail(fileName, lineNo, QStringLiteral("a cell needs x, width and a quoted text"));
                 Cell c;
                 c.x = Number(w.at(1), fileName, lineNo);
@@ -307,21 +453,25 @@ Template Template::Parse(const QString& text, const QString& fileName)
                     else c.size = Number(word, fileName, lineNo);
                 }
                 if (!haveText) Fail(fileName, lineNo, QStringLiteral("a cell needs a quoted text"));
+                if (hasCondition) c.suppress = ParseCondition(condition, fileName, lineNo);
                 row->cells.push_back(std::move(c));
                 continue;
             }
             // Any other word ends the sections: settings may follow.
         }
+        if (hasCondition) Fail(fileName, lineNo, QStringLiteral("suppress if belongs to a section, a row or a cell"));
         section = nullptr;
         row = nullptr;
         if (key == QLatin1String("title")) t.title = rest();
         else if (key == QLatin1String("page")) {
+            if (isSubreport) Fail(fileName, lineNo, QStringLiteral("a subreport prints on the report's pages"));
             if (w.size() < 2) Fail(fileName, lineNo, QStringLiteral("page needs a size"));
-            QSizeF s = PageSizeByName(w.at(1));
-            if (!s.isValid()) Fail(fileName, lineNo, QStringLiteral("unknown page size %1").arg(w.at(1)));
-            if (w.size() > 2 && w.at(2).compare(QLatin1String("landscape"), Qt::CaseInsensitive) == 0) s.transpose();
-            t.pageMm = s;
+            QSizeF sz = PageSizeByName(w.at(1));
+            if (!sz.isValid()) Fail(fileName, lineNo, QStringLiteral("unknown page size %1").arg(w.at(1)));
+            if (w.size() > 2 && w.at(2).compare(QLatin1String("landscape"), Qt::CaseInsensitive) == 0) sz.transpose();
+            t.pageMm = sz;
         } else if (key == QLatin1String("margins")) {
+            if (isSubreport) Fail(fileName, lineNo, QStringLiteral("a subreport prints on the report's pages"));
             if (w.size() != 5) Fail(fileName, lineNo, QStringLiteral("margins needs left, top, right and bottom"));
             t.marginLeft = Number(w.at(1), fileName, lineNo);
             t.marginTop = Number(w.at(2), fileName, lineNo);
@@ -363,18 +513,22 @@ Template Template::Parse(const QString& text, const QString& fileName)
             const QStringList keys = rest().split(QLatin1Char(','), Qt::SkipEmptyParts);
             for (const QString& k : keys) {
                 const QStringList kw = k.simplified().split(QLatin1Char(' '));
-                SortKey s;
-                if (!SplitField(kw.at(0), &s.table, &s.field)) Fail(fileName, lineNo, QStringLiteral("sort keys are written Table.Field"));
+                SortKey sk;
+                if (!SplitField(kw.at(0), &sk.table, &sk.field)) Fail(fileName, lineNo, QStringLiteral("sort keys are written Table.Field"));
                 if (kw.size() > 1) {
                     const QString dir = kw.at(1).toLower();
-                    if (dir == QLatin1String("desc")) s.descending = true;
+                    if (dir == QLatin1String("desc")) sk.descending = true;
                     else if (dir != QLatin1String("asc")) Fail(fileName, lineNo, QStringLiteral("sort order is asc or desc"));
                 }
-                t.sort.push_back(s);
+                t.sort.push_back(sk);
             }
         } else if (key == QLatin1String("group")) {
             Group g;
-            if (w.size() != 2 || !SplitField(w.at(1), &g.table, &g.field)) Fail(fileName, lineNo, QStringLiteral("group needs Table.Field"));
+            const bool newPage = w.size() == 3 && w.at(2).compare(QLatin1String("newpage"), Qt::CaseInsensitive) == 0;
+            if ((w.size() != 2 && !newPage) || !SplitField(w.at(1), &g.table, &g.field))
+                Fail(fileName, lineNo, QStringLiteral("group needs Table.Field and may end with newpage"));
+            if (newPage && isSubreport) Fail(fileName, lineNo, QStringLiteral("a subreport's groups cannot begin pages"));
+            g.newPage = newPage;
             t.groups.push_back(g);
         } else if (key == QLatin1String("formula")) {
             if (w.size() < 2 || w.size() > 3 || w.at(1).startsWith(QLatin1Char('"'))) Fail(fileName, lineNo, QStringLiteral("formula needs a name and may have a quoted default"));
@@ -389,16 +543,20 @@ Template Template::Parse(const QString& text, const QString& fileName)
             Fail(fileName, lineNo, QStringLiteral("unknown word \"%1\"").arg(w.at(0)));
         }
     }
-    if (t.tables.empty()) Fail(fileName, lines.size(), QStringLiteral("no table is named"));
+    if (t.tables.empty()) Fail(fileName, lastLine, QStringLiteral("no table is named"));
     if (!(t.pageMm.width() > t.marginLeft + t.marginRight) || !(t.pageMm.height() > t.marginTop + t.marginBottom))
-        Fail(fileName, lines.size(), QStringLiteral("the margins leave no room on the page"));
+        Fail(fileName, lastLine, QStringLiteral("the margins leave no room on the page"));
 
     // Rows without a height take one line of the font; named formulas
-    // shown must be declared.
-    std::vector<Section*> all = {&t.reportHeader, &t.pageHeader, &t.detail, &t.reportFooter, &t.pageFooter};
-    for (Group& g : t.groups) { all.push_back(&g.header); all.push_back(&g.footer); }
-    for (Section* s : all) {
-        for (Row& r : s->rows) {
+    // shown must be declared; placed subreports must exist.
+    for (Section* sec : t.Sections()) {
+        for (Row& r : sec->rows) {
+            if (!r.subreport.isEmpty()) {
+                if (!t.FindSubreport(r.subreport))
+                    Fail(fileName, lastLine, QStringLiteral("subreport %1 is placed but not defined").arg(r.subreport));
+                r.height = 0;
+                continue;
+            }
             if (r.height <= 0) {
                 double biggest = t.fontSize;
                 for (const Cell& c : r.cells) biggest = std::max(biggest, c.size > 0 ? c.size : t.fontSize);
@@ -408,12 +566,21 @@ Template Template::Parse(const QString& text, const QString& fileName)
             for (const Cell& c : r.cells)
                 for (const Piece& p : c.pieces)
                     if (p.kind == Piece::Kind::Named && !t.FindFormula(p.text))
-                        Fail(fileName, lines.size(), QStringLiteral("the formula {@%1} is shown but not declared").arg(p.text));
+                        Fail(fileName, lastLine, QStringLiteral("the formula {@%1} is shown but not declared").arg(p.text));
         }
     }
     const double usable = t.pageMm.height() - t.marginTop - t.marginBottom;
     if (t.pageHeader.Height() + t.pageFooter.Height() + t.detail.Height() > usable)
-        Fail(fileName, lines.size(), QStringLiteral("the page header, footer and detail do not fit on one page"));
+        Fail(fileName, lastLine, QStringLiteral("the page header, footer and detail do not fit on one page"));
+}
+
+} // namespace
+
+Template Template::Parse(const QString& text, const QString& fileName)
+{
+    Template t;
+    t.fileName = fileName;
+    ParseLines(t, text.split(QLatin1Char('\n')), 1, false);
     return t;
 }
 

@@ -10,20 +10,32 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace report {
 
 enum class Align { Left, Right, Center };
 
+// A formula written in the template (a cell expression or a suppression
+// condition): its text for messages and the parsed formula, bound to the
+// record's columns when a run starts.
+struct TemplateFormula {
+    QString text;
+    int line = 0;
+    std::shared_ptr<Formula> formula;
+    explicit operator bool() const { return static_cast<bool>(formula); }
+};
+
 // One piece of a cell's text.
 struct Piece {
-    enum class Kind { Literal, Field, Named, Page, Pages, Sum, Count, Today };
+    enum class Kind { Literal, Field, Named, Page, Pages, Sum, Count, Today, Expr };
     Kind kind = Kind::Literal;
     QString text;            // literal text; named formula name
     QString table, field;    // Field and Sum
     QString format;          // "#########0.00", "dd-MMM-yyyy", ...
     int column = -1;         // bound record column (Field, Sum)
+    TemplateFormula expr;    // Expr: {=expression} or {=expression:format}
 };
 
 struct Cell {
@@ -32,6 +44,7 @@ struct Cell {
     bool bold = false;
     double size = 0;         // points; 0 = the template's font size
     std::vector<Piece> pieces;
+    TemplateFormula suppress;   // the cell prints nothing when true
 };
 
 struct Row {
@@ -39,10 +52,13 @@ struct Row {
     bool rule = false;       // a horizontal line across [ruleX, ruleX + ruleW]
     double ruleX = 0, ruleW = 0;
     std::vector<Cell> cells;
+    TemplateFormula suppress;   // the row takes no room when true
+    QString subreport;       // a subreport placed here (the row has no height of its own)
 };
 
 struct Section {
     std::vector<Row> rows;
+    TemplateFormula suppress;   // the whole section is left out when true
     double Height() const;
     bool empty() const { return rows.empty(); }
 };
@@ -62,6 +78,7 @@ struct SortKey {
 struct Group {
     QString table, field;
     int column = -1;
+    bool newPage = false;    // each group after the first begins a new page
     Section header, footer;
 };
 
@@ -82,6 +99,13 @@ struct Template {
     std::vector<NamedFormula> formulas;
     Section reportHeader, pageHeader, detail, reportFooter, pageFooter;
     bool usesPageCount = false;   // some cell shows {pages}
+    // Subreports: templates of their own (tables, joins, selection,
+    // formulas, data files), placed by "subreport NAME" rows.
+    std::vector<std::shared_ptr<Template>> subreports;
+    const Template* FindSubreport(const QString& name) const;
+    // Every section, the groups' included.
+    std::vector<Section*> Sections();
+    std::vector<const Section*> Sections() const;
 
     double ContentWidth() const { return pageMm.width() - marginLeft - marginRight; }
     const NamedFormula* FindFormula(const QString& name) const;

@@ -8,6 +8,8 @@
 #include "platform/ui/Kit.h"
 
 #include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace reportui {
 namespace {
@@ -55,7 +57,19 @@ int HandleOutput(report::OutputRequest& req, QString* error)
     }
 }
 
-const bool kInstalled = (report::SetOutputHandler(&HandleOutput), true);
+// The control's printer set-up: the print dialog on the chosen printer.
+bool SetupPrinter(QString* printerName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!printerName->trimmed().isEmpty()) printer.setPrinterName(*printerName);
+    QPrintDialog dialog(&printer);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    *printerName = printer.printerName();
+    return true;
+}
+
+const bool kInstalled = (report::SetOutputHandler(&HandleOutput), report::SetPrinterSetupHandler(&SetupPrinter), true);
 
 } // namespace
 } // namespace reportui

@@ -59,3 +59,5 @@ CREATE TABLE IF NOT EXISTS File4 (
     Nos REAL
 );
 CREATE INDEX IF NOT EXISTS ixFile4File1 ON File4 (File1Id);
+-- Registers and day books select by company, year, document and date.
+CREATE INDEX IF NOT EXISTS ixFile1Date ON File1 (NewId, OldId, DocId, DocDate);
