@@ -1,0 +1,60 @@
+#pragma once
+// Voucher print dialog: prints one saved voucher of any voucher window
+// (intRptDocId and lngPrnTrnId of the working context) through its
+// template to the screen, a printer or a PDF file, or in text mode as an
+// 80-column text print sent to the default printer.
+//
+// The voucher windows show it modally. A window may instead drive it
+// without showing it: set the output and print mode options and call
+// CmdOk_Click, as PrintByMode does for the receipt's print setting.
+#include "platform/report/ReportControl.h"
+#include "vouchers/VoucherEngine.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class RptVoucherWP : public QDialog {
+    Q_OBJECT
+public:
+    explicit RptVoucherWP(QWidget* parent = nullptr);
+    ~RptVoucherWP() override;
+
+    // One print with the options set now. A failure shows its box and ends
+    // that print; the dialog stays open.
+    void CmdOk_Click();
+
+    // The receipt's print setting: 0 shows the dialog for the user to
+    // choose; 1 the template to the screen, 2 the template to the printer,
+    // 3 the text print, each without showing the dialog; any other value
+    // prints nothing.
+    static void PrintByMode(int printMode);
+
+    // The window caption of a document id ("Report View" for any other).
+    static QString CaptionFor(int docId);
+
+    report::ReportControl Cr;
+
+    QGroupBox* Frame2 = nullptr;
+    QRadioButton* optScreen = nullptr;
+    QRadioButton* optPrinter = nullptr;
+    QRadioButton* optFile = nullptr;
+    QGroupBox* frPrMode = nullptr;
+    QRadioButton* optTextMode = nullptr;
+    QRadioButton* optWinMode = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void applyOutput();
+    bool openConnections();
+
+    vchr::Connections cn_;
+};
