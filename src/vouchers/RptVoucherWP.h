@@ -24,8 +24,8 @@ public:
     ~RptVoucherWP() override;
 
     // One print with the options set now. A failure shows its box and ends
-    // that print; the dialog stays open.
-    void CmdOk_Click();
+    // that print; the dialog stays open. Invokable by name.
+    Q_INVOKABLE void CmdOk_Click();
 
     // The receipt's print setting: 0 shows the dialog for the user to
     // choose; 1 the template to the screen, 2 the template to the printer,

@@ -398,3 +398,19 @@ TEST_F(PrintDialog, FreshInstallationHasTheVoucherPrintFormats)
     db::Recordset rs = Ctx().cnCompSet->Query("SELECT COUNT(*), COUNT(DISTINCT PrnFrmtId) FROM PrnFrmt");
     EXPECT_EQ(rs.Field(0).toInt(), rs.Field(1).toInt());
 }
+
+// A window that knows the dialog only by name drives it through the
+// registry and its invokable OK.
+TEST_F(PrintDialog, DrivenByNameWithoutBeingShown)
+{
+    handOver(68, kPV);
+    QWidget* d = kit::OpenWindow("RptVoucherWP");
+    ASSERT_NE(d, nullptr);
+    d->hide();
+    for (const char* name : {"optPrinter", "optTextMode"}) d->findChild<QAbstractButton*>(name)->setChecked(true);
+    EXPECT_TRUE(QMetaObject::invokeMethod(d, "CmdOk_Click"));
+    d->close();
+    ASSERT_EQ(lpCalls.size(), 1u);
+    EXPECT_EQ(lpCalls[0].args.last(), file("RptPVWP.txt"));
+    EXPECT_TRUE(outputs.empty());
+}
