@@ -183,12 +183,13 @@ Link ReadLink(db::Connection& trn, long file1Id, int kind)
     Link l;
     l.kind = kind;
     {
-        db::Recordset rs = trn.Query(QStringLiteral("SELECT MdlDefMId, MdlFrTrnId FROM MdlsDefM WHERE EngnId = 1 AND "
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT MdlDefMId, MdlFrTrnId, MdlId FROM MdlsDefM WHERE EngnId = 1 AND "
                                                     "EngnFrTrnId = ? ORDER BY MdlDefMId"),
                                      {file1Id});
         if (rs.eof()) return l;
         l.mdlDefMId = static_cast<long>(rs["MdlDefMId"].toLongLong());
         l.billId = static_cast<long>(rs["MdlFrTrnId"].toLongLong());
+        l.mdlId = rs["MdlId"].toInt();
     }
     if (l.billId > 0) {
         db::Recordset rs = trn.Query(QStringLiteral("SELECT DocPref, DocNo FROM SP WHERE SPId = ?"), {l.billId});
@@ -244,7 +245,7 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
 
     // ---- the transaction
     db::Connection& trn = *cn.trn;
-    QString refusal, refusalTitle = QStringLiteral("Validation Message");
+    QString refusal, refusalTitle = p.refusalTitle;
     bool vanished = false;
     try {
         db::Transaction tx(trn);
@@ -321,7 +322,10 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
             ++file2Id;
         }
         if (p.onSave) {
-            const QString why = p.onSave(trn, v, link);
+            Voucher stored = v;
+            stored.file1Id = file1Id;
+            stored.docNo = docNo;
+            const QString why = p.onSave(trn, stored, link);
             if (!why.isEmpty()) {
                 refusal = why;
                 throw db::Error(0, why);

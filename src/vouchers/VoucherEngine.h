@@ -83,8 +83,10 @@ struct AsRead {
 struct Link {
     int kind = 0;          // File1.LinkId
     long mdlDefMId = 0;    // its MdlsDefM row
-    long billId = 0;       // SP.SPId
+    long billId = 0;       // SP.SPId (the source's key: MdlsDefM.MdlFrTrnId)
     QString billNo;        // prefix and number of the bill
+    int mdlId = 0;         // MdlsDefM.MdlId: 19 a bill, 17 a commission entry
+    QString srcDate;       // the date of a commission entry, "dd/MM/yyyy"
 };
 // Reads the link of a voucher (no row: an empty link with the kind given).
 Link ReadLink(db::Connection& trn, long file1Id, int kind);
@@ -95,8 +97,10 @@ struct Protocol {
     bool headerBillWise = true;     // journal and notes hand their header account over
     bool sideChosen = false;        // journal: a changed header side reverses every old settlement
     QString errorPrefix;            // put before the save's error texts (receipt: "In Saving")
+    QString refusalTitle = QStringLiteral("Validation Message");   // title of an onSave refusal
     // The window's own updates inside the save's transaction (after the
-    // lines); a non-empty answer refuses the save with that message.
+    // lines; the voucher handed over carries its key, new or not); a
+    // non-empty answer refuses the save with that message.
     std::function<QString(db::Connection& trn, const Voucher&, const Link&)> onSave;
     // Inside the delete's transaction, after the voucher's rows.
     std::function<void(db::Connection& trn, const Link&)> onDelete;

@@ -20,10 +20,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -86,6 +88,7 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
     setWindowTitle(cfg_.caption);
     setAttribute(Qt::WA_DeleteOnClose);
     kit::Place(this, 0, 500, 11910, 6480);
+    setFixedSize(size());
 
     caption(this, QStringLiteral("lblDocPref"), QStringLiteral("Prefix"), 2250, 240);
     caption(this, QStringLiteral("lblDocNo"), QStringLiteral("No"), 3570, 240);
@@ -105,9 +108,15 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
     cmdDown = new QPushButton(QStringLiteral("q"), this);
     kit::Name(cmdDown, QStringLiteral("cmdDown"));
     kit::Place(cmdDown, 1650, 630, 315, 195);
+    // Arrow heads of the "Wingdings 3" font; plain arrows where it is missing.
+    const bool wingdings = QFontDatabase::families().contains(QStringLiteral("Wingdings 3"));
     for (QPushButton* b : {cmdUp, cmdDown}) {
-        b->setFont(QFont(QStringLiteral("Wingdings 3")));
+        if (wingdings) b->setFont(QFont(QStringLiteral("Wingdings 3")));
         b->setAutoDefault(false);
+    }
+    if (!wingdings) {
+        cmdUp->setText(QStringLiteral("\u25B2"));
+        cmdDown->setText(QStringLiteral("\u25BC"));
     }
 
     caption(this, QStringLiteral("lblDate"), QStringLiteral("Date :"), 6450, 480);
@@ -115,7 +124,7 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
     kit::Name(dtpDate, QStringLiteral("dtpDate"));
     kit::Place(dtpDate, 6990, 420, 1365, 315);
 
-    caption(this, QStringLiteral("lblAcc"), QStringLiteral("Account :"), 900, 900);
+    lblAcc = caption(this, QStringLiteral("lblAcc"), cfg_.headerLabel, 900, 900);
     txtActCode = new QLineEdit(this);
     kit::Name(txtActCode, QStringLiteral("txtActCode"));
     kit::Place(txtActCode, 2040, 840, 1095, 300);
@@ -130,7 +139,7 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
     caption(this, QStringLiteral("lblBal"), QStringLiteral("Balance :"), 8460, 630);
     lblBalance = valueLabel(this, QStringLiteral("lblBalance"), 8400, 840, 1725, 300);
 
-    caption(this, QStringLiteral("lblAmount"), QStringLiteral("Amount :"), 900, 1290);
+    lblAmount = caption(this, QStringLiteral("lblAmount"), QStringLiteral("Amount :"), 900, 1290);
     txtAmt = new QLineEdit(this);
     kit::Name(txtAmt, QStringLiteral("txtAmt"));
     kit::Place(txtAmt, 2040, 1230, 2205, 300);
@@ -146,6 +155,7 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
     kit::Name(Fg, QStringLiteral("Fg"));
     kit::Place(Fg, 870, 1680, 10755, 2295);
     Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Fg->installEventFilter(this);
 
     txtGrid = new QLineEdit(this);
     kit::Name(txtGrid, QStringLiteral("txtGrid"));
@@ -173,7 +183,7 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
                                     "C&lose"};
     const int lefts[] = {915, 2010, 3105, 4200, 5295, 7215, 8310, 9405, 10500};
     for (int i = 0; i < 9; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(captions[i]), this);
+        auto* b = new QPushButton(i == 5 ? cfg_.saveAndPrintCaption : QString::fromLatin1(captions[i]), this);
         kit::Name(b, QStringLiteral("cmdVchr"), i);
         kit::Place(b, lefts[i], 5400, 1095, 405);
         b->setAutoDefault(false);
@@ -192,14 +202,23 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
 
     // Grid: 11 columns, the hidden ones given width 0.
     Fg->SetRows(2);
-    Fg->SetFormatString(QStringLiteral("Sr.|Acct. Code     |Account Name") + QString(63, QLatin1Char(' ')) +
+    Fg->SetFormatString(QStringLiteral("Sr.|Acct. Code     |") + cfg_.lineNameHeading.leftJustified(75, QLatin1Char(' ')) +
                         QStringLiteral("|>Balance Amount     |>Debit Amount") + QString(12, QLatin1Char(' ')) +
                         QStringLiteral("|Under Acct. Code|Under Account Name                  |Balance Amount|Act Id"
                                        "|Under Act Id|Grp Type"));
     for (int c = kUCode; c <= kType; ++c) Fg->SetColWidth(c, 0);
     Fg->SetTextMatrix(1, kSr, QStringLiteral("1"));
 
+    if (!cfg_.amountBox) {
+        txtAmt->hide();
+        lblAmount->hide();
+    }
+    if (!cfg_.sideChosen) cmbCrDr->hide();
     InitVoucherWindow();
+}
+
+void frmGridVoucher::Load()
+{
     try {
         cn_ = vchr::OpenVoucherConnections();
     } catch (const db::Error& e) {
@@ -208,12 +227,29 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
     if (!cn_.trn || !cn_.mst) return;
     FillAccountLists();
     ResetVoucher();
+    closeList();
     // A ledger line asked for this voucher.
     if (Ctx().lngOpenTrnId >= 1) {
         lngFile1Id = Ctx().lngOpenTrnId;
         ShowVoucher();
         Ctx().lngOpenTrnId = 0;
     }
+}
+
+bool frmGridVoucher::eventFilter(QObject* o, QEvent* e)
+{
+    // The grid always has a current cell when it gets the focus.
+    if (o == Fg && e->type() == QEvent::FocusIn && (Fg->currentRow() < 1 || Fg->currentColumn() < 1) && Fg->Rows() > 1)
+        Fg->setCurrentCell(1, kCode);
+    return QWidget::eventFilter(o, e);
+}
+
+void frmGridVoucher::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // At the top left of the work area, 500 twips down.
+    if (!placed_ && qobject_cast<QMdiSubWindow*>(parentWidget())) parentWidget()->move(0, kit::Tw(500));
+    placed_ = true;
 }
 
 frmGridVoucher::~frmGridVoucher()
@@ -228,7 +264,23 @@ vchr::Protocol frmGridVoucher::MakeProtocol() const
     p.docId = cfg_.docId;
     p.headerBillWise = cfg_.headerBillWise;
     p.sideChosen = cfg_.sideChosen;
+    p.errorPrefix = cfg_.errorPrefix;
     return p;
+}
+
+vchr::Link frmGridVoucher::ReadVoucherLink(long file1Id, int kind)
+{
+    if (!cfg_.readLink) return {};
+    return vchr::ReadLink(*cn_.trn, file1Id, kind);
+}
+
+long frmGridVoucher::headerActId() const { return kit::Tag(txtActCode).toLong(); }
+
+QString frmGridVoucher::headerGroupType()
+{
+    db::Recordset rs = cn_.mst->Query(QStringLiteral("SELECT upper(trim(ActGrpType)) FROM ActGrpMst WHERE ActGrpId = ?"),
+                                      {kit::Tag(cmbActName).toLong()});
+    return rs.eof() ? QString() : rs.Field(0).toString();
 }
 
 // ------------------------------------------------------------------ set-up
@@ -367,6 +419,7 @@ void frmGridVoucher::ResetVoucher()
         }
     }
     txtDocNo[1]->clear();
+    OnReset();
 }
 
 void frmGridVoucher::EnterNewState()
@@ -396,6 +449,7 @@ void frmGridVoucher::EnterNewState()
         w->setEnabled(false);
     dtpDate->setFocus();
     newFlag_ = true;
+    OnNewState();
 }
 
 QString frmGridVoucher::balanceText(long actId)
@@ -429,6 +483,7 @@ void frmGridVoucher::ShowVoucher()
         txtAmt->setText(FormatAmt(rs["DocAmt"].toDouble()));
         const int kind = rs["LinkId"].toInt();
         readEffect_ = rs["ActEffect"].toString().trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2");
+        OnShown(rs);
         rs.Close();
         setSide(readEffect_);
         readEffect_ = effect_;
@@ -481,7 +536,7 @@ void frmGridVoucher::ShowVoucher()
         const int entry = Fg->Rows();
         Fg->SetRows(entry + 1);
         Fg->SetTextMatrix(entry, kSr, QString::number(entry));
-        link_ = vchr::ReadLink(*cn_.trn, key, kind);
+        link_ = ReadVoucherLink(key, kind);
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("(Showing voucher): ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));
     }
@@ -529,8 +584,9 @@ bool frmGridVoucher::numberValidate()
         ShowVoucher();
         return true;
     }
-    if (MsgBox(QStringLiteral("Do you want to add new voucher?"), vb::YesNo | vb::Question, QStringLiteral("New Voucher")) ==
-        vb::Yes) {
+    if (cfg_.newWithoutQuestion ||
+        MsgBox(QStringLiteral("Do you want to add new voucher?"), vb::YesNo | vb::Question, QStringLiteral("New Voucher")) ==
+            vb::Yes) {
         EnterNewState();
         return true;
     }
@@ -554,6 +610,17 @@ long frmGridVoucher::accountBy(const QString& column, const QString& value, cons
                                           QStringLiteral(")) = upper(trim(?))"),
                                       {Ctx().NewId, value});
     return rs.eof() ? 0 : static_cast<long>(rs.Field(0).toLongLong());
+}
+
+bool frmGridVoucher::lineAccountTaken(long id, int row)
+{
+    if (!cfg_.uniqueLineAccounts) return false;
+    for (int r = 1; r < Fg->Rows(); ++r)
+        if (r != row && Fg->TextMatrix(r, kActId).toLong() == id) {
+            MsgBox(QStringLiteral("This account is already selected."), vb::Exclamation, QStringLiteral("validation Message"));
+            return true;
+        }
+    return false;
 }
 
 bool frmGridVoucher::headerAccountTaken(long id)
@@ -585,6 +652,7 @@ bool frmGridVoucher::codeValidate()
     }
     kit::SetTag(cmbActName, QString::number(a["ActGrpId"].toLongLong()));
     lblBalance->setText(balanceText(id));
+    OnHeaderAccount(id);
     return true;
 }
 
@@ -596,6 +664,7 @@ bool frmGridVoucher::nameValidate()
         kit::SetTag(txtActCode, QString());
         kit::SetTag(cmbActName, QString());
         lblBalance->clear();
+        OnHeaderAccount(0);
         return true;
     }
     const long id = accountBy(QStringLiteral("ActName"), name, cfg_.headerTypeFilter);
@@ -612,6 +681,7 @@ bool frmGridVoucher::nameValidate()
     txtActCode->setText(a["ActUsrCode1"].toString());
     kit::SetTag(cmbActName, QString::number(a["ActGrpId"].toLongLong()));
     lblBalance->setText(balanceText(id));
+    OnHeaderAccount(id);
     return true;
 }
 
@@ -639,20 +709,27 @@ bool frmGridVoucher::ValidateVoucher()
     }
     CalcTotal();
     if (amt != Round2(Val(lblTotal->text()))) {
-        MsgBox(QStringLiteral("Total Amount is not matching with entered Amount."), vb::Exclamation,
-               QStringLiteral("Validation Message"));
+        MsgBox(cfg_.mismatchMessage, vb::Exclamation, QStringLiteral("Validation Message"));
         txtAmt->setFocus();
         return false;
     }
+    // The journal titles its zero-line message as its row check does.
+    return checkLines(cfg_.noLineMessage, cfg_.docId == vchr::kJournal ? QStringLiteral("Validation message")
+                                                                         : QStringLiteral("Validation Message"));
+}
+
+bool frmGridVoucher::checkLines(const QString& noLineMessage, const QString& zeroTitle)
+{
+    CalcTotal();
     if (lastFilledRow() == 0) {
-        MsgBox(QStringLiteral("Enter atleast one transaction."), vb::Exclamation, QStringLiteral("validation Message"));
+        MsgBox(noLineMessage, vb::Exclamation, QStringLiteral("validation Message"));
         Fg->setFocus();
         return false;
     }
     for (int r = 1; r < Fg->Rows(); ++r) {
         if (!rowHasAccount(r)) continue;
         if (Val(Fg->TextMatrix(r, kAmt)) <= 0) {
-            MsgBox(zeroLineMessage(), vb::Information, QStringLiteral("Validation message"));
+            MsgBox(zeroLineMessage(), vb::Information, zeroTitle);
             Fg->setFocus();
             Fg->setCurrentCell(r, kAmt);
             return false;
@@ -690,6 +767,7 @@ void frmGridVoucher::SaveVoucher()
         if (!rowHasAccount(r)) continue;
         v.lines.push_back({Fg->TextMatrix(r, kActId).toLong(), Fg->TextMatrix(r, kUId).toLong(), Round2(Val(Fg->TextMatrix(r, kAmt)))});
     }
+    FillVoucher(v);
     vchr::BillWiseAnswerer answer = answerer_;
     if (!answer) answer = [this](billwise::BillWiseEngine& e) { return FrmBilAdjDoc::Answer(e, this); };
     const vchr::SaveOutcome o = vchr::SaveVoucher(cn_, MakeProtocol(), v, {readActId_, readEffect_}, link_, answer);
@@ -742,8 +820,10 @@ void frmGridVoucher::cmdVchr_Click(int index)
             WarnLinkedEdit();
             for (QWidget* w : std::initializer_list<QWidget*>{txtRmk, dtpDate, cmbCrDr, txtActCode, cmbActName}) w->setEnabled(false);
             restricted_ = true;
-            txtAmt->setFocus();
+            if (cfg_.amountBox) txtAmt->setFocus();
+            else Fg->setFocus();
         }
+        OnEdit();
         return;
     }
     case 2:   // Delete
@@ -959,6 +1039,10 @@ void frmGridVoucher::fillRowAccount(int row, long id)
 
 bool frmGridVoucher::previewKey(QKeyEvent* ke)
 {
+    if (cfg_.f12SaveAndPrint && ke->key() == Qt::Key_F12) {
+        if (cmdVchr[5]->isEnabled()) cmdVchr_Click(5);
+        return true;
+    }
     QWidget* focus = QApplication::focusWidget();
     if (!focus) return false;
     if (ke->key() == Qt::Key_Escape) {
@@ -1084,7 +1168,8 @@ bool frmGridVoucher::editorKey(QKeyEvent* ke)
     txtGrid->clear();
     txtGrid->hide();
     Fg->setFocus();
-    Fg->setCurrentCell(row, col >= kAmt ? kCode : std::min<int>(col + 1, kAmt));
+    const int nextRow = cfg_.amountToNextLine && col >= kAmt && row + 1 < Fg->Rows() ? row + 1 : row;
+    Fg->setCurrentCell(nextRow, col >= kAmt ? kCode : std::min<int>(col + 1, kAmt));
     return true;
 }
 
@@ -1107,7 +1192,7 @@ bool frmGridVoucher::comboKey(QComboBox* box, QKeyEvent* ke)
         Fg->setFocus();
         return true;
     }
-    const long id = accountBy(QStringLiteral("ActName"), text, box == cmbAct ? kLineFilter : kUnderFilter);
+    const long id = accountBy(QStringLiteral("ActName"), text, box == cmbAct ? kLineFilter : cfg_.underTypeFilter);
     if (id == 0) {
         MsgBox(QStringLiteral("There is no Account with this name!"), vb::Exclamation, QStringLiteral("Validation message"));
         return true;
@@ -1117,6 +1202,7 @@ bool frmGridVoucher::comboKey(QComboBox* box, QKeyEvent* ke)
             MsgBox(QStringLiteral("Account Name already selected."), vb::Exclamation, QStringLiteral("Validation Message"));
             return true;
         }
+        if (lineAccountTaken(id, row)) return true;
         fillRowAccount(row, id);
         Fg->SetTextMatrix(row, kName, text);
         CalcTotal();
@@ -1164,6 +1250,7 @@ bool frmGridVoucher::SetGridAccountByCode()
         MsgBox(QStringLiteral("Account Name already selected."), vb::Exclamation, QStringLiteral("Validation Message"));
         return false;
     }
+    if (lineAccountTaken(id, row)) return false;
     fillRowAccount(row, id);
     CalcTotal();
     return true;

@@ -36,6 +36,20 @@ public:
         bool sideChosen = true;       // the Credit/Debit box is the user's choice
         QString fixedEffect;          // the header effect when the side is fixed
         bool headerBillWise = true;
+        // What the other grid windows change (the journal's values by default).
+        QString headerLabel = QStringLiteral("Account :");
+        QString lineNameHeading = QStringLiteral("Account Name");     // grid column 2
+        QString underTypeFilter = QStringLiteral("ActGrpType NOT in ('CASH', 'BANK', 'PERS')");   // under accounts by name
+        bool amountBox = true;            // false: no amount box, the amount is the grid total
+        QString noLineMessage = QStringLiteral("Enter atleast one transaction.");
+        QString mismatchMessage = QStringLiteral("Total Amount is not matching with entered Amount.");
+        bool uniqueLineAccounts = false;  // an account may stand on one line only
+        bool readLink = true;             // the voucher may be tied to another document
+        bool newWithoutQuestion = false;  // a free number opens a new voucher at once
+        bool f12SaveAndPrint = false;     // F12 acts as Save & Print while it is enabled
+        QString saveAndPrintCaption = QStringLiteral("S&a&ve && Print");
+        QString errorPrefix;              // before the save's error texts
+        bool amountToNextLine = false;    // an accepted amount moves on to the next line's code
     };
 
     explicit frmGridVoucher(const Config& config, QWidget* parent = nullptr);
@@ -47,7 +61,7 @@ public:
     // The operations every grid voucher window shares.
     void ResetVoucher();
     void ShowVoucher();
-    bool ValidateVoucher();
+    virtual bool ValidateVoucher();
     void SaveVoucher();
     bool DeleteVoucher();
     void cmdVchr_Click(int index);
@@ -64,8 +78,43 @@ public:
     const vchr::Connections& Connections() const { return cn_; }
 
 protected:
+    // Opens the connections, fills the lists, resets and shows a voucher a
+    // ledger line asked for: the most derived constructor calls it last.
+    void Load();
+
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     // The window's own link steps (journal: the sales bill).
     virtual vchr::Protocol MakeProtocol() const;
+    // The link of a shown voucher (kind: File1.LinkId).
+    virtual vchr::Link ReadVoucherLink(long file1Id, int kind);
+    // Steps of the windows with more header fields than the journal.
+    virtual void OnReset() {}
+    virtual void OnNewState() {}
+    virtual void OnShown(db::Recordset& file1Row) { (void)file1Row; }
+    virtual void OnHeaderAccount(long actId) { (void)actId; }   // chosen, or 0 when cleared
+    virtual void OnEdit() {}                                     // after Edit (restricted_ is set by then)
+    virtual void FillVoucher(vchr::Voucher& v) { (void)v; }
+    virtual void PrintVoucher();
+
+    // Pieces of the checks before a save.
+    bool checkLines(const QString& noLineMessage, const QString& zeroTitle);
+    long headerActId() const;
+    QString headerGroupType();
+    void CalcTotal();
+    QString balanceText(long actId);
+    bool rowHasAccount(int row) const;
+    int lastFilledRow() const;
+    void hideEditors();
+    void restoreStoredNumber();
+    void closeList() { list_.reset(); }
+    QLabel* lblAcc = nullptr;
+    QLabel* lblAmount = nullptr;
+    bool newFlag_ = false;
+    bool restricted_ = false;
+    bool saved_ = false;
+    vchr::Connections cn_;
+    enum GridCol { kColAmt = 4, kColActId = 8, kColUnderId = 9, kColType = 10 };
     // Edit of a linked voucher: false refuses (after its message).
     virtual bool EditAllowed() { return true; }
     // The warning before a linked voucher is edited in restricted edit.
@@ -101,7 +150,6 @@ private:
     QString headerEffect() const { return effect_; }
     QString lineHeading() const;
     QString zeroLineMessage() const;
-    QString balanceText(long actId);
     long accountBy(const QString& column, const QString& value, const QString& typeFilter);
 
     // Validate handlers
@@ -113,6 +161,7 @@ private:
     bool amountValidate();
     bool gridValidate();
     bool headerAccountTaken(long id);
+    bool lineAccountTaken(long id, int row);
 
     // Grid controller
     bool previewKey(QKeyEvent* ke);
@@ -128,33 +177,22 @@ private:
     void fillRowAccount(int row, long id);
     void addEntryRowIfNeeded();
     void RemoveGridRow(int row);
-    void CalcTotal();
     bool ValidateGridRow(int row);
     void cellChanged(int row, int col, int prevRow, int prevCol);
-    void hideEditors();
-    int lastFilledRow() const;
-    bool rowHasAccount(int row) const;
 
     // Navigation list
-    void closeList() { list_.reset(); }
     bool openList();
     void navigate(bool up);
 
-    // Print hand-off
-    void PrintVoucher();
-    void restoreStoredNumber();
 
-    vchr::Connections cn_;
     vchr::BillWiseAnswerer answerer_;
     QString effect_ = QStringLiteral("2");
     long readActId_ = 0;
     QString readEffect_;
-    bool newFlag_ = false;
-    bool restricted_ = false;
-    bool saved_ = false;
     bool closedByEnter_ = false;
     int lastRow_ = 0;
     bool inCellChange_ = false;
+    bool placed_ = false;
     struct Entry { long file1Id; long long docNo; };
     std::optional<std::vector<Entry>> list_;
     QString listPrefix_;

@@ -20,7 +20,7 @@ frmGridVoucher::Config journalConfig()
 }
 } // namespace
 
-frmJVWP::frmJVWP(QWidget* parent) : frmGridVoucher(journalConfig(), parent) {}
+frmJVWP::frmJVWP(QWidget* parent) : frmGridVoucher(journalConfig(), parent) { Load(); }
 
 vchr::Protocol frmJVWP::MakeProtocol() const
 {

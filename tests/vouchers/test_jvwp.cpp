@@ -137,6 +137,14 @@ TEST_F(JournalWindow, NewVoucherByNumberWithAccountsByCodeAndName)
     w<QComboBox>("cmbCrDr")->setCurrentIndex(1);
     EXPECT_EQ(grid()->TextMatrix(0, 4), QStringLiteral("Credit Amount"));
 
+    // Tabbing into the grid lands on the first code cell, ready for typing.
+    QWidget* side = w("cmbCrDr");
+    side->setFocus();
+    QTest::keyClick(side, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), grid());
+    EXPECT_EQ(grid()->Row(), 1);
+    EXPECT_EQ(grid()->Col(), 1);
+
     // A line by code, a line by name, each with its balance.
     cell(1, 1, QStringLiteral("cash"));
     EXPECT_EQ(grid()->TextMatrix(1, 2), QStringLiteral("Cash"));
