@@ -13,6 +13,9 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -161,6 +164,19 @@ void RptVoucherWP::showEvent(QShowEvent* e)
 {
     setWindowTitle(CaptionFor(Ctx().intRptDocId));
     QDialog::showEvent(e);
+}
+
+int RptVoucherWP::exec()
+{
+    if (isVisible() && !isModal()) {
+        QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        hide();
+        QWidget* owner = kit::MdiArea() ? kit::MdiArea()->window() : nullptr;
+        setParent(owner, Qt::Dialog);
+        if (sub) sub->close();
+        kit::Place(this, 2500, 2500, 5280, 3420);
+    }
+    return QDialog::exec();
 }
 
 // Screen: no file name, no print mode; Printer: the print mode; File: the file name.

@@ -49,6 +49,11 @@ public:
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdClose = nullptr;
 
+    // Modal, also when the window registry has already shown the dialog as
+    // a child window (where exec() alone would leave it modeless): it then
+    // leaves the work area and comes back as a dialog of the main window.
+    int exec() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
 

@@ -14,7 +14,6 @@
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/AllowEdtDel.h"
-#include "vouchers/RptVoucherWP.h"
 #include "vouchers/frmSearchVchrWP.h"
 
 #include <QApplication>
@@ -789,10 +788,8 @@ bool frmGridVoucher::DeleteVoucher()
 void frmGridVoucher::PrintVoucher()
 {
     Ctx().intRptDocId = cfg_.docId;
-    // A modal dialog of its own: shown as a child window first, exec()
-    // would not make it modal.
-    RptVoucherWP dlg(this);
-    dlg.exec();
+    if (!kit::IsRegistered(QStringLiteral("RptVoucherWP"))) return;
+    if (auto* d = qobject_cast<QDialog*>(kit::OpenWindow(QStringLiteral("RptVoucherWP")))) d->exec();
 }
 
 void frmGridVoucher::cmdVchr_Click(int index)

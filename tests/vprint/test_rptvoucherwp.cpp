@@ -13,8 +13,11 @@
 #include "vouchers/frmJVWP.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -145,10 +148,13 @@ TEST_F(PrintDialog, EveryTemplateToPdfReadBack)
         click(&dlg, "optFile");
         const QString pdf = QStringLiteral("v%1.pdf").arg(d.docId);
         ctl<QLineEdit>(&dlg, "txtFileName")->setText(pdf);
+        boxes.Clear();
         click(&dlg, "cmdOk");
-        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join("|").toStdString();
-        ASSERT_TRUE(QFile::exists(file(pdf)));
-        const QString text = PdfText(file(pdf));
+        // Written into the output folder, and the person is told where.
+        const QString path = dlg.Cr.EffectiveExportFolder() + "/" + pdf;
+        EXPECT_EQ(boxes.Texts(), QStringList{"The report is written to the file " + QDir::toNativeSeparators(path) + "."});
+        ASSERT_TRUE(QFile::exists(path));
+        const QString text = PdfText(path);
         // The company heading from the named formulas; the apostrophe stays.
         for (const QString& s : QStringList{"Ram's Traders", "12, Gandhi Road Near Bus Stand", "Pune - 411001"})
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << " not in: " << text.toStdString();
@@ -156,7 +162,8 @@ TEST_F(PrintDialog, EveryTemplateToPdfReadBack)
         EXPECT_TRUE(dlg.isVisible());   // the dialog stays for another print
     }
     // The journal's header account stands on its side, its lines on theirs.
-    const QString jv = PdfText(file("v69.pdf"));
+    RptVoucherWP dlg;
+    const QString jv = PdfText(dlg.Cr.EffectiveExportFolder() + "/v69.pdf");
     EXPECT_EQ(jv.count("12345.67"), 3);   // debit line and both totals
 }
 
@@ -348,27 +355,53 @@ TEST_F(PrintDialog, ReceiptPrintModes)
 
 TEST_F(PrintDialog, JournalWindowPrintHandsTheShownVoucherToTheDialog)
 {
-    Ctx().lngOpenTrnId = kJV;
-    auto* jv = kit::Open<frmJVWP>("frmJVWP");
-    ASSERT_NE(jv, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(jv));
-    QString caption;
-    ModalHandler h(
-        [&](QWidget* w) {
-            caption = w->windowTitle();
-            click(w, "optPrinter");
-            click(w, "cmdOk");
-            click(w, "cmdClose");
-        },
-        "RptVoucherWP");
-    QTest::mouseClick(kit::Find<QPushButton>(jv, "cmdVchr", 4), Qt::LeftButton);
-    EXPECT_TRUE(h.ran());
-    EXPECT_EQ(caption, "Jernal Voucher Report");
-    ASSERT_EQ(lpCalls.size(), 1u);
-    EXPECT_EQ(lpCalls[0].args.last(), file("RptJVWP.txt"));
-    EXPECT_TRUE(lpCalls[0].fileBytes.contains("JOURNAL VOUCHER"));
-    EXPECT_TRUE(lpCalls[0].fileBytes.contains("Total: 12345.67"));
-    jv->close();
+    // The voucher window opens the dialog through the window registry; in
+    // the work area and without one, the dialog comes up modal.
+    for (bool withArea : {false, true}) {
+        SCOPED_TRACE(withArea ? "MDI" : "top-level");
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        if (withArea) {
+            kit::SetMdiArea(area);
+            main.show();
+        }
+        lpCalls.clear();
+        Ctx().lngOpenTrnId = kJV;
+        auto* jv = kit::Open<frmJVWP>("frmJVWP");
+        ASSERT_NE(jv, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(jv));
+        QString caption;
+        bool modal = false;
+        ModalHandler h(
+            [&](QWidget* w) {
+                caption = w->windowTitle();
+                modal = w->isModal() && w->isWindow();
+                click(w, "optPrinter");
+                click(w, "cmdOk");
+                click(w, "cmdClose");
+            },
+            "RptVoucherWP");
+        QTest::mouseClick(kit::Find<QPushButton>(jv, "cmdVchr", 4), Qt::LeftButton);
+        EXPECT_TRUE(h.ran());
+        EXPECT_TRUE(modal);
+        EXPECT_EQ(caption, "Jernal Voucher Report");
+        ASSERT_EQ(lpCalls.size(), 1u);
+        EXPECT_EQ(lpCalls[0].args.last(), file("RptJVWP.txt"));
+        EXPECT_TRUE(lpCalls[0].fileBytes.contains("JOURNAL VOUCHER"));
+        EXPECT_TRUE(lpCalls[0].fileBytes.contains("Total: 12345.67"));
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Only the voucher window is left in the work area.
+        if (withArea) {
+            EXPECT_EQ(area->subWindowList().size(), 1);
+        }
+        EXPECT_EQ(kit::FindOpen("RptVoucherWP"), nullptr);
+        jv->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        kit::SetMdiArea(nullptr);
+    }
 }
 
 // A fresh installation ships the voucher templates as the company's print
