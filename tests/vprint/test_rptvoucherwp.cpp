@@ -11,6 +11,7 @@
 #include "vouchers/RptVoucherWP.h"
 #include "vouchers/VoucherText.h"
 #include "vouchers/frmJVWP.h"
+#include "vouchers/frmRecVchrWP.h"
 
 #include <QApplication>
 #include <QDir>
@@ -446,4 +447,92 @@ TEST_F(PrintDialog, DrivenByNameWithoutBeingShown)
     ASSERT_EQ(lpCalls.size(), 1u);
     EXPECT_EQ(lpCalls[0].args.last(), file("RptPVWP.txt"));
     EXPECT_TRUE(outputs.empty());
+}
+
+// The receipt window's Print follows the company's receipt print setting
+// with the real dialog: 0 asks, 1 to 3 print at once, 5 prints nothing.
+TEST_F(PrintDialog, ReceiptWindowPrintsByItsPrintSetting)
+{
+    Ctx().cnSysDb->Execute("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1");
+    QFile golden(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/golden/RptRVWP.txt");
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QByteArray goldenBytes = golden.readAll();
+    for (const char* mode : {"0", "1", "2", "3", "5"}) {
+        SCOPED_TRACE(mode);
+        Ctx().cnCompSet->Execute("DELETE FROM DocSet");
+        Ctx().cnCompSet->Execute("INSERT INTO DocSet (DocSetId, NewId, DocId, Set1) VALUES (1, 1, 67, ?)",
+                                 {QString(41, '0') + QString::fromLatin1(mode)});
+        Ctx().lngOpenTrnId = kRV;
+        QPointer<frmRecVchrWP> rv = new frmRecVchrWP;
+        kit::ShowChild(rv);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(rv));
+        outputs.clear();
+        lpCalls.clear();
+        boxes.Clear();
+        std::unique_ptr<ModalHandler> asked;
+        if (QByteArray(mode) == "0")
+            asked = std::make_unique<ModalHandler>(
+                [&](QWidget* w) {
+                    click(w, "optPrinter");
+                    click(w, "cmdOk");
+                    click(w, "cmdClose");
+                },
+                "RptVoucherWP");
+        QTest::mouseClick(kit::Find<QPushButton>(rv, "cmdVchr", 4), Qt::LeftButton);
+        QApplication::processEvents();
+        const int m = QByteArray(mode).toInt();
+        if (m == 0) {
+            EXPECT_TRUE(asked->ran());
+        }
+        EXPECT_EQ(outputsTo(report::ToWindow), m == 1 ? 1 : 0);
+        EXPECT_EQ(outputsTo(report::ToPrinter), m == 2 ? 1 : 0);
+        ASSERT_EQ(lpCalls.size(), m == 0 || m == 3 ? 1u : 0u);
+        if (!lpCalls.empty()) {
+            EXPECT_EQ(lpCalls[0].fileBytes, goldenBytes);
+        }
+        if (m == 1) {
+            ASSERT_EQ(previews().size(), 1u);
+            EXPECT_EQ(previews()[0]->windowTitle(), "Receipt Voucher Report");
+            delete previews()[0];
+        }
+        EXPECT_EQ(visibleDialog(), nullptr);
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join("|").toStdString();
+        delete rv.data();
+    }
+}
+
+// The cash windows hand their voucher to the same dialog, modal.
+TEST_F(PrintDialog, CashWindowsPrintThroughTheDialog)
+{
+    const std::vector<std::tuple<const char*, long, const char*, const char*>> windows = {
+        {"frmCashDep", kCD, "Cash Deposit Report", "RptCD.txt"}, {"frmCashWi", kCW, "Cash Withdrawal Report", "RptCW.txt"}};
+    for (const auto& [name, id, caption, layout] : windows) {
+        SCOPED_TRACE(name);
+        Ctx().lngOpenTrnId = id;
+        QPointer<QWidget> win = kit::OpenWindow(name);
+        ASSERT_NE(win, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+        lpCalls.clear();
+        QString shownCaption;
+        bool modal = false;
+        ModalHandler h(
+            [&](QWidget* w) {
+                shownCaption = w->windowTitle();
+                modal = w->isModal();
+                click(w, "optPrinter");
+                click(w, "cmdOk");
+                click(w, "cmdClose");
+            },
+            "RptVoucherWP");
+        QTest::mouseClick(kit::Find<QPushButton>(win, "cmdVchr", 4), Qt::LeftButton);
+        EXPECT_TRUE(h.ran());
+        EXPECT_TRUE(modal);
+        EXPECT_EQ(shownCaption, caption);
+        ASSERT_EQ(lpCalls.size(), 1u);
+        QFile golden(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/golden/" + layout);
+        ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+        EXPECT_EQ(lpCalls[0].fileBytes, golden.readAll());
+        delete win.data();
+    }
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join("|").toStdString();
 }
