@@ -9,7 +9,6 @@
 #include "platform/ui/WindowRegistry.h"
 #include "vouchers/VoucherText.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -247,18 +246,4 @@ void RptVoucherWP::CmdOk_Click()
     } catch (const std::exception& e) {
         PrintingError(QString::fromUtf8(e.what()), 0, QStringLiteral("RptVoucherWP"));
     }
-}
-
-void RptVoucherWP::PrintByMode(int printMode)
-{
-    if (printMode == 0) {
-        RptVoucherWP dlg(QApplication::activeWindow());
-        dlg.exec();
-        return;
-    }
-    if (printMode < 1 || printMode > 3) return;
-    RptVoucherWP dlg;
-    (printMode == 1 ? dlg.optScreen : dlg.optPrinter)->setChecked(true);
-    (printMode == 3 ? dlg.optTextMode : dlg.optWinMode)->setChecked(true);
-    dlg.CmdOk_Click();
 }

@@ -6,7 +6,7 @@
 //
 // The voucher windows show it modally. A window may instead drive it
 // without showing it: set the output and print mode options and call
-// CmdOk_Click, as PrintByMode does for the receipt's print setting.
+// CmdOk_Click, as the receipt window does by its print setting.
 #include "platform/report/ReportControl.h"
 #include "vouchers/VoucherEngine.h"
 
@@ -26,12 +26,6 @@ public:
     // One print with the options set now. A failure shows its box and ends
     // that print; the dialog stays open. Invokable by name.
     Q_INVOKABLE void CmdOk_Click();
-
-    // The receipt's print setting: 0 shows the dialog for the user to
-    // choose; 1 the template to the screen, 2 the template to the printer,
-    // 3 the text print, each without showing the dialog; any other value
-    // prints nothing.
-    static void PrintByMode(int printMode);
 
     // The window caption of a document id ("Report View" for any other).
     static QString CaptionFor(int docId);

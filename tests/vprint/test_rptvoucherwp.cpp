@@ -310,50 +310,6 @@ TEST_F(PrintDialog, AFailedTextPrintShowsItsBoxAndEndsThatPrint)
     EXPECT_TRUE(previews().empty());
 }
 
-TEST_F(PrintDialog, ReceiptPrintModes)
-{
-    handOver(67, kRV);
-
-    // 0: the dialog, shown for the user to choose.
-    bool shown = false;
-    {
-        ModalHandler h(
-            [&](QWidget* w) {
-                shown = w->isVisible() && w->windowTitle() == "Receipt Voucher Report";
-                click(w, "cmdClose");
-            },
-            "RptVoucherWP");
-        RptVoucherWP::PrintByMode(0);
-        EXPECT_TRUE(h.ran());
-    }
-    EXPECT_TRUE(shown);
-    EXPECT_TRUE(outputs.empty());
-    EXPECT_TRUE(lpCalls.empty());
-
-    // 1 to 3: printed without showing the dialog.
-    RptVoucherWP::PrintByMode(1);
-    ASSERT_EQ(outputs.size(), 1u);
-    EXPECT_EQ(outputs[0].destination, report::ToWindow);
-    EXPECT_EQ(outputs[0].title, "Receipt Voucher Report");
-    EXPECT_EQ(previews().size(), 1u);
-    RptVoucherWP::PrintByMode(2);
-    ASSERT_EQ(outputs.size(), 2u);
-    EXPECT_EQ(outputs[1].destination, report::ToPrinter);
-    EXPECT_TRUE(lpCalls.empty());
-    RptVoucherWP::PrintByMode(3);
-    EXPECT_EQ(outputs.size(), 2u);
-    ASSERT_EQ(lpCalls.size(), 1u);
-    EXPECT_EQ(lpCalls[0].args.last(), file("RptRVWP.txt"));
-    EXPECT_EQ(visibleDialog(), nullptr);
-
-    // 5 (or any other): nothing at all.
-    RptVoucherWP::PrintByMode(5);
-    RptVoucherWP::PrintByMode(-1);
-    EXPECT_EQ(outputs.size(), 2u);
-    EXPECT_EQ(lpCalls.size(), 1u);
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join("|").toStdString();
-}
-
 TEST_F(PrintDialog, JournalWindowPrintHandsTheShownVoucherToTheDialog)
 {
     // The voucher window opens the dialog through the window registry; in
