@@ -170,6 +170,8 @@ int RptVoucherWP::exec()
     if (isVisible() && !isModal()) {
         QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(parentWidget());
         hide();
+        // Taken out of its frame first, so that closing the frame leaves it alone.
+        if (sub) sub->setWidget(nullptr);
         QWidget* owner = kit::MdiArea() ? kit::MdiArea()->window() : nullptr;
         setParent(owner, Qt::Dialog);
         if (sub) sub->close();
