@@ -109,6 +109,23 @@ bool CreateDefaultInstallation(const SetupRequest& req, QString* error)
                            {id, newId, oldId, id, QString::fromLatin1(r[0]), QString::fromLatin1(r[2]).toInt(), QString::fromLatin1(r[1])}), ++id;
             tx.Commit();
         }
+        // The voucher templates as the company's print formats, so that a
+        // fresh installation prints vouchers without a missing-format notice.
+        if (x->Query(QStringLiteral("SELECT PrnFrmtId FROM PrnFrmt WHERE NewId = ? AND OldId = 1 AND DocId IN (62, 63, 67, 68, 69, 70, 71)"),
+                     {newId})
+                .eof()) {
+            db::Transaction tx(*x);
+            struct { int docId; const char* name; int frmtListId, formListId; } const formats[] = {
+                {67, "RptRctVchrWP.rpt", 71, 8}, {68, "RptPayVchrWP.rpt", 72, 9}, {62, "RptCashDep.rpt", 76, 10},
+                {63, "RptCashWi.rpt", 100, 11},  {70, "RptDrNoteWP.rpt", 74, 13}, {71, "RptCrNoteWP.rpt", 75, 14},
+                {69, "RptJVWP.rpt", 73, 12},
+            };
+            for (const auto& f : formats)
+                x->Execute(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, FrmtListId, FormListId, RptHdng) "
+                                          "VALUES ((SELECT COALESCE(MAX(PrnFrmtId), 0) + 1 FROM PrnFrmt), ?, 1, ?, ?, ?, ?, '')"),
+                           {newId, f.docId, QString::fromLatin1(f.name), f.frmtListId, f.formListId});
+            tx.Commit();
+        }
         open(SecureFileName(newId), db::DbKind::Secure);
         open(FrmtFileName(newId), db::DbKind::Frmt);
         open(YearFileName(newId, oldId), db::DbKind::Year);

@@ -39,6 +39,7 @@ QStringList items(const QComboBox& c)
 TEST_F(LibTest, DefaultSettingsSeededTwiceGiveTheSameRows)
 {
     set().Execute(QStringLiteral("Delete from FormDef"));
+    set().Execute(QStringLiteral("Delete from PrnFrmt"));   // the shipped voucher formats
     set().Execute(QStringLiteral("Insert into FormDef (FormDefId, NewId, OldId, MenuName) values (40, 1, 1, 'mnuSal1')"));
     set().Execute(QStringLiteral("Insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId) values (9, 1, 2, 7)"));   // a text format
     sys().Execute(QStringLiteral("Update NewMst set NewRes1 = '1' where NewId = 1"));
@@ -79,6 +80,7 @@ TEST_F(LibTest, DefaultSettingsSeededTwiceGiveTheSameRows)
 TEST_F(LibTest, DefaultSettingsFailingHalfWayLeaveTheSettingsFileAsItWas)
 {
     set().Execute(QStringLiteral("Delete from FormDef"));
+    set().Execute(QStringLiteral("Delete from PrnFrmt"));   // the shipped voucher formats
     failWrites(set(), "PrnFrmt", "NEW.DocId = 62");
     EXPECT_FALSE(SeedDefaultSettings(1, 1, sys(), set()));
     EXPECT_EQ(count(set(), "FormDef"), 0);

@@ -23,6 +23,9 @@ protected:
     void SetUp() override
     {
         CompanyTest::SetUp();
+        // These cases start from a company that has chosen no print format
+        // (a fresh installation ships the voucher formats).
+        Ctx().cnCompSet->Execute(QStringLiteral("DELETE FROM PrnFrmt"));
         printers::SetLookup({[] { return QStringList{QStringLiteral("Epson_FX"), QStringLiteral("HP Laser")}; },
                              [] { return QStringLiteral("Epson_FX"); }});
     }
@@ -84,6 +87,7 @@ TEST_F(PrintingTest, FormatChosenSavedShownAgainAndLookedUp)
     EXPECT_EQ(Rows(), QStringLiteral("1:1:68:RptPayVchrWP.rpt:72:9:PAYMENT VOUCHER OF THE HEAD OF"));
 
     // The look-ups: a missing template is told and gives no name, the heading stays.
+    QFile::remove(Ctx().InFolder(QStringLiteral("RptPayVchrWP.rpt")));
     boxes.Clear();
     auto f = GetPrintFormat(68, 1);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("The file RptPayVchrWP.rpt does not exists")});

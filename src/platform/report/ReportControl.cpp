@@ -27,6 +27,7 @@ PrinterSetupHandler& SetupHandler()
 } // namespace
 
 void SetOutputHandler(OutputHandler handler) { Handler() = std::move(handler); }
+OutputHandler CurrentOutputHandler() { return Handler(); }
 void SetPrinterSetupHandler(PrinterSetupHandler handler) { SetupHandler() = std::move(handler); }
 
 TargetText& TargetText::operator=(const QString& value)

@@ -51,6 +51,8 @@ struct OutputRequest {
 // Runs the output of one request; returns 0 or an error code with *error set.
 using OutputHandler = std::function<int(OutputRequest& request, QString* error)>;
 void SetOutputHandler(OutputHandler handler);
+// The handler installed now (a test that replaces it puts it back).
+OutputHandler CurrentOutputHandler();
 bool HasOutputHandler();
 
 // Printer set-up: lets the user choose a printer (and its settings) for
