@@ -30,10 +30,14 @@ QString docKey(bool withEffect, bool withOldId = true)
     return s;
 }
 
-long nextId(db::Connection& cn, const QString& table, const QString& col)
+// A new key through the library's GetNextId (largest + 1, read inside the
+// save's transaction); a key that could not be read (shown, and the level
+// marked failed) stops the save here.
+long nextId(db::Connection& cn, const QString& sql)
 {
-    db::Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(col, table));
-    return rs.eof() ? 1 : static_cast<long>(rs.Field(0).toLongLong()) + 1;
+    const long long id = GetNextId(cn, sql);
+    if (id <= 0) throw db::Error(0, QStringLiteral("No new key could be read: %1").arg(sql));
+    return static_cast<long>(id);
 }
 
 // One adjustment row, read whole before the table is changed.
@@ -96,7 +100,7 @@ void giveBackTo(db::Connection& cn, const Adj& y, double amount)
     cn.Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
                               "File1Id, GrpId, ActId, ActEffect, DocAmt, DocRmk, AgA1Ext) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)"),
-               {L(nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id"))), y.newId, y.oldId, y.locId, y.docId,
+               {L(nextId(cn, QStringLiteral("Select Max(AgA1Id) from AgA1"))), y.newId, y.oldId, y.locId, y.docId,
                 y.docPref, L(y.docNo), y.docDate, y.dueDate, L(y.file1Id), L(y.grpId), L(y.actId), y.actEffect,
                 Round2(amount), fit8(y.ext)});
 }
@@ -129,6 +133,7 @@ void BillWiseEngine::PopGrid(db::ConnPtr KVMst, db::ConnPtr KVCon, int KVNewId, 
 
     mode_ = Mode::None;
     pending_ = false;
+    answered_ = false;
     acceptOnAccount_ = false;
     account_.clear();
     total_ = adjBy_ = preAmt_ = 0;
@@ -161,8 +166,10 @@ void BillWiseEngine::addOpenBills(bool skipListed)
     db::Recordset rs = con_->Query(
         QStringLiteral("SELECT AgA1.*, (SELECT SUM(AgA2.AdjAmt) FROM AgA2 WHERE AgA2.NewId = ? AND AgA2.AgA1Id = AgA1.AgA1Id) "
                        "AS AdjSum FROM AgA1 WHERE AgA1.ActId = ? AND trim(AgA1.ActEffect) = ? AND AgA1.NewId = ? "
-                       "AND AgA1.OldId = ? ORDER BY AgA1.DocDate, AgA1.AgA1Id"),
-        {newId_, L(actId_), actEff_, newId_, oldId_});
+                       "AND AgA1.OldId = ? AND NOT (AgA1.LocId = ? AND AgA1.DocId = ? "
+                       "AND upper(trim(COALESCE(AgA1.DocPref, ''))) = upper(trim(?)) AND AgA1.DocNo = ?) "
+                       "ORDER BY AgA1.DocDate, AgA1.AgA1Id"),
+        {newId_, L(actId_), actEff_, newId_, oldId_, locId_, docId_, docPref_, L(docNo_)});
     while (rs.next()) {
         const double open = Round2(rs["DocAmt"].toDouble() - rs["AdjSum"].toDouble());
         if (open <= 0) continue;
@@ -388,6 +395,73 @@ SaveResult BillWiseEngine::SaveAdjustments()
     return SaveResult::Saved;
 }
 
+bool BillWiseEngine::AcceptAnswer()
+{
+    if (mode_ == Mode::None) return false;
+    QString msg;
+    if (!ValidateAdjustments(&msg)) {
+        MsgBox(msg, vb::Information, kValidationTitle);
+        return false;
+    }
+    answered_ = true;
+    pending_ = false;
+    return true;
+}
+
+// What changed since the hand-over was answered; empty when it still holds.
+QString BillWiseEngine::recheck()
+{
+    for (BillRow& r : rows_) {
+        if (r.aga2Id != 0) {
+            db::Recordset rs = con_->Query(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE AgA2Id = ?"), {L(r.aga2Id)});
+            const double now = rs.eof() ? -1.0 : Round2(rs.Field(0).toDouble());
+            if (now != Round2(r.loaded))
+                return QStringLiteral("The bill-wise adjustment of this document was changed by another user. "
+                                      "Please open the document again.");
+        }
+        if (r.adjusted <= 0) continue;
+        db::Recordset rs = con_->Query(
+            QStringLiteral("SELECT AgA1.DocAmt - COALESCE((SELECT SUM(AgA2.AdjAmt) FROM AgA2 WHERE AgA2.NewId = ? "
+                           "AND AgA2.AgA1Id = AgA1.AgA1Id AND AgA2.AgA2Id <> ?), 0) FROM AgA1 WHERE AgA1.AgA1Id = ?"),
+            {newId_, L(r.aga2Id), L(r.aga1Id)});
+        const double open = rs.eof() ? 0.0 : Round2(rs.Field(0).toDouble());
+        if (r.adjusted > open)
+            return QStringLiteral("Amount is greater than Doc Amount.") + QStringLiteral("\r\nBill ") + r.docNo +
+                   QStringLiteral(" is now open for ") + FormatAmt(open < 0 ? 0.0 : open) +
+                   QStringLiteral(" only: another document settled it meanwhile.");
+    }
+    return {};
+}
+
+SaveResult BillWiseEngine::WriteAnswer(long file1Id, long docNo, QString* message)
+{
+    if (!answered_ || !con_) {
+        if (message) *message = QStringLiteral("The bill-wise adjustment was not answered.");
+        return SaveResult::Refused;
+    }
+    file1Id_ = file1Id;
+    docNo_ = docNo;
+    con_->BeginTrans();
+    const int level = con_->TransLevel();
+    try {
+        const QString why = recheck();
+        if (!why.isEmpty()) {
+            con_->RollbackTrans();
+            if (message) *message = why;
+            return SaveResult::Refused;
+        }
+        writeSettlement();
+        con_->CommitTrans();
+    } catch (const db::Error& e) {
+        if (con_->TransLevel() >= level) con_->RollbackTrans();
+        failCaller(e.message());
+        if (message) *message = e.message();
+        throw;
+    }
+    answered_ = false;
+    return SaveResult::Saved;
+}
+
 void BillWiseEngine::writeSettlement()
 {
     db::Connection& cn = *con_;
@@ -413,7 +487,7 @@ void BillWiseEngine::writeSettlement()
                                       "WHERE AgA2Id = ?"),
                        p);
         } else {
-            db::Params p{L(nextId(cn, QStringLiteral("AgA2"), QStringLiteral("AgA2Id"))), L(r.aga1Id), newId_, oldId_};
+            db::Params p{L(nextId(cn, QStringLiteral("Select Max(AgA2Id) from AgA2"))), L(r.aga1Id), newId_, oldId_};
             p.insert(p.end(), cols.begin(), cols.end());
             cn.Execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, "
                                       "DueDate, File1Id, GrpId, ActId, ActEffect, DocAmt, AdjAmt, AgA2Ext) "
@@ -451,7 +525,7 @@ void BillWiseEngine::writeSettlement()
                                       "DocRmk = '', AgA1Ext = ? WHERE AgA1Id = ?"),
                        p);
         } else {
-            ownId = nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id"));
+            ownId = nextId(cn, QStringLiteral("Select Max(AgA1Id) from AgA1"));
             db::Params p{L(ownId)};
             p.insert(p.end(), cols.begin(), cols.end());
             cn.Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
