@@ -27,7 +27,7 @@ QRadioButton* Option(QWidget* parent, const QString& name, const QString& captio
 {
     auto* o = new QRadioButton(caption, parent);
     kit::Name(o, name);
-    kit::Place(o, left, top, 1500, 300);
+    kit::Place(o, left, top, 1300, 300);
     return o;
 }
 
@@ -124,8 +124,8 @@ BooksShell::BooksShell(Kind kind, QWidget* parent) : QWidget(parent)
     auto* frame = new QGroupBox(purchase ? QStringLiteral("Destination") : QStringLiteral("Out Put"), this);
     kit::Place(frame, 240, y, w - 600, 700);
     auto* screen = Option(frame, QStringLiteral("optScreen"), purchase ? QStringLiteral("Screen ") : QStringLiteral("&Screen"), 120, 270);
-    Option(frame, QStringLiteral("optPrinter"), purchase ? QStringLiteral("Printer") : QStringLiteral("&Printer"), 1800, 270);
-    if (!purchase) Option(frame, QStringLiteral("optFile"), QStringLiteral("&File"), 3480, 270);
+    Option(frame, QStringLiteral("optPrinter"), purchase ? QStringLiteral("Printer") : QStringLiteral("&Printer"), 1600, 270);
+    if (!purchase) Option(frame, QStringLiteral("optFile"), QStringLiteral("&File"), 3080, 270);
     screen->setChecked(true);
     y += 840;
     auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
