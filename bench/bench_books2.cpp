@@ -31,7 +31,7 @@ struct Books {
         mstPath = dir.path() + QStringLiteral("/M1.sdb");
         trn = db::OpenDatabase(trnPath, db::DbKind::Year);
         mst = db::OpenDatabase(mstPath, db::DbKind::Masters);
-        work = db::OpenDatabase(dir.path() + QStringLiteral("/DataWork.mdb"), db::DbKind::DataWork);
+        work = books::OpenWorkConnection(dir.path() + QStringLiteral("/DataWork.mdb"));
         benchdata::YearSpec spec;
         spec.accounts = kAccounts;
         spec.first = kFirst;
@@ -61,9 +61,15 @@ const books::BookScope kScope{1, 1, QStringLiteral("1")};
 void BM_DayBookOneDay(benchmark::State& state)
 {
     Books& b = books();
-    books::ReportRun run(b.work, QStringLiteral("JVTempReg"), QStringLiteral("TempId"));
     int rows = 0;
-    for (auto _ : state) rows = books::BuildDayBookRegister(run, *b.trn, *b.mst, kDay, kDay, false, QString(), kScope).rows;
+    for (auto _ : state) {
+        // One run per opening of the window; closing it is not timed.
+        books::ReportRun run(b.work, QStringLiteral("JVTempReg"), QStringLiteral("TempId"));
+        rows = books::BuildDayBookRegister(run, *b.trn, *b.mst, kDay, kDay, false, QString(), kScope).rows;
+        state.PauseTiming();
+        run.Release();
+        state.ResumeTiming();
+    }
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_DayBookOneDay)->Unit(benchmark::kMillisecond);
@@ -94,9 +100,14 @@ BENCHMARK(BM_DayBookBareQuery)->Unit(benchmark::kMillisecond);
 void BM_TraditionalDayBookOneDay(benchmark::State& state)
 {
     Books& b = books();
-    books::ReportRun run(b.work, QStringLiteral("DayBook"), QStringLiteral("DBId"));
     int rows = 0;
-    for (auto _ : state) rows = books::BuildDayBook(run, *b.trn, *b.mst, kDay, kScope).rows;
+    for (auto _ : state) {
+        books::ReportRun run(b.work, QStringLiteral("DayBook"), QStringLiteral("DBId"));
+        rows = books::BuildDayBook(run, *b.trn, *b.mst, kDay, kScope).rows;
+        state.PauseTiming();
+        run.Release();
+        state.ResumeTiming();
+    }
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_TraditionalDayBookOneDay)->Unit(benchmark::kMillisecond);
@@ -196,6 +207,7 @@ void BM_ReceiptRegisterRender(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_ReceiptRegisterRender)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "accounts/BalanceEngine.h"
 #include "common/DocTypes.h"
+#include "platform/db/Schema.h"
 
 #include <QHash>
 #include <QSet>
@@ -23,23 +24,59 @@ QString Marks(qsizetype n)
     return m.join(QStringLiteral(", "));
 }
 
-// Account names of the masters file, read once per account.
+// Account names of the masters file: every name read by one query at the
+// start of a build.
 class Names {
 public:
-    explicit Names(db::Connection& mst) : mst_(mst) {}
-    QString operator()(long long actId)
+    explicit Names(db::Connection& mst)
     {
-        auto it = cache_.constFind(actId);
-        if (it != cache_.constEnd()) return *it;
-        QString n;
-        db::Recordset rs = mst_.Query(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {actId});
-        if (!rs.eof()) n = rs.Field(0).toString();
-        cache_.insert(actId, n);
-        return n;
+        db::Recordset rs = mst.Query(QStringLiteral("SELECT ActId, ActName FROM ActMst"));
+        while (rs.next()) names_.insert(rs[0].toLongLong(), rs[1].toString());
+    }
+    QString operator()(long long actId) const { return names_.value(actId); }
+private:
+    QHash<long long, QString> names_;
+};
+
+// Rows written many to a statement: a run of a day book writes thousands.
+class BatchInsert {
+public:
+    BatchInsert(db::Connection& cn, QString head, int columns) : cn_(cn), head_(std::move(head)), columns_(columns)
+    {
+        const QString one = QStringLiteral("(") + Marks(columns) + QStringLiteral(")");
+        QStringList rows;
+        for (int i = 0; i < kRows; ++i) rows << one;
+        full_ = head_ + rows.join(QStringLiteral(", "));
+        params_.reserve(static_cast<size_t>(kRows * columns));
+    }
+    ~BatchInsert() = default;
+    void Add(std::initializer_list<db::Value> values)
+    {
+        params_.insert(params_.end(), values);
+        if (++pending_ == kRows) flush(full_);
+    }
+    // Writes the rows still held; call before the transaction commits.
+    void Finish()
+    {
+        if (pending_ == 0) return;
+        const QString one = QStringLiteral("(") + Marks(columns_) + QStringLiteral(")");
+        QStringList rows;
+        for (int i = 0; i < pending_; ++i) rows << one;
+        flush(head_ + rows.join(QStringLiteral(", ")));
     }
 private:
-    db::Connection& mst_;
-    QHash<long long, QString> cache_;
+    static constexpr int kRows = 64;
+    void flush(const QString& sql)
+    {
+        cn_.Execute(sql, params_);
+        params_.clear();
+        pending_ = 0;
+    }
+    db::Connection& cn_;
+    QString head_, full_;
+    int columns_;
+    int pending_ = 0;
+    db::Params params_;
 };
 
 // One row of JVTempReg; a Null amount is a side not written.
@@ -56,19 +93,22 @@ struct RegRow {
 
 class RegWriter {
 public:
-    RegWriter(db::Connection& work, long long runId) : work_(work), runId_(runId) {}
+    RegWriter(db::Connection& work, long long runId)
+        : out_(work, QStringLiteral("INSERT INTO JVTempReg (TempId, RowNo, SrNo, File1Id, DocDate, DocNo, DocId, Particuler, DocRmk, "
+                                    "DrAmt, CrAmt, OpAmt) VALUES "),
+               12),
+          runId_(runId) {}
     void Add(const RegRow& r)
     {
         ++rowNo_;
-        work_.Execute(QStringLiteral("INSERT INTO JVTempReg (TempId, RowNo, SrNo, File1Id, DocDate, DocNo, DocId, Particuler, "
-                                     "DocRmk, DrAmt, CrAmt, OpAmt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {runId_, rowNo_, r.srNo ? db::Value(r.srNo) : db::Value(), r.file1Id,
-                       r.docDate.isEmpty() ? db::Value() : db::Value(r.docDate), r.docNo,
-                       r.docId.isEmpty() ? db::Value() : db::Value(r.docId), r.particuler, r.docRmk, r.dr, r.cr, r.op});
+        out_.Add({runId_, rowNo_, r.srNo ? db::Value(r.srNo) : db::Value(), r.file1Id,
+                  r.docDate.isEmpty() ? db::Value() : db::Value(r.docDate), r.docNo,
+                  r.docId.isEmpty() ? db::Value() : db::Value(r.docId), r.particuler, r.docRmk, r.dr, r.cr, r.op});
     }
+    void Finish() { out_.Finish(); }
     int Rows() const { return rowNo_; }
 private:
-    db::Connection& work_;
+    BatchInsert out_;
     long long runId_;
     int rowNo_ = 0;
 };
@@ -95,6 +135,13 @@ void LineSides(const QString& eff, double amt, db::Value& dr, db::Value& cr)
 }
 
 } // namespace
+
+db::ConnPtr OpenWorkConnection(const QString& path)
+{
+    db::ConnPtr cn = db::OpenDatabase(path, db::DbKind::DataWork);
+    cn->Execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    return cn;
+}
 
 RegisterResult BuildVoucherRegister(ReportRun& run, db::Connection& trn, db::Connection& mst, const QStringList& docIds,
                                     const QDate& from, const QDate& to, const BookScope& scope)
@@ -147,6 +194,7 @@ RegisterResult BuildVoucherRegister(ReportRun& run, db::Connection& trn, db::Con
                 res.outcome = RegisterOutcome::NoRecord;
                 throw Abandon{};
             }
+            out.Finish();
             res.rows = out.Rows();
             res.outcome = RegisterOutcome::Built;
         });
@@ -224,6 +272,7 @@ RegisterResult BuildDayBookRegister(ReportRun& run, db::Connection& trn, db::Con
                 res.outcome = RegisterOutcome::NoRecord;
                 throw Abandon{};
             }
+            out.Finish();
             res.rows = out.Rows();
             res.outcome = RegisterOutcome::Built;
         });
@@ -321,6 +370,7 @@ RegisterResult BuildSummary(ReportRun& run, db::Connection& trn, db::Connection&
                 res.outcome = RegisterOutcome::NoRecord;
                 throw Abandon{};
             }
+            out.Finish();
             res.rows = out.Rows();
             res.outcome = RegisterOutcome::Built;
         });
@@ -357,14 +407,19 @@ RegisterResult BuildDayBook(ReportRun& run, db::Connection& trn, db::Connection&
                                        "AND File1.DocDate < ?");
 
     struct Row { QString docNo, docType; long long act; double dr, cr; };
+    QHash<int, QString> types;   // short type names by document id
+    auto typeOf = [&types](int docId) {
+        auto it = types.constFind(docId);
+        if (it == types.constEnd()) it = types.insert(docId, GetDocType(docId));
+        return *it;
+    };
     QHash<long long, std::pair<double, double>> spTotals;   // account -> (debit, credit)
     std::vector<Row> heads, lines;
 
     // The day's headers and its lines, each read by one query.
     {
         db::Recordset rs = trn.Query(QStringLiteral("SELECT File1.DocPref, File1.DocNo, File1.DocId, File1.ActId, File1.ActEffect, "
-                                                    "File1.DocAmt FROM File1 WHERE ") + day +
-                                         QStringLiteral(" ORDER BY File1.File1Id"),
+                                                    "File1.DocAmt FROM File1 WHERE ") + day,
                                      dayParams);
         while (rs.next()) {
             const long long act = rs[3].toLongLong();
@@ -377,14 +432,14 @@ RegisterResult BuildDayBook(ReportRun& run, db::Connection& trn, db::Connection&
                 continue;
             }
             const bool debit = eff == QLatin1String("1");
-            heads.push_back({rs[0].toString() + QLatin1Char(' ') + rs[1].toString(), GetDocType(rs[2].toInt()), act,
+            heads.push_back({rs[0].toString() + QLatin1Char(' ') + rs[1].toString(), typeOf(rs[2].toInt()), act,
                              debit ? amt : 0.0, debit ? 0.0 : amt});
         }
     }
     {
         db::Recordset rs = trn.Query(QStringLiteral("SELECT File1.DocPref, File1.DocNo, File1.DocId, File2.ActId, File2.ActEffect, "
                                                     "File2.Amt FROM File1 JOIN File2 ON File2.File1Id = File1.File1Id WHERE ") +
-                                         day + QStringLiteral(" ORDER BY File1.File1Id, File2.File2Id"),
+                                         day,
                                      dayParams);
         while (rs.next()) {
             const long long act = rs[3].toLongLong();
@@ -397,18 +452,17 @@ RegisterResult BuildDayBook(ReportRun& run, db::Connection& trn, db::Connection&
                 continue;
             }
             const bool debit = eff == QLatin1String("1");
-            lines.push_back({rs[0].toString() + QLatin1Char(' ') + rs[1].toString(), GetDocType(rs[2].toInt()), act,
+            lines.push_back({rs[0].toString() + QLatin1Char(' ') + rs[1].toString(), typeOf(rs[2].toInt()), act,
                              debit ? amt : 0.0, debit ? 0.0 : amt});
         }
     }
 
     res.runId = run.Write([&](long long runId) {
         int rowNo = 0;
-        db::Connection& work = run.Work();
+        BatchInsert out(run.Work(),
+                        QStringLiteral("INSERT INTO DayBook (DBId, RowNo, DocNo, DocType, ActId, DbtAmt, CdtAmt, OpBal, ClBal) VALUES "), 9);
         auto add = [&](const QString& docNo, const QString& docType, long long act, double dr, double cr) {
-            work.Execute(QStringLiteral("INSERT INTO DayBook (DBId, RowNo, DocNo, DocType, ActId, DbtAmt, CdtAmt, OpBal, ClBal) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {runId, ++rowNo, docNo, docType, act, dr, cr, opBal, clBal});
+            out.Add({runId, ++rowNo, docNo, docType, act, dr, cr, opBal, clBal});
         };
         const int n1 = static_cast<int>(spList.size());
         step(1, 0, n1);
@@ -432,6 +486,7 @@ RegisterResult BuildDayBook(ReportRun& run, db::Connection& trn, db::Connection&
             add(r.docNo, r.docType, r.act, r.dr, r.cr);
             if ((i & 255) == 255 || i + 1 == n3) step(3, i + 1, n3);
         }
+        out.Finish();
         res.rows = rowNo;
     });
     res.outcome = RegisterOutcome::Built;

@@ -43,6 +43,11 @@ struct RegisterResult {
     bool noAccounts = false;
 };
 
+// A report window's private connection to the work database. Work rows
+// are scratch rows of an open window, rebuilt at will: their commits skip
+// the wait for the disk that the books' own saves make.
+db::ConnPtr OpenWorkConnection(const QString& path);
+
 // The scope every query of a build shares.
 struct BookScope {
     int newId = 0;

@@ -74,7 +74,7 @@ WorkRegister::WorkRegister(Kind kind, QWidget* parent) : QWidget(parent), kind_(
     const WorkContext& c = Ctx();
     cnTrn_ = db::OpenDatabase(c.strTrnDb, db::DbKind::Year);
     cnMst_ = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);
-    cnWork_ = db::OpenDatabase(c.strDataWorkDb, db::DbKind::DataWork);
+    cnWork_ = books::OpenWorkConnection(c.strDataWorkDb);
     run_ = std::make_unique<books::ReportRun>(cnWork_, QStringLiteral("JVTempReg"), QStringLiteral("TempId"));
 
     auto* l1 = new QLabel(QStringLiteral("From Date"), this);

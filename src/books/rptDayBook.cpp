@@ -30,7 +30,7 @@ rptDayBook::rptDayBook(QWidget* parent) : QWidget(parent)
     const WorkContext& c = Ctx();
     cnTrn_ = db::OpenDatabase(c.strTrnDb, db::DbKind::Year);
     cnMst_ = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);
-    cnWork_ = db::OpenDatabase(c.strDataWorkDb, db::DbKind::DataWork);
+    cnWork_ = books::OpenWorkConnection(c.strDataWorkDb);
     run_ = std::make_unique<books::ReportRun>(cnWork_, QStringLiteral("DayBook"), QStringLiteral("DBId"));
 
     auto* lbl = new QLabel(QStringLiteral("Date :"), this);
