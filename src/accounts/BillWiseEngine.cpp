@@ -614,3 +614,12 @@ void BillWiseEngine::SaveNegative()
 }
 
 } // namespace billwise
+
+namespace billwise {
+
+void ReturnToOnAccount(db::Connection& cn, long aga2Id, double amount)
+{
+    for (const Adj& y : readAdjs(cn, QStringLiteral("AgA2Id = ?"), {aga2Id})) giveBackTo(cn, y, Round2(amount));
+}
+
+} // namespace billwise

@@ -159,3 +159,11 @@ private:
 };
 
 } // namespace billwise
+
+namespace billwise {
+// Gives a settled amount back to the settling document of one adjustment
+// (AgA2Id): its own open row grows, or is made when it has none. The
+// adjustment row itself is left to the caller. Runs in the caller's
+// transaction; errors propagate.
+void ReturnToOnAccount(db::Connection& cn, long aga2Id, double amount);
+} // namespace billwise
