@@ -81,6 +81,14 @@ protected:
         const QString path = cr.EffectiveExportFolder() + "/" + name;
         return QFile::exists(path) ? PdfText(path) : QString();
     }
+    // The boxes shown, without the note that names a written file.
+    QStringList errors() const
+    {
+        QStringList out;
+        for (const QString& t : boxes.Texts())
+            if (!t.startsWith("The report is written to the file")) out << t;
+        return out;
+    }
     // Types a code into a code box and leaves it, as a user does.
     static void typeCode(QWidget* w, const QString& box, const QString& code)
     {
@@ -115,22 +123,22 @@ TEST_F(RegisterWindows, ReceiptRegisterFromTheChoicesToPdfAndOneRunPerOpening)
     kit::Find<QRadioButton>(w, "optselected")->click();
     EXPECT_EQ(kit::Find<QComboBox>(w, "cboAccount")->count(), 2);   // refilled, no duplicates
     QTest::mouseClick(kit::Find<QPushButton>(w, "cmdok"), Qt::LeftButton);
-    EXPECT_EQ(boxes.Texts(), QStringList{"Invalid selection"});
+    EXPECT_EQ(errors(), QStringList{"Invalid selection"});
     boxes.Clear();
 
     // A party's code is not a cash or bank account: the cash frame says so.
     typeCode(w, "txtaccount", "41");
-    EXPECT_EQ(boxes.Texts(), QStringList{"Could not find name corresponding to 41"});
+    EXPECT_EQ(errors(), QStringList{"Could not find name corresponding to 41"});
     boxes.Clear();
     typeCode(w, "txtaccount", "42");
     EXPECT_EQ(kit::Find<QComboBox>(w, "cboAccount")->currentText(), "Bank B");
     kit::Find<QRadioButton>(w, "optdrselected")->click();
     typeCode(w, "txtdraccount", "41");
     EXPECT_EQ(kit::Find<QComboBox>(w, "cbodraccount")->currentText(), "Ram's Party");
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join("|").toStdString();
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
 
     const QString text = toPdf(w, w->Cr, "optfile", "txtfilename", "cmdok", "rcpt.pdf");
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join("|").toStdString();
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
     EXPECT_EQ(w->LastSelection(), "{File1.DocDate} >= date(" + books::FormulaDateArgs(F) + ") and {File1.DocDate} <= date(" +
                                       books::FormulaDateArgs(F.addDays(5)) +
                                       ")and {File1.ActId} = 42 and ({File1.DocId}='15' OR {File1.DocId}='67') and {File1.NewId}=1 "
@@ -154,7 +162,7 @@ TEST_F(RegisterWindows, ChequeDepositListsSelectTheMarkedReceipts)
     kit::Find<QRadioButton>(w, "optSortNo")->click();
     kit::Find<QComboBox>(w, "cmbList")->setCurrentIndex(1);
     const QString text = toPdf(w, w->Cr, "optfile", "txtfilename", "cmdok", "chq.pdf");
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join("|").toStdString();
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
     EXPECT_TRUE(w->Cr.ReportFileName.endsWith("RptChqDep1.rpt"));
     EXPECT_TRUE(text.contains("Cheque deposit list - 2 All From")) << text.toStdString();
     EXPECT_TRUE(text.contains("CHQ-1"));
@@ -186,7 +194,7 @@ TEST_F(RegisterWindows, EveryRegisterPrintsItsOwnVouchers)
         setDates(w, d, d);
         if (QString(c.window).startsWith("frmCsh")) {
             QTest::mouseClick(kit::Find<QPushButton>(w, "cmdok"), Qt::LeftButton);
-            EXPECT_EQ(boxes.Texts(), QStringList{"Invalid selection"});   // the bank account is required
+            EXPECT_EQ(errors(), QStringList{"Invalid selection"});   // the bank account is required
             boxes.Clear();
             auto* name = kit::Find<QComboBox>(w, "cboAccount");
             EXPECT_EQ(name->count(), 1);
@@ -194,7 +202,7 @@ TEST_F(RegisterWindows, EveryRegisterPrintsItsOwnVouchers)
             EXPECT_EQ(name->currentText(), "Bank B");
         }
         const QString text = toPdf(w, w->Cr, "optfile", "txtfilename", "cmdok", QString(c.window) + ".pdf");
-        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join("|").toStdString();
+        EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
         EXPECT_TRUE(text.contains(c.want)) << text.toStdString();
         EXPECT_FALSE(text.contains(c.notWant));
         EXPECT_TRUE(text.contains("Ram's Traders"));
@@ -231,7 +239,7 @@ TEST_F(RegisterWindows, JournalRegisterWindowRunsOnceAndCloseDeletesItsRows)
 
     setDates(w, F.addDays(5), F.addDays(6));
     QTest::mouseClick(ok, Qt::LeftButton);
-    EXPECT_EQ(boxes.Texts(), QStringList{"No record found"});
+    EXPECT_EQ(errors(), QStringList{"No record found"});
     EXPECT_TRUE(ok->isEnabled());
     boxes.Clear();
 
@@ -242,14 +250,14 @@ TEST_F(RegisterWindows, JournalRegisterWindowRunsOnceAndCloseDeletesItsRows)
     kit::Find<QDateEdit>(other, "dtpto")->setDate(F.addDays(3));
     kit::Find<QRadioButton>(other, "optFile")->click();
     QTest::mouseClick(kit::Find<QPushButton>(other, "cmdOk"), Qt::LeftButton);
-    EXPECT_EQ(boxes.Texts(), QStringList{"Please enter correct file name."});   // refused after the build
+    EXPECT_EQ(errors(), QStringList{"Please enter correct file name."});   // refused after the build
     boxes.Clear();
     const long long refused = other->RunId();
     EXPECT_EQ(count("JVTempReg", "TempId", refused), 3);
 
     setDates(w, F, F.addDays(3));
     const QString text = toPdf(w, w->Cr, "optFile", "TxtFilename", "cmdOk", "jv.pdf");
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join("|").toStdString();
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_NE(w->RunId(), refused);
     EXPECT_TRUE(text.contains("J V Register From " + F.toString("dd/MM/yyyy"))) << text.toStdString();
@@ -277,7 +285,7 @@ TEST_F(RegisterWindows, JournalVoucherWithoutLinesPrintsNothing)
     auto* w = open<WorkRegister>("frmJVRegRpt");
     setDates(w, F, F.addDays(3));
     const QString text = toPdf(w, w->Cr, "optFile", "TxtFilename", "cmdOk", "jv.pdf");
-    EXPECT_EQ(boxes.Texts(), QStringList{"Missing records in File2"});
+    EXPECT_EQ(errors(), QStringList{"Missing records in File2"});
     EXPECT_TRUE(text.isEmpty());
     EXPECT_EQ(w->RunId(), 0);
     db::Recordset rs = work->Query("SELECT COUNT(*) FROM JVTempReg");
@@ -298,7 +306,7 @@ TEST_F(RegisterWindows, DayBookWindowPrefixFilterAndVouchersWithoutLines)
     EXPECT_TRUE(pref->isEnabled());
     pref->setText("jv ");
     const QString text = toPdf(w, w->Cr, "optFile", "TxtFilename", "cmdOk", "day.pdf");
-    EXPECT_EQ(boxes.Texts(), QStringList{"Missing records in File2 of " + QString::number(bare)});
+    EXPECT_EQ(errors(), QStringList{"Missing records in File2 of " + QString::number(bare)});
     EXPECT_TRUE(text.contains("Day Book From")) << text.toStdString();
     EXPECT_TRUE(text.contains("JV12"));
     EXPECT_TRUE(text.contains("jv13"));
@@ -314,11 +322,11 @@ TEST_F(RegisterWindows, SummaryWindowToPdf)
     auto* w = open<WorkRegister>("frmExpeSummRpt");
     setDates(w, d.addDays(1), d.addDays(1));
     QTest::mouseClick(kit::Find<QPushButton>(w, "cmdOk"), Qt::LeftButton);
-    EXPECT_EQ(boxes.Texts(), QStringList{"No records found"});
+    EXPECT_EQ(errors(), QStringList{"No records found"});
     boxes.Clear();
     setDates(w, d, d);
     const QString text = toPdf(w, w->Cr, "optFile", "TxtFilename", "cmdOk", "summ.pdf");
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join("|").toStdString();
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
     EXPECT_TRUE(text.contains("Expences Summary From")) << text.toStdString();
     EXPECT_TRUE(text.contains("Freight Paid 0.00 620.00 0.00"));
 }
@@ -332,11 +340,11 @@ TEST_F(RegisterWindows, TraditionalDayBookWindowToPdf)
     kit::Find<QDateEdit>(w, "dtpDate")->setDate(d);
     kit::Find<QRadioButton>(w, "optFile")->click();
     QTest::mouseClick(kit::Find<QPushButton>(w, "cmdOk"), Qt::LeftButton);
-    EXPECT_EQ(boxes.Texts(), QStringList{"Please enter correct file name."});
+    EXPECT_EQ(errors(), QStringList{"Please enter correct file name."});
     EXPECT_EQ(w->RunId(), 0);
     boxes.Clear();
     const QString text = toPdf(w, w->Cr, "optFile", "txtFileName", "cmdOk", "trad.pdf");
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join("|").toStdString();
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
     EXPECT_FALSE(kit::Find<QPushButton>(w, "cmdOk")->isEnabled());
     EXPECT_TRUE(text.contains("Day Book of " + d.toString("dd-MM-yyyy"))) << text.toStdString();
     EXPECT_TRUE(text.contains("Sales Account 1000.00")) << text.toStdString();
@@ -375,7 +383,7 @@ TEST_F(RegisterWindows, MasterReportsToPdf)
         ASSERT_NE(w, nullptr);
         const bool opn = QString(c.window) == "frmOpnBalRpt";
         const QString text = toPdf(w, w->Cr, "optFile", opn ? "TxtFilename" : "txtFileName", "cmdOk", QString("m%1.pdf").arg(++n));
-        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join("|").toStdString();
+        EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
         EXPECT_TRUE(text.contains(c.want)) << text.toStdString();
         EXPECT_TRUE(text.contains("Ram's Traders"));
         EXPECT_EQ(kit::Find<QPushButton>(w, "cmdOk")->isEnabled(), !opn);
