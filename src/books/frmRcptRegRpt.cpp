@@ -126,12 +126,10 @@ VoucherRegister::VoucherRegister(Kind kind, QWidget* parent) : QWidget(parent), 
     }
 
     int y = 600;
-    QWidget* accParent = this;
     if (!bankOnly) {
         auto* frame1 = new QGroupBox(QStringLiteral("Cash / Bank Account"), this);
         kit::Name(frame1, QStringLiteral("Frame1"));
         kit::Place(frame1, 120, y, w, 1080);
-        accParent = frame1;
         optall = new QRadioButton(QStringLiteral("All"), frame1);
         kit::Name(optall, QStringLiteral("optall"));
         kit::Place(optall, 120, 270, 900, 285);
@@ -151,7 +149,6 @@ VoucherRegister::VoucherRegister(Kind kind, QWidget* parent) : QWidget(parent), 
         y += 600;
     }
     kit::Name(txtaccount, QStringLiteral("txtaccount"));
-    Q_UNUSED(accParent);
 
     if (receipt || payment) {
         auto* frame3 = new QGroupBox(receipt ? QStringLiteral("Debit Account") : QStringLiteral("Credit Account"), this);
