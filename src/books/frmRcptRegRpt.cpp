@@ -187,6 +187,7 @@ VoucherRegister::VoucherRegister(Kind kind, QWidget* parent) : QWidget(parent), 
         kit::Place(cmbList, 240 + w / 2, y + 270, w / 2 - 240, 315);
         for (int i = 1; i <= 3; ++i) kit::AddItem(cmbList, QStringLiteral("List - %1").arg(i), i);
         cmbList->setCurrentIndex(-1);
+        kit::DropDownOnFocus(cmbList);
         y += 800;
     }
 
