@@ -121,6 +121,9 @@ const char* kVoucherCols =
     "File2.File2Id AS F2Id, File2.ActId AS Act2, File2.Amt AS Amt "
     "FROM File1 LEFT JOIN File2 ON File2.File1Id = File1.File1Id ";
 
+// Columns of kVoucherCols, by position.
+enum : int { kF1Id, kDocDate, kDocPref, kDocNo, kDocId, kAct1, kEff, kDocAmt, kRmk, kF2Id, kAct2, kAmt };
+
 // Header and line side of a voucher: the header's amount on its own
 // effect, a line's on the other side; any other effect gives neither.
 void HeaderSides(const QString& eff, double amt, db::Value& dr, db::Value& cr)
@@ -164,30 +167,30 @@ RegisterResult BuildVoucherRegister(ReportRun& run, db::Connection& trn, db::Con
             long long current = -1;
             QString eff, rmk;
             while (rs.next()) {
-                const long long f1 = rs["F1Id"].toLongLong();
+                const long long f1 = rs[kF1Id].toLongLong();
                 if (f1 != current) {
                     current = f1;
-                    eff = rs["Eff"].toString().trimmed();
-                    rmk = rs["Rmk"].toString();
+                    eff = rs[kEff].toString().trimmed();
+                    rmk = rs[kRmk].toString();
                     RegRow h;
                     h.file1Id = f1;
-                    h.docDate = rs["DocDate"].toString().left(10);
-                    h.docNo = rs["DocPref"].toString().trimmed() + rs["DocNo"].toString().trimmed();
-                    h.particuler = names(rs["Act1"].toLongLong());
+                    h.docDate = rs[kDocDate].toString().left(10);
+                    h.docNo = rs[kDocPref].toString().trimmed() + rs[kDocNo].toString().trimmed();
+                    h.particuler = names(rs[kAct1].toLongLong());
                     h.docRmk = rmk;
-                    HeaderSides(eff, rs["DocAmt"].toDouble(), h.dr, h.cr);
+                    HeaderSides(eff, rs[kDocAmt].toDouble(), h.dr, h.cr);
                     out.Add(h);
                 }
-                if (rs["F2Id"].isNull()) {
+                if (rs[kF2Id].isNull()) {
                     res.withoutLines = {f1};
                     res.outcome = RegisterOutcome::MissingLines;
                     throw Abandon{};
                 }
                 RegRow l;
                 l.file1Id = f1;
-                l.particuler = names(rs["Act2"].toLongLong());
+                l.particuler = names(rs[kAct2].toLongLong());
                 l.docRmk = rmk;
-                LineSides(eff, rs["Amt"].toDouble(), l.dr, l.cr);
+                LineSides(eff, rs[kAmt].toDouble(), l.dr, l.cr);
                 out.Add(l);
             }
             if (out.Rows() == 0) {
@@ -227,30 +230,30 @@ RegisterResult BuildDayBookRegister(ReportRun& run, db::Connection& trn, db::Con
             long long serial = 0;
             QString eff, rmk, date, docId, lineNo;
             while (rs.next()) {
-                const long long f1 = rs["F1Id"].toLongLong();
+                const long long f1 = rs[kF1Id].toLongLong();
                 if (f1 != current) {
                     current = f1;
                     ++serial;
-                    eff = rs["Eff"].toString().trimmed();
-                    rmk = rs["Rmk"].toString();
-                    date = rs["DocDate"].toString().left(10);
-                    docId = rs["DocId"].toString();
-                    lineNo = rs["DocPref"].toString() + rs["DocNo"].toString();
+                    eff = rs[kEff].toString().trimmed();
+                    rmk = rs[kRmk].toString();
+                    date = rs[kDocDate].toString().left(10);
+                    docId = rs[kDocId].toString();
+                    lineNo = rs[kDocPref].toString() + rs[kDocNo].toString();
                     RegRow h;
                     h.srNo = static_cast<int>(serial);
                     h.file1Id = f1;
                     h.docDate = date;
-                    h.docNo = rs["DocPref"].toString().trimmed() + rs["DocNo"].toString().trimmed();
+                    h.docNo = rs[kDocPref].toString().trimmed() + rs[kDocNo].toString().trimmed();
                     h.docId = docId;
-                    h.particuler = names(rs["Act1"].toLongLong());
+                    h.particuler = names(rs[kAct1].toLongLong());
                     h.docRmk = rmk;
                     h.dr = 0.0;
                     h.cr = 0.0;
-                    HeaderSides(eff, rs["DocAmt"].toDouble(), h.dr, h.cr);
+                    HeaderSides(eff, rs[kDocAmt].toDouble(), h.dr, h.cr);
                     h.op = 0.0;
                     out.Add(h);
                 }
-                if (rs["F2Id"].isNull()) {
+                if (rs[kF2Id].isNull()) {
                     res.withoutLines.push_back(f1);
                     continue;
                 }
@@ -260,11 +263,11 @@ RegisterResult BuildDayBookRegister(ReportRun& run, db::Connection& trn, db::Con
                 l.docDate = date;
                 l.docNo = lineNo;
                 l.docId = docId;
-                l.particuler = names(rs["Act2"].toLongLong());
+                l.particuler = names(rs[kAct2].toLongLong());
                 l.docRmk = rmk;
                 l.dr = 0.0;
                 l.cr = 0.0;
-                LineSides(eff, rs["Amt"].toDouble(), l.dr, l.cr);
+                LineSides(eff, rs[kAmt].toDouble(), l.dr, l.cr);
                 l.op = 0.0;
                 out.Add(l);
             }
@@ -406,7 +409,6 @@ RegisterResult BuildDayBook(ReportRun& run, db::Connection& trn, db::Connection&
     const QString day = QStringLiteral("File1.NewId = ? AND File1.OldId = ? AND File1.SttsId = ? AND File1.DocDate >= ? "
                                        "AND File1.DocDate < ?");
 
-    struct Row { QString docNo, docType; long long act; double dr, cr; };
     QHash<int, QString> types;   // short type names by document id
     auto typeOf = [&types](int docId) {
         auto it = types.constFind(docId);
@@ -414,80 +416,54 @@ RegisterResult BuildDayBook(ReportRun& run, db::Connection& trn, db::Connection&
         return *it;
     };
     QHash<long long, std::pair<double, double>> spTotals;   // account -> (debit, credit)
-    std::vector<Row> heads, lines;
 
-    // The day's headers and its lines, each read by one query.
-    {
-        db::Recordset rs = trn.Query(QStringLiteral("SELECT File1.DocPref, File1.DocNo, File1.DocId, File1.ActId, File1.ActEffect, "
-                                                    "File1.DocAmt FROM File1 WHERE ") + day,
-                                     dayParams);
-        while (rs.next()) {
-            const long long act = rs[3].toLongLong();
-            const QString eff = rs[4].toString().trimmed();
-            const double amt = rs[5].toDouble();
-            if (spSet.contains(act)) {
-                auto& t = spTotals[act];
-                if (eff == QLatin1String("1")) t.first += amt;
-                else if (eff == QLatin1String("2")) t.second += amt;
-                continue;
-            }
-            const bool debit = eff == QLatin1String("1");
-            heads.push_back({rs[0].toString() + QLatin1Char(' ') + rs[1].toString(), typeOf(rs[2].toInt()), act,
-                             debit ? amt : 0.0, debit ? 0.0 : amt});
-        }
-    }
-    {
-        db::Recordset rs = trn.Query(QStringLiteral("SELECT File1.DocPref, File1.DocNo, File1.DocId, File2.ActId, File2.ActEffect, "
-                                                    "File2.Amt FROM File1 JOIN File2 ON File2.File1Id = File1.File1Id WHERE ") +
-                                         day,
-                                     dayParams);
-        while (rs.next()) {
-            const long long act = rs[3].toLongLong();
-            const QString eff = rs[4].toString().trimmed();
-            const double amt = rs[5].toDouble();
-            if (spSet.contains(act)) {
-                auto& t = spTotals[act];
-                if (eff == QLatin1String("1")) t.first += amt;
-                else if (eff == QLatin1String("2")) t.second += amt;
-                continue;
-            }
-            const bool debit = eff == QLatin1String("1");
-            lines.push_back({rs[0].toString() + QLatin1Char(' ') + rs[1].toString(), typeOf(rs[2].toInt()), act,
-                             debit ? amt : 0.0, debit ? 0.0 : amt});
-        }
-    }
-
+    // The day's headers and then its lines, each read by one query, are
+    // written as they come; the sales and purchase rows, known only at the
+    // end, take the first row numbers, kept free for them.
     res.runId = run.Write([&](long long runId) {
-        int rowNo = 0;
+        const int n1 = static_cast<int>(spList.size());
+        int rowNo = n1;
         BatchInsert out(run.Work(),
                         QStringLiteral("INSERT INTO DayBook (DBId, RowNo, DocNo, DocType, ActId, DbtAmt, CdtAmt, OpBal, ClBal) VALUES "), 9);
-        auto add = [&](const QString& docNo, const QString& docType, long long act, double dr, double cr) {
-            out.Add({runId, ++rowNo, docNo, docType, act, dr, cr, opBal, clBal});
+        int written = 0;
+        auto read = [&](int stage, const QString& sql) {
+            step(stage, 0, 0);
+            db::Recordset rs = trn.Query(sql, dayParams);
+            int seen = 0;
+            while (rs.next()) {
+                const long long act = rs[3].toLongLong();
+                const db::Value e = rs[4];
+                const QString eff = e.toString().trimmed();
+                const double amt = rs[5].toDouble();
+                const bool debit = eff == QLatin1String("1");
+                if (spSet.contains(act)) {
+                    auto& t = spTotals[act];
+                    if (debit) t.first += amt;
+                    else if (eff == QLatin1String("2")) t.second += amt;
+                    continue;
+                }
+                out.Add({runId, ++rowNo, rs[0].toString() + QLatin1Char(' ') + rs[1].toString(), typeOf(rs[2].toInt()), act,
+                         debit ? amt : 0.0, debit ? 0.0 : amt, opBal, clBal});
+                ++written;
+                if ((++seen & 255) == 0) step(stage, seen, 0);
+            }
+            step(stage, seen, seen);
         };
-        const int n1 = static_cast<int>(spList.size());
+        read(2, QStringLiteral("SELECT File1.DocPref, File1.DocNo, File1.DocId, File1.ActId, File1.ActEffect, File1.DocAmt "
+                               "FROM File1 WHERE ") + day);
+        read(3, QStringLiteral("SELECT File1.DocPref, File1.DocNo, File1.DocId, File2.ActId, File2.ActEffect, File2.Amt "
+                               "FROM File1 JOIN File2 ON File2.File1Id = File1.File1Id WHERE ") + day);
         step(1, 0, n1);
         for (int i = 0; i < n1; ++i) {
             auto it = spTotals.constFind(spList[static_cast<size_t>(i)]);
-            if (it != spTotals.constEnd() && (it->first > 0 || it->second > 0))
-                add(QString(), QString(), spList[static_cast<size_t>(i)], it->first, it->second);
+            if (it != spTotals.constEnd() && (it->first > 0 || it->second > 0)) {
+                out.Add({runId, i + 1, QString(), QString(), spList[static_cast<size_t>(i)], it->first, it->second, opBal, clBal});
+                ++written;
+            }
             step(1, i + 1, n1);
         }
-        const int n2 = static_cast<int>(heads.size());
-        step(2, 0, n2);
-        for (int i = 0; i < n2; ++i) {
-            const Row& r = heads[static_cast<size_t>(i)];
-            add(r.docNo, r.docType, r.act, r.dr, r.cr);
-            if ((i & 255) == 255 || i + 1 == n2) step(2, i + 1, n2);
-        }
-        const int n3 = static_cast<int>(lines.size());
-        step(3, 0, n3);
-        for (int i = 0; i < n3; ++i) {
-            const Row& r = lines[static_cast<size_t>(i)];
-            add(r.docNo, r.docType, r.act, r.dr, r.cr);
-            if ((i & 255) == 255 || i + 1 == n3) step(3, i + 1, n3);
-        }
         out.Finish();
-        res.rows = rowNo;
+        res.rows = written;
     });
     res.outcome = RegisterOutcome::Built;
     res.found = res.rows > 0;

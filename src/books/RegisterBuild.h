@@ -82,7 +82,7 @@ RegisterResult BuildSummary(ReportRun& run, db::Connection& trn, db::Connection&
 // every sales and purchase account into one row (its debit and credit total
 // of the day), stage 2 lists the other headers, stage 3 the other lines;
 // every row carries the cash account's balance before and after the day.
-// progress(stage, value, max) follows the build.
+// progress(stage, value, max) follows the build (max 0: not known yet).
 using StageProgress = std::function<void(int stage, int value, int max)>;
 RegisterResult BuildDayBook(ReportRun& run, db::Connection& trn, db::Connection& mst, const QDate& date,
                             const BookScope& scope, const StageProgress& progress = {});

@@ -87,8 +87,9 @@ bool rptDayBook::BuildDayBook()
             shownStage = stage;
             PicPrg->setText(QStringLiteral(" Stage %1 of 3 ...").arg(stage));
         }
-        PrgBar1->setMaximum(max > 0 ? max : 1);
-        PrgBar1->setValue(value);
+        // A maximum of 0: the count is not known yet (a busy bar).
+        PrgBar1->setRange(0, max);
+        if (max > 0) PrgBar1->setValue(value);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     bool ok = true;
