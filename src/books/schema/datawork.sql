@@ -37,3 +37,35 @@ CREATE TABLE IF NOT EXISTS RemLet (
     DrBal REAL
 );
 CREATE INDEX IF NOT EXISTS ixRemLetRun ON RemLet (RemLetId);
+-- One row per listed item of a run of the traditional day book: the sales
+-- and purchase accounts condensed, every other header and line of the day.
+CREATE TABLE IF NOT EXISTS DayBook (
+    DBId INTEGER,
+    RowNo INTEGER,
+    DocNo TEXT,
+    DocType TEXT,
+    ActId INTEGER,
+    DbtAmt REAL,
+    CdtAmt REAL,
+    OpBal REAL,
+    ClBal REAL
+);
+CREATE INDEX IF NOT EXISTS ixDayBookRun ON DayBook (DBId, RowNo);
+-- Register work table of the journal, debit-note and credit-note registers,
+-- the day book and the expense and income summaries. RowNo keeps the order
+-- in which a run wrote its rows (a voucher's header before its lines).
+CREATE TABLE IF NOT EXISTS JVTempReg (
+    TempId INTEGER,
+    RowNo INTEGER,
+    SrNo INTEGER,
+    File1Id INTEGER,
+    DocDate TEXT,
+    DocNo TEXT,
+    DocId TEXT,
+    Particuler TEXT,
+    DocRmk TEXT,
+    DrAmt REAL,
+    CrAmt REAL,
+    OpAmt REAL
+);
+CREATE INDEX IF NOT EXISTS ixJVTempRegRun ON JVTempReg (TempId, RowNo);

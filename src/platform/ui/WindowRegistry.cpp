@@ -49,3 +49,26 @@ QWidget* OpenWindow(const QString& name)
 }
 
 } // namespace kit
+
+#include <QEventLoop>
+
+namespace kit {
+
+bool OpenModal(const QString& name, QWidget* parent)
+{
+    auto it = factories().find(name);
+    if (it == factories().end()) return false;
+    QWidget* w = it->second();
+    if (w->objectName().isEmpty()) w->setObjectName(name);
+    if (parent) w->setParent(parent);
+    w->setWindowFlags(Qt::Dialog);
+    w->setWindowModality(Qt::ApplicationModal);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QEventLoop loop;
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    w->show();
+    loop.exec();
+    return true;
+}
+
+} // namespace kit

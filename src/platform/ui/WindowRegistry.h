@@ -27,3 +27,10 @@ template <class W> W* Open(const QString& name) { return qobject_cast<W*>(OpenWi
 
 #define REGISTER_WINDOW(Class) \
     static const bool kRegistered_##Class = ::kit::RegisterWindow(QStringLiteral(#Class), [] { return static_cast<QWidget*>(new Class()); })
+
+namespace kit {
+// Loads a new window of that name and shows it modally over parent (a
+// dialog of its own, not an MDI child) until it closes; false when the
+// name is not registered.
+bool OpenModal(const QString& name, QWidget* parent = nullptr);
+} // namespace kit

@@ -61,3 +61,8 @@ CREATE TABLE IF NOT EXISTS File4 (
 CREATE INDEX IF NOT EXISTS ixFile4File1 ON File4 (File1Id);
 -- Registers and day books select by company, year, document and date.
 CREATE INDEX IF NOT EXISTS ixFile1Date ON File1 (NewId, OldId, DocId, DocDate);
+-- Free text of a voucher header; its first character marks a receipt for a
+-- cheque deposit list ("1", "2" or "3").
+ALTER TABLE File1 ADD COLUMN File1Ext TEXT;
+-- The day books read every voucher of a company and year in a period.
+CREATE INDEX IF NOT EXISTS ixFile1Day ON File1 (NewId, OldId, DocDate);
