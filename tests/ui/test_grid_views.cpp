@@ -132,6 +132,12 @@ TEST(Views, DateBoxPlacedTooNarrowGrowsToShowTheWholeDate)
     form.show();
     EXPECT_GE(d->width(), d->sizeHint().width());
     EXPECT_EQ(d->x(), kit::Tw(300)); // grows to the right, its place kept
+
+    // Never past its window's right edge.
+    auto* edge = new DateBox(&form);
+    kit::Place(edge, 5400, 900, 600, 285);
+    edge->show();
+    EXPECT_LE(edge->x() + edge->width(), form.width());
 }
 
 TEST(Views, ListViewKeysHeadingsAndChecks)

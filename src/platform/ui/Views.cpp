@@ -3,6 +3,7 @@
 #include "platform/ui/Kit.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QHeaderView>
 #include <QLocale>
 #include <QStyledItemDelegate>
@@ -16,11 +17,23 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
 
 bool DateBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
+void DateBox::fitDate()
+{
+    int needed = sizeHint().width();
+    if (const QWidget* p = parentWidget()) needed = std::min(needed, p->width() - x());
+    if (width() < needed) resize(needed, height());
+}
+
 void DateBox::resizeEvent(QResizeEvent* e)
 {
     QDateEdit::resizeEvent(e);
-    const int needed = sizeHint().width();
-    if (width() < needed) resize(needed, height());
+    fitDate();
+}
+
+void DateBox::showEvent(QShowEvent* e)
+{
+    QDateEdit::showEvent(e);
+    fitDate();
 }
 
 namespace {

@@ -5,8 +5,8 @@
 
 // A date picker showing "dd-MMM-yyyy". Its day, month and year are edited
 // in place (arrow keys, typing); Tab leaves the box in one step. A box
-// placed narrower than its whole date grows to the right, so the year is
-// never cut off whatever the screen's font.
+// placed narrower than its whole date grows to the right, as far as its
+// window's edge, so the year is not cut off whatever the screen's font.
 class DateBox : public QDateEdit {
     Q_OBJECT
 public:
@@ -14,6 +14,9 @@ public:
 protected:
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+private:
+    void fitDate();
 };
 
 // A report-style list view: columns with headings, items with sub-items
