@@ -143,6 +143,10 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : QWidget(parent)
 
     kit::InstallFormKeys(this);
     kit::SetKeyPreview(this, [this](QKeyEvent* ke) { return previewKey(ke); });
+    // The cell combos drop their lists when they open; a name or side chosen
+    // there is taken as Enter takes it.
+    kit::DropDownOnFocus(cmbAct, [this] { commitAccountName(); });
+    kit::DropDownOnFocus(cmbDrCr, [this] { commitDrCr(); });
     connect(CmdSave, &QPushButton::clicked, this, [this] { CmdSave_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); });

@@ -126,6 +126,10 @@ frmOpBalDEt::frmOpBalDEt(FrmOpenBal* opener) : QDialog(opener, Qt::Dialog | Qt::
 
     kit::InstallFormKeys(this);
     kit::SetKeyPreview(this, [this](QKeyEvent* ke) { return previewKey(ke); });
+    // The type list drops down when its box opens; a type chosen there is
+    // taken as Enter takes it, and leaving the box checks what it holds.
+    kit::DropDownOnFocus(cboDocType, [this] { commitType(false); });
+    kit::OnValidate(cboDocType, [this] { return committingType_ || !cboDocType->isVisible() || commitType(true); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
@@ -259,6 +263,16 @@ void frmOpBalDEt::cmdOk_Click()
     const int row = opener_->Fg->Row();
     opener_->Fg->SetTextMatrix(row, 8, Val(lblOpAmtTot->text()) > 0 ? QStringLiteral("1") : QString());
     accept();
+}
+
+void frmOpBalDEt::done(int r)
+{
+    // However the window goes, a break-up that does not fit the opening is
+    // said once more; the window still goes.
+    hideEditors();
+    OpDetCalNet();
+    if (const QString msg = check(); !msg.isEmpty()) MsgBox(msg, vb::Information, kValidation);
+    QDialog::done(r);
 }
 
 void frmOpBalDEt::cmdCancel_Click()
@@ -416,12 +430,21 @@ void frmOpBalDEt::commitDate()
 
 bool frmOpBalDEt::commitType(bool leaving)
 {
+    // Hiding the box moves the focus, which must not check it a second time.
+    committingType_ = true;
+    const bool ok = takeType(leaving);
+    committingType_ = false;
+    return ok;
+}
+
+bool frmOpBalDEt::takeType(bool leaving)
+{
     const int row = editRow_;
     const QString name = cboDocType->currentText();
     if (name.trimmed().isEmpty()) {
         cboDocType->hide();
         removeRow(row);
-        fg->setFocus();
+        if (!leaving) fg->setFocus();
         return true;
     }
     int docId = 0;
@@ -459,8 +482,11 @@ bool frmOpBalDEt::commitType(bool leaving)
     fg->SetTextMatrix(row, cDrCr, eff == 1 ? QStringLiteral("Dr") : eff == 2 ? QStringLiteral("Cr") : QString());
     if (!fg->TextMatrix(fg->Rows() - 1, cDocId).isEmpty()) fg->SetRows(fg->Rows() + 1);
     cboDocType->hide();
-    fg->setFocus();
-    fg->setCurrentCell(row, cPref);
+    if (!leaving) {
+        // Left for another control: the focus stays where the user sent it.
+        fg->setFocus();
+        fg->setCurrentCell(row, cPref);
+    }
     OpDetCalNet();
     return true;
 }

@@ -559,7 +559,8 @@ void FocusNext(QWidget* from, bool backwards)
 namespace {
 class DropDown : public QObject {
 public:
-    explicit DropDown(QComboBox* c) : QObject(c), combo_(c), view_(c->view()), viewport_(view_->viewport())
+    DropDown(QComboBox* c, std::function<void()> chosen)
+        : QObject(c), combo_(c), view_(c->view()), viewport_(view_->viewport()), chosen_(std::move(chosen))
     {
         view_->installEventFilter(this);
         viewport_->installEventFilter(this);
@@ -569,11 +570,15 @@ public:
             choosing_ = false;
             // Chosen from the open list: on to the next box, as Enter would.
             QPointer<QComboBox> cc = combo_;
-            QTimer::singleShot(0, combo_, [cc] {
-                if (cc && cc->isVisible() && cc->window()->focusWidget() == cc) FocusNext(cc);
+            QTimer::singleShot(0, combo_, [cc, this] {
+                if (!cc || !cc->isVisible() || cc->window()->focusWidget() != cc) return;
+                if (chosen_) chosen_();
+                else FocusNext(cc);
             });
         });
     }
+
+    void setChosen(std::function<void()> f) { chosen_ = std::move(f); }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -604,15 +609,19 @@ private:
     QComboBox* combo_;
     QAbstractItemView* view_;
     QObject* viewport_;
+    std::function<void()> chosen_;
     bool choosing_ = false;
 };
 } // namespace
 
-void DropDownOnFocus(QComboBox* combo)
+void DropDownOnFocus(QComboBox* combo, std::function<void()> chosen)
 {
     for (QObject* c : combo->children())
-        if (dynamic_cast<DropDown*>(c)) return;
-    new DropDown(combo);
+        if (auto* d = dynamic_cast<DropDown*>(c)) {
+            if (chosen) d->setChosen(std::move(chosen));
+            return;
+        }
+    new DropDown(combo, std::move(chosen));
 }
 
 void OnValidate(QWidget* ctl, std::function<bool()> handler)
