@@ -2,6 +2,7 @@
 
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
+#include "platform/ui/MasterForms.h"
 #include "shell/UserAdmin.h"
 #include "shell/WorkContext.h"
 #include "shell/frmUserMaster.h"
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 const QString kValidation = QStringLiteral("Validation Message");
@@ -42,21 +42,9 @@ frmUserEntry::frmUserEntry(frmUserMaster* master) : QDialog(master)
     txtPass->setEchoMode(QLineEdit::Password);
     txtConfirmPass->setEchoMode(QLineEdit::Password);
     kit::DropApostrophe(txtName);
-    lblTerm1Id = new QLabel(this);
-    kit::Name(lblTerm1Id, QStringLiteral("lblTerm1Id"));
-    lblTerm1Id->hide();
-    const char* captions[2] = {"&Save", "&Cancel"};
-    for (int i = 0; i < 2; ++i) {
-        Command1[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        kit::Name(Command1[i], QStringLiteral("Command1"), i);
-        kit::Place(Command1[i], 2900 + i * 1250, 2250, 1150, 400);
-        Command1[i]->setAutoDefault(false);
-    }
-    kit::SetCausesValidation(Command1[1], false);
-    connect(Command1[0], &QPushButton::clicked, this, &frmUserEntry::Save);
-    connect(Command1[1], &QPushButton::clicked, this, &QDialog::reject);
+    lblTerm1Id = kit::BuildEntryButtons(this, 2900, 2250, [this] { Save(); }, Command1);
+    kit::FocusOnShow(this, txtName);
     kit::OnValidate(txtName, [this] { return validateName(); });
-    kit::InstallFormKeys(this);
 
     cn_ = master->cnSecure;
     const QString id = master->lblTermId->text().trimmed();
@@ -74,15 +62,6 @@ frmUserEntry::frmUserEntry(frmUserMaster* master) : QDialog(master)
         // The stored password is a hash: the boxes stay empty, and an edit
         // that leaves both empty keeps the password.
     }
-}
-
-void frmUserEntry::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    QTimer::singleShot(0, txtName, [this] {
-        txtName->setFocus(Qt::OtherFocusReason);
-        txtName->selectAll();
-    });
 }
 
 long long frmUserEntry::editedId() const { return lblTerm1Id->text().trimmed().toLongLong(); }
