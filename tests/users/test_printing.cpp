@@ -18,20 +18,8 @@ using namespace userstest;
 
 namespace {
 
-class PrintingTest : public CompanyTest {
+class PrintingTest : public PrinterCompanyTest {
 protected:
-    void SetUp() override
-    {
-        CompanyTest::SetUp();
-        printers::SetLookup({[] { return QStringList{QStringLiteral("Epson_FX"), QStringLiteral("HP Laser")}; },
-                             [] { return QStringLiteral("Epson_FX"); }});
-    }
-    void TearDown() override
-    {
-        CloseAll();
-        printers::SetLookup({});
-        CompanyTest::TearDown();
-    }
     frmPrntFrmt* OpenFormats() { return kit::Open<frmPrntFrmt>(QStringLiteral("frmPrntFrmt")); }
     static void Document(frmPrntFrmt* w, const QString& name)
     {
