@@ -7,6 +7,7 @@
 #include "common/LibFun01.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/CellEditors.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/WorkContext.h"
@@ -152,13 +153,7 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : QWidget(parent)
     connect(CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); });
     connect(cmdGetStkVal, &QPushButton::clicked, this, [this] { cmdGetStkVal_Click(); });
     connect(txtOpStkVal, &QLineEdit::textChanged, this, [this] { diffFromLabels(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        // An editor left for another control of this window (not a message
-        // box over it, not its own list) just hides.
-        if (!old || !now || !isAncestorOf(now)) return;
-        for (QWidget* ed : {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(cmbAct), static_cast<QWidget*>(cmbDrCr)})
-            if ((old == ed || ed->isAncestorOf(old)) && ed->isVisible() && now != ed && !ed->isAncestorOf(now)) ed->hide();
-    });
+    kit::HideEditorsOnLeave(this, {txtGrid, cmbAct, cmbDrCr});
     connect(Fg, &QTableWidget::currentCellChanged, this, [this](int r, int col, int pr, int pc) {
         if (pr >= 1 && pc >= 1)
             if (QTableWidgetItem* it = Fg->item(pr, pc)) it->setBackground(Qt::white);
@@ -374,19 +369,7 @@ void FrmOpenBal::openEditor(int key, const QString& text)
         cb->setFocus();
         return;
     }
-    txtGrid->setGeometry(r);
-    txtGrid->show();
-    txtGrid->raise();
-    txtGrid->setFocus();
-    if (key == 32) {
-        txtGrid->setText(cell);
-        txtGrid->selectAll();
-        return;
-    }
-    if (key == 8) txtGrid->setText(cell.left(cell.size() - 1));
-    else if (col == cAmt && !(key >= 46 && key <= 57)) txtGrid->clear();
-    else txtGrid->setText(text);
-    txtGrid->end(false);
+    kit::OpenTextEditor(txtGrid, r, key, cell, text, col == cAmt);
 }
 
 void FrmOpenBal::commitText()

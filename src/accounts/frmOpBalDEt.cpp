@@ -6,6 +6,7 @@
 #include "common/QAUtil01.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/CellEditors.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "shell/WorkContext.h"
@@ -132,11 +133,7 @@ frmOpBalDEt::frmOpBalDEt(FrmOpenBal* opener) : QDialog(opener, Qt::Dialog | Qt::
     kit::OnValidate(cboDocType, [this] { return committingType_ || !cboDocType->isVisible() || commitType(true); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (!old || !now || !isAncestorOf(now)) return;
-        for (QWidget* ed : {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(DTPDocDate)})
-            if ((old == ed || ed->isAncestorOf(old)) && ed->isVisible() && now != ed && !ed->isAncestorOf(now)) ed->hide();
-    });
+    kit::HideEditorsOnLeave(this, {txtGrid, DTPDocDate});
     connect(fg, &QTableWidget::currentCellChanged, this, [this](int r, int, int pr, int) {
         if (busy_ || pr < 1 || r == pr || pr >= fg->Rows()) return;
         if (!rowLeaveCheck(pr)) {
@@ -374,19 +371,7 @@ void frmOpBalDEt::openEditor(int key, const QString& text)
         DTPDocDate->setFocus();
         return;
     }
-    txtGrid->setGeometry(r);
-    txtGrid->show();
-    txtGrid->raise();
-    txtGrid->setFocus();
-    if (key == 32) {
-        txtGrid->setText(cell);
-        txtGrid->selectAll();
-        return;
-    }
-    if (key == 8) txtGrid->setText(cell.left(cell.size() - 1));
-    else if (col == cAmt && !(key >= 46 && key <= 57)) txtGrid->clear();
-    else txtGrid->setText(text);
-    txtGrid->end(false);
+    kit::OpenTextEditor(txtGrid, r, key, cell, text, col == cAmt);
 }
 
 void frmOpBalDEt::commitText()
