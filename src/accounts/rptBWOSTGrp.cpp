@@ -17,16 +17,6 @@
 
 REGISTER_WINDOW(rptBWOSTGrp);
 
-namespace {
-QRadioButton* radio(QWidget* parent, const QString& name, const QString& text, int l, int t, int w)
-{
-    auto* b = new QRadioButton(text, parent);
-    kit::Name(b, name);
-    kit::Place(b, l, t, w, 285);
-    return b;
-}
-} // namespace
-
 rptBWOSTGrp::rptBWOSTGrp(QWidget* parent)
     : BillWiseReport(QStringLiteral("rptBWOSTGrp"), QStringLiteral("Bill Wise Adjustment - Group"), 6015, 5610, parent)
 {

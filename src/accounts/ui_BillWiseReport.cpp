@@ -35,6 +35,14 @@ BillWiseReport::BillWiseReport(const QString& name, const QString& caption, int 
     }
 }
 
+QRadioButton* BillWiseReport::radio(QWidget* parent, const QString& name, const QString& text, int l, int t, int w)
+{
+    auto* b = new QRadioButton(text, parent);
+    kit::Name(b, name);
+    kit::Place(b, l, t, w, 285);
+    return b;
+}
+
 void BillWiseReport::buildCommon(const QString& accountLabel, int destTop)
 {
     kit::Place(new QLabel(accountLabel, this), 120, 180, 1300, 285);
@@ -61,15 +69,9 @@ void BillWiseReport::buildCommon(const QString& accountLabel, int destTop)
     auto* dest = new QGroupBox(QStringLiteral("Destination"), this);
     kit::Name(dest, QStringLiteral("fraDestination"));
     kit::Place(dest, 120, destTop, 3000, 1500);
-    optScreen = new QRadioButton(QStringLiteral("&Screen"), dest);
-    kit::Name(optScreen, QStringLiteral("optScreen"));
-    kit::Place(optScreen, 120, 270, 1300, 285);
-    optPrinter = new QRadioButton(QStringLiteral("&Printer"), dest);
-    kit::Name(optPrinter, QStringLiteral("optPrinter"));
-    kit::Place(optPrinter, 1500, 270, 1300, 285);
-    optFile = new QRadioButton(QStringLiteral("&File"), dest);
-    kit::Name(optFile, QStringLiteral("optFile"));
-    kit::Place(optFile, 120, 630, 1300, 285);
+    optScreen = radio(dest, QStringLiteral("optScreen"), QStringLiteral("&Screen"), 120, 270, 1300);
+    optPrinter = radio(dest, QStringLiteral("optPrinter"), QStringLiteral("&Printer"), 1500, 270, 1300);
+    optFile = radio(dest, QStringLiteral("optFile"), QStringLiteral("&File"), 120, 630, 1300);
     txtFileName = new QLineEdit(dest);
     kit::Name(txtFileName, QStringLiteral("txtFileName"));
     kit::Place(txtFileName, 120, 990, 2760, 315);
@@ -78,12 +80,8 @@ void BillWiseReport::buildCommon(const QString& accountLabel, int destTop)
     fraPrintMode = new QGroupBox(QStringLiteral("Print Mode"), this);
     kit::Name(fraPrintMode, QStringLiteral("fraPrintMode"));
     kit::Place(fraPrintMode, 3240, destTop, kit::ToTwips(width()) - 3390, 1500);
-    optTextMode = new QRadioButton(QStringLiteral("&Text Mode"), fraPrintMode);
-    kit::Name(optTextMode, QStringLiteral("optTextMode"));
-    kit::Place(optTextMode, 120, 250, 2200, 285);
-    optWinMode = new QRadioButton(QStringLiteral("&Window Mode"), fraPrintMode);
-    kit::Name(optWinMode, QStringLiteral("optWinMode"));
-    kit::Place(optWinMode, 120, 540, 2200, 285);
+    optTextMode = radio(fraPrintMode, QStringLiteral("optTextMode"), QStringLiteral("&Text Mode"), 120, 250, 2200);
+    optWinMode = radio(fraPrintMode, QStringLiteral("optWinMode"), QStringLiteral("&Window Mode"), 120, 540, 2200);
     chSelPg = new QCheckBox(QStringLiteral("Selected Pages"), fraPrintMode);
     kit::Name(chSelPg, QStringLiteral("chSelPg"));
     kit::Place(chSelPg, 120, 830, 2200, 285);

@@ -34,6 +34,8 @@ protected:
     // Builds the common controls; top: where the first frame below the date starts.
     void buildCommon(const QString& accountLabel, int destTop);
     void fillNames(const QString& sql, const db::Params& p);
+    // An option button named name in parent, at l, t, w wide (twips).
+    static QRadioButton* radio(QWidget* parent, const QString& name, const QString& text, int l, int t, int w);
 
     // What each dialog adds.
     virtual bool validateRun() { return true; }

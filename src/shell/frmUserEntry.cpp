@@ -6,6 +6,7 @@
 #include "shell/UserAdmin.h"
 #include "shell/WorkContext.h"
 #include "shell/frmUserMaster.h"
+#include "shell/ShellUi.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +58,7 @@ frmUserEntry::frmUserEntry(frmUserMaster* master) : QDialog(master)
                 txtSName->setText(u->UserSName);
             }
         } catch (const db::Error& e) {
-            MsgBox(QString::number(e.code()) + QLatin1Char(' ') + e.message(), vb::Critical, QStringLiteral("Critical message"));
+            MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
         }
         // The stored password is a hash: the boxes stay empty, and an edit
         // that leaves both empty keeps the password.
@@ -72,7 +73,7 @@ bool frmUserEntry::taken(int what, const QString& value)
     try {
         return users::Exists(*cn_, static_cast<users::Unique>(what), value, editedId());
     } catch (const db::Error& e) {
-        MsgBox(QString::number(e.code()) + QLatin1Char(' ') + e.message(), vb::Critical, QStringLiteral("Validation error"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Validation error"));
         return true;
     }
 }
@@ -119,7 +120,7 @@ void frmUserEntry::Save()
     try {
         r = users::SaveUser(*cn_, Ctx().NewId, e);
     } catch (const db::Error& err) {
-        MsgBox(QString::number(err.code()) + QLatin1Char(' ') + err.message(), vb::Critical, QStringLiteral("Save Error"));
+        MsgBox(shellui::ErrorText(err), vb::Critical, QStringLiteral("Save Error"));
         return;
     }
     for (const auto& t : tests)

@@ -10,6 +10,7 @@
 #include "shell/UserAdmin.h"
 #include "shell/WorkContext.h"
 #include "shell/frmUserEntry.h"
+#include "shell/ShellUi.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -20,7 +21,7 @@ REGISTER_WINDOW(frmUserMaster);
 namespace {
 void showDbError(const db::Error& e)
 {
-    MsgBox(QString::number(e.code()) + QLatin1Char(' ') + e.message(), vb::Critical, QStringLiteral("Critical message"));
+    MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
 }
 } // namespace
 
