@@ -246,15 +246,20 @@ QString frmOpBalDEt::check() const
     return openbal::OpenBalEngine::CheckBills(Val(lblOpAmt->text()), lblDrCr1->text(), gridBills());
 }
 
-void frmOpBalDEt::cmdOk_Click()
+// The editors closed and the totals made again: whether the bills fit the
+// opening (what does not is said).
+bool frmOpBalDEt::billsFit()
 {
     hideEditors();
     OpDetCalNet();
     const QString msg = check();
-    if (!msg.isEmpty()) {
-        MsgBox(msg, vb::Information, kValidation);
-        return;
-    }
+    if (!msg.isEmpty()) MsgBox(msg, vb::Information, kValidation);
+    return msg.isEmpty();
+}
+
+void frmOpBalDEt::cmdOk_Click()
+{
+    if (!billsFit()) return;
     const long actId = static_cast<long>(Val(lblActId->text()));
     opener_->engine().SetBills(actId, gridBills(), removed_);
     const int row = opener_->Fg->Row();
@@ -266,22 +271,13 @@ void frmOpBalDEt::done(int r)
 {
     // However the window goes, a break-up that does not fit the opening is
     // said once more; the window still goes.
-    hideEditors();
-    OpDetCalNet();
-    if (const QString msg = check(); !msg.isEmpty()) MsgBox(msg, vb::Information, kValidation);
+    billsFit();
     QDialog::done(r);
 }
 
 void frmOpBalDEt::cmdCancel_Click()
 {
-    hideEditors();
-    OpDetCalNet();
-    const QString msg = check();
-    if (!msg.isEmpty()) {
-        MsgBox(msg, vb::Information, kValidation);
-        return;
-    }
-    reject();
+    if (billsFit()) reject();
 }
 
 // ------------------------------------------------------------------ editing

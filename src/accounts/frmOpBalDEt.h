@@ -49,6 +49,7 @@ protected:
 private:
     void calc(bool typed);
     QString check() const;
+    bool billsFit();
     std::vector<openbal::OpeningBill> gridBills() const;
     bool previewKey(QKeyEvent* ke);
     void openEditor(int key, const QString& text);

@@ -222,22 +222,34 @@ void BillWiseReport::closeEvent(QCloseEvent* e)
 
 long BillWiseReport::chosenId() const { return static_cast<long>(Val(kit::Tag(txtActCode))); }
 
+BillWiseReport::LookUpSql BillWiseReport::lookUpSql() const
+{
+    return {QStringLiteral("SELECT ActId FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? AND ActMst.ActGrpId = "
+                           "ActGrpMst.ActGrpId AND upper(trim(ActUsrCode1)) = upper(trim(?))"),
+            QStringLiteral("SELECT ActId FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? AND ActMst.ActGrpId = "
+                           "ActGrpMst.ActGrpId AND upper(trim(ActName)) = upper(trim(?))"),
+            QStringLiteral("SELECT ActUsrCode1 FROM ActMst WHERE ActId = ?"), QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"),
+            QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?")};
+}
+
+QString BillWiseReport::nameTag(const LookUpSql& q, long id) const
+{
+    return q.nameTag.isEmpty() ? QString::number(id) : GetValue(*mst_, q.nameTag, {id}).toString();
+}
+
 bool BillWiseReport::lookUpCode()
 {
     if (!mst_) return true;
-    const long id = static_cast<long>(
-        GetValue(*mst_, QStringLiteral("SELECT ActId FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? AND ActMst.ActGrpId = "
-                                       "ActGrpMst.ActGrpId AND upper(trim(ActUsrCode1)) = upper(trim(?))"),
-                 {Ctx().NewId, txtActCode->text()})
-            .toLongLong());
+    const LookUpSql q = lookUpSql();
+    const long id = static_cast<long>(GetValue(*mst_, q.idByCode, {Ctx().NewId, txtActCode->text()}).toLongLong());
     if (id == 0) {
         MsgBox(QStringLiteral("There is no Account with this code!"), vb::Exclamation, QStringLiteral("Validation message"));
         txtActCode->selectAll();
         return false;
     }
     kit::SetTag(txtActCode, QString::number(id));
-    cmbActName->setEditText(GetValue(*mst_, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {id}).toString());
-    kit::SetTag(cmbActName, GetValue(*mst_, QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {id}).toString());
+    cmbActName->setEditText(GetValue(*mst_, q.nameOf, {id}).toString());
+    kit::SetTag(cmbActName, nameTag(q, id));
     return true;
 }
 
@@ -251,17 +263,14 @@ bool BillWiseReport::lookUpName()
         return true;
     }
     if (!mst_) return true;
-    const long id = static_cast<long>(
-        GetValue(*mst_, QStringLiteral("SELECT ActId FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? AND ActMst.ActGrpId = "
-                                       "ActGrpMst.ActGrpId AND upper(trim(ActName)) = upper(trim(?))"),
-                 {Ctx().NewId, name})
-            .toLongLong());
+    const LookUpSql q = lookUpSql();
+    const long id = static_cast<long>(GetValue(*mst_, q.idByName, {Ctx().NewId, name}).toLongLong());
     if (id == 0) {
         MsgBox(QStringLiteral("There is no Account with this name!"), vb::Exclamation, QStringLiteral("Validation message"));
         return false;
     }
     kit::SetTag(txtActCode, QString::number(id));
-    txtActCode->setText(GetValue(*mst_, QStringLiteral("SELECT ActUsrCode1 FROM ActMst WHERE ActId = ?"), {id}).toString());
-    kit::SetTag(cmbActName, GetValue(*mst_, QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {id}).toString());
+    txtActCode->setText(GetValue(*mst_, q.codeOf, {id}).toString());
+    kit::SetTag(cmbActName, nameTag(q, id));
     return true;
 }
