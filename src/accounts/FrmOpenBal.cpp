@@ -347,26 +347,18 @@ void FrmOpenBal::openEditor(int key, const QString& text)
     editRow_ = row;
     editCol_ = col;
     const QRect r = Fg->CellRect(row, col);
-    if (col == cName || col == cDrCr) {
-        QComboBox* cb = col == cName ? cmbAct : cmbDrCr;
-        cb->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), cb->sizeHint().height()));
-        cb->show();
-        cb->raise();
-        if (col == cName) {
-            const int i = cmbAct->findData(Fg->TextMatrix(row, cActId).toLongLong());
-            if (i >= 0) cmbAct->setCurrentIndex(i);
-            cb->setFocus();
-            if (key == 32) cmbAct->setEditText(cell);
-            else if (key == 8) cmbAct->setEditText(cell.left(cell.size() - 1));
-            else cmbAct->setEditText(text);
-            cmbAct->lineEdit()->end(false);
-            return;
-        } else {
-            const QString want = key == 32 ? cell : key == 8 ? cell.left(cell.size() - 1) : text;
-            const int i = cmbDrCr->findText(want, Qt::MatchStartsWith);
-            cmbDrCr->setCurrentIndex(i >= 0 ? i : cmbDrCr->currentIndex());
-        }
-        cb->setFocus();
+    if (col == cName) {
+        kit::OpenListEditor(cmbAct, r, key, cell, text, Fg->TextMatrix(row, cActId).toLongLong());
+        return;
+    }
+    if (col == cDrCr) {
+        kit::PlaceOverCell(cmbDrCr, r);
+        cmbDrCr->show();
+        cmbDrCr->raise();
+        const QString want = key == 32 ? cell : key == 8 ? cell.left(cell.size() - 1) : text;
+        const int i = cmbDrCr->findText(want, Qt::MatchStartsWith);
+        cmbDrCr->setCurrentIndex(i >= 0 ? i : cmbDrCr->currentIndex());
+        cmbDrCr->setFocus();
         return;
     }
     kit::OpenTextEditor(txtGrid, r, key, cell, text, col == cAmt);

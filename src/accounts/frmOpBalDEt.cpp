@@ -346,18 +346,11 @@ void frmOpBalDEt::openEditor(int key, const QString& text)
     editCol_ = col;
     const QRect r = fg->CellRect(row, col);
     if (col == cType) {
-        cboDocType->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), cboDocType->sizeHint().height()));
-        cboDocType->show();
-        cboDocType->raise();
-        const int i = cboDocType->findData(fg->TextMatrix(row, cDocId).toLongLong());
-        if (i >= 0) cboDocType->setCurrentIndex(i);
-        cboDocType->setFocus();
-        cboDocType->setEditText(key == 32 ? cell : key == 8 ? cell.left(cell.size() - 1) : text);
-        cboDocType->lineEdit()->end(false);
+        kit::OpenListEditor(cboDocType, r, key, cell, text, fg->TextMatrix(row, cDocId).toLongLong());
         return;
     }
     if (col == cDate || col == cDue) {
-        DTPDocDate->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), DTPDocDate->sizeHint().height()));
+        kit::PlaceOverCell(DTPDocDate, r);
         if (key == 32) {
             const QDate d = cellDate(cell);
             DTPDocDate->setDate(d.isValid() ? d : QDate::currentDate());

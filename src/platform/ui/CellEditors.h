@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -15,6 +16,15 @@ namespace kit {
 // character; another key starts the text with that key, except that an
 // amount cell starts empty on anything but ".", "/" and the digits.
 void OpenTextEditor(QLineEdit* box, const QRect& cell, int key, const QString& cellText, const QString& typed, bool amount);
+
+// Opens an editable list box over cell, on the item whose data is
+// currentData (when there is one), its text as the key typed asks (Space:
+// the cell's text; BackSpace: the text less its last character; another
+// key: that key), the cursor at the end.
+void OpenListEditor(QComboBox* box, const QRect& cell, int key, const QString& cellText, const QString& typed, long long currentData);
+
+// Lays an editor over cell, at least as high as the editor wants.
+void PlaceOverCell(QWidget* editor, const QRect& cell);
 
 // An editor of form that loses the focus to another control of form (not
 // to a message box over it, nor to its own list) just hides.
