@@ -439,7 +439,7 @@ bool frmOpBalDEt::takeType(bool leaving)
                         : QStringLiteral("The following Document not found in master.")) +
                    QChar(13) + name,
                vb::Information, QStringLiteral("Informative message"));
-        cboDocType->setFocus();
+        if (!leaving) cboDocType->setFocus();   // on leaving, the refused check gives it back
         return false;
     }
     const long ref = static_cast<long>(Val(fg->TextMatrix(row, cRef)));
@@ -447,7 +447,7 @@ bool frmOpBalDEt::takeType(bool leaving)
     if (auto it = stored_.find(ref); ref && it != stored_.end() && it->second.settled > 0 && eff != it->second.actEffect) {
         MsgBox(QStringLiteral("Other documents settled amounts against this bill; its side cannot change."), vb::Information,
                kValidation);
-        cboDocType->setFocus();
+        if (!leaving) cboDocType->setFocus();   // on leaving, the refused check gives it back
         return false;
     }
     fg->SetTextMatrix(row, cType, found);

@@ -350,12 +350,18 @@ TEST_F(OpenBalWindow, CellListsDropDownOnTheRowsValueAndAChoiceIsTakenAsEnter)
     QTest::keyClick(cmbAct->view(), Qt::Key_Escape);
     settle();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    // A new row: the account and then the side are chosen from the lists.
+    // A new row: the name typed goes on into the box while the list follows
+    // it; Enter takes the account found. Then the side is chosen from its list.
     grid()->setFocus();
     grid()->setCurrentCell(2, 2);
     QTest::keyClick(grid(), 'B');
     settle();
-    pickFromList(cmbAct, QStringLiteral("Bala Stores"));
+    ASSERT_TRUE(cmbAct->view()->isVisible());
+    QTest::keyClicks(cmbAct->view(), "ala");
+    EXPECT_EQ(cmbAct->currentText(), QStringLiteral("Bala"));
+    EXPECT_EQ(cmbAct->view()->currentIndex().data().toString(), QStringLiteral("Bala Stores"));
+    QTest::keyClick(cmbAct->view(), Qt::Key_Return);
+    settle();
     EXPECT_EQ(grid()->TextMatrix(2, 2), QStringLiteral("Bala Stores"));
     EXPECT_EQ(grid()->TextMatrix(2, 6), QStringLiteral("42"));
     EXPECT_EQ(grid()->TextMatrix(2, 1), QStringLiteral("BALA"));
@@ -383,13 +389,21 @@ TEST_F(OpenBalWindow, BreakUpChecksTheTypeOnLeavingItsBoxAndOnClosing)
         fg->setCurrentCell(1, 0);
         QTest::keyClick(fg, 'Z');
         settle();
-        if (cbo->view()->isVisible()) QTest::keyClick(cbo->view(), Qt::Key_Escape);
+        // Typed into the open list, a name no type begins with: Enter looks it up as typed.
+        ASSERT_TRUE(cbo->view()->isVisible());
+        QTest::keyClicks(cbo->view(), "ed");
+        QTest::keyClick(cbo->view(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(boxes.Texts().last(), QStringLiteral("The following Document not found in master.") + QChar(13) + "Zed");
+        EXPECT_TRUE(cbo->isVisible());
         cbo->setEditText(QStringLiteral("Zed Note"));
         fg->setFocus();
         EXPECT_EQ(boxes.Texts().last(), QStringLiteral("The following document not found in master.") + QChar(13) + "Zed Note");
         EXPECT_EQ(boxes.Titles().last(), QStringLiteral("Informative message"));
         EXPECT_TRUE(cbo->isVisible());
         EXPECT_TRUE(cbo->hasFocus() || cbo->isAncestorOf(QApplication::focusWidget()));
+        settle();
+        EXPECT_FALSE(cbo->view()->isVisible());   // the focus stayed: the list does not drop again
         EXPECT_TRUE(fg->TextMatrix(1, 7).isEmpty());
         // A known name typed but not committed is written into the cell on leaving.
         cbo->setEditText(QStringLiteral("sales invoice"));
