@@ -1,6 +1,7 @@
 // Trial balance of a year with 1,000 accounts and 1,000,000 voucher lines:
 // the set-based form, one balance call per account, and a raw grouped sum
 // of the lines as the floor.
+#include "BenchMain.h"
 #include "accounts/BalanceEngine.h"
 #include "balance_data.h"
 
@@ -80,12 +81,4 @@ BENCHMARK(BM_RawGroupBy)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunCoreBenchmarks(argc, argv); }

@@ -3,6 +3,7 @@
 // into a year file of 1,000,000 lines, against the same rows written by
 // bare SQL, one transaction a voucher. Both run interleaved in one pass;
 // the median and 99th percentile of one voucher are reported for each.
+#include "BenchMain.h"
 #include "balance_data.h"
 #include "platform/context/WorkContext.h"
 #include "platform/db/Schema.h"
@@ -117,12 +118,4 @@ BENCHMARK(BM_SaveJournalVouchers)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunCoreBenchmarks(argc, argv); }

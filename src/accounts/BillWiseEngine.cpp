@@ -362,13 +362,8 @@ SaveResult BillWiseEngine::SaveAdjustments()
         // filled: never settle more than a bill's open amount now.
         for (BillRow& r : rows_) {
             if (r.adjusted <= 0) continue;
-            db::Recordset rs = con_->Query(
-                QStringLiteral("SELECT AgA1.DocAmt - COALESCE((SELECT SUM(AgA2.AdjAmt) FROM AgA2 WHERE AgA2.NewId = ? "
-                               "AND AgA2.AgA1Id = AgA1.AgA1Id AND AgA2.AgA2Id <> ?), 0) FROM AgA1 WHERE AgA1.AgA1Id = ?"),
-                {newId_, L(r.aga2Id), L(r.aga1Id)});
-            const double open = rs.eof() ? 0.0 : Round2(rs.Field(0).toDouble());
+            const double open = openNow(r);
             if (r.adjusted > open) {
-                rs.Close();
                 con_->RollbackTrans();
                 r.amount = open < 0 ? 0.0 : open;
                 MsgBox(QStringLiteral("Amount is greater than Doc Amount."), vb::Information, kValidationTitle);
@@ -408,6 +403,16 @@ bool BillWiseEngine::AcceptAnswer()
     return true;
 }
 
+// The bill's open amount now, leaving out the row's own adjustment.
+double BillWiseEngine::openNow(const BillRow& r)
+{
+    db::Recordset rs = con_->Query(
+        QStringLiteral("SELECT AgA1.DocAmt - COALESCE((SELECT SUM(AgA2.AdjAmt) FROM AgA2 WHERE AgA2.NewId = ? "
+                       "AND AgA2.AgA1Id = AgA1.AgA1Id AND AgA2.AgA2Id <> ?), 0) FROM AgA1 WHERE AgA1.AgA1Id = ?"),
+        {newId_, L(r.aga2Id), L(r.aga1Id)});
+    return rs.eof() ? 0.0 : Round2(rs.Field(0).toDouble());
+}
+
 // What changed since the hand-over was answered; empty when it still holds.
 QString BillWiseEngine::recheck()
 {
@@ -420,11 +425,7 @@ QString BillWiseEngine::recheck()
                                       "Please open the document again.");
         }
         if (r.adjusted <= 0) continue;
-        db::Recordset rs = con_->Query(
-            QStringLiteral("SELECT AgA1.DocAmt - COALESCE((SELECT SUM(AgA2.AdjAmt) FROM AgA2 WHERE AgA2.NewId = ? "
-                           "AND AgA2.AgA1Id = AgA1.AgA1Id AND AgA2.AgA2Id <> ?), 0) FROM AgA1 WHERE AgA1.AgA1Id = ?"),
-            {newId_, L(r.aga2Id), L(r.aga1Id)});
-        const double open = rs.eof() ? 0.0 : Round2(rs.Field(0).toDouble());
+        const double open = openNow(r);
         if (r.adjusted > open)
             return QStringLiteral("Amount is greater than Doc Amount.") + QStringLiteral("\r\nBill ") + r.docNo +
                    QStringLiteral(" is now open for ") + FormatAmt(open < 0 ? 0.0 : open) +

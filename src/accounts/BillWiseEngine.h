@@ -141,6 +141,7 @@ private:
     QString accountName();
     void failCaller(const QString& why);
     QString recheck();
+    double openNow(const BillRow& r);
 
     db::ConnPtr mst_, con_;
     int newId_ = 0, oldId_ = 0, locId_ = 0, docId_ = 0;

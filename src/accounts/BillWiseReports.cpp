@@ -57,6 +57,30 @@ template <class F> int inRun(db::Connection& work, F&& body)
     return n;
 }
 
+// Runs each(bill, docAmt, open) in a run for every bill of sql that is still
+// open (bills settled in full are passed over); the count of bills read.
+template <class F> int openBills(const Conns& c, const QString& sql, const db::Params& params, F&& each)
+{
+    return inRun(*c.work, [&] {
+        int n = 0;
+        db::Recordset rs = c.trn->Query(sql, params);
+        while (rs.next()) {
+            ++n;
+            const double docAmt = Round2(rs["DocAmt"].toDouble());
+            const double open = Round2(docAmt - settled(*c.trn, static_cast<long>(rs["AgA1Id"].toLongLong())));
+            if (open == 0) continue;
+            each(rs, docAmt, open);
+        }
+        return n;
+    });
+}
+
+// When a bill falls due: its due date, else its date.
+QDate dueOf(const db::Recordset& bill)
+{
+    return bill["DueDate"].toDate().isValid() ? bill["DueDate"].toDate() : bill["DocDate"].toDate();
+}
+
 const QString kInsert = QStringLiteral(
     "INSERT INTO TmpBW (TmpBWId, AgId, DocPref, DocNo, DocDate, DocType, DueDate, DocAmt, BalAmt, ext, CurDate, Interest, "
     "Account, DocPrefA, DocNoA, DocDateA, DocTypeA, AdjAmt, AgeDays, AgeAmt1, AgeAmt2, AgeAmt3, AgeAmt4) "
@@ -110,49 +134,39 @@ int FillPending(const Conns& c, long runId, long actId, Bills bills, const QDate
     sql += QStringLiteral(" AND DocDate <= ? ORDER BY AgA1Id");
     DocTypeCache types(c.datSet);
     const db::Value today(QDate::currentDate()), curDate(asOn);
-    return inRun(*c.work, [&] {
-        int n = 0;
-        db::Recordset rs = trn.Query(sql, {actId, c.newId, db::Value(asOn)});
-        while (rs.next()) {
-            ++n;
-            const long id = static_cast<long>(rs["AgA1Id"].toLongLong());
-            const double docAmt = Round2(rs["DocAmt"].toDouble());
-            const double open = Round2(docAmt - settled(trn, id));
-            if (open == 0) continue;
-            const int docId = rs["DocId"].toInt();
-            double docTotal = 0;
-            {
-                db::Recordset t = trn.Query(QStringLiteral("SELECT DocAmt FROM AgA2 WHERE NewId = ? AND OldId = ? AND DocId = ? "
-                                                           "AND DocPref = ? AND DocNo = ? ORDER BY AgA2Id"),
-                                            {c.newId, c.oldId, docId, rs["DocPref"].toString(), rs["DocNo"]});
-                if (!t.eof()) docTotal = Round2(t.Field(0).toDouble());
-            }
-            const double sign = rs["ActEffect"].toString().trimmed() == QLatin1String("2") ? -1.0 : 1.0;
-            const double bal = sign * open;
-            const QDate due = rs["DueDate"].toDate().isValid() ? rs["DueDate"].toDate() : rs["DocDate"].toDate();
-            const double days = due.isValid() ? static_cast<double>(due.daysTo(asOn)) : 0.0;
-            double interest = rate * bal / 100.0 / 365.0 * days;
-            if (inList(kPurBillDocIds, docId)) interest = -interest;
-            else if (!inList(kSaleBillDocIds, docId)) interest = 0;
-            Row r;
-            r.docPref = rs["DocPref"].toString();
-            r.docNo = rs["DocNo"];
-            r.docDate = rs["DocDate"];
-            r.dueDate = rs["DueDate"];
-            r.docType = ShortType(types(docId), true);
-            r.docAmt = sign * std::max(docAmt, docTotal);
-            r.balAmt = bal;
-            r.curDate = curDate;
-            r.interest = interest;
-            r.account = QString();
-            r.docPrefA = QString();
-            r.docNoA = 0;
-            r.docDateA = today;
-            r.docTypeA = QString();
-            r.adjAmt = 0.0;
-            insert(*c.work, runId, r);
+    return openBills(c, sql, {actId, c.newId, db::Value(asOn)}, [&](const db::Recordset& rs, double docAmt, double open) {
+        const int docId = rs["DocId"].toInt();
+        double docTotal = 0;
+        {
+            db::Recordset t = trn.Query(QStringLiteral("SELECT DocAmt FROM AgA2 WHERE NewId = ? AND OldId = ? AND DocId = ? "
+                                                       "AND DocPref = ? AND DocNo = ? ORDER BY AgA2Id"),
+                                        {c.newId, c.oldId, docId, rs["DocPref"].toString(), rs["DocNo"]});
+            if (!t.eof()) docTotal = Round2(t.Field(0).toDouble());
         }
-        return n;
+        const double sign = rs["ActEffect"].toString().trimmed() == QLatin1String("2") ? -1.0 : 1.0;
+        const double bal = sign * open;
+        const QDate due = dueOf(rs);
+        const double days = due.isValid() ? static_cast<double>(due.daysTo(asOn)) : 0.0;
+        double interest = rate * bal / 100.0 / 365.0 * days;
+        if (inList(kPurBillDocIds, docId)) interest = -interest;
+        else if (!inList(kSaleBillDocIds, docId)) interest = 0;
+        Row r;
+        r.docPref = rs["DocPref"].toString();
+        r.docNo = rs["DocNo"];
+        r.docDate = rs["DocDate"];
+        r.dueDate = rs["DueDate"];
+        r.docType = ShortType(types(docId), true);
+        r.docAmt = sign * std::max(docAmt, docTotal);
+        r.balAmt = bal;
+        r.curDate = curDate;
+        r.interest = interest;
+        r.account = QString();
+        r.docPrefA = QString();
+        r.docNoA = 0;
+        r.docDateA = today;
+        r.docTypeA = QString();
+        r.adjAmt = 0.0;
+        insert(*c.work, runId, r);
     });
 }
 
@@ -194,7 +208,6 @@ int FillAdjusted(const Conns& c, long runId, long actId, const QDate& asOn)
 
 int FillGroup(const Conns& c, long runId, long grpId, Side side, bool salesPurchaseOnly, const QDate& asOn)
 {
-    db::Connection& trn = *c.trn;
     QString sql = QStringLiteral("SELECT * FROM AgA1 WHERE GrpId = ? AND NewId = ? AND OldId = ? AND LocId = 0");
     if (side == Side::Receivable) {
         sql += QStringLiteral(" AND trim(ActEffect) = '1'");
@@ -206,77 +219,56 @@ int FillGroup(const Conns& c, long runId, long grpId, Side side, bool salesPurch
     sql += QStringLiteral(" AND DocDate <= ? ORDER BY DueDate, AgA1Id");
     DocTypeCache types(c.datSet);
     std::map<long, QString> names;
-    return inRun(*c.work, [&] {
-        int n = 0;
-        db::Recordset rs = trn.Query(sql, {grpId, c.newId, c.oldId, db::Value(asOn)});
-        while (rs.next()) {
-            ++n;
-            const long id = static_cast<long>(rs["AgA1Id"].toLongLong());
-            const double docAmt = Round2(rs["DocAmt"].toDouble());
-            const double open = Round2(docAmt - settled(trn, id));
-            if (open == 0) continue;
-            const long actId = static_cast<long>(rs["ActId"].toLongLong());
-            if (!names.count(actId)) {
-                QString name;
-                if (c.mst) {
-                    db::Recordset a = c.mst->Query(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {actId});
-                    if (!a.eof()) name = a.Field(0).toString();
-                }
-                names[actId] = name;
+    return openBills(c, sql, {grpId, c.newId, c.oldId, db::Value(asOn)}, [&](const db::Recordset& rs, double docAmt, double open) {
+        const long actId = static_cast<long>(rs["ActId"].toLongLong());
+        if (!names.count(actId)) {
+            QString name;
+            if (c.mst) {
+                db::Recordset a = c.mst->Query(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {actId});
+                if (!a.eof()) name = a.Field(0).toString();
             }
-            const double sign = rs["ActEffect"].toString().trimmed() == QLatin1String("2") ? -1.0 : 1.0;
-            Row r;
-            r.docPref = rs["DocPref"].toString();
-            r.docNo = rs["DocNo"];
-            r.docDate = rs["DocDate"];
-            r.dueDate = rs["DueDate"];
-            r.docType = ShortType(types(rs["DocId"].toInt()), false);
-            r.docAmt = sign * docAmt;
-            r.balAmt = sign * open;
-            r.curDate = db::Value(asOn);
-            r.account = names[actId];
-            insert(*c.work, runId, r);
+            names[actId] = name;
         }
-        return n;
+        const double sign = rs["ActEffect"].toString().trimmed() == QLatin1String("2") ? -1.0 : 1.0;
+        Row r;
+        r.docPref = rs["DocPref"].toString();
+        r.docNo = rs["DocNo"];
+        r.docDate = rs["DocDate"];
+        r.dueDate = rs["DueDate"];
+        r.docType = ShortType(types(rs["DocId"].toInt()), false);
+        r.docAmt = sign * docAmt;
+        r.balAmt = sign * open;
+        r.curDate = db::Value(asOn);
+        r.account = names[actId];
+        insert(*c.work, runId, r);
     });
 }
 
 int FillAgeing(const Conns& c, long runId, long actId, bool payable, const QDate& asOn, double l1, double l2, double l3)
 {
-    db::Connection& trn = *c.trn;
     DocTypeCache types(c.datSet);
-    return inRun(*c.work, [&] {
-        int n = 0;
-        db::Recordset rs = trn.Query(QStringLiteral("SELECT * FROM AgA1 WHERE ActId = ? AND NewId = ? AND OldId = ? AND LocId = 0 "
-                                                    "AND trim(ActEffect) = ? AND DocDate <= ? ORDER BY AgA1Id"),
-                                     {actId, c.newId, c.oldId, payable ? QStringLiteral("2") : QStringLiteral("1"),
-                                      db::Value(asOn)});
-        while (rs.next()) {
-            ++n;
-            const long id = static_cast<long>(rs["AgA1Id"].toLongLong());
-            const double docAmt = Round2(rs["DocAmt"].toDouble());
-            const double open = Round2(docAmt - settled(trn, id));
-            if (open == 0) continue;
-            const QDate due = rs["DueDate"].toDate().isValid() ? rs["DueDate"].toDate() : rs["DocDate"].toDate();
-            const long long age = due.isValid() ? due.daysTo(asOn) : 0;
-            const int col = age <= l1 ? 1 : age <= l2 ? 2 : age <= l3 ? 3 : 4;
-            Row r;
-            r.docPref = rs["DocPref"].toString();
-            r.docNo = rs["DocNo"];
-            r.docDate = rs["DocDate"];
-            r.dueDate = rs["DueDate"];
-            r.docType = ShortType(types(rs["DocId"].toInt()), false);
-            r.docAmt = docAmt;
-            r.balAmt = open;
-            r.curDate = db::Value(asOn);
-            r.ageDays = age;
-            r.age1 = col == 1 ? open : 0.0;
-            r.age2 = col == 2 ? open : 0.0;
-            r.age3 = col == 3 ? open : 0.0;
-            r.age4 = col == 4 ? open : 0.0;
-            insert(*c.work, runId, r);
-        }
-        return n;
+    const QString sql = QStringLiteral("SELECT * FROM AgA1 WHERE ActId = ? AND NewId = ? AND OldId = ? AND LocId = 0 "
+                                       "AND trim(ActEffect) = ? AND DocDate <= ? ORDER BY AgA1Id");
+    const db::Params params{actId, c.newId, c.oldId, payable ? QStringLiteral("2") : QStringLiteral("1"), db::Value(asOn)};
+    return openBills(c, sql, params, [&](const db::Recordset& rs, double docAmt, double open) {
+        const QDate due = dueOf(rs);
+        const long long age = due.isValid() ? due.daysTo(asOn) : 0;
+        const int col = age <= l1 ? 1 : age <= l2 ? 2 : age <= l3 ? 3 : 4;
+        Row r;
+        r.docPref = rs["DocPref"].toString();
+        r.docNo = rs["DocNo"];
+        r.docDate = rs["DocDate"];
+        r.dueDate = rs["DueDate"];
+        r.docType = ShortType(types(rs["DocId"].toInt()), false);
+        r.docAmt = docAmt;
+        r.balAmt = open;
+        r.curDate = db::Value(asOn);
+        r.ageDays = age;
+        r.age1 = col == 1 ? open : 0.0;
+        r.age2 = col == 2 ? open : 0.0;
+        r.age3 = col == 3 ? open : 0.0;
+        r.age4 = col == 4 ? open : 0.0;
+        insert(*c.work, runId, r);
     });
 }
 

@@ -118,6 +118,7 @@ FrmBilAdjAct::FrmBilAdjAct(QWidget* parent) : QWidget(parent)
     kit::SetKeyPreview(this, [this](QKeyEvent* ke) { return previewKey(ke); });
     kit::OnValidate(TxtParty, [this] { return validateCode(); });
     kit::OnValidate(CboParty, [this] { return validateName(); });
+    kit::DropDownOnFocus(CboParty);
     connect(CboParty, QOverload<int>::of(&QComboBox::activated), this, [this] { validateName(); });
     for (ListView* lv : {LUnAdDr, LUnAdCr, LToAd, LAdj})
         connect(lv, &QTreeWidget::itemChanged, this, [this, lv](QTreeWidgetItem* it, int col) {

@@ -217,17 +217,23 @@ void FrmBilAdjDoc::CmdAdjust_Click()
     refresh();
 }
 
+// A row the check refused becomes current, for the user to correct.
+void FrmBilAdjDoc::showRefusedRow()
+{
+    int bad = -1;
+    QString msg;
+    if (!engine_.ValidateAdjustments(&msg, &bad) && bad >= 0) {
+        Fg->setFocus();
+        Fg->setCurrentCell(bad + 1, kAdjCol);
+    }
+}
+
 void FrmBilAdjDoc::CmdSaveClose_Click()
 {
     if (txtGrid->isVisible()) txtGrid->hide();
     if (answerOnly_) {
         if (!engine_.AcceptAnswer()) {
-            int bad = -1;
-            QString msg;
-            if (!engine_.ValidateAdjustments(&msg, &bad) && bad >= 0) {
-                Fg->setFocus();
-                Fg->setCurrentCell(bad + 1, kAdjCol);
-            }
+            showRefusedRow();
             return;
         }
         outcome_ = Outcome::Saved;
@@ -238,12 +244,7 @@ void FrmBilAdjDoc::CmdSaveClose_Click()
     if (r == billwise::SaveResult::Refused) {
         // The user corrects the amounts; a row the check named is made current.
         refresh();
-        int bad = -1;
-        QString msg;
-        if (!engine_.ValidateAdjustments(&msg, &bad) && bad >= 0) {
-            Fg->setFocus();
-            Fg->setCurrentCell(bad + 1, kAdjCol);
-        }
+        showRefusedRow();
         return;
     }
     outcome_ = r == billwise::SaveResult::Saved ? Outcome::Saved : Outcome::Failed;

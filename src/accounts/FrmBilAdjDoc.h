@@ -58,6 +58,7 @@ protected:
 private:
     void refresh();
     void refreshLabels();
+    void showRefusedRow();
     void beginCellEdit(int key, const QString& text);
     bool commitCell();
     bool previewKey(QKeyEvent* ke);

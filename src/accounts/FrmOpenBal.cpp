@@ -7,6 +7,7 @@
 #include "common/LibFun01.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/CellEditors.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/WorkContext.h"
@@ -143,18 +144,16 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : QWidget(parent)
 
     kit::InstallFormKeys(this);
     kit::SetKeyPreview(this, [this](QKeyEvent* ke) { return previewKey(ke); });
+    // The cell combos drop their lists when they open; a name or side chosen
+    // there is taken as Enter takes it.
+    kit::DropDownOnFocus(cmbAct, [this] { commitAccountName(); });
+    kit::DropDownOnFocus(cmbDrCr, [this] { commitDrCr(); });
     connect(CmdSave, &QPushButton::clicked, this, [this] { CmdSave_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); });
     connect(cmdGetStkVal, &QPushButton::clicked, this, [this] { cmdGetStkVal_Click(); });
     connect(txtOpStkVal, &QLineEdit::textChanged, this, [this] { diffFromLabels(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        // An editor left for another control of this window (not a message
-        // box over it, not its own list) just hides.
-        if (!old || !now || !isAncestorOf(now)) return;
-        for (QWidget* ed : {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(cmbAct), static_cast<QWidget*>(cmbDrCr)})
-            if ((old == ed || ed->isAncestorOf(old)) && ed->isVisible() && now != ed && !ed->isAncestorOf(now)) ed->hide();
-    });
+    kit::HideEditorsOnLeave(this, {txtGrid, cmbAct, cmbDrCr});
     connect(Fg, &QTableWidget::currentCellChanged, this, [this](int r, int col, int pr, int pc) {
         if (pr >= 1 && pc >= 1)
             if (QTableWidgetItem* it = Fg->item(pr, pc)) it->setBackground(Qt::white);
@@ -348,41 +347,21 @@ void FrmOpenBal::openEditor(int key, const QString& text)
     editRow_ = row;
     editCol_ = col;
     const QRect r = Fg->CellRect(row, col);
-    if (col == cName || col == cDrCr) {
-        QComboBox* cb = col == cName ? cmbAct : cmbDrCr;
-        cb->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), cb->sizeHint().height()));
-        cb->show();
-        cb->raise();
-        if (col == cName) {
-            const int i = cmbAct->findData(Fg->TextMatrix(row, cActId).toLongLong());
-            if (i >= 0) cmbAct->setCurrentIndex(i);
-            cb->setFocus();
-            if (key == 32) cmbAct->setEditText(cell);
-            else if (key == 8) cmbAct->setEditText(cell.left(cell.size() - 1));
-            else cmbAct->setEditText(text);
-            cmbAct->lineEdit()->end(false);
-            return;
-        } else {
-            const QString want = key == 32 ? cell : key == 8 ? cell.left(cell.size() - 1) : text;
-            const int i = cmbDrCr->findText(want, Qt::MatchStartsWith);
-            cmbDrCr->setCurrentIndex(i >= 0 ? i : cmbDrCr->currentIndex());
-        }
-        cb->setFocus();
+    if (col == cName) {
+        kit::OpenListEditor(cmbAct, r, key, cell, text, Fg->TextMatrix(row, cActId).toLongLong());
         return;
     }
-    txtGrid->setGeometry(r);
-    txtGrid->show();
-    txtGrid->raise();
-    txtGrid->setFocus();
-    if (key == 32) {
-        txtGrid->setText(cell);
-        txtGrid->selectAll();
+    if (col == cDrCr) {
+        kit::PlaceOverCell(cmbDrCr, r);
+        cmbDrCr->show();
+        cmbDrCr->raise();
+        const QString want = key == 32 ? cell : key == 8 ? cell.left(cell.size() - 1) : text;
+        const int i = cmbDrCr->findText(want, Qt::MatchStartsWith);
+        cmbDrCr->setCurrentIndex(i >= 0 ? i : cmbDrCr->currentIndex());
+        cmbDrCr->setFocus();
         return;
     }
-    if (key == 8) txtGrid->setText(cell.left(cell.size() - 1));
-    else if (col == cAmt && !(key >= 46 && key <= 57)) txtGrid->clear();
-    else txtGrid->setText(text);
-    txtGrid->end(false);
+    kit::OpenTextEditor(txtGrid, r, key, cell, text, col == cAmt);
 }
 
 void FrmOpenBal::commitText()

@@ -6,6 +6,7 @@
 #include "common/QAUtil01.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/CellEditors.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "shell/WorkContext.h"
@@ -126,13 +127,13 @@ frmOpBalDEt::frmOpBalDEt(FrmOpenBal* opener) : QDialog(opener, Qt::Dialog | Qt::
 
     kit::InstallFormKeys(this);
     kit::SetKeyPreview(this, [this](QKeyEvent* ke) { return previewKey(ke); });
+    // The type list drops down when its box opens; a type chosen there is
+    // taken as Enter takes it, and leaving the box checks what it holds.
+    kit::DropDownOnFocus(cboDocType, [this] { commitType(false); });
+    kit::OnValidate(cboDocType, [this] { return committingType_ || !cboDocType->isVisible() || commitType(true); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (!old || !now || !isAncestorOf(now)) return;
-        for (QWidget* ed : {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(DTPDocDate)})
-            if ((old == ed || ed->isAncestorOf(old)) && ed->isVisible() && now != ed && !ed->isAncestorOf(now)) ed->hide();
-    });
+    kit::HideEditorsOnLeave(this, {txtGrid, DTPDocDate});
     connect(fg, &QTableWidget::currentCellChanged, this, [this](int r, int, int pr, int) {
         if (busy_ || pr < 1 || r == pr || pr >= fg->Rows()) return;
         if (!rowLeaveCheck(pr)) {
@@ -245,15 +246,20 @@ QString frmOpBalDEt::check() const
     return openbal::OpenBalEngine::CheckBills(Val(lblOpAmt->text()), lblDrCr1->text(), gridBills());
 }
 
-void frmOpBalDEt::cmdOk_Click()
+// The editors closed and the totals made again: whether the bills fit the
+// opening (what does not is said).
+bool frmOpBalDEt::billsFit()
 {
     hideEditors();
     OpDetCalNet();
     const QString msg = check();
-    if (!msg.isEmpty()) {
-        MsgBox(msg, vb::Information, kValidation);
-        return;
-    }
+    if (!msg.isEmpty()) MsgBox(msg, vb::Information, kValidation);
+    return msg.isEmpty();
+}
+
+void frmOpBalDEt::cmdOk_Click()
+{
+    if (!billsFit()) return;
     const long actId = static_cast<long>(Val(lblActId->text()));
     opener_->engine().SetBills(actId, gridBills(), removed_);
     const int row = opener_->Fg->Row();
@@ -261,16 +267,17 @@ void frmOpBalDEt::cmdOk_Click()
     accept();
 }
 
+void frmOpBalDEt::done(int r)
+{
+    // However the window goes, a break-up that does not fit the opening is
+    // said once more; the window still goes.
+    billsFit();
+    QDialog::done(r);
+}
+
 void frmOpBalDEt::cmdCancel_Click()
 {
-    hideEditors();
-    OpDetCalNet();
-    const QString msg = check();
-    if (!msg.isEmpty()) {
-        MsgBox(msg, vb::Information, kValidation);
-        return;
-    }
-    reject();
+    if (billsFit()) reject();
 }
 
 // ------------------------------------------------------------------ editing
@@ -339,18 +346,11 @@ void frmOpBalDEt::openEditor(int key, const QString& text)
     editCol_ = col;
     const QRect r = fg->CellRect(row, col);
     if (col == cType) {
-        cboDocType->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), cboDocType->sizeHint().height()));
-        cboDocType->show();
-        cboDocType->raise();
-        const int i = cboDocType->findData(fg->TextMatrix(row, cDocId).toLongLong());
-        if (i >= 0) cboDocType->setCurrentIndex(i);
-        cboDocType->setFocus();
-        cboDocType->setEditText(key == 32 ? cell : key == 8 ? cell.left(cell.size() - 1) : text);
-        cboDocType->lineEdit()->end(false);
+        kit::OpenListEditor(cboDocType, r, key, cell, text, fg->TextMatrix(row, cDocId).toLongLong());
         return;
     }
     if (col == cDate || col == cDue) {
-        DTPDocDate->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), DTPDocDate->sizeHint().height()));
+        kit::PlaceOverCell(DTPDocDate, r);
         if (key == 32) {
             const QDate d = cellDate(cell);
             DTPDocDate->setDate(d.isValid() ? d : QDate::currentDate());
@@ -360,19 +360,7 @@ void frmOpBalDEt::openEditor(int key, const QString& text)
         DTPDocDate->setFocus();
         return;
     }
-    txtGrid->setGeometry(r);
-    txtGrid->show();
-    txtGrid->raise();
-    txtGrid->setFocus();
-    if (key == 32) {
-        txtGrid->setText(cell);
-        txtGrid->selectAll();
-        return;
-    }
-    if (key == 8) txtGrid->setText(cell.left(cell.size() - 1));
-    else if (col == cAmt && !(key >= 46 && key <= 57)) txtGrid->clear();
-    else txtGrid->setText(text);
-    txtGrid->end(false);
+    kit::OpenTextEditor(txtGrid, r, key, cell, text, col == cAmt);
 }
 
 void frmOpBalDEt::commitText()
@@ -416,12 +404,21 @@ void frmOpBalDEt::commitDate()
 
 bool frmOpBalDEt::commitType(bool leaving)
 {
+    // Hiding the box moves the focus, which must not check it a second time.
+    committingType_ = true;
+    const bool ok = takeType(leaving);
+    committingType_ = false;
+    return ok;
+}
+
+bool frmOpBalDEt::takeType(bool leaving)
+{
     const int row = editRow_;
     const QString name = cboDocType->currentText();
     if (name.trimmed().isEmpty()) {
         cboDocType->hide();
         removeRow(row);
-        fg->setFocus();
+        if (!leaving) fg->setFocus();
         return true;
     }
     int docId = 0;
@@ -442,7 +439,7 @@ bool frmOpBalDEt::commitType(bool leaving)
                         : QStringLiteral("The following Document not found in master.")) +
                    QChar(13) + name,
                vb::Information, QStringLiteral("Informative message"));
-        cboDocType->setFocus();
+        if (!leaving) cboDocType->setFocus();   // on leaving, the refused check gives it back
         return false;
     }
     const long ref = static_cast<long>(Val(fg->TextMatrix(row, cRef)));
@@ -450,7 +447,7 @@ bool frmOpBalDEt::commitType(bool leaving)
     if (auto it = stored_.find(ref); ref && it != stored_.end() && it->second.settled > 0 && eff != it->second.actEffect) {
         MsgBox(QStringLiteral("Other documents settled amounts against this bill; its side cannot change."), vb::Information,
                kValidation);
-        cboDocType->setFocus();
+        if (!leaving) cboDocType->setFocus();   // on leaving, the refused check gives it back
         return false;
     }
     fg->SetTextMatrix(row, cType, found);
@@ -459,8 +456,11 @@ bool frmOpBalDEt::commitType(bool leaving)
     fg->SetTextMatrix(row, cDrCr, eff == 1 ? QStringLiteral("Dr") : eff == 2 ? QStringLiteral("Cr") : QString());
     if (!fg->TextMatrix(fg->Rows() - 1, cDocId).isEmpty()) fg->SetRows(fg->Rows() + 1);
     cboDocType->hide();
-    fg->setFocus();
-    fg->setCurrentCell(row, cPref);
+    if (!leaving) {
+        // Left for another control: the focus stays where the user sent it.
+        fg->setFocus();
+        fg->setCurrentCell(row, cPref);
+    }
     OpDetCalNet();
     return true;
 }

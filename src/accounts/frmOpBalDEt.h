@@ -44,16 +44,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void done(int r) override;
 
 private:
     void calc(bool typed);
     QString check() const;
+    bool billsFit();
     std::vector<openbal::OpeningBill> gridBills() const;
     bool previewKey(QKeyEvent* ke);
     void openEditor(int key, const QString& text);
     void commitText();
     void commitDate();
     bool commitType(bool leaving);
+    bool takeType(bool leaving);
     void removeRow(int row);
     bool rowLeaveCheck(int row);
     void hideEditors();
@@ -64,6 +67,7 @@ private:
     std::vector<std::pair<int, QString>> types_;
     int editRow_ = -1, editCol_ = -1;
     bool busy_ = false;
+    bool committingType_ = false;
 
     QLineEdit* txtGrid = nullptr;
     QComboBox* cboDocType = nullptr;

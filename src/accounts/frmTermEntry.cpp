@@ -5,11 +5,11 @@
 #include "platform/db/LockMessage.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
+#include "platform/ui/MasterForms.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 frmTermEntry::frmTermEntry(frmTermMaster* master) : QDialog(master)
 {
@@ -26,21 +26,9 @@ frmTermEntry::frmTermEntry(frmTermMaster* master) : QDialog(master)
     kit::Place(txtTerm, 1320, 200, 3500, 330);
     txtTerm->setMaxLength(50);
     kit::DropApostrophe(txtTerm);
-    lblTerm1Id = new QLabel(this);
-    kit::Name(lblTerm1Id, QStringLiteral("lblTerm1Id"));
-    lblTerm1Id->hide();
-    const char* captions[2] = {"&Save", "&Cancel"};
-    for (int i = 0; i < 2; ++i) {
-        Command1[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        kit::Name(Command1[i], QStringLiteral("Command1"), i);
-        kit::Place(Command1[i], 2400 + i * 1250, 800, 1150, 400);
-        Command1[i]->setAutoDefault(false);
-    }
-    kit::SetCausesValidation(Command1[1], false);
-    connect(Command1[0], &QPushButton::clicked, this, &frmTermEntry::save);
-    connect(Command1[1], &QPushButton::clicked, this, &QDialog::reject);
+    lblTerm1Id = kit::BuildEntryButtons(this, 2400, 800, [this] { save(); }, Command1);
+    kit::FocusOnShow(this, txtTerm);
     kit::OnValidate(txtTerm, [this] { return validateTerm(); });
-    kit::InstallFormKeys(this);
 
     cn_ = master->cnMstTerm;
     const QString id = master->lblTermId->text().trimmed();
@@ -48,15 +36,6 @@ frmTermEntry::frmTermEntry(frmTermMaster* master) : QDialog(master)
         lblTerm1Id->setText(id);
         txtTerm->setText(terms::TermName(*cn_, id.toLongLong()));
     }
-}
-
-void frmTermEntry::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    QTimer::singleShot(0, txtTerm, [this] {
-        txtTerm->setFocus(Qt::OtherFocusReason);
-        txtTerm->selectAll();
-    });
 }
 
 long long frmTermEntry::editedId() const { return lblTerm1Id->text().trimmed().toLongLong(); }

@@ -14,9 +14,6 @@ class frmTermEntry : public QDialog {
 public:
     explicit frmTermEntry(frmTermMaster* master);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     bool validateTerm();   // the duplicate test on leaving the box
     void save();

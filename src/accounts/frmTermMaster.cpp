@@ -6,12 +6,11 @@
 #include "platform/db/LockMessage.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
+#include "platform/ui/MasterForms.h"
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/WorkContext.h"
 
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,43 +26,11 @@ frmTermMaster::frmTermMaster(QWidget* parent) : QWidget(parent)
     kit::Place(this, 3000, 1000, 5580, 6135);
     kit::SetFixedBorder(this);   // fixed border, no maximise button
 
-    lvwTermMst = new ListView(this);
-    kit::Name(lvwTermMst, QStringLiteral("lvwTermMst"));
-    kit::Place(lvwTermMst, 120, 120, 5220, 4800);
-    lvwTermMst->SetHeaders({QStringLiteral("Sr. No."), QStringLiteral("Term Name"), QStringLiteral("Term Id")}, {1000, 3900, 0});
-    kit::SetTag(lvwTermMst, QStringLiteral("NOENTER"));
+    kit::BuildListMaster(this, {QStringLiteral("Sr. No."), QStringLiteral("Term Name"), QStringLiteral("Term Id")}, {1000, 3900, 0},
+                         {5220, 120, 1050, 1000},
+                         {[this] { newTerm(); }, [this] { editTerm(); }, [this] { deleteTerm(); }, [this] { printTerms(); }},
+                         lvwTermMst, Command1, lblTermId);
     lvwTermMst->SetGridLines(true);
-
-    const char* captions[5] = {"&New", "&Edit", "&Delete", "&Print", "&Close"};
-    for (int i = 0; i < 5; ++i) {
-        Command1[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        kit::Name(Command1[i], QStringLiteral("Command1"), i);
-        kit::Place(Command1[i], 120 + i * 1050, 5100, 1000, 420);
-    }
-    kit::SetCausesValidation(Command1[4], false);
-    lblTermId = new QLabel(this);
-    kit::Name(lblTermId, QStringLiteral("lblTermId"));
-    lblTermId->hide();
-
-    connect(Command1[0], &QPushButton::clicked, this, &frmTermMaster::newTerm);
-    connect(Command1[1], &QPushButton::clicked, this, &frmTermMaster::editTerm);
-    connect(Command1[2], &QPushButton::clicked, this, &frmTermMaster::deleteTerm);
-    connect(Command1[3], &QPushButton::clicked, this, &frmTermMaster::printTerms);
-    connect(Command1[4], &QPushButton::clicked, this, &QWidget::close);
-    // A click on a column heading sorts by that column, ascending.
-    lvwTermMst->header()->setSectionsClickable(true);
-    connect(lvwTermMst->header(), &QHeaderView::sectionClicked, this, [this](int col) {
-        lvwTermMst->setSortingEnabled(true);
-        lvwTermMst->sortItems(col, Qt::AscendingOrder);
-    });
-    kit::InstallFormKeys(this);
-    kit::SetKeyPreview(this, [this](QKeyEvent* e) {
-        if (e->type() == QEvent::KeyPress && e->key() == Qt::Key_Delete && focusWidget() == lvwTermMst) {
-            deleteTerm();
-            return true;
-        }
-        return false;
-    });
 
     try {
         cnMstTerm = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
@@ -95,10 +62,7 @@ void frmTermMaster::FillList()
     int sr = 0;
     for (const terms::Term& t : list)
         lvwTermMst->AddItem({QString::number(++sr), t.TermName, QString::number(t.TermId)}, QString::number(t.TermId));
-    if (lvwTermMst->topLevelItemCount() > 0) lvwTermMst->setCurrentItem(lvwTermMst->topLevelItem(0));
-    const bool any = lvwTermMst->topLevelItemCount() > 0;
-    Command1[1]->setEnabled(any);
-    Command1[2]->setEnabled(any);
+    kit::ListMasterFilled(lvwTermMst, Command1);
 }
 
 void frmTermMaster::showEntry()

@@ -16,16 +16,6 @@
 
 REGISTER_WINDOW(rptBWOST);
 
-namespace {
-QRadioButton* radio(QWidget* parent, const QString& name, const QString& text, int l, int t, int w)
-{
-    auto* b = new QRadioButton(text, parent);
-    kit::Name(b, name);
-    kit::Place(b, l, t, w, 285);
-    return b;
-}
-} // namespace
-
 rptBWOST::rptBWOST(QWidget* parent)
     : BillWiseReport(QStringLiteral("rptBWOST"), QStringLiteral("Bill Wise Adjustment Report"), 6435, 6000, parent)
 {

@@ -17,16 +17,6 @@
 
 REGISTER_WINDOW(rptBWOSTGrp);
 
-namespace {
-QRadioButton* radio(QWidget* parent, const QString& name, const QString& text, int l, int t, int w)
-{
-    auto* b = new QRadioButton(text, parent);
-    kit::Name(b, name);
-    kit::Place(b, l, t, w, 285);
-    return b;
-}
-} // namespace
-
 rptBWOSTGrp::rptBWOSTGrp(QWidget* parent)
     : BillWiseReport(QStringLiteral("rptBWOSTGrp"), QStringLiteral("Bill Wise Adjustment - Group"), 6015, 5610, parent)
 {
@@ -54,47 +44,12 @@ rptBWOSTGrp::rptBWOSTGrp(QWidget* parent)
               {Ctx().NewId});
 }
 
-bool rptBWOSTGrp::lookUpCode()
+BillWiseReport::LookUpSql rptBWOSTGrp::lookUpSql() const
 {
-    if (!mst_) return true;
-    const long id = static_cast<long>(GetValue(*mst_, QStringLiteral("SELECT ActGrpId FROM ActGrpMst WHERE NewId = ? AND "
-                                                                     "upper(trim(ActGrpCode)) = upper(trim(?))"),
-                                               {Ctx().NewId, txtActCode->text()})
-                                          .toLongLong());
-    if (id == 0) {
-        MsgBox(QStringLiteral("There is no Account with this code!"), vb::Exclamation, QStringLiteral("Validation message"));
-        txtActCode->selectAll();
-        return false;
-    }
-    kit::SetTag(txtActCode, QString::number(id));
-    kit::SetTag(cmbActName, QString::number(id));
-    cmbActName->setEditText(
-        GetValue(*mst_, QStringLiteral("SELECT ActGrpName FROM ActGrpMst WHERE ActGrpId = ?"), {id}).toString());
-    return true;
-}
-
-bool rptBWOSTGrp::lookUpName()
-{
-    const QString name = cmbActName->currentText();
-    if (name.trimmed().isEmpty()) {
-        txtActCode->clear();
-        kit::SetTag(txtActCode, QString());
-        kit::SetTag(cmbActName, QString());
-        return true;
-    }
-    if (!mst_) return true;
-    const long id = static_cast<long>(GetValue(*mst_, QStringLiteral("SELECT ActGrpId FROM ActGrpMst WHERE NewId = ? AND "
-                                                                     "upper(trim(ActGrpName)) = upper(trim(?))"),
-                                               {Ctx().NewId, name})
-                                          .toLongLong());
-    if (id == 0) {
-        MsgBox(QStringLiteral("There is no Account with this name!"), vb::Exclamation, QStringLiteral("Validation message"));
-        return false;
-    }
-    kit::SetTag(txtActCode, QString::number(id));
-    kit::SetTag(cmbActName, QString::number(id));
-    txtActCode->setText(GetValue(*mst_, QStringLiteral("SELECT ActGrpCode FROM ActGrpMst WHERE ActGrpId = ?"), {id}).toString());
-    return true;
+    return {QStringLiteral("SELECT ActGrpId FROM ActGrpMst WHERE NewId = ? AND upper(trim(ActGrpCode)) = upper(trim(?))"),
+            QStringLiteral("SELECT ActGrpId FROM ActGrpMst WHERE NewId = ? AND upper(trim(ActGrpName)) = upper(trim(?))"),
+            QStringLiteral("SELECT ActGrpCode FROM ActGrpMst WHERE ActGrpId = ?"),
+            QStringLiteral("SELECT ActGrpName FROM ActGrpMst WHERE ActGrpId = ?"), QString()};
 }
 
 int rptBWOSTGrp::fill(const bwrpt::Conns& c, long runId)

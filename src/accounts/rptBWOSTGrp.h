@@ -12,8 +12,7 @@ protected:
     int fill(const bwrpt::Conns& c, long runId) override;
     QString templateName() const override { return QStringLiteral("rptBillWisGrp.rpt"); }
     void setFormulas() override;
-    bool lookUpCode() override;
-    bool lookUpName() override;
+    LookUpSql lookUpSql() const override;
 
 private:
     DateBox* DTPFrDt;

@@ -35,6 +35,14 @@ BillWiseReport::BillWiseReport(const QString& name, const QString& caption, int 
     }
 }
 
+QRadioButton* BillWiseReport::radio(QWidget* parent, const QString& name, const QString& text, int l, int t, int w)
+{
+    auto* b = new QRadioButton(text, parent);
+    kit::Name(b, name);
+    kit::Place(b, l, t, w, 285);
+    return b;
+}
+
 void BillWiseReport::buildCommon(const QString& accountLabel, int destTop)
 {
     kit::Place(new QLabel(accountLabel, this), 120, 180, 1300, 285);
@@ -61,15 +69,9 @@ void BillWiseReport::buildCommon(const QString& accountLabel, int destTop)
     auto* dest = new QGroupBox(QStringLiteral("Destination"), this);
     kit::Name(dest, QStringLiteral("fraDestination"));
     kit::Place(dest, 120, destTop, 3000, 1500);
-    optScreen = new QRadioButton(QStringLiteral("&Screen"), dest);
-    kit::Name(optScreen, QStringLiteral("optScreen"));
-    kit::Place(optScreen, 120, 270, 1300, 285);
-    optPrinter = new QRadioButton(QStringLiteral("&Printer"), dest);
-    kit::Name(optPrinter, QStringLiteral("optPrinter"));
-    kit::Place(optPrinter, 1500, 270, 1300, 285);
-    optFile = new QRadioButton(QStringLiteral("&File"), dest);
-    kit::Name(optFile, QStringLiteral("optFile"));
-    kit::Place(optFile, 120, 630, 1300, 285);
+    optScreen = radio(dest, QStringLiteral("optScreen"), QStringLiteral("&Screen"), 120, 270, 1300);
+    optPrinter = radio(dest, QStringLiteral("optPrinter"), QStringLiteral("&Printer"), 1500, 270, 1300);
+    optFile = radio(dest, QStringLiteral("optFile"), QStringLiteral("&File"), 120, 630, 1300);
     txtFileName = new QLineEdit(dest);
     kit::Name(txtFileName, QStringLiteral("txtFileName"));
     kit::Place(txtFileName, 120, 990, 2760, 315);
@@ -78,12 +80,8 @@ void BillWiseReport::buildCommon(const QString& accountLabel, int destTop)
     fraPrintMode = new QGroupBox(QStringLiteral("Print Mode"), this);
     kit::Name(fraPrintMode, QStringLiteral("fraPrintMode"));
     kit::Place(fraPrintMode, 3240, destTop, kit::ToTwips(width()) - 3390, 1500);
-    optTextMode = new QRadioButton(QStringLiteral("&Text Mode"), fraPrintMode);
-    kit::Name(optTextMode, QStringLiteral("optTextMode"));
-    kit::Place(optTextMode, 120, 250, 2200, 285);
-    optWinMode = new QRadioButton(QStringLiteral("&Window Mode"), fraPrintMode);
-    kit::Name(optWinMode, QStringLiteral("optWinMode"));
-    kit::Place(optWinMode, 120, 540, 2200, 285);
+    optTextMode = radio(fraPrintMode, QStringLiteral("optTextMode"), QStringLiteral("&Text Mode"), 120, 250, 2200);
+    optWinMode = radio(fraPrintMode, QStringLiteral("optWinMode"), QStringLiteral("&Window Mode"), 120, 540, 2200);
     chSelPg = new QCheckBox(QStringLiteral("Selected Pages"), fraPrintMode);
     kit::Name(chSelPg, QStringLiteral("chSelPg"));
     kit::Place(chSelPg, 120, 830, 2200, 285);
@@ -224,22 +222,34 @@ void BillWiseReport::closeEvent(QCloseEvent* e)
 
 long BillWiseReport::chosenId() const { return static_cast<long>(Val(kit::Tag(txtActCode))); }
 
+BillWiseReport::LookUpSql BillWiseReport::lookUpSql() const
+{
+    return {QStringLiteral("SELECT ActId FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? AND ActMst.ActGrpId = "
+                           "ActGrpMst.ActGrpId AND upper(trim(ActUsrCode1)) = upper(trim(?))"),
+            QStringLiteral("SELECT ActId FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? AND ActMst.ActGrpId = "
+                           "ActGrpMst.ActGrpId AND upper(trim(ActName)) = upper(trim(?))"),
+            QStringLiteral("SELECT ActUsrCode1 FROM ActMst WHERE ActId = ?"), QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"),
+            QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?")};
+}
+
+QString BillWiseReport::nameTag(const LookUpSql& q, long id) const
+{
+    return q.nameTag.isEmpty() ? QString::number(id) : GetValue(*mst_, q.nameTag, {id}).toString();
+}
+
 bool BillWiseReport::lookUpCode()
 {
     if (!mst_) return true;
-    const long id = static_cast<long>(
-        GetValue(*mst_, QStringLiteral("SELECT ActId FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? AND ActMst.ActGrpId = "
-                                       "ActGrpMst.ActGrpId AND upper(trim(ActUsrCode1)) = upper(trim(?))"),
-                 {Ctx().NewId, txtActCode->text()})
-            .toLongLong());
+    const LookUpSql q = lookUpSql();
+    const long id = static_cast<long>(GetValue(*mst_, q.idByCode, {Ctx().NewId, txtActCode->text()}).toLongLong());
     if (id == 0) {
         MsgBox(QStringLiteral("There is no Account with this code!"), vb::Exclamation, QStringLiteral("Validation message"));
         txtActCode->selectAll();
         return false;
     }
     kit::SetTag(txtActCode, QString::number(id));
-    cmbActName->setEditText(GetValue(*mst_, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {id}).toString());
-    kit::SetTag(cmbActName, GetValue(*mst_, QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {id}).toString());
+    cmbActName->setEditText(GetValue(*mst_, q.nameOf, {id}).toString());
+    kit::SetTag(cmbActName, nameTag(q, id));
     return true;
 }
 
@@ -253,17 +263,14 @@ bool BillWiseReport::lookUpName()
         return true;
     }
     if (!mst_) return true;
-    const long id = static_cast<long>(
-        GetValue(*mst_, QStringLiteral("SELECT ActId FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? AND ActMst.ActGrpId = "
-                                       "ActGrpMst.ActGrpId AND upper(trim(ActName)) = upper(trim(?))"),
-                 {Ctx().NewId, name})
-            .toLongLong());
+    const LookUpSql q = lookUpSql();
+    const long id = static_cast<long>(GetValue(*mst_, q.idByName, {Ctx().NewId, name}).toLongLong());
     if (id == 0) {
         MsgBox(QStringLiteral("There is no Account with this name!"), vb::Exclamation, QStringLiteral("Validation message"));
         return false;
     }
     kit::SetTag(txtActCode, QString::number(id));
-    txtActCode->setText(GetValue(*mst_, QStringLiteral("SELECT ActUsrCode1 FROM ActMst WHERE ActId = ?"), {id}).toString());
-    kit::SetTag(cmbActName, GetValue(*mst_, QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {id}).toString());
+    txtActCode->setText(GetValue(*mst_, q.codeOf, {id}).toString());
+    kit::SetTag(cmbActName, nameTag(q, id));
     return true;
 }

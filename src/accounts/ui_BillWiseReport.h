@@ -34,6 +34,8 @@ protected:
     // Builds the common controls; top: where the first frame below the date starts.
     void buildCommon(const QString& accountLabel, int destTop);
     void fillNames(const QString& sql, const db::Params& p);
+    // An option button named name in parent, at l, t, w wide (twips).
+    static QRadioButton* radio(QWidget* parent, const QString& name, const QString& text, int l, int t, int w);
 
     // What each dialog adds.
     virtual bool validateRun() { return true; }
@@ -41,9 +43,15 @@ protected:
     virtual int fill(const bwrpt::Conns& c, long runId) = 0;
     virtual QString templateName() const = 0;
     virtual void setFormulas() = 0;
-    // The account boxes: code and name looked up in the masters file.
-    virtual bool lookUpCode();
-    virtual bool lookUpName();
+    // The account boxes: code and name looked up in the masters file. The
+    // look-ups take the company and the text typed (the first two) or the
+    // id found; the name box's tag is the id itself when nameTag is empty.
+    struct LookUpSql {
+        QString idByCode, idByName, codeOf, nameOf, nameTag;
+    };
+    virtual LookUpSql lookUpSql() const;
+    bool lookUpCode();
+    bool lookUpName();
     long chosenId() const;
     // The company formulas 1 to 6 and the date formula 8.
     void companyFormulas();
@@ -69,4 +77,5 @@ protected:
 
 private:
     void destinationChanged();
+    QString nameTag(const LookUpSql& q, long id) const;
 };

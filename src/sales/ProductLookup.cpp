@@ -16,6 +16,36 @@ std::vector<LookupItem> list(db::Connection& cn, const QString& sql, const db::P
     return out;
 }
 
+// A code table of the masters file: its id column and its text column.
+struct CodeTable {
+    const char* table;
+    const char* id;
+    const char* text;
+};
+constexpr CodeTable kUnits{"UnitMst", "UnitId", "UnitSName"};
+constexpr CodeTable kPacks{"PackMst", "TypeId", "PackType"};
+
+// The SQL names come from the tables above, never from input.
+QString textById(db::Connection& cn, const CodeTable& t, long v)
+{
+    return GetValue(cn, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(QLatin1String(t.text), QLatin1String(t.table), QLatin1String(t.id)),
+                    {id(v)})
+        .toString();
+}
+
+long idByText(db::Connection& cn, const CodeTable& t, const QString& text)
+{
+    return idOf(GetValue(cn,
+                         QStringLiteral("SELECT %1 FROM %2 WHERE upper(trim(%3)) = upper(trim(?))")
+                             .arg(QLatin1String(t.id), QLatin1String(t.table), QLatin1String(t.text)),
+                         {text}));
+}
+
+std::vector<LookupItem> listOf(db::Connection& cn, const CodeTable& t)
+{
+    return list(cn, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1, %2").arg(QLatin1String(t.text), QLatin1String(t.id), QLatin1String(t.table)));
+}
+
 } // namespace
 
 long GetPrdIdByCode(db::Connection& cnMst, int newId, const QString& code)
@@ -50,34 +80,14 @@ std::vector<LookupItem> GetPrdList(db::Connection& cnMst, int newId)
     return list(cnMst, QStringLiteral("SELECT PrdName, PrdId FROM PrdMst WHERE NewId = ? ORDER BY PrdName, PrdId"), {newId});
 }
 
-QString GetUnitSName(db::Connection& cnMst, long unitId)
-{
-    return GetValue(cnMst, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {id(unitId)}).toString();
-}
+QString GetUnitSName(db::Connection& cnMst, long unitId) { return textById(cnMst, kUnits, unitId); }
 
-long GetUnitIdByName(db::Connection& cnMst, const QString& shortName)
-{
-    return idOf(GetValue(cnMst, QStringLiteral("SELECT UnitId FROM UnitMst WHERE upper(trim(UnitSName)) = upper(trim(?))"),
-                         {shortName}));
-}
+long GetUnitIdByName(db::Connection& cnMst, const QString& shortName) { return idByText(cnMst, kUnits, shortName); }
 
-std::vector<LookupItem> GetUnitList(db::Connection& cnMst)
-{
-    return list(cnMst, QStringLiteral("SELECT UnitSName, UnitId FROM UnitMst ORDER BY UnitSName, UnitId"));
-}
+std::vector<LookupItem> GetUnitList(db::Connection& cnMst) { return listOf(cnMst, kUnits); }
 
-QString GetPackType(db::Connection& cnMst, long typeId)
-{
-    return GetValue(cnMst, QStringLiteral("SELECT PackType FROM PackMst WHERE TypeId = ?"), {id(typeId)}).toString();
-}
+QString GetPackType(db::Connection& cnMst, long typeId) { return textById(cnMst, kPacks, typeId); }
 
-long GetPackIdByName(db::Connection& cnMst, const QString& packType)
-{
-    return idOf(GetValue(cnMst, QStringLiteral("SELECT TypeId FROM PackMst WHERE upper(trim(PackType)) = upper(trim(?))"),
-                         {packType}));
-}
+long GetPackIdByName(db::Connection& cnMst, const QString& packType) { return idByText(cnMst, kPacks, packType); }
 
-std::vector<LookupItem> GetPackList(db::Connection& cnMst)
-{
-    return list(cnMst, QStringLiteral("SELECT PackType, TypeId FROM PackMst ORDER BY PackType, TypeId"));
-}
+std::vector<LookupItem> GetPackList(db::Connection& cnMst) { return listOf(cnMst, kPacks); }

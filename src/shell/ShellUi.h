@@ -1,5 +1,6 @@
 #pragma once
 // Small construction helpers of the shell's windows.
+#include "platform/db/Connection.h"
 #include "platform/ui/Kit.h"
 
 #include <QEvent>
@@ -15,6 +16,8 @@ template <class T> T* Make(QWidget* parent, const char* name)
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
+// A database error as the shell's windows show it: its code, then its text.
+inline QString ErrorText(const db::Error& e) { return QString::number(e.code()) + QLatin1Char(' ') + e.message(); }
 // Closes a window, and its MDI frame when it has one.
 inline void CloseWindow(QWidget* w)
 {

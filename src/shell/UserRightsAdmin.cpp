@@ -5,6 +5,17 @@
 
 namespace rights {
 
+namespace {
+// The first column of every row of sql.
+QStringList column(db::Connection& cn, const QString& sql, const db::Params& params = {}, bool trimmed = false)
+{
+    QStringList out;
+    db::Recordset rs = cn.Query(sql, params);
+    while (rs.next()) out << (trimmed ? rs.Field(0).toString().trimmed() : rs.Field(0).toString());
+    return out;
+}
+} // namespace
+
 QString CleanCaption(const QString& caption)
 {
     QString out;
@@ -18,10 +29,7 @@ QString CleanCaption(const QString& caption)
 
 QStringList UserNames(db::Connection& sec)
 {
-    QStringList out;
-    db::Recordset rs = sec.Query(QStringLiteral("select UserName from USERMST order by rowid"));
-    while (rs.next()) out << rs["UserName"].toString();
-    return out;
+    return column(sec, QStringLiteral("select UserName from USERMST order by rowid"));
 }
 
 long long FindUserId(db::Connection& sec, const QString& name)
@@ -32,11 +40,8 @@ long long FindUserId(db::Connection& sec, const QString& name)
 
 QStringList GrantedMenus(db::Connection& sec, long long userId, const QString& secCd, int newId)
 {
-    QStringList out;
-    db::Recordset rs = sec.Query(QStringLiteral("select MenuName from UserRights where UserId = ? and SecCd = ? and NewId = ? order by UserRightsId"),
-                                 {userId, secCd, newId});
-    while (rs.next()) out << rs["MenuName"].toString().trimmed();
-    return out;
+    return column(sec, QStringLiteral("select MenuName from UserRights where UserId = ? and SecCd = ? and NewId = ? order by UserRightsId"),
+                  {userId, secCd, newId}, true);
 }
 
 void DeleteRights(db::Connection& sec, long long userId, const QString& secCd, int newId)
@@ -73,10 +78,7 @@ const std::vector<Level>& Levels()
 
 QStringList ShortNames(db::Connection& sys)
 {
-    QStringList out;
-    db::Recordset rs = sys.Query(QStringLiteral("select UserSName from UserMst where coalesce(trim(UserSName), '') <> '' order by UserSName"));
-    while (rs.next()) out << rs["UserSName"].toString();
-    return out;
+    return column(sys, QStringLiteral("select UserSName from UserMst where coalesce(trim(UserSName), '') <> '' order by UserSName"));
 }
 
 long long FindUserBySName(db::Connection& sys, const QString& sname, QString* userName)

@@ -30,7 +30,6 @@ QLineEdit* row(QWidget* parent, const char* name, const char* caption, int top, 
     return b;
 }
 
-QString errorText(const db::Error& e) { return QString::number(e.code()) + QLatin1Char(' ') + e.message(); }
 } // namespace
 
 PasswordForm::PasswordForm(const char* name, const char* caption, int passwordLength)
@@ -79,7 +78,7 @@ void PasswordForm::save()
         ok = oldPasswordMatches();
     } catch (const db::Error& e) {
         // An old password that cannot be checked refuses the change.
-        MsgBox(errorText(e), vb::OKOnly, QStringLiteral("Validation error"));
+        MsgBox(shellui::ErrorText(e), vb::OKOnly, QStringLiteral("Validation error"));
         return;
     }
     if (!ok) {
@@ -96,7 +95,7 @@ void PasswordForm::save()
     try {
         write();
     } catch (const db::Error& e) {
-        MsgBox(errorText(e), vb::OKOnly, QStringLiteral("Save Error"));
+        MsgBox(shellui::ErrorText(e), vb::OKOnly, QStringLiteral("Save Error"));
         return;
     }
     saved();
@@ -118,7 +117,7 @@ frmChangePwd::frmChangePwd(QWidget* parent) : PasswordForm("frmChangePwd", "Chan
         cnSecure_ = db::OpenDatabase(Ctx().strSecureDb, db::DbKind::Secure);
         if (auto u = users::ReadUser(*cnSecure_, Ctx().UserId)) txtUsrName->setText(u->UserName);
     } catch (const db::Error& e) {
-        MsgBox(errorText(e), vb::Critical, QStringLiteral("Critical message"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
     }
 }
 

@@ -29,7 +29,6 @@ REGISTER_WINDOW(frmPrdSet);
 
 namespace {
 const QString kMessage = QStringLiteral("Message");
-QString errorText(const db::Error& e) { return QString::number(e.code()) + QLatin1Char(' ') + e.message(); }
 
 template <class T> T* make(QWidget* parent, const char* name, int l, int t, int w, int h)
 {
@@ -300,7 +299,7 @@ void frmPrdSet::load()
             }
         }
     } catch (const db::Error& e) {
-        MsgBox(errorText(e), vb::Critical, QStringLiteral("Critical message"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
     }
 }
 
@@ -312,7 +311,7 @@ void frmPrdSet::loadLines()
         try {
             lines = settings::ReadHeadLines(*Ctx().cnCompSet, Ctx().NewId, docId);
         } catch (const db::Error& e) {
-            MsgBox(errorText(e), vb::Critical, QStringLiteral("Critical message"));
+            MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
         }
     }
     for (int i = 0; i < 5; ++i) TxtLine[i]->setText(lines[i]);
@@ -373,7 +372,7 @@ void frmPrdSet::cmdSave_Click()
         settings::SaveProductCodeFields(*c.cnMst, c.NewId);
         saved << steps[step++];
     } catch (const db::Error& e) {
-        QString text = QStringLiteral("Saving ") + steps[step] + QStringLiteral(" failed: ") + errorText(e) + QLatin1Char('\n');
+        QString text = QStringLiteral("Saving ") + steps[step] + QStringLiteral(" failed: ") + shellui::ErrorText(e) + QLatin1Char('\n');
         text += saved.isEmpty() ? QStringLiteral("No setting was saved.") : QStringLiteral("Saved: ") + saved.join(QStringLiteral("; ")) + QLatin1Char('.');
         MsgBox(text, vb::Critical, kMessage);
         return;

@@ -86,7 +86,7 @@ frmPrnFrmt::frmPrnFrmt(QWidget* parent) : QWidget(parent)
     try {
         cn_ = db::OpenDatabase(Ctx().strFrmtDb, db::DbKind::Frmt);
     } catch (const db::Error& e) {
-        MsgBox(QString::number(e.code()) + QLatin1Char(' ') + e.message(), vb::Critical, QStringLiteral("Critical message"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
     }
 }
 
@@ -115,7 +115,7 @@ void frmPrnFrmt::docChosen()
             txtBottom->setText(QString::number(m->BotMargin));
         }
     } catch (const db::Error& e) {
-        MsgBox(QString::number(e.code()) + QLatin1Char(' ') + e.message(), vb::Critical, QStringLiteral("Critical message"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
     }
 }
 
@@ -131,7 +131,7 @@ void frmPrnFrmt::cmdSave_Click()
     try {
         prnfrmt::SaveMargin(*cn_, kit::ItemData(cmbDocName, cmbDocName->currentIndex()), m);
     } catch (const db::Error& e) {
-        MsgBox(QString::number(e.code()) + QLatin1Char(' ') + e.message(), vb::Critical, QStringLiteral("Save Error"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Save Error"));
         return;
     }
     MsgBox(QStringLiteral("Print Format Setting for selected doument saved."), vb::Information, QStringLiteral("Validation Message"));

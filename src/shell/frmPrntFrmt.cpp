@@ -18,7 +18,6 @@
 REGISTER_WINDOW(frmPrntFrmt);
 
 namespace {
-QString errorText(const db::Error& e) { return QString::number(e.code()) + QLatin1Char(' ') + e.message(); }
 void label(QWidget* p, const char* caption, int l, int t, int w)
 {
     auto* lb = new QLabel(QString::fromLatin1(caption), p);
@@ -81,7 +80,7 @@ frmPrntFrmt::frmPrntFrmt(QWidget* parent) : QWidget(parent)
         lstPrnt->addItems(names);
         lstPrnt->blockSignals(false);
     } catch (const db::Error& e) {
-        MsgBox(errorText(e), vb::Critical, QStringLiteral("Critical message"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
     }
     if (lstPrnt->count() > 0) lstPrnt->setCurrentRow(0);
 }
@@ -116,7 +115,7 @@ void frmPrntFrmt::lstPrnt_Click()
         if (graphics > 0)
             if (auto f = prnfrmt::FindFormat(*cnDat_, graphics)) Label4->setText(QStringLiteral("File: ") + f->FrmtName);
     } catch (const db::Error& e) {
-        MsgBox(errorText(e), vb::Critical, QStringLiteral("Critical message"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
     }
 }
 
@@ -134,7 +133,7 @@ void frmPrntFrmt::cboPrnt_Click()
         Label4->setText(QStringLiteral("File: ") + f->FrmtName);
         txtNewName->setText(prnfrmt::StoredHeading(*cnSet_, docId_, chosenId_));
     } catch (const db::Error& e) {
-        MsgBox(errorText(e), vb::Critical, QStringLiteral("Critical message"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
     }
 }
 
@@ -153,7 +152,7 @@ void frmPrntFrmt::cmdsave_Click()
         }
         prnfrmt::SavePrintFormat(*cnSet_, *cnDat_, Ctx().NewId, *form, itemId(cboPrnt), itemId(cboText), txtNewName->text());
     } catch (const db::Error& e) {
-        MsgBox(errorText(e), vb::Critical, QStringLiteral("Save Error"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Save Error"));
         return;
     }
     MsgBox(QStringLiteral("Record saved"), vb::Information);

@@ -8,6 +8,7 @@
 #include "shell/MDIQel2.h"
 #include "shell/UserRightsAdmin.h"
 #include "shell/WorkContext.h"
+#include "shell/ShellUi.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,7 +19,6 @@ REGISTER_WINDOW(frmRights);
 
 namespace {
 constexpr int kTagRole = Qt::UserRole + 20;
-QString errorText(const db::Error& e) { return QString::number(e.code()) + QLatin1Char(' ') + e.message(); }
 bool isReport(const QString& key) { return key.size() >= 2 && key.at(key.size() - 2).toUpper() == QLatin1Char('R'); }
 } // namespace
 
@@ -79,7 +79,7 @@ frmRights::frmRights(QWidget* parent) : QWidget(parent)
         try {
             cboUsrName->addItems(rights::ShortNames(*cn_));
         } catch (const db::Error& e) {
-            MsgBox(errorText(e), vb::Critical, QStringLiteral("Critical message"));
+            MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
         }
     }
     cboUsrName->setCurrentIndex(-1);
@@ -97,7 +97,7 @@ void frmRights::cnJwlMst()
     try {
         cn_ = db::OpenDatabase(Ctx().strSysDb, db::DbKind::System);
     } catch (const db::Error& e) {
-        MsgBox(errorText(e), vb::Critical, QStringLiteral("Critical message"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
     }
 }
 
@@ -109,7 +109,7 @@ bool frmRights::cboUsrName_Validate()
     try {
         userId_ = rights::FindUserBySName(*cn_, s, &name);
     } catch (const db::Error& e) {
-        MsgBox(errorText(e), vb::Critical, QStringLiteral("Critical message"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
         userId_ = 0;
     }
     lblUsrName->setText(name);
@@ -156,7 +156,7 @@ void frmRights::cmdShow_Click()
             }
         }
     } catch (const db::Error& e) {
-        MsgBox(errorText(e), vb::Critical, QStringLiteral("Critical message"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
     }
     cboRights->setEnabled(true);
     cmdSave->setEnabled(true);
@@ -199,7 +199,7 @@ void frmRights::cmdSave_Click()
     try {
         rights::ReplaceRights(*cn_, userId_, rows);
     } catch (const db::Error& e) {
-        MsgBox(errorText(e), vb::Critical, QStringLiteral("Save Error"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Save Error"));
         return;
     }
     cmdCancel_Click();

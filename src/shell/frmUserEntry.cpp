@@ -2,14 +2,15 @@
 
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
+#include "platform/ui/MasterForms.h"
 #include "shell/UserAdmin.h"
 #include "shell/WorkContext.h"
 #include "shell/frmUserMaster.h"
+#include "shell/ShellUi.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 const QString kValidation = QStringLiteral("Validation Message");
@@ -42,21 +43,9 @@ frmUserEntry::frmUserEntry(frmUserMaster* master) : QDialog(master)
     txtPass->setEchoMode(QLineEdit::Password);
     txtConfirmPass->setEchoMode(QLineEdit::Password);
     kit::DropApostrophe(txtName);
-    lblTerm1Id = new QLabel(this);
-    kit::Name(lblTerm1Id, QStringLiteral("lblTerm1Id"));
-    lblTerm1Id->hide();
-    const char* captions[2] = {"&Save", "&Cancel"};
-    for (int i = 0; i < 2; ++i) {
-        Command1[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        kit::Name(Command1[i], QStringLiteral("Command1"), i);
-        kit::Place(Command1[i], 2900 + i * 1250, 2250, 1150, 400);
-        Command1[i]->setAutoDefault(false);
-    }
-    kit::SetCausesValidation(Command1[1], false);
-    connect(Command1[0], &QPushButton::clicked, this, &frmUserEntry::Save);
-    connect(Command1[1], &QPushButton::clicked, this, &QDialog::reject);
+    lblTerm1Id = kit::BuildEntryButtons(this, 2900, 2250, [this] { Save(); }, Command1);
+    kit::FocusOnShow(this, txtName);
     kit::OnValidate(txtName, [this] { return validateName(); });
-    kit::InstallFormKeys(this);
 
     cn_ = master->cnSecure;
     const QString id = master->lblTermId->text().trimmed();
@@ -69,20 +58,11 @@ frmUserEntry::frmUserEntry(frmUserMaster* master) : QDialog(master)
                 txtSName->setText(u->UserSName);
             }
         } catch (const db::Error& e) {
-            MsgBox(QString::number(e.code()) + QLatin1Char(' ') + e.message(), vb::Critical, QStringLiteral("Critical message"));
+            MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
         }
         // The stored password is a hash: the boxes stay empty, and an edit
         // that leaves both empty keeps the password.
     }
-}
-
-void frmUserEntry::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    QTimer::singleShot(0, txtName, [this] {
-        txtName->setFocus(Qt::OtherFocusReason);
-        txtName->selectAll();
-    });
 }
 
 long long frmUserEntry::editedId() const { return lblTerm1Id->text().trimmed().toLongLong(); }
@@ -93,7 +73,7 @@ bool frmUserEntry::taken(int what, const QString& value)
     try {
         return users::Exists(*cn_, static_cast<users::Unique>(what), value, editedId());
     } catch (const db::Error& e) {
-        MsgBox(QString::number(e.code()) + QLatin1Char(' ') + e.message(), vb::Critical, QStringLiteral("Validation error"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Validation error"));
         return true;
     }
 }
@@ -140,7 +120,7 @@ void frmUserEntry::Save()
     try {
         r = users::SaveUser(*cn_, Ctx().NewId, e);
     } catch (const db::Error& err) {
-        MsgBox(QString::number(err.code()) + QLatin1Char(' ') + err.message(), vb::Critical, QStringLiteral("Save Error"));
+        MsgBox(shellui::ErrorText(err), vb::Critical, QStringLiteral("Save Error"));
         return;
     }
     for (const auto& t : tests)

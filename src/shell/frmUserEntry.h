@@ -24,9 +24,6 @@ public:
 
     void Save();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     bool validateName();
     // The uniqueness test; a read that fails is reported and counts as a hit.

@@ -4,15 +4,15 @@
 #include "platform/db/Schema.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
+#include "platform/ui/MasterForms.h"
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/UserAdmin.h"
 #include "shell/WorkContext.h"
 #include "shell/frmUserEntry.h"
+#include "shell/ShellUi.h"
 
 #include <QEventLoop>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -21,7 +21,7 @@ REGISTER_WINDOW(frmUserMaster);
 namespace {
 void showDbError(const db::Error& e)
 {
-    MsgBox(QString::number(e.code()) + QLatin1Char(' ') + e.message(), vb::Critical, QStringLiteral("Critical message"));
+    MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
 }
 } // namespace
 
@@ -33,42 +33,11 @@ frmUserMaster::frmUserMaster(QWidget* parent) : QWidget(parent)
     kit::Place(this, 2800, 500, 6480, 6135);
     setFixedSize(size());
 
-    lvwTermMst = new ListView(this);
-    kit::Name(lvwTermMst, QStringLiteral("lvwTermMst"));
-    kit::Place(lvwTermMst, 120, 120, 6120, 4800);
-    lvwTermMst->SetHeaders({QStringLiteral("Sr. No."), QStringLiteral("User Name"), QStringLiteral("User Short Name"), QStringLiteral("User Id")},
-                           {700, 2500, 2500, 0});
-    kit::SetTag(lvwTermMst, QStringLiteral("NOENTER"));
-
-    const char* captions[5] = {"&New", "&Edit", "&Delete", "&Print", "&Close"};
-    for (int i = 0; i < 5; ++i) {
-        Command1[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        kit::Name(Command1[i], QStringLiteral("Command1"), i);
-        kit::Place(Command1[i], 180 + i * 1230, 5100, 1150, 420);
-    }
-    kit::SetCausesValidation(Command1[4], false);
-    lblTermId = new QLabel(this);
-    kit::Name(lblTermId, QStringLiteral("lblTermId"));
-    lblTermId->hide();
-
-    connect(Command1[0], &QPushButton::clicked, this, &frmUserMaster::newUser);
-    connect(Command1[1], &QPushButton::clicked, this, &frmUserMaster::editUser);
-    connect(Command1[2], &QPushButton::clicked, this, &frmUserMaster::deleteUser);
-    connect(Command1[3], &QPushButton::clicked, this, &frmUserMaster::printUsers);
-    connect(Command1[4], &QPushButton::clicked, this, &QWidget::close);
-    lvwTermMst->header()->setSectionsClickable(true);
-    connect(lvwTermMst->header(), &QHeaderView::sectionClicked, this, [this](int col) {
-        lvwTermMst->setSortingEnabled(true);
-        lvwTermMst->sortItems(col, Qt::AscendingOrder);
-    });
-    kit::InstallFormKeys(this);
-    kit::SetKeyPreview(this, [this](QKeyEvent* e) {
-        if (e->type() == QEvent::KeyPress && e->key() == Qt::Key_Delete && focusWidget() == lvwTermMst) {
-            deleteUser();
-            return true;
-        }
-        return false;
-    });
+    kit::BuildListMaster(this,
+                         {QStringLiteral("Sr. No."), QStringLiteral("User Name"), QStringLiteral("User Short Name"), QStringLiteral("User Id")},
+                         {700, 2500, 2500, 0}, {6120, 180, 1230, 1150},
+                         {[this] { newUser(); }, [this] { editUser(); }, [this] { deleteUser(); }, [this] { printUsers(); }},
+                         lvwTermMst, Command1, lblTermId);
 
     try {
         cnSecure = db::OpenDatabase(Ctx().strSecureDb, db::DbKind::Secure);
@@ -96,10 +65,7 @@ void frmUserMaster::FillList()
     int sr = 0;
     for (const users::User& u : list)
         lvwTermMst->AddItem({QString::number(++sr), u.UserName, u.UserSName, QString::number(u.UserId)}, QString::number(u.UserId));
-    const bool any = lvwTermMst->topLevelItemCount() > 0;
-    if (any) lvwTermMst->setCurrentItem(lvwTermMst->topLevelItem(0));
-    Command1[1]->setEnabled(any);
-    Command1[2]->setEnabled(any);
+    kit::ListMasterFilled(lvwTermMst, Command1);
 }
 
 void frmUserMaster::showEntry()

@@ -8,6 +8,7 @@
 #include "shell/MDIQel2.h"
 #include "shell/UserRightsAdmin.h"
 #include "shell/WorkContext.h"
+#include "shell/ShellUi.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,7 +22,6 @@ namespace {
 const char* kRootKey = "M";
 const char* kRootText = "MainMenu";
 
-QString errorText(const db::Error& e) { return QString::number(e.code()) + QLatin1Char(' ') + e.message(); }
 } // namespace
 
 UserMngADM::UserMngADM(QWidget* parent) : QWidget(parent)
@@ -99,7 +99,7 @@ UserMngADM::UserMngADM(QWidget* parent) : QWidget(parent)
         cn_ = db::OpenDatabase(Ctx().strSecureDb, db::DbKind::Secure);
         Combo1->addItems(rights::UserNames(*cn_));
     } catch (const db::Error& e) {
-        MsgBox(errorText(e), vb::Critical, QStringLiteral("Critical message"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
     }
     Combo1->setCurrentIndex(-1);
     cmdLoadRights->setDefault(true);
@@ -206,7 +206,7 @@ void UserMngADM::cmdLoadRights_Click()
         for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
             if (granted.contains(TreeView::Key(*it).trimmed())) TreeView1->SetChecked(*it, true);
     } catch (const db::Error& e) {
-        MsgBox(errorText(e), vb::Critical, QStringLiteral("Critical message"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
     }
     cmdSave->setDefault(true);
     TreeView1->setFocus();
@@ -265,7 +265,7 @@ void UserMngADM::cmdSave_Click()
         rights::AddRights(*cn_, userId_, section(), Ctx().NewId, menus);
         tx.Commit();
     } catch (const db::Error& e) {
-        MsgBox(errorText(e), vb::Critical, QStringLiteral("Save Error"));
+        MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Save Error"));
         cmdSave->setEnabled(true);
         return;
     }

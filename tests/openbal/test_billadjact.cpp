@@ -115,6 +115,14 @@ TEST_F(SettleAccount, UserTicksReceiptAndBillsThenAdjusts)
     auto* cr = kit::Find<ListView>(frm, "LUnAdCr");
     ASSERT_EQ(dr->topLevelItemCount(), 3);
     ASSERT_EQ(cr->topLevelItemCount(), 1);
+    // The name box, reached by Tab, drops its list down on the party found.
+    auto* cbo = kit::Find<QComboBox>(frm, "CboParty");
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_TRUE(cbo->view()->isVisible());
+    EXPECT_EQ(cbo->view()->currentIndex().data().toString(), QStringLiteral("Asha Traders"));
+    QTest::keyClick(cbo->view(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(cbo->currentText(), QStringLiteral("Asha Traders"));
     EXPECT_EQ(kit::Find<QLabel>(frm, "lblTotDr")->text(), QStringLiteral("600.00"));
     EXPECT_EQ(cr->topLevelItem(0)->text(2), QStringLiteral("R/9"));
     auto* adjust = kit::Find<QPushButton>(frm, "CmdAdjust");

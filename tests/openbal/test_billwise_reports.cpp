@@ -337,6 +337,35 @@ TEST_F(BillWiseDialogs, FillFailureShowsTheErrorAndPrintsNothing)
     w->close();
 }
 
+TEST_F(BillWiseDialogs, NameBoxFindsTheCodeOfAnAccountOrAGroup)
+{
+    struct Case {
+        const char* window;
+        const char* name;
+        const char* code;
+        const char* codeTag;
+        const char* nameTag;   // an account's group; a group itself
+    };
+    for (const Case& c : {Case{"rptBWOST", "bala stores", "BALA", "42", "4"}, Case{"rptBWOSTGrp", "sundry debtors", "SDR", "4", "4"}}) {
+        SCOPED_TRACE(c.window);
+        QWidget* w = kit::OpenWindow(QString::fromLatin1(c.window));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        auto* name = kit::Find<QComboBox>(w, "cmbActName");
+        auto* code = kit::Find<QLineEdit>(w, "txtActCode");
+        name->setFocus();
+        name->setEditText(QStringLiteral("Nobody"));
+        code->setFocus();
+        EXPECT_EQ(boxes.Texts().last(), QStringLiteral("There is no Account with this name!"));
+        name->setEditText(QString::fromLatin1(c.name));
+        code->setFocus();
+        EXPECT_EQ(code->text(), QString::fromLatin1(c.code));
+        EXPECT_EQ(kit::Tag(code), QString::fromLatin1(c.codeTag));
+        EXPECT_EQ(kit::Tag(name), QString::fromLatin1(c.nameTag));
+        w->close();
+    }
+}
+
 TEST_F(BillWiseDialogs, GroupAndAgeingReportsToFile)
 {
     auto* g = open<rptBWOSTGrp>("rptBWOSTGrp");

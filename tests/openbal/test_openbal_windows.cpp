@@ -317,6 +317,123 @@ TEST_F(OpenBalWindow, ClosingAfterAnEditCanSave)
     EXPECT_EQ(opAmt(13), 250.0);
 }
 
+// Lets a list that drops down when its box gets the focus open.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Picks the item called text in the open list of cbo, as the user does with Enter.
+void pickFromList(QComboBox* cbo, const QString& text)
+{
+    ASSERT_TRUE(cbo->view()->isVisible()) << cbo->objectName().toStdString() << " did not drop down";
+    const int i = cbo->findText(text);
+    ASSERT_GE(i, 0);
+    cbo->view()->setCurrentIndex(cbo->model()->index(i, 0));
+    QTest::keyClick(cbo->view(), Qt::Key_Return);
+    settle();
+}
+
+TEST_F(OpenBalWindow, CellListsDropDownOnTheRowsValueAndAChoiceIsTakenAsEnter)
+{
+    enterOpening(1, "ASHA", "100", "D");
+    auto* cmbAct = kit::Find<QComboBox>(frm, QStringLiteral("cmbAct"));
+    auto* cmbDrCr = kit::Find<QComboBox>(frm, QStringLiteral("cmbDrCr"));
+    // The account list opens on the row's account.
+    if (QApplication::activeWindow() != frm->window()) QApplication::setActiveWindow(frm->window());
+    grid()->setFocus();
+    grid()->setCurrentCell(1, 2);
+    QTest::keyClick(grid(), Qt::Key_Space);
+    settle();
+    ASSERT_TRUE(cmbAct->view()->isVisible());
+    EXPECT_EQ(cmbAct->view()->currentIndex().data().toString(), QStringLiteral("Asha Traders"));
+    QTest::keyClick(cmbAct->view(), Qt::Key_Escape);
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // A new row: the name typed goes on into the box while the list follows
+    // it; Enter takes the account found. Then the side is chosen from its list.
+    grid()->setFocus();
+    grid()->setCurrentCell(2, 2);
+    QTest::keyClick(grid(), 'B');
+    settle();
+    ASSERT_TRUE(cmbAct->view()->isVisible());
+    QTest::keyClicks(cmbAct->view(), "ala");
+    EXPECT_EQ(cmbAct->currentText(), QStringLiteral("Bala"));
+    EXPECT_EQ(cmbAct->view()->currentIndex().data().toString(), QStringLiteral("Bala Stores"));
+    QTest::keyClick(cmbAct->view(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(grid()->TextMatrix(2, 2), QStringLiteral("Bala Stores"));
+    EXPECT_EQ(grid()->TextMatrix(2, 6), QStringLiteral("42"));
+    EXPECT_EQ(grid()->TextMatrix(2, 1), QStringLiteral("BALA"));
+    EXPECT_FALSE(cmbAct->isVisible());
+    EXPECT_EQ(grid()->Col(), 3);
+    typeCell(grid(), 2, 3, "40");
+    grid()->setFocus();
+    grid()->setCurrentCell(2, 4);
+    QTest::keyClick(grid(), 'D');
+    settle();
+    ModalHandler h([&](QWidget* dlg) { kit::Find<QPushButton>(dlg, QStringLiteral("cmdOk"))->click(); },
+                   QStringLiteral("frmOpBalDEt"));
+    pickFromList(cmbDrCr, QStringLiteral("Cr"));
+    EXPECT_TRUE(h.ran());   // the side taken from the list offers the break-up, as Enter does
+    EXPECT_EQ(grid()->TextMatrix(2, 4), QStringLiteral("Cr"));
+    EXPECT_EQ(label(frm, "lblCrTotal"), QStringLiteral("40.00"));
+}
+
+TEST_F(OpenBalWindow, BreakUpChecksTheTypeOnLeavingItsBoxAndOnClosing)
+{
+    enterOpening(1, "ASHA", "500", "D", [&](QWidget* dlg) {
+        auto* fg = kit::Find<FlexGrid>(dlg, QStringLiteral("fg"));
+        auto* cbo = kit::Find<QComboBox>(dlg, QStringLiteral("cboDocType"));
+        // An unknown type cannot be left: the message names it, the box keeps the focus.
+        fg->setCurrentCell(1, 0);
+        QTest::keyClick(fg, 'Z');
+        settle();
+        // Typed into the open list, a name no type begins with: Enter looks it up as typed.
+        ASSERT_TRUE(cbo->view()->isVisible());
+        QTest::keyClicks(cbo->view(), "ed");
+        QTest::keyClick(cbo->view(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(boxes.Texts().last(), QStringLiteral("The following Document not found in master.") + QChar(13) + "Zed");
+        EXPECT_TRUE(cbo->isVisible());
+        cbo->setEditText(QStringLiteral("Zed Note"));
+        fg->setFocus();
+        EXPECT_EQ(boxes.Texts().last(), QStringLiteral("The following document not found in master.") + QChar(13) + "Zed Note");
+        EXPECT_EQ(boxes.Titles().last(), QStringLiteral("Informative message"));
+        EXPECT_TRUE(cbo->isVisible());
+        EXPECT_TRUE(cbo->hasFocus() || cbo->isAncestorOf(QApplication::focusWidget()));
+        settle();
+        EXPECT_FALSE(cbo->view()->isVisible());   // the focus stayed: the list does not drop again
+        EXPECT_TRUE(fg->TextMatrix(1, 7).isEmpty());
+        // A known name typed but not committed is written into the cell on leaving.
+        cbo->setEditText(QStringLiteral("sales invoice"));
+        fg->setFocus();
+        EXPECT_FALSE(cbo->isVisible());
+        EXPECT_EQ(fg->TextMatrix(1, 0), QStringLiteral("Sales Invoice"));
+        EXPECT_EQ(fg->TextMatrix(1, 7), QStringLiteral("165"));
+        EXPECT_EQ(fg->TextMatrix(1, 6), QStringLiteral("Dr"));
+        EXPECT_EQ(fg->Rows(), 3);
+        // Reopened, the list stands on the row's type; a type chosen there is taken.
+        fg->setCurrentCell(1, 0);
+        QTest::keyClick(fg, Qt::Key_Space);
+        settle();
+        ASSERT_TRUE(cbo->view()->isVisible());
+        EXPECT_EQ(cbo->view()->currentIndex().data().toString(), QStringLiteral("Sales Invoice"));
+        pickFromList(cbo, QStringLiteral("Purchase Invoice"));
+        EXPECT_EQ(fg->TextMatrix(1, 7), QStringLiteral("170"));
+        EXPECT_EQ(fg->Col(), 1);
+        // Closed otherwise than by Ok or Cancel, a total above the opening is said once more.
+        typeCell(fg, 1, 5, "900");
+        const int shown = boxes.Texts().size();
+        dlg->close();
+        EXPECT_FALSE(dlg->isVisible());
+        ASSERT_EQ(boxes.Texts().size(), shown + 1);
+        EXPECT_FALSE(boxes.Texts().last().isEmpty());
+    });
+    // Nothing was handed to the opener.
+    EXPECT_TRUE(grid()->TextMatrix(1, 8).isEmpty());
+}
+
 TEST_F(OpenBalWindow, GetStockValueReadsOpeningStock)
 {
     trn->Execute("CREATE TABLE IF NOT EXISTS OpStk (OpStkId INTEGER PRIMARY KEY, NewId INTEGER, OldId INTEGER, PrdId INTEGER, "

@@ -4,6 +4,7 @@
 #include "support/Modal.h"
 
 #include "platform/db/Schema.h"
+#include "platform/print/Printers.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/WorkContext.h"
@@ -38,5 +39,23 @@ inline void Press(QWidget* form, const char* button, int index = -1)
     ASSERT_NE(b, nullptr) << button;
     b->click();
 }
+
+// A company test with two printers, Epson_FX the default, and no windows
+// left open afterwards.
+class PrinterCompanyTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        printers::SetLookup({[] { return QStringList{QStringLiteral("Epson_FX"), QStringLiteral("HP Laser")}; },
+                             [] { return QStringLiteral("Epson_FX"); }});
+    }
+    void TearDown() override
+    {
+        CloseAll();
+        printers::SetLookup({});
+        CompanyTest::TearDown();
+    }
+};
 
 } // namespace userstest

@@ -18,22 +18,14 @@ using namespace userstest;
 
 namespace {
 
-class PrintingTest : public CompanyTest {
+class PrintingTest : public PrinterCompanyTest {
 protected:
     void SetUp() override
     {
-        CompanyTest::SetUp();
+        PrinterCompanyTest::SetUp();
         // These cases start from a company that has chosen no print format
         // (a fresh installation ships the voucher formats).
         Ctx().cnCompSet->Execute(QStringLiteral("DELETE FROM PrnFrmt"));
-        printers::SetLookup({[] { return QStringList{QStringLiteral("Epson_FX"), QStringLiteral("HP Laser")}; },
-                             [] { return QStringLiteral("Epson_FX"); }});
-    }
-    void TearDown() override
-    {
-        CloseAll();
-        printers::SetLookup({});
-        CompanyTest::TearDown();
     }
     frmPrntFrmt* OpenFormats() { return kit::Open<frmPrntFrmt>(QStringLiteral("frmPrntFrmt")); }
     static void Document(frmPrntFrmt* w, const QString& name)

@@ -17,20 +17,8 @@ using namespace userstest;
 
 namespace {
 
-class SettingsTest : public CompanyTest {
+class SettingsTest : public PrinterCompanyTest {
 protected:
-    void SetUp() override
-    {
-        CompanyTest::SetUp();
-        printers::SetLookup({[] { return QStringList{QStringLiteral("Epson_FX"), QStringLiteral("HP Laser")}; },
-                             [] { return QStringLiteral("Epson_FX"); }});
-    }
-    void TearDown() override
-    {
-        CloseAll();
-        printers::SetLookup({});
-        CompanyTest::TearDown();
-    }
     void SetRes1(const QString& r)
     {
         Ctx().cnSysDb->Execute(QStringLiteral("update NewMst set NewRes1 = ? where NewId = 1"), {r});

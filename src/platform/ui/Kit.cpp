@@ -79,6 +79,7 @@ namespace {
 
 const char* kFormProp = "orveldFormKeys";
 const char* kCausesProp = "causesValidation";
+const char* kRefocusProp = "kitRefocus";   // set while a refused validation gives the focus back
 
 // Handlers kept as children of the widget they belong to, so they go with it.
 class PreviewHolder : public QObject {
@@ -434,7 +435,10 @@ private:
             throw;
         }
         if (!ok && guardCtl) {
+            // The focus stays where it was: a list does not drop down again.
+            guardCtl->setProperty(kRefocusProp, true);
             guardCtl->setFocus(Qt::OtherFocusReason);
+            if (guardCtl) guardCtl->setProperty(kRefocusProp, QVariant());
             blocked_ = guardTarget;
         }
         inValidate_ = false;
@@ -559,7 +563,8 @@ void FocusNext(QWidget* from, bool backwards)
 namespace {
 class DropDown : public QObject {
 public:
-    explicit DropDown(QComboBox* c) : QObject(c), combo_(c), view_(c->view()), viewport_(view_->viewport())
+    DropDown(QComboBox* c, std::function<void()> chosen)
+        : QObject(c), combo_(c), view_(c->view()), viewport_(view_->viewport()), chosen_(std::move(chosen))
     {
         view_->installEventFilter(this);
         viewport_->installEventFilter(this);
@@ -569,10 +574,42 @@ public:
             choosing_ = false;
             // Chosen from the open list: on to the next box, as Enter would.
             QPointer<QComboBox> cc = combo_;
-            QTimer::singleShot(0, combo_, [cc] {
-                if (cc && cc->isVisible() && cc->window()->focusWidget() == cc) FocusNext(cc);
+            QTimer::singleShot(0, combo_, [cc, this] {
+                if (!cc || !cc->isVisible() || cc->window()->focusWidget() != cc) return;
+                if (chosen_) chosen_();
+                else FocusNext(cc);
             });
         });
+    }
+
+    void setChosen(std::function<void()> f) { chosen_ = std::move(f); }
+
+    // An editable box with its list open: what is typed goes on into its
+    // text, and the list follows to the first item that begins so. Enter
+    // with a text no item begins with closes the list and reaches the box
+    // as Enter, for the window to take the text as typed.
+    bool typedIntoText(QKeyEvent* ke)
+    {
+        QLineEdit* edit = combo_->lineEdit();
+        const QString text = ke->text();
+        const bool printable = text.size() == 1 && text.at(0).isPrint();
+        if (printable || ke->key() == Qt::Key_Backspace) {
+            QKeyEvent copy(QEvent::KeyPress, ke->key(), ke->modifiers(), text);
+            QCoreApplication::sendEvent(edit, &copy);
+            const int i = combo_->findText(edit->text(), Qt::MatchStartsWith);
+            view_->setCurrentIndex(i >= 0 ? combo_->model()->index(i, combo_->modelColumn()) : QModelIndex());
+            return true;
+        }
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        if (!enter || view_->currentIndex().isValid()) return false;
+        combo_->hidePopup();
+        QPointer<QLineEdit> target = edit;
+        QTimer::singleShot(0, edit, [target] {
+            if (!target || !target->isVisible()) return;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QCoreApplication::sendEvent(target, &press);
+        });
+        return true;
     }
 
 protected:
@@ -582,13 +619,18 @@ protected:
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
             // Back from its own list, clicked (the click opens it), or its
             // window activated again: the list stays closed.
-            if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason) {
+            const bool refused = combo_->property(kRefocusProp).toBool();
+            if (!refused && (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason ||
+                             r == Qt::OtherFocusReason)) {
                 QPointer<QComboBox> c = combo_;
                 QTimer::singleShot(0, combo_, [c] {
                     if (c && c->hasFocus() && c->isEnabled() && c->isVisible() && c->count() > 0 && !c->view()->isVisible())
                         c->showPopup();
                 });
             }
+        } else if (o == view_ && e->type() == QEvent::KeyPress && combo_->lineEdit() && typedIntoText(static_cast<QKeyEvent*>(e))) {
+            choosing_ = false;   // nothing was chosen from the list
+            return true;
         } else if (o == view_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
             const int k = static_cast<QKeyEvent*>(e)->key();
             choosing_ = k == Qt::Key_Return || k == Qt::Key_Enter;
@@ -604,15 +646,19 @@ private:
     QComboBox* combo_;
     QAbstractItemView* view_;
     QObject* viewport_;
+    std::function<void()> chosen_;
     bool choosing_ = false;
 };
 } // namespace
 
-void DropDownOnFocus(QComboBox* combo)
+void DropDownOnFocus(QComboBox* combo, std::function<void()> chosen)
 {
     for (QObject* c : combo->children())
-        if (dynamic_cast<DropDown*>(c)) return;
-    new DropDown(combo);
+        if (auto* d = dynamic_cast<DropDown*>(c)) {
+            if (chosen) d->setChosen(std::move(chosen));
+            return;
+        }
+    new DropDown(combo, std::move(chosen));
 }
 
 void OnValidate(QWidget* ctl, std::function<bool()> handler)

@@ -56,8 +56,9 @@ void FocusNext(QWidget* from, bool backwards = false);
 // another control (Tab, Enter, a program's setFocus), never when the focus
 // comes back from its own list, from a click or from another window. Enter
 // or a click on an item chooses it and moves on; Escape closes the list and
-// keeps the value.
-void DropDownOnFocus(QComboBox* combo);
+// keeps the value. With chosen given, a choice from the open list calls it
+// in place of moving on (a grid's editor commits its cell).
+void DropDownOnFocus(QComboBox* combo, std::function<void()> chosen = {});
 // Access keys: Alt and a letter underlined in a button or in a label with a
 // buddy of the window holding the focus act there (a button is pressed, a
 // label's box takes the focus) before the main window's menu bar sees them.
