@@ -3,6 +3,8 @@
 #include "common/Amounts.h"
 #include "common/DocTypes.h"
 #include "common/LibFun01.h"
+#include "platform/context/YearFiles.h"
+#include "platform/db/LockMessage.h"
 #include "platform/db/Schema.h"
 #include "platform/msg/MsgBox.h"
 #include "shell/WorkContext.h"
@@ -31,6 +33,9 @@ void info(const QString& text, const QString& title = kValidation) { MsgBox(text
 
 void saveFailed(const db::Error& e)
 {
+    // Another instance holds the lock: rolled back, the window keeps what
+    // was typed and the person saves again later.
+    if (db::ReportLockConflict(e)) return;
     MsgBox(QStringLiteral("The record could not be saved. Nothing has been changed.") + QStringLiteral("\r\n") + e.message(),
            vb::Critical, QStringLiteral("Information message"));
 }
@@ -39,29 +44,6 @@ bool exists(db::Connection& cn, const QString& sql, const db::Params& p)
 {
     db::Recordset rs = cn.Query(sql, p);
     return !rs.eof();
-}
-
-// A financial year of the company and its file.
-struct YearFile {
-    int oldId = 0;
-    QDate from, to;
-    QString dbName;
-    QString period() const
-    {
-        return from.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" - ") + to.toString(QStringLiteral("dd-MM-yyyy"));
-    }
-};
-
-// Every year of the company, read from the system database. Throws db::Error.
-std::vector<YearFile> companyYears()
-{
-    db::ConnPtr sys = db::OpenDatabase(Ctx().strSysDb, db::DbKind::System);
-    std::vector<YearFile> years;
-    db::Recordset rs = sys->Query(QStringLiteral("select OldId, OldFrDt, OldToDt, DbName from OldMst where NewId = ? order by OldId"),
-                                  {Ctx().NewId});
-    while (rs.next())
-        years.push_back({rs["OldId"].toInt(), rs["OldFrDt"].toDate(), rs["OldToDt"].toDate(), rs["DbName"].toString()});
-    return years;
 }
 
 void fileNotFound(const QString& dbName)
@@ -89,55 +71,65 @@ const std::vector<QString>& restampStatements()
         QStringLiteral("Update OpBal set ActGrpId = ? where ActId = ?"),
         QStringLiteral("Update SP set Grp1Id = ? where Act1Id = ?"),
         QStringLiteral("Update SP set Grp2Id = ? where Act2Id = ?"),
-        QStringLiteral("Update SPOrd set Grp1Id = ? where Act1Id = ?"),
+        QStringLiteral("Update SPOrd set GrpId = ? where ActId = ?"),
         QStringLiteral("Update SPOrd set Grp2Id = ? where Act2Id = ?"),
     };
     return s;
 }
 
 // The re-stamp of one account over every year file: all files are changed
-// inside their own open transactions first; Commit() then ends them.
+// inside their own open transactions first (every write lock taken), then
+// Commit() ends them one by one. The caller commits the masters file last:
+// should a commit fail half-way, the files already committed hold the new
+// group, the masters file still holds the old one, and saving the account
+// again re-stamps every file (the statements only set the new group).
 class YearRestamp {
 public:
     bool Prepare(long long actId, long long groupId)
     {
-        std::vector<YearFile> years;
+        ctx::YearFile missing;
         try {
-            years = companyYears();
-        } catch (const db::Error& e) {
-            fail(QStringLiteral("KVSYSDB.MDB"), e);
-            return false;
-        }
-        for (const YearFile& y : years) {
-            const QString path = Ctx().InFolder(y.dbName);
-            if (y.dbName.trimmed().isEmpty() || !QFileInfo::exists(path)) {
-                Rollback();
-                fileNotFound(y.dbName);
-                return false;
-            }
-            try {
-                db::ConnPtr cn = db::OpenDatabase(path, db::DbKind::Year);
+            const ctx::YearWalk walk = ctx::ForEachYearFile(Ctx().NewId, [&](const ctx::YearFile& y, const db::ConnPtr& cn) {
                 cn->BeginTrans();
                 open_.push_back({cn, y.dbName});
                 for (const QString& sql : restampStatements()) cn->Execute(sql, {groupId, actId});
-            } catch (const db::Error& e) {
+                return true;
+            }, &missing);
+            if (walk == ctx::YearWalk::Missing) {
                 Rollback();
-                fail(y.dbName, e);
+                fileNotFound(missing.dbName);
                 return false;
             }
+        } catch (const db::Error& e) {
+            Rollback();
+            if (!db::ReportLockConflict(e))
+                MsgBox(QStringLiteral("The group of this account could not be changed in the year file ") +
+                           (missing.dbName.isEmpty() ? QStringLiteral("list (KVSYSDB.MDB)") : missing.dbName) +
+                           QStringLiteral(", so nothing has been saved.") + QStringLiteral("\r\n") + e.message(),
+                       vb::Critical, kValidation);
+            return false;
         }
         return true;
     }
 
+    // Commits every prepared file; the names of those committed and of those
+    // left unchanged are kept for the message. False when any failed.
     bool Commit()
     {
         bool ok = true;
         for (auto& f : open_) {
+            if (!ok) {
+                if (f.cn->InTrans()) f.cn->RollbackTrans();
+                notDone_ << f.dbName;
+                continue;
+            }
             try {
                 f.cn->CommitTrans();
+                done_ << f.dbName;
             } catch (const db::Error& e) {
                 ok = false;
-                fail(f.dbName, e);
+                notDone_ << f.dbName;
+                why_ = e.message();
             }
         }
         open_.clear();
@@ -155,17 +147,29 @@ public:
         open_.clear();
     }
 
+    const QStringList& Done() const { return done_; }
+    const QString& Why() const { return why_; }
+
+    // The files that hold the change and those that do not; never "nothing
+    // has been saved" once a file has committed.
+    void ReportPartial(const QStringList& alsoNotDone, const QString& why) const
+    {
+        const QStringList notDone = notDone_ + alsoNotDone;
+        MsgBox(QStringLiteral("The account has not been saved completely.") + QStringLiteral("\r\n") +
+                   QStringLiteral("Its new group is saved in: ") + done_.join(QStringLiteral(", ")) + QStringLiteral("\r\n") +
+                   QStringLiteral("It is not saved in: ") + notDone.join(QStringLiteral(", ")) + QStringLiteral("\r\n") +
+                   QStringLiteral("Please save the account again to finish the change.") + QStringLiteral("\r\n") +
+                   (why.isEmpty() ? why_ : why),
+               vb::Critical, kValidation);
+    }
+
     ~YearRestamp() { Rollback(); }
 
 private:
-    static void fail(const QString& dbName, const db::Error& e)
-    {
-        MsgBox(QStringLiteral("The group of this account could not be changed in the year file ") + dbName +
-                   QStringLiteral(", so nothing has been saved.") + QStringLiteral("\r\n") + e.message(),
-               vb::Critical, kValidation);
-    }
     struct Open { db::ConnPtr cn; QString dbName; };
     std::vector<Open> open_;
+    QStringList done_, notDone_;
+    QString why_;
 };
 
 } // namespace
@@ -480,6 +484,16 @@ SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWin
     SaveOutcome out;
     db::Connection& cn = mst();
     const int newId = Ctx().NewId;
+
+    // A partner: the share window is answered before the transaction opens
+    // (a person may take minutes over it); what it gives is written below.
+    std::optional<std::vector<Share>> newShares;
+    if (in.groupId == kCapitalGroupId && shares) {
+        out.focus = ValidateAccount(in.id, in.name, in.code, in.groupId);
+        if (out.focus != Field::None) return out;
+        newShares = shares(SharesFor(in));
+    }
+
     try {
         db::Transaction tx(cn);
         long long id = in.id;
@@ -526,7 +540,12 @@ SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWin
 
         // A partner: the shares of all partners are settled inside this save.
         if (in.groupId == kCapitalGroupId) {
-            if (shares) shares();
+            if (newShares) {
+                std::vector<Share> adjusted = *newShares;
+                for (Share& s : adjusted)
+                    if (s.actId == in.id) s.actId = id;   // the id was taken meanwhile: the share follows the account
+                SaveShares(adjusted);
+            }
             if (!StoredSharesComplete()) {
                 info(QStringLiteral("Please make total of all profit share as 100"));
                 return out;
@@ -558,12 +577,25 @@ SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWin
             cn.Execute(QStringLiteral("DELETE FROM ActDet WHERE ActId = ?"), {id});
         }
 
-        // A moved account takes its new group into every year file.
+        // A moved account takes its new group into every year file; the
+        // masters file commits last (see YearRestamp).
         YearRestamp restamp;
         if (!isNew && storedGroup != in.groupId && !restamp.Prepare(id, in.groupId)) return out;
-
-        tx.Commit();
-        restamp.Commit();
+        if (!restamp.Commit()) {
+            if (restamp.Done().isEmpty()) {
+                saveFailed(db::Error(0, restamp.Why()));
+            } else {
+                restamp.ReportPartial({Ctx().strMstDb.section(QLatin1Char('/'), -1)}, QString());
+            }
+            return out;
+        }
+        try {
+            tx.Commit();
+        } catch (const db::Error& e) {
+            if (restamp.Done().isEmpty()) throw;
+            restamp.ReportPartial({Ctx().strMstDb.section(QLatin1Char('/'), -1)}, e.message());
+            return out;
+        }
         out.saved = true;
     } catch (const db::Error& e) {
         saveFailed(e);
@@ -576,7 +608,10 @@ bool RestampGroup(long long actId, long long newGroupId)
 {
     YearRestamp r;
     if (!r.Prepare(actId, newGroupId)) return false;
-    return r.Commit();
+    if (r.Commit()) return true;
+    if (r.Done().isEmpty()) saveFailed(db::Error(0, r.Why()));
+    else r.ReportPartial({}, QString());
+    return false;
 }
 
 bool MayEditAccount(long long id)
@@ -611,14 +646,6 @@ Usage AccountUsage(long long id)
         return Usage::Failed;
     }
 
-    std::vector<YearFile> years;
-    try {
-        years = companyYears();
-    } catch (const db::Error& e) {
-        ShowLibraryInfo(QString(), e);
-        return Usage::Failed;
-    }
-
     // Probes of a year file. A probe with a document shows that document.
     struct Probe { QString sql; bool document; int fixedDocId; };
     const std::vector<Probe> probes = {
@@ -628,21 +655,17 @@ Usage AccountUsage(long long id)
                         "And File1.NewId = ? And File1.OldId = ? And (File2.ActId = ?)"), true, 0},
         {QStringLiteral("select File1.DocId, File1.DocPref, File1.DocNo from File3, File1 where File1.File1Id = File3.File1Id "
                         "And File1.NewId = ? And File1.OldId = ? And (File3.PersId = ?)"), true, 0},
-        {QStringLiteral("select DocId, DocPref, DocNo from SF1 where NewId = ? And OldId = ? And PartyId = ?"), true, 0},
+        {QStringLiteral("select DocId, DocPrefix as DocPref, DocNo from SF1 where NewId = ? And OldId = ? And PartyId = ?"), true, 0},
         {QStringLiteral("select DocPref, DocNo from OpBal where NewId = ? And OldId = ? And ActId = ?"), true, -1},
         {QStringLiteral("select DocId, DocPref, DocNo from AgA1 where NewId = ? And OldId = ? And ActId = ?"), true, 0},
         {QStringLiteral("select DocId, DocPref, DocNo from AgA2 where NewId = ? And OldId = ? And ActId = ?"), true, 0},
-        {QStringLiteral("select SPOrdId from SPOrd where NewId = ? And OldId = ? And (Act1Id = ? or Act2Id = ?)"), false, 0},
+        {QStringLiteral("select SPOrdId from SPOrd where NewId = ? And OldId = ? And (ActId = ? or Act2Id = ?)"), false, 0},
         {QStringLiteral("select ActId from Book1 where NewId = ? And OldId = ? And ActId = ?"), false, 0},
     };
-    for (const YearFile& y : years) {
-        const QString path = Ctx().InFolder(y.dbName);
-        if (y.dbName.trimmed().isEmpty() || !QFileInfo::exists(path)) {
-            fileNotFound(y.dbName);
-            return Usage::InUse;
-        }
-        try {
-            db::ConnPtr cn = db::OpenDatabase(path, db::DbKind::Year);
+    Usage found = Usage::NotInUse;
+    ctx::YearFile missing;
+    try {
+        const ctx::YearWalk walk = ctx::ForEachYearFile(newId, [&](const ctx::YearFile& y, const db::ConnPtr& cn) {
             for (const Probe& p : probes) {
                 db::Params params{newId, y.oldId};
                 for (int i = 0, n = static_cast<int>(p.sql.count(QLatin1Char('?'))) - 2; i < n; ++i) params.push_back(id);
@@ -657,15 +680,21 @@ Usage AccountUsage(long long id)
                 } else {
                     MsgBox(kGeneralInUse, vb::Critical, kDeletion);
                 }
-                return Usage::InUse;
+                found = Usage::InUse;
+                return false;
             }
-        } catch (const db::Error& e) {
-            // A year that cannot be read proves nothing: the account stays.
-            ShowLibraryInfo(QString(), e);
-            return Usage::Failed;
+            return true;
+        }, &missing);
+        if (walk == ctx::YearWalk::Missing) {
+            fileNotFound(missing.dbName);
+            return Usage::InUse;
         }
+    } catch (const db::Error& e) {
+        // A year that cannot be read proves nothing: the account stays.
+        ShowLibraryInfo(QString(), e);
+        return Usage::Failed;
     }
-    return Usage::NotInUse;
+    return found;
 }
 
 bool DeleteAccount(long long id)
@@ -719,6 +748,24 @@ std::vector<Share> LoadShares()
     }
     for (Share& s : out)
         s.share = GetValue(mst(), QStringLiteral("Select CapShare From ActExt Where ActId = ?"), {s.actId}).toDouble();
+    return out;
+}
+
+std::vector<Share> SharesFor(const AccountInput& in)
+{
+    std::vector<Share> out = LoadShares();
+    bool listed = false;
+    for (Share& s : out) {
+        if (s.actId != in.id) continue;
+        s.name = in.name;
+        listed = true;
+    }
+    if (!listed) {
+        // A new partner, or an account that moves into the capital group.
+        const double stored = GetValue(mst(), QStringLiteral("Select CapShare From ActExt Where ActId = ?"), {in.id}).toDouble();
+        out.push_back({in.id, in.name, stored});
+        std::stable_sort(out.begin(), out.end(), [](const Share& a, const Share& b) { return a.actId < b.actId; });
+    }
     return out;
 }
 

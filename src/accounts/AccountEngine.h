@@ -109,11 +109,16 @@ struct AccountInput {
     int mType = 0;                 // 0 keeps the stored dealer type
 };
 Field ValidateAccount(long long id, const QString& name, const QString& code, long long groupId);
-// Shows the profit share window of the partners (modal); it runs inside the
-// account's save, whose transaction is open on Ctx().cnMst.
-using ProfitShareWindow = std::function<void()>;
+// A partner's profit share.
+struct Share { long long actId = 0; QString name; double share = 0; };
+// Shows the profit share window of the partners (modal) with the shares
+// proposed; gives the shares saved there, or nothing when it was closed
+// without saving. It runs before the account's save opens its transaction,
+// so no write lock is held while the person answers it.
+using ProfitShareWindow = std::function<std::optional<std::vector<Share>>(const std::vector<Share>& proposed)>;
 // An edited account that changes group takes the new group into its rows of
-// every year file (see RestampGroup) inside the same save.
+// every year file (see RestampGroup) inside the same save. A partner's
+// account and the shares given by the share window land in one transaction.
 SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWindow& shares = {});
 
 // Edit guard: the edit/delete password, then the fixed-account refusal.
@@ -133,8 +138,11 @@ bool DeleteAccount(long long id);
 bool RestampGroup(long long actId, long long newGroupId);
 
 // ---- partners' profit shares
-struct Share { long long actId = 0; QString name; double share = 0; };
 std::vector<Share> LoadShares();
+// The shares the share window shows while the account is being saved: the
+// stored partners of the company with this account among them under its
+// typed name (a new partner at 0).
+std::vector<Share> SharesFor(const AccountInput& in);
 // Writes the shares (one transaction level on Ctx().cnMst).
 void SaveShares(const std::vector<Share>& shares);
 // The stored shares of the company's partners add up to 100.

@@ -30,10 +30,14 @@ QString docKey(bool withEffect, bool withOldId = true)
     return s;
 }
 
-long nextId(db::Connection& cn, const QString& table, const QString& col)
+// A new key through the library's GetNextId (largest + 1, read inside the
+// save's transaction); a key that could not be read (shown, and the level
+// marked failed) stops the save here.
+long nextId(db::Connection& cn, const QString& sql)
 {
-    db::Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(col, table));
-    return rs.eof() ? 1 : static_cast<long>(rs.Field(0).toLongLong()) + 1;
+    const long long id = GetNextId(cn, sql);
+    if (id <= 0) throw db::Error(0, QStringLiteral("No new key could be read: %1").arg(sql));
+    return static_cast<long>(id);
 }
 
 // One adjustment row, read whole before the table is changed.
@@ -96,7 +100,7 @@ void giveBackTo(db::Connection& cn, const Adj& y, double amount)
     cn.Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
                               "File1Id, GrpId, ActId, ActEffect, DocAmt, DocRmk, AgA1Ext) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)"),
-               {L(nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id"))), y.newId, y.oldId, y.locId, y.docId,
+               {L(nextId(cn, QStringLiteral("Select Max(AgA1Id) from AgA1"))), y.newId, y.oldId, y.locId, y.docId,
                 y.docPref, L(y.docNo), y.docDate, y.dueDate, L(y.file1Id), L(y.grpId), L(y.actId), y.actEffect,
                 Round2(amount), fit8(y.ext)});
 }
@@ -413,7 +417,7 @@ void BillWiseEngine::writeSettlement()
                                       "WHERE AgA2Id = ?"),
                        p);
         } else {
-            db::Params p{L(nextId(cn, QStringLiteral("AgA2"), QStringLiteral("AgA2Id"))), L(r.aga1Id), newId_, oldId_};
+            db::Params p{L(nextId(cn, QStringLiteral("Select Max(AgA2Id) from AgA2"))), L(r.aga1Id), newId_, oldId_};
             p.insert(p.end(), cols.begin(), cols.end());
             cn.Execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, "
                                       "DueDate, File1Id, GrpId, ActId, ActEffect, DocAmt, AdjAmt, AgA2Ext) "
@@ -451,7 +455,7 @@ void BillWiseEngine::writeSettlement()
                                       "DocRmk = '', AgA1Ext = ? WHERE AgA1Id = ?"),
                        p);
         } else {
-            ownId = nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id"));
+            ownId = nextId(cn, QStringLiteral("Select Max(AgA1Id) from AgA1"));
             db::Params p{L(ownId)};
             p.insert(p.end(), cols.begin(), cols.end());
             cn.Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "

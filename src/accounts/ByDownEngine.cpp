@@ -1,6 +1,7 @@
 #include "accounts/ByDownEngine.h"
 
 #include "common/LibFun01.h"
+#include "platform/db/LockMessage.h"
 #include "platform/msg/MsgBox.h"
 #include "shell/WorkContext.h"
 
@@ -42,6 +43,7 @@ bool saveRow(const QString& type, long long supActId, long long byDnActId)
         tx.Commit();
         return true;
     } catch (const db::Error& e) {
+        if (db::ReportLockConflict(e)) return false;
         MsgBox(QStringLiteral("The definition could not be saved.") + QStringLiteral("\r\n") + e.message(), vb::Critical,
                QStringLiteral("Information message"));
         return false;

@@ -1,6 +1,7 @@
 #include "accounts/FrmProfitShrDist.h"
 
 #include "accounts/AccountEngine.h"
+#include "platform/db/LockMessage.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Kit.h"
@@ -20,6 +21,18 @@ QString amt(double v) { return QString::number(v, 'f', 2); }
 } // namespace
 
 FrmProfitShrDist::FrmProfitShrDist(QWidget* parent) : QDialog(parent)
+{
+    Build();
+    FillGrid(acc::LoadShares());
+}
+
+FrmProfitShrDist::FrmProfitShrDist(const std::vector<acc::Share>& shares, QWidget* parent) : QDialog(parent), inMemory_(true)
+{
+    Build();
+    FillGrid(shares);
+}
+
+void FrmProfitShrDist::Build()
 {
     setObjectName(QStringLiteral("FrmProfitShrDist"));
     setWindowTitle(QStringLiteral("Profit Share Distribution"));
@@ -69,7 +82,6 @@ FrmProfitShrDist::FrmProfitShrDist(QWidget* parent) : QDialog(parent)
     kit::SetTag(Fg, QStringLiteral("NOENTER"));
     kit::SetTag(txtGrid, QStringLiteral("NOENTER"));
     Fg->verticalHeader()->setMinimumSectionSize(txtGrid->height());
-    FillGrid();
     txtGrid->hide();
     kit::Place(this, 500, 2500, 5970, 4860);
 
@@ -81,9 +93,8 @@ FrmProfitShrDist::FrmProfitShrDist(QWidget* parent) : QDialog(parent)
     connect(CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); });
 }
 
-void FrmProfitShrDist::FillGrid()
+void FrmProfitShrDist::FillGrid(const std::vector<acc::Share>& shares)
 {
-    const std::vector<acc::Share> shares = acc::LoadShares();
     Fg->SetRows(static_cast<int>(shares.size()) + 2);
     int r = 1;
     for (const acc::Share& s : shares) {
@@ -197,9 +208,15 @@ void FrmProfitShrDist::CmdSave_Click()
     std::vector<acc::Share> shares;
     for (int r = 1; r < Fg->Rows() - 1; ++r)
         shares.push_back({Fg->TextMatrix(r, kIdCol).toLongLong(), Fg->TextMatrix(r, 1), db::Val(Fg->TextMatrix(r, kShareCol))});
+    if (inMemory_) {
+        saved_ = std::move(shares);
+        QDialog::accept();
+        return;
+    }
     try {
         acc::SaveShares(shares);
     } catch (const db::Error& e) {
+        if (db::ReportLockConflict(e)) return;
         MsgBox(QStringLiteral("The shares could not be saved.") + QStringLiteral("\r\n") + e.message(), vb::Critical,
                QStringLiteral("Information message"));
         return;

@@ -1,6 +1,8 @@
 #include "accounts/TermMst.h"
 
 #include "common/LibFun01.h"
+#include "platform/context/YearFiles.h"
+#include "platform/msg/MsgBox.h"
 
 namespace terms {
 
@@ -23,14 +25,37 @@ bool TermNameExists(db::Connection& cnMst, const QString& name, long long except
                      {name, exceptId});
 }
 
-bool TermInUse(db::Connection& cnTrn, long long termId)
+Use TermUsage(int newId, long long termId)
 {
-    return RecExists(cnTrn, QStringLiteral("select TermId from SPTerm where TermId = ?"), {termId});
+    Use use = Use::Unused;
+    ctx::YearFile at;
+    try {
+        const ctx::YearWalk walk = ctx::ForEachYearFile(newId, [&](const ctx::YearFile&, const db::ConnPtr& cn) {
+            // A failed probe throws: it proves nothing, so the term stays.
+            db::Recordset rs = cn->Query(QStringLiteral("select TermId from SPTerm where TermId = ?"), {termId});
+            if (rs.eof()) return true;
+            use = Use::Used;
+            return false;
+        }, &at);
+        if (walk == ctx::YearWalk::Missing) {
+            MsgBox(QStringLiteral("File ") + at.dbName + QStringLiteral(" not found"), vb::Critical, QStringLiteral("Validation Message"));
+            return Use::Unknown;
+        }
+    } catch (const db::Error& e) {
+        ShowLibraryInfo(at.dbName.isEmpty() ? QString() : at.dbName + QStringLiteral(": "), e);
+        return Use::Unknown;
+    }
+    return use;
 }
 
 long long SaveTerm(db::Connection& cnMst, long long termId, const QString& name)
 {
     db::Transaction tx(cnMst);
+    // Another user may have saved the name since the window checked it.
+    db::Recordset same = cnMst.Query(
+        QStringLiteral("Select TermId from TermMst where upper(trim(TermName)) = upper(trim(?)) and TermId <> ?"), {name, termId});
+    if (!same.eof()) return 0;
+    same.Close();
     long long id = termId;
     if (id > 0) {
         if (cnMst.Execute(QStringLiteral("update TermMst set TermName = ? where TermId = ?"), {name, id}) != 1)

@@ -20,10 +20,15 @@ QString TermName(db::Connection& cnMst, long long termId);
 // True when another term (not exceptId; 0 for a new term) has the same
 // name upper-cased and trimmed.
 bool TermNameExists(db::Connection& cnMst, const QString& name, long long exceptId);
-// True when a trade document of the year file uses the term.
-bool TermInUse(db::Connection& cnTrn, long long termId);
+enum class Use { Unused, Used, Unknown };
+// Looks for the term in the trade documents of every year file of company
+// newId. Unknown when a year file is missing or cannot be read: the reason
+// has been shown, and the term is to stay.
+Use TermUsage(int newId, long long termId);
 // Saves a term in one transaction: termId 0 adds one under the next id.
-// Returns the id. Throws db::Error when nothing was saved.
+// Returns the id, or 0 when another term has the name by then (the name is
+// checked again inside the transaction; nothing is saved). Throws db::Error
+// when nothing was saved.
 long long SaveTerm(db::Connection& cnMst, long long termId, const QString& name);
 // Deletes a term in one transaction. Throws db::Error when nothing changed.
 void DeleteTerm(db::Connection& cnMst, long long termId);

@@ -294,9 +294,10 @@ void frmActMst::cmdSave_Click()
     in.mstts = OptMod->isChecked() ? 3 : OptNonMod->isChecked() ? 4 : 1;
     for (int i = 0; i < acc::kDetailCount; ++i) in.details[i] = details_[i]->text();
     in.mType = CboMType->currentIndex() + 1;
-    acc::SaveOutcome o = acc::SaveAccount(in, newRecord_, [this] {
-        FrmProfitShrDist shares(this);
+    acc::SaveOutcome o = acc::SaveAccount(in, newRecord_, [this](const std::vector<acc::Share>& proposed) {
+        FrmProfitShrDist shares(proposed, this);
         shares.exec();
+        return shares.Saved();
     });
     if (o.saved || o.clearWindow) {
         ClearForm();

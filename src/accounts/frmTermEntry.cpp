@@ -2,6 +2,7 @@
 
 #include "accounts/TermMst.h"
 #include "accounts/frmTermMaster.h"
+#include "platform/db/LockMessage.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 
@@ -84,7 +85,14 @@ void frmTermEntry::save()
     try {
         id = terms::SaveTerm(*cn_, editedId(), txtTerm->text());
     } catch (const db::Error& e) {
-        MsgBox(e.message(), vb::Critical, QStringLiteral("Critical message"));
+        if (!db::ReportLockConflict(e)) MsgBox(e.message(), vb::Critical, QStringLiteral("Critical message"));
+        txtTerm->setFocus();
+        return;
+    }
+    if (id == 0) {
+        // Saved under that name by someone else meanwhile.
+        MsgBox(QStringLiteral("Term Name already exist"), vb::Information, QStringLiteral("Validation Message"));
+        txtTerm->clear();
         txtTerm->setFocus();
         return;
     }

@@ -3,6 +3,7 @@
 #include "accounts/TermMst.h"
 #include "accounts/frmTermEntry.h"
 #include "platform/db/Schema.h"
+#include "platform/db/LockMessage.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
@@ -124,17 +125,23 @@ void frmTermMaster::deleteTerm()
     QTreeWidgetItem* it = lvwTermMst->SelectedItem();
     if (!it || !cnMstTerm) return;
     const long long id = it->text(2).toLongLong();
-    if (cnTrnTerm && terms::TermInUse(*cnTrnTerm, id)) {
+    switch (terms::TermUsage(Ctx().NewId, id)) {
+    case terms::Use::Used:
         MsgBox(QStringLiteral("Can't Delete. Some Tranactions are using this entry."), vb::Critical, QStringLiteral("Validation Message"));
         lvwTermMst->setFocus();
         return;
+    case terms::Use::Unknown:   // a year could not be checked (shown): the term stays
+        lvwTermMst->setFocus();
+        return;
+    case terms::Use::Unused:
+        break;
     }
     if (MsgBox(QStringLiteral("Are you sure to delete the entry?"), vb::YesNo | vb::Question | vb::DefaultButton2,
                QStringLiteral("Confirmation Message")) == vb::Yes) {
         try {
             terms::DeleteTerm(*cnMstTerm, id);
         } catch (const db::Error& e) {
-            MsgBox(e.message(), vb::Critical, QStringLiteral("Critical message"));
+            if (!db::ReportLockConflict(e)) MsgBox(e.message(), vb::Critical, QStringLiteral("Critical message"));
         }
         FillList();
     }

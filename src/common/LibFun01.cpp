@@ -119,3 +119,15 @@ bool RecExists(const db::ConnPtr& cn, const QString& sql, const db::Params& para
     ShowLibraryError(LibErrorKind::RecExists, notOpen(sql));
     return false;
 }
+
+void ShowLibraryErrorBox(const QString& title, const QString& firstLine, const db::Error& e)
+{
+    const QString line = QString::number(e.code()) + QLatin1Char(' ') + e.message() + QLatin1Char(' ') + QStringLiteral("SQLite");
+    MsgBox(firstLine + CR + CR + line + CR + CR + supportTail(), vb::Critical, title);
+}
+
+void ShowLibraryInfo2(const QString& tag, const db::Error& e)
+{
+    MsgBox(tag + QString::number(e.code()) + QLatin1Char(' ') + e.message(), vb::Information,
+           QStringLiteral("Information Message"));
+}

@@ -27,3 +27,10 @@ QString LibraryErrorTitle(LibErrorKind kind, const QString& tag = QString());
 // The information box of the other library routines: tag, description,
 // number and source, titled "Information message".
 void ShowLibraryInfo(const QString& tag, const db::Error& e);
+
+// The library error box with a routine's own title and first line, for the
+// routines that trap their errors as the query helpers do.
+void ShowLibraryErrorBox(const QString& title, const QString& firstLine, const db::Error& e);
+// The second form of the information box: tag, number and description,
+// titled "Information Message".
+void ShowLibraryInfo2(const QString& tag, const db::Error& e);

@@ -1,6 +1,7 @@
 #include "shell/CompanyOpen.h"
 
 #include "common/LibFun01.h"
+#include "platform/db/LockMessage.h"
 #include "platform/db/Schema.h"
 #include "platform/msg/MsgBox.h"
 #include "shell/WorkContext.h"
@@ -215,7 +216,7 @@ void EnsureExciseAccounts()
         ensureInterestAccount(cn);
         tx.Commit();
     } catch (const db::Error& e) {
-        ShowLibraryInfo(QStringLiteral("(Excise accounts)"), e);
+        if (!db::ReportLockConflict(e, QStringLiteral("(Excise accounts) "))) ShowLibraryInfo(QStringLiteral("(Excise accounts)"), e);
     }
 }
 
@@ -263,7 +264,7 @@ bool SaveCompanyRow(int newId, const QMap<QString, QString>& values)
         tx.Commit();
         return true;
     } catch (const db::Error& e) {
-        ShowLibraryInfo(QStringLiteral("(Company details)"), e);
+        if (!db::ReportLockConflict(e)) ShowLibraryInfo(QStringLiteral("(Company details)"), e);
         return false;
     }
 }

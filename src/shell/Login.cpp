@@ -62,9 +62,18 @@ QList<QPair<QString, bool>> ReadUserRights(db::Connection& secure, int userId, c
 bool EdtDelPasswordMatches(const QString& typed)
 {
     WorkContext& c = Ctx();
+    // A password that cannot be read opens nothing: only a stored empty
+    // password is matched by an empty typed one.
+    if (!c.cnSysDb) return false;
     QString stored;
-    if (c.cnSysDb)
-        stored = GetValue(*c.cnSysDb, QStringLiteral("Select NewRes2 from NewMst where NewId = ?"), {c.NewId}).toString().trimmed();
+    try {
+        db::Recordset rs = c.cnSysDb->Query(QStringLiteral("Select NewRes2 from NewMst where NewId = ?"), {c.NewId});
+        if (rs.eof()) return false;   // the company's row is gone
+        stored = rs.Field(0).toString().trimmed();
+    } catch (const db::Error& e) {
+        ShowLibraryError(LibErrorKind::GetValue, e);
+        return false;
+    }
     if (stored.isEmpty()) return typed.isEmpty();
     return VerifyPassword(typed, stored);
 }

@@ -3,6 +3,8 @@
 // shared files, one company with the financial year that holds the chosen
 // first day, its masters, settings, users and print files, and the super
 // user's password.
+#include "common/CompanyOptions.h"
+
 #include <QDate>
 #include <QString>
 
@@ -22,5 +24,3 @@ QDate FinancialYearStart(const QDate& day);
 bool CreateDefaultInstallation(const SetupRequest& req, QString* error = nullptr);
 // Where the shipped templates are: beside the program, else the source tree.
 QString TemplateSourceFolder();
-// The default company option string.
-inline const char* kDefaultOptionString = "001626122111012105101201111112200020000000010101";

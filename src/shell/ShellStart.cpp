@@ -6,10 +6,41 @@
 #include "shell/Setup.h"
 #include "shell/WorkContext.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 bool SeedTemplateFiles() { return SeedTemplateFiles(TemplateSourceFolder()); }
+
+namespace {
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result().toHex();
+}
+
+bool copyReadable(const QString& source, const QString& target)
+{
+    if (!QFile::copy(source, target)) return false;
+    QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    return true;
+}
+
+// Puts the file at target in place of what is there, through a temporary
+// copy, so that a failed copy leaves the old template.
+bool replaceFile(const QString& source, const QString& target)
+{
+    const QString tmp = target + QStringLiteral(".tmp");
+    QFile::remove(tmp);
+    if (!copyReadable(source, tmp)) return false;
+    QFile::remove(target);
+    return QFile::rename(tmp, target);
+}
+} // namespace
 
 bool SeedTemplateFiles(const QString& sourceFolder)
 {
@@ -18,8 +49,24 @@ bool SeedTemplateFiles(const QString& sourceFolder)
         QString ext1, from, to;
     };
     QList<Row> rows;
+    db::ConnPtr settings;
     try {
-        auto settings = db::OpenDatabase(c.strSettingsDb, db::DbKind::Settings);
+        settings = db::OpenDatabase(c.strSettingsDb, db::DbKind::Settings);
+        // A template shipped by a newer build is listed as the first
+        // installation lists its templates.
+        const QDir src(sourceFolder);
+        const QStringList shipped = src.entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
+        if (!shipped.isEmpty() && RecExists(*settings, QStringLiteral("select FilesId from Files where MdlId = 16 and FileType = '1'"))) {
+            db::Transaction tx(*settings);
+            for (const QString& f : shipped) {
+                if (settings->Query(QStringLiteral("select FilesId from Files where upper(trim(FrFile)) = upper(trim(?))"), {f}).eof() == false)
+                    continue;
+                const long long id = GetNextId(*settings, QStringLiteral("select max(FilesId) from Files"));
+                settings->Execute(QStringLiteral("INSERT INTO Files (FilesId, MdlId, FileType, Ext1, FrFile, ToFile) VALUES (?, 16, '1', '0', ?, ?)"),
+                                  {id, f, f});
+            }
+            tx.Commit();
+        }
         db::Recordset rs = settings->Query(
             QStringLiteral("select Ext1, FrFile, ToFile from Files where MdlId = 16 and FileType = '1' order by FilesId"));
         while (rs.next()) rows << Row{rs["Ext1"].toString(), rs["FrFile"].toString(), rs["ToFile"].toString()};
@@ -32,17 +79,61 @@ bool SeedTemplateFiles(const QString& sourceFolder)
                vb::Critical, QStringLiteral("Critical message"));
         return false;
     }
+
+    // What each file was copied from, as far as it is known.
+    auto recorded = [&](const QString& name, const char* column) {
+        return GetValue(*settings, QStringLiteral("select %1 from TplShip where upper(trim(FileName)) = upper(trim(?))").arg(QLatin1String(column)),
+                        {name}).toString().toLatin1();
+    };
+    auto record = [&](const QString& name, const QByteArray& ship, const QByteArray& offer) {
+        try {
+            db::Transaction tx(*settings);
+            settings->Execute(QStringLiteral("delete from TplShip where upper(trim(FileName)) = upper(trim(?))"), {name});
+            settings->Execute(QStringLiteral("insert into TplShip (FileName, ShipHash, OfferHash) values (?, ?, ?)"),
+                              {name, QString::fromLatin1(ship), QString::fromLatin1(offer)});
+            tx.Commit();
+        } catch (const db::Error&) {
+            // Without the record the template only counts as changed by the user next time.
+        }
+    };
+
+    QStringList kept;
     for (const Row& r : rows) {
         if (r.ext1 != QLatin1String("0") || r.to.trimmed().isEmpty()) continue;
         const QString target = c.InFolder(r.to);
-        if (QFileInfo::exists(target)) continue;
         QString source = sourceFolder + QLatin1Char('/') + r.from;
-        if (!QFileInfo::exists(source)) source = c.InFolder(r.from);
+        const bool fromProgram = QFileInfo::exists(source);
+        if (!fromProgram) source = c.InFolder(r.from);
         if (!QFileInfo::exists(source)) continue;   // nothing to copy from
-        if (QFile::copy(source, target))
-            QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                         | QFileDevice::ReadOther);
+        if (!QFileInfo::exists(target)) {
+            if (copyReadable(source, target) && fromProgram) record(r.to, fileHash(source), {});
+            continue;
+        }
+        if (!fromProgram) continue;
+        const QByteArray now = fileHash(target), ship = fileHash(source);
+        if (now == ship) {
+            if (recorded(r.to, "ShipHash") != ship) record(r.to, ship, {});
+            continue;
+        }
+        if (!now.isEmpty() && now == recorded(r.to, "ShipHash")) {
+            // Nobody changed it: the newer template takes its place.
+            if (replaceFile(source, target)) record(r.to, ship, {});
+            continue;
+        }
+        // Changed here (or of unknown origin): kept, the newer one beside it,
+        // said once per newer template.
+        if (recorded(r.to, "OfferHash") == ship) continue;
+        const QString beside = target + QStringLiteral(".new");
+        if (replaceFile(source, beside)) {
+            record(r.to, recorded(r.to, "ShipHash"), ship);
+            kept << r.to;
+        }
     }
+    if (!kept.isEmpty())
+        MsgBox(QStringLiteral("These report templates have been changed on this computer and were kept:") + QStringLiteral("\r\n") +
+                   kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") +
+                   QStringLiteral("The templates of this version of the program are beside them, with the added ending .new."),
+               vb::Information, QStringLiteral("Informative message"));
     return true;
 }
 

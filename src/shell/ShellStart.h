@@ -8,9 +8,13 @@
 
 // Copies each missing template file that Settings.mdb lists for the shell
 // (module 16, kind '1', Ext1 "0") from the shipped template folder (else
-// from the program folder) to its target in the program folder; an existing
-// target is never touched. An empty list shows the critical settings
-// message and returns false: the program must end.
+// from the program folder) to its target in the program folder. Templates
+// of a newer build reach an existing installation: a shipped template not
+// yet listed is listed; an existing target that nobody changed since it was
+// copied is replaced by the newer template; a changed one (or one of unknown
+// origin) is kept, the newer template is put beside it as "<name>.new" and
+// a message says so (once per newer template). An empty list shows the
+// critical settings message and returns false: the program must end.
 bool SeedTemplateFiles(const QString& sourceFolder);
 bool SeedTemplateFiles();
 

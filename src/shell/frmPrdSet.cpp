@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 
 REGISTER_WINDOW(frmPrdSet);
@@ -76,7 +78,7 @@ frmPrdSet::frmPrdSet(QWidget* parent) : QWidget(parent)
     kit::Place(this, 300, 200, 10965, 6915);
     setFixedSize(size());
 
-    SSTab1 = make<QTabWidget>(this, "SSTab1", 120, 120, 10600, 5600);
+    SSTab1 = make<QTabWidget>(this, "SSTab1", 120, 120, 10600, 5750);
     auto* t0 = new QWidget;
     auto* t1 = new QWidget;
     auto* t2 = new QWidget;
@@ -92,9 +94,9 @@ frmPrdSet::frmPrdSet(QWidget* parent) : QWidget(parent)
         first->setFocus();
     });
 
-    cmdSave = make<QPushButton>(this, "cmdSave", 7900, 5900, 1300, 420);
+    cmdSave = make<QPushButton>(this, "cmdSave", 7900, 5980, 1300, 420);
     cmdSave->setText(QStringLiteral("&Save"));
-    cmdCancel = make<QPushButton>(this, "cmdCancel", 9300, 5900, 1300, 420);
+    cmdCancel = make<QPushButton>(this, "cmdCancel", 9300, 5980, 1300, 420);
     cmdCancel->setText(QStringLiteral("&Cancel"));
     kit::SetCausesValidation(cmdCancel, false);
     connect(cmdSave, &QPushButton::clicked, this, &frmPrdSet::cmdSave_Click);
@@ -107,14 +109,18 @@ frmPrdSet::frmPrdSet(QWidget* parent) : QWidget(parent)
 QButtonGroup* frmPrdSet::optionGroup(QWidget* tab, const char* title, int left, int top, int width,
                                      const std::vector<std::pair<const char*, const char*>>& options)
 {
+    // An option without a caption is the hidden placeholder of a group coded from 1.
+    int shown = 0;
+    for (const auto& o : options) shown += *o.second ? 1 : 0;
     auto* box = new QGroupBox(QString::fromLatin1(title), tab);
-    kit::Place(box, left, top, width, 300 + 270 * static_cast<int>(options.size()));
+    kit::Place(box, left, top, width, 300 + 250 * shown);
     auto* g = new QButtonGroup(box);
-    int id = 0, y = 260;
+    int id = 0, y = 250;
     for (const auto& [name, caption] : options) {
-        auto* r = make<QRadioButton>(box, name, 120, y, width - 240, 260);
+        auto* r = make<QRadioButton>(box, name, 120, y, width - 240, 250);
         r->setText(QString::fromLatin1(caption));
-        y += 270;
+        if (*caption) y += 250;
+        else r->hide();
         g->addButton(r, id++);
     }
     return g;
@@ -122,16 +128,20 @@ QButtonGroup* frmPrdSet::optionGroup(QWidget* tab, const char* title, int left, 
 
 void frmPrdSet::buildOptions(QWidget* t)
 {
-    ChPrdCode = check(t, "ChPrdCode", "Product Code Editable", 120, 120, 3400);
-    ChEnbNoCtrl = check(t, "ChEnbNoCtrl", "By Default Enable Product Number Control", 120, 420, 3400);
-    ChkPurRate = check(t, "ChkPurRate", "Automatic update Purchase Rate && Product Source from Purchase Voucher.", 120, 720, 5200);
-    ChRound = check(t, "ChRound", "Round Document Net Amount by", 120, 1020, 2600);
-    CboRound = make<QComboBox>(t, "CboRound", 2800, 1000, 1300, 315);
-    label(t, "Rounding Style", 4200, 1040, 1200);
-    CboRndStyle = make<QComboBox>(t, "CboRndStyle", 5400, 1000, 1600, 315);
-    ChDupPrd = check(t, "ChDupPrd", "Allow Duplicate Products in Opening Stock", 120, 1350, 3400);
-    chkPrdRange = check(t, "chkPrdRange", "Use product selection by range of codes.", 3700, 1350, 3300);
-    chkStoreQty = check(t, "chkStoreQty", "Store total quantity in narration of sales invoice.", 7100, 1350, 3400);
+    // The options tab holds many long captions: a slightly smaller font.
+    QFont f = t->font();
+    f.setPointSizeF(f.pointSizeF() * 0.85);
+    t->setFont(f);
+    ChPrdCode = check(t, "ChPrdCode", "Product Code Editable", 120, 100, 6000);
+    ChEnbNoCtrl = check(t, "ChEnbNoCtrl", "By Default Enable Product Number Control", 120, 360, 6000);
+    ChkPurRate = check(t, "ChkPurRate", "Automatic update Purchase Rate && Product Source from Purchase Voucher.", 120, 620, 6300);
+    ChRound = check(t, "ChRound", "Round Document Net Amount by", 120, 900, 2820);
+    CboRound = make<QComboBox>(t, "CboRound", 2950, 870, 1250, 315);
+    label(t, "Rounding Style", 4250, 900, 1200);
+    CboRndStyle = make<QComboBox>(t, "CboRndStyle", 5450, 870, 1500, 315);
+    ChDupPrd = check(t, "ChDupPrd", "Allow Duplicate Products in Opening Stock", 120, 1250, 4500);
+    chkStoreQty = check(t, "chkStoreQty", "Store total quantity in narration of sales invoice.", 4700, 1250, 5700);
+    chkPrdRange = check(t, "chkPrdRange", "Use product selection by range of codes.", 7050, 900, 3450);
     grpStk = optionGroup(t, "Stock control options", 120, 1700, 2500,
                          {{"optStkYes", "Allow negative stock"}, {"optStkNo", "Do not allow negative stock"}, {"optStkAsk", "Ask me for negative stock"}});
     grpCash = optionGroup(t, "Cash Balance options", 2700, 1700, 2500,
@@ -142,23 +152,21 @@ void frmPrdSet::buildOptions(QWidget* t)
                              {{"optPrdCodeNone", ""}, {"optPrdCode7", "7 digits (2, 2, 3)"}, {"optPrdCodeNo", "No product code"}, {"optPrdCode8", "8 digits (2, 2, 4)"}});
     grpOrd = optionGroup(t, "Order Execution Qty control options", 7860, 1700, 2600,
                          {{"OptOrdYes", "Allow more qunatity"}, {"OptOrdDont", "Do not allow more quantity"}, {"OptOrdAsk", "Ask me for more quantity"}});
-    grpPrdNo = optionGroup(t, "Product Number Control System", 120, 2900, 5000,
+    grpPrdNo = optionGroup(t, "Product Number Control System", 120, 2850, 10360,
                            {{"optPrdNoNone", ""},
                             {"optPrdNo1", "&1. User Product Number Control System For Appliances Type Business"},
                             {"optPrdNo2", "&2. Use System For Franchisee"},
                             {"optPrdNo3", "&3. User System for 'Multiple Two Units For Single Product."}});
-    grpRateSys = optionGroup(t, "Sales Rate Pick Up System", 5200, 2900, 5280,
+    grpRateSys = optionGroup(t, "Sales Rate Pick Up System", 120, 3950, 10360,
                              {{"optRateSysNone", ""},
                               {"optRateSys1", "1. Pick latest sale rate to any customer, Then from customer wise rate definition, Then General rate definition"},
                               {"optRateSys2", "2. Pick from Latest rate of customer, Then latest rate to anycustomer, Then from customer wise rate definition, Then General rate definition"},
                               {"optRateSys3", "3. Pick sales rate from latest purchase entry, Then as per above point (1)"},
                               {"optRateSys4", "4. Pick sales rate from latest purchase entry, Then as per above point (2)"}});
-    // The groups coded from 1 keep a hidden placeholder for code 0.
-    for (QButtonGroup* g : {grpPrdCode, grpPrdNo, grpRateSys}) g->button(0)->hide();
-    label(t, "Caption first", 120, 4450, 1300);
-    txtCap1 = make<QLineEdit>(t, "txtCap1", 1450, 4420, 2500, 315);
-    label(t, "Caption second", 4100, 4450, 1300);
-    txtCap2 = make<QLineEdit>(t, "txtCap2", 5450, 4420, 2500, 315);
+    label(t, "Caption first", 6500, 130, 1400);
+    txtCap1 = make<QLineEdit>(t, "txtCap1", 7950, 100, 2500, 315);
+    label(t, "Caption second", 6500, 500, 1400);
+    txtCap2 = make<QLineEdit>(t, "txtCap2", 7950, 470, 2500, 315);
 
     const char* rounds[] = {"5 Paise", "10 Paise", "20 Paise", "25 Paise", "50 Paise", "1 Rupee"};
     for (int i = 0; i < 6; ++i) kit::AddItem(CboRound, QString::fromLatin1(rounds[i]), i + 1);
@@ -169,8 +177,8 @@ void frmPrdSet::buildOptions(QWidget* t)
 
 void frmPrdSet::buildPrinting(QWidget* t)
 {
-    label(t, "For Text Mode Printing Use Printer - ", 120, 150, 3000);
-    CboPrinter = make<QComboBox>(t, "CboPrinter", 3200, 120, 4000, 315);
+    label(t, "For Text Mode Printing Use Printer - ", 120, 150, 3400);
+    CboPrinter = make<QComboBox>(t, "CboPrinter", 3550, 120, 3800, 315);
     ChkPrn = check(t, "ChkPrn", "Default Printer", 7400, 150, 2000);
     label(t, "Local working folder :", 120, 650, 2000);
     TxtFldr = make<QLineEdit>(t, "TxtFldr", 2200, 620, 6000, 315);
@@ -182,6 +190,8 @@ void frmPrdSet::buildPrinting(QWidget* t)
     Dir1->setModel(dirs_);
     for (int c = 1; c < dirs_->columnCount(); ++c) Dir1->hideColumn(c);
     Dir1->header()->hide();
+    Dir1->setSortingEnabled(true);
+    Dir1->sortByColumn(0, Qt::AscendingOrder);
     for (const QFileInfo& d : QDir::drives()) Drive1->addItem(d.absoluteFilePath());
     connect(Drive1, &QComboBox::currentTextChanged, this, [this](const QString& drive) {
         Dir1->setRootIndex(dirs_->index(drive));
@@ -192,6 +202,7 @@ void frmPrdSet::buildPrinting(QWidget* t)
     CboPrinter->addItems(printers::InstalledPrinters());
     CboPrinter->addItem(QStringLiteral("LPT1"));
     CboPrinter->setCurrentIndex(-1);
+    CboPrinter->installEventFilter(this);
     connect(ChkPrn, &QCheckBox::toggled, this, [this](bool on) {
         if (on) CboPrinter->setCurrentIndex(CboPrinter->findText(printers::DefaultPrinter()));
     });
@@ -200,6 +211,17 @@ void frmPrdSet::buildPrinting(QWidget* t)
         ChkPrn->setChecked(!def.isEmpty() && CboPrinter->currentText() == def);
         return true;
     });
+}
+
+bool frmPrdSet::eventFilter(QObject* obj, QEvent* ev)
+{
+    // Reaching the printer list with the keyboard drops it down.
+    if (obj == CboPrinter && ev->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(ev)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+            QTimer::singleShot(0, CboPrinter, [this] { CboPrinter->showPopup(); });
+    }
+    return QWidget::eventFilter(obj, ev);
 }
 
 void frmPrdSet::buildHeadings(QWidget* t)

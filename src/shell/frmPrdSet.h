@@ -39,6 +39,9 @@ public:
 
     void cmdSave_Click();
 
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
 private:
     void buildOptions(QWidget* tab);
     void buildPrinting(QWidget* tab);

@@ -1,5 +1,7 @@
 #include "shell/frmSelAccQel2.h"
 
+#include "shell/KVFrmChk.h"
+
 #include "common/LibFun01.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/WindowRegistry.h"
@@ -131,6 +133,10 @@ QString frmSelAccQel2::CompanyText(int newId, const QString& name) const { retur
 void frmSelAccQel2::Choose(int newId, int oldId, QTreeWidgetItem* companyNode)
 {
     WorkContext& c = Ctx();
+    // Open windows work on the shared connections and the context of the
+    // open company: swapping them underneath would save a window's edit
+    // into the other company's books. They are closed first, as for a log-out.
+    if (CheckOpenWindows(objectName())) return;
     // A company that cannot be opened leaves the open one as it was.
     if (!OpenCompanyYear(newId, oldId)) return;
     MDIQel2* main = MDIQel2::Instance();

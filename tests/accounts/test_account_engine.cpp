@@ -2,6 +2,8 @@
 
 #include "accounts/ByDownEngine.h"
 
+#include <sqlite3.h>
+
 using namespace acc;
 
 TEST_F(AccountsTest, ShippedGroupsAndAccountsAreTheFixedRowsAndNewIdsStartAt31)
@@ -215,7 +217,7 @@ TEST_F(AccountsTest, MovingAnAccountRestampsItsRowsInEveryYearFile)
         y->Execute("insert into OpBal (OpBalId, NewId, OldId, ActId, ActGrpId) values (1, 1, ?, ?, 4)", {oldId, a});
         y->Execute("insert into SP (SPId, NewId, OldId, Act1Id, Grp1Id, Act2Id, Grp2Id) values (1, 1, ?, ?, 4, 2, 6)", {oldId, a});
         y->Execute("insert into SP (SPId, NewId, OldId, Act1Id, Grp1Id, Act2Id, Grp2Id) values (2, 1, ?, 1, 2, ?, 4)", {oldId, a});
-        y->Execute("insert into SPOrd (SPOrdId, NewId, OldId, Act1Id, Grp1Id, Act2Id, Grp2Id) values (1, 1, ?, ?, 4, ?, 4)", {oldId, a, a});
+        y->Execute("insert into SPOrd (SPOrdId, NewId, OldId, ActId, GrpId, Act2Id, Grp2Id) values (1, 1, ?, ?, 4, ?, 4)", {oldId, a, a});
     }
     AccountInput in;
     in.id = a;
@@ -233,7 +235,7 @@ TEST_F(AccountsTest, MovingAnAccountRestampsItsRowsInEveryYearFile)
         EXPECT_EQ(num(*y, "select Grp2Id from SP where SPId = 1"), 6);   // another account's group stays
         EXPECT_EQ(num(*y, "select Grp1Id from SP where SPId = 2"), 2);
         EXPECT_EQ(num(*y, "select Grp2Id from SP where SPId = 2"), 5);
-        EXPECT_EQ(num(*y, "select Grp1Id + Grp2Id from SPOrd"), 10);
+        EXPECT_EQ(num(*y, "select GrpId + Grp2Id from SPOrd"), 10);
     }
 }
 
@@ -380,13 +382,14 @@ TEST_F(AccountsTest, PartnerSavedOnlyWithSharesTotalling100)
     in.details[3] = "Mumbai";
     // The share window is left without making the total 100.
     int shown = 0;
-    SaveOutcome o = SaveAccount(in, true, [&] {
+    SaveOutcome o = SaveAccount(in, true, [&](std::vector<Share> shares) -> std::optional<std::vector<Share>> {
         ++shown;
-        auto shares = LoadShares();
-        ASSERT_EQ(shares.size(), 1u);            // the new partner is already listed
+        EXPECT_FALSE(Ctx().cnMst->InTrans());    // nothing is locked while the window is open
+        EXPECT_EQ(shares.size(), 1u);            // the new partner is already listed
+        if (shares.size() != 1u) return std::nullopt;
         EXPECT_EQ(shares[0].name, "Partner A");
         shares[0].share = 60;
-        SaveShares(shares);
+        return shares;
     });
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(o.saved);
@@ -394,10 +397,9 @@ TEST_F(AccountsTest, PartnerSavedOnlyWithSharesTotalling100)
     for (const char* t : {"ActMst", "ActDet", "ActLimit", "ActExt"})
         EXPECT_EQ(num(mst(), QString("select count(*) from %1 where ActId = ?").arg(t), {in.id}), 0) << t;
 
-    o = SaveAccount(in, true, [&] {
-        auto shares = LoadShares();
+    o = SaveAccount(in, true, [&](std::vector<Share> shares) {
         shares[0].share = 100;
-        SaveShares(shares);
+        return std::optional(shares);
     });
     EXPECT_TRUE(o.saved);
     EXPECT_EQ(num(mst(), "select CapShare from ActExt where ActId = ?", {in.id}), 100);
@@ -409,19 +411,18 @@ TEST_F(AccountsTest, PartnerSavedOnlyWithSharesTotalling100)
     AccountInput c = b;
     c.id = b.id + 1;
     c.name = "Partner C";
-    ASSERT_TRUE(SaveAccount(b, true, [&] {
-        auto s = LoadShares();
+    ASSERT_TRUE(SaveAccount(b, true, [&](std::vector<Share> s) {
         s[0].share = 50;
         s[1].share = 50;
-        SaveShares(s);
+        return std::optional(s);
     }).saved);
-    ASSERT_TRUE(SaveAccount(c, true, [&] {
-        auto s = LoadShares();
-        ASSERT_EQ(s.size(), 3u);
+    ASSERT_TRUE(SaveAccount(c, true, [&](std::vector<Share> s) -> std::optional<std::vector<Share>> {
+        EXPECT_EQ(s.size(), 3u);
+        if (s.size() != 3u) return std::nullopt;
         s[0].share = 33.33;
         s[1].share = 33.33;
         s[2].share = 33.34;
-        SaveShares(s);
+        return s;
     }).saved);
     EXPECT_TRUE(StoredSharesComplete());
 }
@@ -486,4 +487,84 @@ TEST_F(AccountsTest, ApostropheThatArrivesInANameIsStoredAndComparedLikeAnyChara
     boxes.Clear();
     EXPECT_EQ(addGroup("partners' loans", "X", 1), 0);
     EXPECT_EQ(boxes.Last()->text, "This group name already exists.");
+}
+
+TEST_F(AccountsTest, PartnerShareWindowIsAnsweredWithoutHoldingTheMastersLock)
+{
+    AccountInput in;
+    in.id = NextAccountId();
+    in.name = "Partner Lone";
+    in.groupId = kCapitalGroupId;
+    bool otherWrote = false;
+    SaveOutcome o = SaveAccount(in, true, [&](std::vector<Share> s) {
+        // Another instance saves into the masters file while the window is open.
+        db::Connection other(Ctx().strMstDb);
+        other.SetBusyTimeout(50);
+        try {
+            db::Transaction tx(other);
+            other.Execute("insert into TermMst (TermId, TermName) values (900, 'Other user')");
+            tx.Commit();
+            otherWrote = true;
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        s[0].share = 100;
+        return std::optional(s);
+    });
+    EXPECT_TRUE(otherWrote);
+    EXPECT_TRUE(o.saved);
+    EXPECT_EQ(num(mst(), "select CapShare from ActExt where ActId = ?", {o.id}), 100);
+    EXPECT_EQ(num(mst(), "select count(*) from TermMst where TermId = 900"), 1);
+}
+
+TEST_F(AccountsTest, SaveThatMeetsAnotherUsersLockSaysSoAndSavesNothing)
+{
+    db::Connection other(Ctx().strMstDb);
+    other.BeginTrans();   // another instance is in the middle of a save
+    mst().SetBusyTimeout(50);
+    AccountInput in;
+    in.id = NextAccountId();
+    in.name = "Waiting Party";
+    in.groupId = 4;
+    boxes.Clear();
+    EXPECT_FALSE(SaveAccount(in, true).saved);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text,
+              "Someone else on network is working on same bill OR same data. Please save this bill after some time.");
+    EXPECT_EQ(boxes.Last()->title, "Help message - Save bill after some time");
+    EXPECT_EQ(boxes.Last()->icon(), vb::Information);
+    EXPECT_FALSE(mst().InTrans());
+    other.RollbackTrans();
+    EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActName = 'Waiting Party'"), 0);
+    EXPECT_TRUE(SaveAccount(in, true).saved);   // later, the same input saves
+}
+
+TEST_F(AccountsTest, RestampCommittedInTheYearsButNotInTheMastersNamesTheFilesAndFinishesOnSavingAgain)
+{
+    const long long a = addAccount("Moving Party", 4);
+    year1->Execute("insert into File1 (File1Id, NewId, OldId, ActId, GrpId) values (1, 1, 1, ?, 4)", {a});
+    year2->Execute("insert into File1 (File1Id, NewId, OldId, ActId, GrpId) values (1, 1, 2, ?, 4)", {a});
+    AccountInput in;
+    in.id = a;
+    in.name = "Moving Party";
+    in.groupId = 5;
+
+    // The masters file's commit fails after both year files have committed.
+    sqlite3_commit_hook(mst().handle(), [](void*) { return 1; }, nullptr);
+    boxes.Clear();
+    EXPECT_FALSE(SaveAccount(in, false).saved);
+    sqlite3_commit_hook(mst().handle(), nullptr, nullptr);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    const QString text = boxes.Last()->text;
+    EXPECT_FALSE(text.contains("nothing has been saved", Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_TRUE(text.contains("Its new group is saved in: T1_1.sdb, T1_2.sdb")) << text.toStdString();
+    EXPECT_TRUE(text.contains("It is not saved in: M1.sdb")) << text.toStdString();
+    EXPECT_EQ(num(mst(), "select ActGrpId from ActMst where ActId = ?", {a}), 4);
+    EXPECT_EQ(num(*year1, "select GrpId from File1"), 5);
+
+    // Saving again finishes the change.
+    EXPECT_TRUE(SaveAccount(in, false).saved);
+    EXPECT_EQ(num(mst(), "select ActGrpId from ActMst where ActId = ?", {a}), 5);
+    EXPECT_EQ(num(*year1, "select GrpId from File1"), 5);
+    EXPECT_EQ(num(*year2, "select GrpId from File1"), 5);
 }

@@ -4,7 +4,13 @@
 #include "shell/Setup.h"
 #include "support/Fixture.h"
 
+#include "platform/ui/Kit.h"
+#include "support/Modal.h"
+
+#include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
 
 using db::Connection;
 
@@ -265,4 +271,120 @@ TEST_F(DbTest, RefusedInnerCommitAlsoRefusesTheOuterSave)
     EXPECT_THROW(cn->CommitTrans(), db::Error);   // and the whole save with it
     EXPECT_EQ(cn->TransLevel(), 0);
     EXPECT_EQ(count(), 0);
+}
+
+TEST_F(FolderTest, SchemaStartUpRenamesColumnsOfAnOlderYearFileKeepingTheirValues)
+{
+    // A year file written by a build that named these columns differently.
+    {
+        Connection old(file("old.mdb"));
+        old.ExecuteScript("CREATE TABLE SF1 (SF1Id INTEGER PRIMARY KEY, NewId INTEGER, DocPref TEXT);"
+                          "CREATE TABLE MdlsDefM (MdlsDefMId INTEGER PRIMARY KEY, EngnId INTEGER);"
+                          "CREATE TABLE SPOrd (SPOrdId INTEGER PRIMARY KEY, Act1Id INTEGER, Grp1Id INTEGER);"
+                          "CREATE INDEX ixSPOrdAct1 ON SPOrd (Act1Id);"
+                          "INSERT INTO SF1 VALUES (1, 1, 'INV');"
+                          "INSERT INTO MdlsDefM VALUES (7, 1);"
+                          "INSERT INTO SPOrd VALUES (3, 40, 12);"
+                          "PRAGMA user_version = 5;");
+    }
+    auto cn = db::OpenDatabase(file("old.mdb"), db::DbKind::Year);
+    EXPECT_EQ(GetValue(*cn, "select DocPrefix from SF1 where SF1Id = 1").toString(), "INV");
+    EXPECT_EQ(GetValue(*cn, "select EngnId from MdlsDefM where MdlDefMId = 7").toInt(), 1);
+    EXPECT_EQ(GetValue(*cn, "select ActId * 100 + GrpId from SPOrd where SPOrdId = 3").toInt(), 4012);
+    for (const char* gone : {"SF1.DocPref", "MdlsDefM.MdlsDefMId", "SPOrd.Act1Id", "SPOrd.Grp1Id"}) {
+        const QStringList tc = QString(gone).split('.');
+        EXPECT_FALSE(RecExists(*cn, "select * from pragma_table_info(?) where name = ?", {tc[0], tc[1]})) << gone;
+    }
+    EXPECT_TRUE(RecExists(*cn, "select * from pragma_table_info('MdlsDefM') where name = 'MdlId'"));
+    EXPECT_TRUE(RecExists(*cn, "select * from pragma_table_info('SPOrd') where name = 'CNTId'"));
+    EXPECT_EQ(GetValue(*cn, "PRAGMA user_version").toInt(), db::SchemaCount(db::DbKind::Year));
+    EXPECT_TRUE(boxes.Shown().empty());
+    cn.reset();
+
+    // A file made by this build opens without another step and keeps its columns.
+    auto fresh = db::OpenDatabase(file("new.mdb"), db::DbKind::Year);
+    fresh->Execute("insert into MdlsDefM (MdlDefMId, MdlId) values (1, 19)");
+    fresh.reset();
+    fresh = db::OpenDatabase(file("new.mdb"), db::DbKind::Year);
+    EXPECT_EQ(GetValue(*fresh, "select MdlId from MdlsDefM where MdlDefMId = 1").toInt(), 19);
+}
+
+TEST_F(DbTest, NoLevelBeginsOrCommitsAfterTheDatabaseEndedTheTransactionItself)
+{
+    Connection reader(file("t.sdb"));
+    cn->BeginTrans();
+    cn->Execute("insert into File1 (File1Id) values (1)");
+    cn->ExecuteScript("ROLLBACK");   // as SQLite does after a full disk or an I/O error
+    try {
+        cn->BeginTrans();
+        ADD_FAILURE() << "an inner level began";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.code(), SQLITE_ABORT);
+    }
+    EXPECT_THROW(cn->Execute("insert into File1 (File1Id) values (2)"), db::Error);
+    EXPECT_THROW(cn->CommitTrans(), db::Error);
+    EXPECT_EQ(cn->TransLevel(), 0);
+    EXPECT_EQ(GetValue(reader, "select count(*) from File1").toInt(), 0);
+
+    // The same when the inner level was already open: its commit refuses, and so does the outer one.
+    cn->BeginTrans();
+    cn->BeginTrans();
+    cn->ExecuteScript("ROLLBACK");
+    EXPECT_THROW(cn->Execute("insert into File1 (File1Id) values (3)"), db::Error);
+    EXPECT_THROW(cn->CommitTrans(), db::Error);
+    EXPECT_EQ(cn->TransLevel(), 1);
+    EXPECT_THROW(cn->CommitTrans(), db::Error);
+    EXPECT_EQ(cn->TransLevel(), 0);
+    EXPECT_EQ(GetValue(reader, "select count(*) from File1").toInt(), 0);
+    EXPECT_TRUE(db::OpenWriteTransactions().isEmpty());
+}
+
+TEST_F(DbTest, LockConflictIsToldApartFromOtherErrors)
+{
+    Connection other(file("t.sdb"));
+    other.SetBusyTimeout(20);
+    cn->BeginTrans();
+    auto busy = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const db::Error& e) {
+            return e.isBusy();
+        }
+        ADD_FAILURE() << "no error";
+        return false;
+    };
+    EXPECT_TRUE(busy([&] { other.BeginTrans(); }));                                       // another instance's lock
+    EXPECT_TRUE(busy([&] { other.Execute("insert into File1 (File1Id) values (9)"); }));
+    EXPECT_FALSE(busy([&] { cn->Execute("insert into NoTable values (1)"); }));          // plain faults
+    EXPECT_FALSE(busy([&] { cn->Execute("selec 1"); }));
+    cn->RollbackTrans();
+
+    // A level that failed on the lock keeps telling so when its commit is refused.
+    cn->BeginTrans();
+    cn->MarkFailed("database is locked", SQLITE_BUSY);
+    EXPECT_TRUE(busy([&] { cn->CommitTrans(); }));
+    EXPECT_EQ(cn->TransLevel(), 0);
+}
+
+TEST_F(DbTest, ModalWindowWhileAWriteTransactionIsOpenIsReported)
+{
+    QStringList reported;
+    auto previous = db::SetWriteLockHandler([&](const QString& window, const QStringList& files) {
+        reported << window + " " + QFileInfo(files.value(0)).fileName();
+    });
+    auto ask = [] {
+        QDialog dlg;
+        dlg.setObjectName("AskDlg");
+        kit::InstallFormKeys(&dlg);
+        ModalHandler h([](QWidget* d) { static_cast<QDialog*>(d)->accept(); }, "AskDlg");
+        dlg.exec();
+        EXPECT_TRUE(h.ran());
+    };
+    ask();                        // nothing open: fine
+    cn->BeginTrans();
+    ask();                        // a person answers while other writers wait
+    cn->RollbackTrans();
+    ask();
+    db::SetWriteLockHandler(previous);
+    EXPECT_EQ(reported, QStringList{"AskDlg t.sdb"});
 }

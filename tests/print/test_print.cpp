@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
+#include <QThread>
+#include <QTimer>
+#include <QCoreApplication>
+#include <atomic>
 
 namespace {
 
@@ -173,4 +177,35 @@ TEST(Printers, TheInstalledPrintersComeFromThePrintingSupport)
 {
     EXPECT_EQ(printers::InstalledPrinters(), QPrinterInfo::availablePrinterNames());
     EXPECT_EQ(printers::DefaultPrinter(), QPrinterInfo::defaultPrinterName());
+}
+
+TEST_F(FolderTest, RawSendRunsOffTheGuiThreadWhileTheWindowsKeepPainting)
+{
+    const QString f = file("Bill.txt");
+    QFile(f).open(QIODevice::WriteOnly);
+    std::atomic<bool> guiRan{false};
+    std::atomic<bool> offThread{false};
+    QStringList indicator;
+    printers::SetWaitIndicator([&](bool on) { indicator << (on ? "on" : "off"); });
+    printers::SetRunner([&](const QString&, const QStringList&) {
+        offThread = QThread::currentThread() != qApp->thread();
+        // The spooler is slow; the GUI thread meanwhile handles its timers and paints.
+        for (int i = 0; i < 500 && !guiRan; ++i) QThread::msleep(10);
+        return printers::RunResult{true, guiRan ? 0 : 1, guiRan ? QString() : QStringLiteral("the GUI thread was frozen")};
+    });
+    QTimer::singleShot(0, [&] { guiRan = true; });
+    EXPECT_TRUE(printers::SendRawFile(f, ""));
+    EXPECT_TRUE(offThread);
+    EXPECT_TRUE(guiRan);
+    EXPECT_EQ(indicator, QStringList({"on", "off"}));
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    // A failure is still reported, after the indicator is gone.
+    printers::SetRunner([&](const QString&, const QStringList&) { return printers::RunResult{true, 1, QStringLiteral("lp: no such queue")}; });
+    EXPECT_FALSE(printers::SendRawFile(f, "Nowhere"));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(boxes.Last()->text.contains("no such queue"));
+    EXPECT_EQ(indicator.size(), 4);
+    printers::SetRunner({});
+    printers::SetWaitIndicator({});
 }

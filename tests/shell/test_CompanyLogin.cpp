@@ -1,5 +1,6 @@
 #include "support/Fixture.h"
 #include "ShellSupport.h"
+#include "support/Modal.h"
 
 #include "common/LibFun01.h"
 #include "shell/CompanyOpen.h"
@@ -573,4 +574,56 @@ TEST_F(ShellSessionTest, SuperUserWithoutAStoredPasswordIsRefused)
     TypeLogin(QStringLiteral("su"), QString());
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Last()->text, QStringLiteral("User name or Password is not correct..!"));
+}
+
+TEST_F(ShellSessionTest, CompanyChoiceIsRefusedWhileAnEntryWindowIsOpenSoItsSaveStaysInItsBooks)
+{
+    AddBetaCompany();
+    TypeLogin(QStringLiteral("su"), QString::fromLatin1(kSuPassword));
+    // Company 1's account 31, and company 3's own account under the same id.
+    Ctx().cnMst->Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName, ActGrpId, NewId, OldId, ActUsrCode1) VALUES (31, 'Shree Traders', 4, 1, 1, 'ST')"));
+    db::OpenDatabase(Ctx().InFolder(QStringLiteral("M3.sdb")), db::DbKind::Masters)
+        ->Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName, ActGrpId, NewId, OldId, ActUsrCode1) VALUES (31, 'Beta Customer', 4, 3, 7, 'BC')"));
+
+    QWidget* w = kit::OpenWindow(QStringLiteral("frmActMst"));
+    ASSERT_NE(w, nullptr);
+    {
+        ModalHandler h([](QWidget* d) {
+            auto* lv = d->findChild<QTreeWidget*>(QStringLiteral("lvS"));
+            ASSERT_NE(lv, nullptr);
+            for (int i = 0; i < lv->topLevelItemCount(); ++i)
+                if (lv->topLevelItem(i)->text(0) == QStringLiteral("Shree Traders")) lv->setCurrentItem(lv->topLevelItem(i));
+            d->findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
+        }, QStringLiteral("frmSrchAct"));
+        Child<QPushButton>(w, "cmdSearch")->click();
+        EXPECT_TRUE(h.ran());
+    }
+    {
+        ModalHandler h([](QWidget* d) {
+            QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QString::fromLatin1(kSuPassword));
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        }, QStringLiteral("frmEdtDelPass"));
+        Child<QPushButton>(w, "cmdEdit")->click();
+        EXPECT_TRUE(h.ran());
+    }
+    auto* name = Child<QLineEdit>(w, "txtActName");
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Shree Traders Pvt"));
+
+    // Select Company of company 3 while the account is being edited.
+    boxes.Clear();
+    frmSelAccQel2* sel = OpenSelection();
+    ASSERT_TRUE(sel);
+    ChooseYear(sel, QStringLiteral("O7"));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Some forms are opened."));
+    EXPECT_TRUE(boxes.Last()->text.startsWith(w->windowTitle() + QChar(13)));
+    EXPECT_EQ(Ctx().NewId, 1);
+    EXPECT_EQ(Ctx().UserId, -1);
+
+    Child<QPushButton>(w, "cmdSave")->click();
+    EXPECT_EQ(GetValue(*Ctx().cnMst, QStringLiteral("select ActName from ActMst where ActId = 31")).toString(), QStringLiteral("Shree Traders Pvt"));
+    auto beta = db::OpenDatabase(Ctx().InFolder(QStringLiteral("M3.sdb")), db::DbKind::Masters);
+    EXPECT_EQ(GetValue(*beta, QStringLiteral("select ActName || '/' || NewId from ActMst where ActId = 31")).toString(), QStringLiteral("Beta Customer/3"));
+    w->close();
 }

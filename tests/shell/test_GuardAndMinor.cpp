@@ -85,6 +85,28 @@ TEST_F(GuardTest, CompanyWithoutPasswordPassesAnEmptyText)
     EXPECT_FALSE(AllowEdtDel(-1));
 }
 
+TEST_F(GuardTest, PasswordThatCannotBeReadOpensNothing)
+{
+    SetEdtDelPassword(QStringLiteral("pw"));
+    // The company's row is gone: an empty text must not pass.
+    Ctx().cnSysDb->Execute(QStringLiteral("Update NewMst set NewId = 99 where NewId = 1"));
+    {
+        auto h = Answer(QStringLiteral(""));
+        EXPECT_FALSE(AllowEdtDel(-1));
+    }
+    Ctx().cnSysDb->Execute(QStringLiteral("Update NewMst set NewId = 1 where NewId = 99"));
+    // The read itself fails.
+    Ctx().cnSysDb->Execute(QStringLiteral("Alter table NewMst rename to NewMstAway"));
+    boxes.Clear();
+    {
+        auto h = Answer(QStringLiteral(""));
+        EXPECT_FALSE(AllowEdtDel(-1));
+    }
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().front().icon(), vb::Critical);   // the library's error box, then the refusal
+    Ctx().cnSysDb->Execute(QStringLiteral("Alter table NewMstAway rename to NewMst"));
+}
+
 TEST_F(GuardTest, LockedPeriodRefusesUsersButNotTheSuperUser)
 {
     SetEdtDelPassword(QStringLiteral("pw"));

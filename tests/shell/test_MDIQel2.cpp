@@ -2,6 +2,7 @@
 #include "support/Modal.h"
 #include "ShellSupport.h"
 
+#include "common/LibFun01.h"
 #include "shell/KVChkRgt.h"
 #include "shell/ShellStart.h"
 #include "shell/SubMainQel2.h"
@@ -295,7 +296,55 @@ TEST_F(StartTest, SeedingCopiesOnlyMissingShellTemplatesAndLeavesExistingOnesAlo
     EXPECT_EQ(read(file(QStringLiteral("A.rpt"))), QByteArray("template a.rpt"));
     EXPECT_EQ(read(file(QStringLiteral("B.rpt"))), QByteArray("user's own"));
     for (const char* n : {"C.rpt", "D.rpt", "E.rpt"}) EXPECT_FALSE(QFile::exists(file(QLatin1String(n)))) << n;
+    // A file of unknown origin is kept; the shipped template waits beside it.
+    EXPECT_EQ(read(file(QStringLiteral("B.rpt.new"))), QByteArray("template b.rpt"));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(boxes.Last()->text.contains(QStringLiteral("\r\nB.rpt\r\n")));
+    EXPECT_FALSE(boxes.Last()->text.contains(QStringLiteral("A.rpt")));
+}
+
+TEST_F(StartTest, NewerTemplatesReplaceUnchangedOnesAndWaitBesideChangedOnes)
+{
+    MakeDefaultInstallation(QStringLiteral("pw"));
+    QTemporaryDir src;
+    auto write = [](const QString& path, const QByteArray& data) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
+    };
+    auto read = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // The first build ships two templates.
+    write(src.filePath(QStringLiteral("Plain.rpt")), "plain v1");
+    write(src.filePath(QStringLiteral("Mine.rpt")), "mine v1");
+    ASSERT_TRUE(SeedTemplateFiles(src.path()));
+    EXPECT_EQ(read(file(QStringLiteral("Plain.rpt"))), QByteArray("plain v1"));
+    write(file(QStringLiteral("Mine.rpt")), "mine v1, the user's layout");
+
+    // A newer build: both changed, one template added.
+    write(src.filePath(QStringLiteral("Plain.rpt")), "plain v2");
+    write(src.filePath(QStringLiteral("Mine.rpt")), "mine v2");
+    write(src.filePath(QStringLiteral("Added.rpt")), "added v2");
+    boxes.Clear();
+    ASSERT_TRUE(SeedTemplateFiles(src.path()));
+    EXPECT_EQ(read(file(QStringLiteral("Plain.rpt"))), QByteArray("plain v2"));
+    EXPECT_EQ(read(file(QStringLiteral("Added.rpt"))), QByteArray("added v2"));
+    EXPECT_EQ(read(file(QStringLiteral("Mine.rpt"))), QByteArray("mine v1, the user's layout"));
+    EXPECT_EQ(read(file(QStringLiteral("Mine.rpt.new"))), QByteArray("mine v2"));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(boxes.Last()->text.contains(QStringLiteral("Mine.rpt")));
+    EXPECT_FALSE(boxes.Last()->text.contains(QStringLiteral("Plain.rpt")));
+    EXPECT_EQ(boxes.Last()->icon(), vb::Information);
+    auto cn = db::OpenDatabase(Ctx().strSettingsDb, db::DbKind::Settings);
+    EXPECT_EQ(GetValue(*cn, QStringLiteral("select count(*) from Files where FrFile = 'Added.rpt' and Ext1 = '0'")).toInt(), 1);
+
+    // The next start says nothing more about the same newer template.
+    boxes.Clear();
+    ASSERT_TRUE(SeedTemplateFiles(src.path()));
     EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(read(file(QStringLiteral("Plain.rpt"))), QByteArray("plain v2"));
 }
 
 TEST_F(StartTest, EmptySettingsListEndsTheProgramWithTheCriticalMessage)

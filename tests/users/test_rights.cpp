@@ -291,6 +291,21 @@ TEST_F(RightsTest, OlderEditorGradesItemsAndReplacesTheRows)
     EXPECT_EQ(GetValue(sys, QStringLiteral("select Rights from UserRights where MenuName = 'mnuJV1'")).toString(), QStringLiteral("6"));
     EXPECT_EQ(GetValue(sys, QStringLiteral("select min(UserRightsId) from UserRights")).toInt(), 1);
     EXPECT_EQ(w->tvOptions->topLevelItemCount(), 0);
+
+    // A failing write keeps the rows as they were; an unknown short name is refused.
+    sys.Execute(QStringLiteral("create trigger noRights before insert on UserRights begin select raise(abort, 'disk full'); end"));
+    w->cboUsrName->setCurrentIndex(0);
+    w->cmdShow_Click();
+    boxes.Clear();
+    w->cmdSave_Click();
+    EXPECT_EQ(boxes.Titles(), QStringList{QStringLiteral("Save Error")});
+    EXPECT_EQ(GetValue(sys, QStringLiteral("select count(*) from UserRights where UserId = 5")).toInt(), nodes);
+    w->cmdCancel_Click();
+    w->cboUsrName->setEditText(QStringLiteral("ZZ"));
+    boxes.Clear();
+    w->cmdShow_Click();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("No Found")});
+    EXPECT_EQ(w->tvOptions->topLevelItemCount(), 0);
 }
 
 } // namespace

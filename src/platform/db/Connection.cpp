@@ -4,7 +4,11 @@
 
 #include <QDate>
 #include <QHash>
+#include <QtGlobal>
+#include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 namespace db {
 
@@ -92,6 +96,70 @@ struct StmtCache {
 };
 } // namespace detail
 
+namespace {
+// Connections with a write transaction open, and the thread that opened it.
+struct OpenWrites {
+    std::mutex mx;
+    std::vector<std::pair<const Connection*, std::thread::id>> list;
+    WriteLockHandler handler;
+};
+OpenWrites& openWrites()
+{
+    static OpenWrites w;
+    return w;
+}
+void noteWriteBegun(const Connection* cn)
+{
+    OpenWrites& w = openWrites();
+    std::lock_guard<std::mutex> lock(w.mx);
+    w.list.emplace_back(cn, std::this_thread::get_id());
+}
+void noteWriteEnded(const Connection* cn)
+{
+    OpenWrites& w = openWrites();
+    std::lock_guard<std::mutex> lock(w.mx);
+    w.list.erase(std::remove_if(w.list.begin(), w.list.end(), [cn](const auto& e) { return e.first == cn; }), w.list.end());
+}
+} // namespace
+
+QStringList OpenWriteTransactions()
+{
+    OpenWrites& w = openWrites();
+    std::lock_guard<std::mutex> lock(w.mx);
+    QStringList out;
+    for (const auto& e : w.list)
+        if (e.second == std::this_thread::get_id()) out << e.first->path();
+    return out;
+}
+
+WriteLockHandler SetWriteLockHandler(WriteLockHandler handler)
+{
+    OpenWrites& w = openWrites();
+    std::lock_guard<std::mutex> lock(w.mx);
+    std::swap(w.handler, handler);
+    return handler;
+}
+
+void CheckNoWriteTransaction(const QString& window)
+{
+    const QStringList files = OpenWriteTransactions();
+    if (files.isEmpty()) return;
+    WriteLockHandler h;
+    {
+        OpenWrites& w = openWrites();
+        std::lock_guard<std::mutex> lock(w.mx);
+        h = w.handler;
+    }
+    if (h) {
+        h(window, files);
+        return;
+    }
+#ifndef NDEBUG
+    qWarning("Window %s opened while a write transaction is open on %s: other writers wait until it is answered",
+             qUtf8Printable(window), qUtf8Printable(files.join(QStringLiteral(", "))));
+#endif
+}
+
 Error::Error(int code, const QString& message, const QString& sql)
     : std::runtime_error(message.toStdString()), code_(code), message_(message), sql_(sql) {}
 
@@ -148,7 +216,7 @@ void Recordset::step()
         int code = sqlite3_extended_errcode(cn_->handle());
         QString msg = QString::fromUtf8(sqlite3_errmsg(cn_->handle()));
         Close();
-        cn_->MarkFailed(msg);
+        cn_->MarkFailed(msg, code);
         throw Error(code, msg, sql_);
     }
 }
@@ -231,9 +299,27 @@ Connection::Connection(const QString& path) : path_(path), cache_(std::make_shar
 Connection::~Connection()
 {
     cache_->close();
+    if (!levels_.empty()) noteWriteEnded(this);
     if (db_) {
         if (!levels_.empty()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
+    }
+}
+
+void Connection::SetBusyTimeout(int ms)
+{
+    if (db_) sqlite3_busy_timeout(db_, ms);
+}
+
+void Connection::ensureLive(const QString& sql)
+{
+    // SQLite rolls a whole transaction back by itself after some errors (a
+    // full disk, an I/O error). A statement, a savepoint or a commit after
+    // that would land on its own, outside the save it belongs to.
+    if (!levels_.empty() && sqlite3_get_autocommit(db_)) {
+        const QString why = QStringLiteral("The transaction was rolled back by the database after an error.");
+        MarkFailed(why, SQLITE_ABORT);
+        throw Error(SQLITE_ABORT, why, sql);
     }
 }
 
@@ -247,11 +333,7 @@ void Connection::raise(int rc, const QString& sql) const
 sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params)
 {
     if (!db_) throw Error(SQLITE_MISUSE, QStringLiteral("Operation is not allowed when the object is closed."), sql);
-    // SQLite rolls a whole transaction back by itself after some errors (a
-    // full disk, an I/O error). A statement run after that would land on
-    // its own, outside the save it belongs to: refuse it instead.
-    if (!levels_.empty() && sqlite3_get_autocommit(db_))
-        throw Error(SQLITE_ABORT, QStringLiteral("The transaction was rolled back by the database after an error."), sql);
+    ensureLive(sql);
     sqlite3_stmt* st = cache_->take(sql);
     if (!st) {
         QByteArray utf8 = sql.toUtf8();
@@ -314,7 +396,7 @@ int Connection::Execute(const QString& sql, const Params& params)
     try {
         return executeNow(sql, params);
     } catch (const Error& e) {
-        MarkFailed(e.message());
+        MarkFailed(e.message(), e.code());
         throw;
     }
 }
@@ -352,7 +434,7 @@ Recordset Connection::Query(const QString& sql, const Params& params)
         sqlite3_stmt* st = prepare(sql, params);
         return Recordset(this, st, sql);
     } catch (const Error& e) {
-        MarkFailed(e.message());
+        MarkFailed(e.message(), e.code());
         throw;
     }
 }
@@ -363,33 +445,65 @@ void Connection::BeginTrans()
 {
     if (levels_.empty()) {
         ExecuteScript(QStringLiteral("BEGIN IMMEDIATE"));
+        noteWriteBegun(this);
     } else {
-        ExecuteScript(QStringLiteral("SAVEPOINT lvl%1").arg(levels_.size()));
+        const QString sql = QStringLiteral("SAVEPOINT lvl%1").arg(levels_.size());
+        ensureLive(sql);
+        try {
+            ExecuteScript(sql);
+        } catch (const Error& e) {
+            MarkFailed(e.message(), e.code());
+            throw;
+        }
     }
     levels_.push_back({});
+}
+
+void Connection::endOutermost()
+{
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    levels_.clear();
+    noteWriteEnded(this);
 }
 
 void Connection::CommitTrans()
 {
     if (levels_.empty()) throw Error(0, QStringLiteral("No transaction is active."));
     if (levels_.back().failed) {
-        QString why = levels_.back().why;
+        const Level gone = levels_.back();
         RollbackTrans();
         // The enclosing save cannot land without this part either.
-        MarkFailed(why);
-        throw Error(0, QStringLiteral("The save was cancelled because an earlier step failed: %1").arg(why));
+        MarkFailed(gone.why, gone.code);
+        throw Error(gone.code, QStringLiteral("The save was cancelled because an earlier step failed: %1").arg(gone.why));
+    }
+    if (sqlite3_get_autocommit(db_)) {
+        // SQLite ended the transaction itself: nothing of any level is kept,
+        // and the enclosing levels may not commit either.
+        const QString why = QStringLiteral("The transaction was rolled back by the database after an error.");
+        levels_.pop_back();
+        if (levels_.empty()) noteWriteEnded(this);
+        else MarkFailed(why, SQLITE_ABORT);
+        throw Error(SQLITE_ABORT, QStringLiteral("The save was cancelled because an earlier step failed: %1").arg(why));
     }
     if (levels_.size() == 1) {
         try {
             ExecuteScript(QStringLiteral("COMMIT"));
         } catch (const Error&) {
             // A commit that cannot land leaves nothing half-written.
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            levels_.pop_back();
+            endOutermost();
             throw;
         }
-    } else {
-        ExecuteScript(QStringLiteral("RELEASE SAVEPOINT lvl%1").arg(levels_.size() - 1));
+        levels_.pop_back();
+        noteWriteEnded(this);
+        return;
+    }
+    const QString release = QStringLiteral("RELEASE SAVEPOINT lvl%1").arg(levels_.size() - 1);
+    try {
+        ExecuteScript(release);
+    } catch (const Error& e) {
+        RollbackTrans();
+        MarkFailed(e.message(), e.code());
+        throw;
     }
     levels_.pop_back();
 }
@@ -397,10 +511,10 @@ void Connection::CommitTrans()
 void Connection::RollbackTrans()
 {
     if (levels_.empty()) return;
-    Level gone = levels_.back();
     levels_.pop_back();
     if (levels_.empty()) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        noteWriteEnded(this);
     } else {
         QByteArray n = QByteArray::number(static_cast<qulonglong>(levels_.size()));
         sqlite3_exec(db_, ("ROLLBACK TO SAVEPOINT lvl" + n + "; RELEASE SAVEPOINT lvl" + n).constData(),
@@ -408,10 +522,11 @@ void Connection::RollbackTrans()
     }
 }
 
-void Connection::MarkFailed(const QString& why)
+void Connection::MarkFailed(const QString& why, int code)
 {
     if (levels_.empty()) return;
-    if (!levels_.back().failed) { levels_.back().failed = true; levels_.back().why = why; }
+    Level& l = levels_.back();
+    if (!l.failed) { l.failed = true; l.why = why; l.code = code; }
 }
 
 bool Connection::LevelFailed() const { return !levels_.empty() && levels_.back().failed; }

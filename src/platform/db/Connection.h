@@ -7,11 +7,19 @@
 // IMMEDIATE, so keys read inside it are safe against other writers), inner
 // levels are savepoints. A level marked failed (by a query helper that
 // trapped an error inside it) cannot be committed: CommitTrans rolls it back
-// and throws, so a save never lands half a document.
+// and throws, so a save never lands half a document. Once SQLite has ended
+// the transaction by itself (a full disk, an I/O error), no level may begin,
+// run a statement or commit until the outermost level is ended.
+//
+// The layer's rule: no write transaction stays open while a person answers
+// a window. Ask first, then open the transaction and write. The window kit
+// calls CheckNoWriteTransaction when a modal window opens; in a debug build
+// a transaction still open on that thread is reported.
 #include "platform/db/Value.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -27,7 +35,9 @@ public:
     int code() const { return code_; }              // SQLite's (extended) result code; 0 for our own errors
     QString message() const { return message_; }    // SQLite's text
     QString sql() const { return sql_; }
-    bool isBusy() const;                            // another connection holds the lock
+    // Another connection (another instance of the program) holds the lock:
+    // the one test that tells a lock conflict from every other error.
+    bool isBusy() const;
 private:
     int code_;
     QString message_;
@@ -101,8 +111,12 @@ public:
     void RollbackTrans();
     int TransLevel() const { return static_cast<int>(levels_.size()); }
     bool InTrans() const { return !levels_.empty(); }
-    void MarkFailed(const QString& why);  // the innermost level may no longer commit
+    // The innermost level may no longer commit; code is the error's code
+    // (kept, so that a refused commit still tells a lock conflict).
+    void MarkFailed(const QString& why, int code = 0);
     bool LevelFailed() const;
+    // Milliseconds a statement waits for another connection's lock.
+    void SetBusyTimeout(int ms);
 
     // Registers the helper SQL functions the queries share (done on open).
     void RegisterFunctions();
@@ -112,11 +126,14 @@ private:
     sqlite3_stmt* prepare(const QString& sql, const Params& params);
     int executeNow(const QString& sql, const Params& params);
     [[noreturn]] void raise(int rc, const QString& sql) const;
+    // Refuses work inside a transaction that SQLite has already ended.
+    void ensureLive(const QString& sql);
+    void endOutermost();
 
     // Prepared statements are kept by their SQL text and reused.
     void release(const QString& sql, sqlite3_stmt* st);
 
-    struct Level { bool failed = false; QString why; };
+    struct Level { bool failed = false; QString why; int code = 0; };
     QString path_;
     sqlite3* db_ = nullptr;
     std::vector<Level> levels_;
@@ -124,6 +141,16 @@ private:
 };
 
 using ConnPtr = std::shared_ptr<Connection>;
+
+// The files with a write transaction open on the calling thread.
+QStringList OpenWriteTransactions();
+// Reports a window about to wait for a person while a write transaction is
+// open on this thread (the layer's rule above). The handler gets the
+// window's name and the files; by default a debug build writes a warning
+// and a release build does nothing. Returns the handler it replaces.
+using WriteLockHandler = std::function<void(const QString& window, const QStringList& files)>;
+WriteLockHandler SetWriteLockHandler(WriteLockHandler handler);
+void CheckNoWriteTransaction(const QString& window);
 
 // Guard for one transaction level: rolls back unless Commit() was called.
 class Transaction {

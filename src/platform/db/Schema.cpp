@@ -31,7 +31,9 @@ namespace {
 
 struct ColumnDef { QString name, decl, dflt; };
 struct TableDef { QString name, createSql; std::vector<ColumnDef> columns; };
+struct RenameDef { QString table, from, to; };
 struct KindDef {
+    std::vector<RenameDef> renames;     // column renames, in the order they were made
     std::vector<TableDef> tables;
     std::vector<QString> indexSql;      // CREATE INDEX IF NOT EXISTS ...
     std::vector<QString> seedStatements;
@@ -121,6 +123,30 @@ KindDef buildKind(DbKind kind)
     for (const QString& f : schemaFiles(name, true))
         for (const QString& st : splitStatements(readResource(f)))
             def.seedStatements.push_back(st);
+    // <kind>.renames.sql: "ALTER TABLE t RENAME COLUMN a TO b;" statements,
+    // one per column that a newer build names differently.
+    {
+        static const QRegularExpression re(
+            QStringLiteral("^ALTER\\s+TABLE\\s+\"?(\\w+)\"?\\s+RENAME\\s+COLUMN\\s+\"?(\\w+)\"?\\s+TO\\s+\"?(\\w+)\"?\\s*;?$"),
+            QRegularExpression::CaseInsensitiveOption);
+        QDir root(QStringLiteral(":/schema"));
+        const QStringList subs = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& sub : subs) {
+            const QString file = QStringLiteral(":/schema/%1/%2.renames.sql").arg(sub, name);
+            if (!QFile::exists(file)) continue;
+            for (const QString& st : splitStatements(readResource(file))) {
+                QString body = st;
+                body.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
+                body = body.simplified();
+                if (body.isEmpty()) continue;
+                auto m = re.match(body);
+                if (!m.hasMatch())
+                    throw Error(0, QStringLiteral("Not a column rename: %1").arg(body), file);
+                def.renames.push_back({m.captured(1), m.captured(2), m.captured(3)});
+                def.count += 1;
+            }
+        }
+    }
     return def;
 }
 
@@ -161,6 +187,23 @@ void EnsureSchema(Connection& cn, DbKind kind)
     {
         Recordset rs = cn.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
         while (rs.next()) existing.insert(rs["name"].toString().toLower());
+    }
+    // Renames first, so that the column is not added again under its new
+    // name beside the old one. A file made by a newer build (or already
+    // renamed) has no old column and is left alone.
+    for (const RenameDef& r : def.renames) {
+        if (!existing.count(r.table.toLower())) continue;
+        bool hasFrom = false, hasTo = false;
+        {
+            Recordset rs = cn.Query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {r.table});
+            while (rs.next()) {
+                const QString c = rs["name"].toString();
+                hasFrom = hasFrom || c.compare(r.from, Qt::CaseInsensitive) == 0;
+                hasTo = hasTo || c.compare(r.to, Qt::CaseInsensitive) == 0;
+            }
+        }
+        if (hasFrom && !hasTo)
+            cn.Execute(QStringLiteral("ALTER TABLE \"%1\" RENAME COLUMN \"%2\" TO \"%3\"").arg(r.table, r.from, r.to));
     }
     std::set<QString> created;
     for (const TableDef& t : def.tables) {

@@ -2,8 +2,12 @@
 
 #include "platform/msg/MsgBox.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+#include <memory>
 
 namespace printers {
 
@@ -18,7 +22,39 @@ Runner& runner()
     static Runner r;
     return r;
 }
+WaitIndicator& waitIndicator()
+{
+    static WaitIndicator w;
+    return w;
+}
+
+RunResult runNow(const QString& program, const QStringList& args)
+{
+    return runner() ? runner()(program, args) : RunProcess(program, args);
+}
+
+// The spooler may take its time (a printer asleep, a slow network queue):
+// on the GUI thread it runs on a thread of its own while a local loop keeps
+// the windows painted; input waits until the send is done, so nothing is
+// started twice.
+RunResult runOffGuiThread(const QString& program, const QStringList& args)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return runNow(program, args);
+    auto result = std::make_shared<RunResult>();
+    std::unique_ptr<QThread> worker(QThread::create([result, program, args] { *result = runNow(program, args); }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (waitIndicator()) waitIndicator()(true);
+    worker->start();
+    if (!worker->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    if (waitIndicator()) waitIndicator()(false);
+    return *result;
+}
 } // namespace
+
+void SetWaitIndicator(WaitIndicator indicator) { waitIndicator() = std::move(indicator); }
 
 void SetLookup(Lookup l) { lookup() = std::move(l); }
 
@@ -78,7 +114,7 @@ bool SendRawFile(const QString& filePath, const QString& printer)
         r.errorText = QStringLiteral("The file does not exist.");
     } else {
         const QStringList args = LpArguments(printer, filePath);
-        r = runner() ? runner()(QStringLiteral("lp"), args) : RunProcess(QStringLiteral("lp"), args);
+        r = runOffGuiThread(QStringLiteral("lp"), args);
         if (r.ok()) return true;
         if (r.started && r.errorText.isEmpty())
             r.errorText = QStringLiteral("The print spooler ended with code ") + QString::number(r.exitCode) + QLatin1Char('.');

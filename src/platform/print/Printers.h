@@ -42,7 +42,13 @@ RunResult RunProcess(const QString& program, const QStringList& args);
 void SetRunner(Runner runner);
 
 // Sends a finished text file raw to the printer ("" or "LPT1": the default
-// printer). A failure is told to the user at once and gives false.
+// printer). A failure is told to the user at once and gives false. On the
+// GUI thread the spooler runs on a thread of its own behind the wait
+// indicator: the windows keep painting but take no input until it is done.
 bool SendRawFile(const QString& filePath, const QString& printer);
+
+// Shows and hides the wait indicator (the window library installs one).
+using WaitIndicator = std::function<void(bool waiting)>;
+void SetWaitIndicator(WaitIndicator indicator);
 
 } // namespace printers

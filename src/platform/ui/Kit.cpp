@@ -1,11 +1,14 @@
 #include "platform/ui/Kit.h"
 
+#include "platform/db/Connection.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -173,6 +176,15 @@ protected:
         case QEvent::KeyPress:
             if (!obj->isWidgetType()) return false;
             return keyPress(static_cast<QWidget*>(obj), static_cast<QKeyEvent*>(ev));
+        case QEvent::Show:
+            // A modal window waits for a person: no write lock may be held
+            // meanwhile (message boxes are the save's own error reports).
+            if (obj->isWidgetType()) {
+                auto* w = static_cast<QWidget*>(obj);
+                if (w->isWindow() && w->isModal() && !qobject_cast<QMessageBox*>(w))
+                    db::CheckNoWriteTransaction(w->objectName());
+            }
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:

@@ -43,7 +43,7 @@ CREATE TABLE IF NOT EXISTS SF1 (
     OldId INTEGER,
     PartyId INTEGER,
     DocId INTEGER,
-    DocPref TEXT,
+    DocPrefix TEXT,          -- the document's prefix (SP names it DocPref)
     DocNo INTEGER,
     DocDate TEXT
 );
@@ -65,15 +65,16 @@ CREATE TABLE IF NOT EXISTS SPOrd (
     DocDate TEXT,
     DocPref TEXT,
     DocNo INTEGER,
-    Act1Id INTEGER,
-    Grp1Id INTEGER,
+    ActId INTEGER,           -- the party
+    GrpId INTEGER,           -- group of ActId
     Act2Id INTEGER,
     Grp2Id INTEGER,
+    CNTId INTEGER DEFAULT 0, -- consignee
     STaxVal REAL, AddOthVal REAL, PackChrgVal REAL, ExcVal REAL, ETVal REAL,
     OctrVal REAL, AOVal2 REAL, DiscVal REAL, LessOthVal REAL, LOVal2 REAL
 );
 CREATE INDEX IF NOT EXISTS ixSPOrdDoc ON SPOrd (NewId, OldId, DocId, DocDate);
-CREATE INDEX IF NOT EXISTS ixSPOrdAct1 ON SPOrd (Act1Id);
+CREATE INDEX IF NOT EXISTS ixSPOrdAct1 ON SPOrd (ActId);
 CREATE TABLE IF NOT EXISTS SPOrdDet (
     SPOrdDetId INTEGER PRIMARY KEY,
     SPOrdId INTEGER,
@@ -83,7 +84,8 @@ CREATE TABLE IF NOT EXISTS SPOrdDet (
 );
 CREATE INDEX IF NOT EXISTS ixSPOrdDetOrd ON SPOrdDet (SPOrdId);
 CREATE TABLE IF NOT EXISTS MdlsDefM (
-    MdlsDefMId INTEGER PRIMARY KEY,
+    MdlDefMId INTEGER PRIMARY KEY,
+    MdlId INTEGER,           -- 19 a bill of this system, 17 a commission entry
     EngnFrTrnId INTEGER,     -- the produced row
     EngnId INTEGER,          -- 1 a voucher header in File1
     MdlFrTrnId INTEGER,      -- the producing document

@@ -1,0 +1,48 @@
+#include "platform/context/YearFiles.h"
+
+#include "platform/context/WorkContext.h"
+#include "platform/db/Schema.h"
+
+#include <QFileInfo>
+
+namespace ctx {
+
+QString YearFile::period() const
+{
+    return from.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" - ") + to.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+bool YearFile::present() const { return !dbName.trimmed().isEmpty() && QFileInfo::exists(path); }
+
+std::vector<YearFile> CompanyYears(int newId)
+{
+    db::ConnPtr sys = Ctx().cnSysDb;
+    if (!sys || sys->path() != Ctx().strSysDb) sys = db::OpenDatabase(Ctx().strSysDb, db::DbKind::System);
+    std::vector<YearFile> years;
+    db::Recordset rs = sys->Query(QStringLiteral("select OldId, OldFrDt, OldToDt, DbName from OldMst where NewId = ? order by OldId"),
+                                  {newId});
+    while (rs.next()) {
+        YearFile y;
+        y.oldId = rs["OldId"].toInt();
+        y.from = rs["OldFrDt"].toDate();
+        y.to = rs["OldToDt"].toDate();
+        y.dbName = rs["DbName"].toString();
+        y.path = Ctx().InFolder(y.dbName);
+        years.push_back(y);
+    }
+    return years;
+}
+
+YearWalk ForEachYearFile(int newId, const std::function<bool(const YearFile&, const db::ConnPtr&)>& visit, YearFile* at)
+{
+    if (at) *at = YearFile{};
+    for (const YearFile& y : CompanyYears(newId)) {
+        if (at) *at = y;
+        if (!y.present()) return YearWalk::Missing;
+        db::ConnPtr cn = db::OpenDatabase(y.path, db::DbKind::Year);
+        if (!visit(y, cn)) return YearWalk::Stopped;
+    }
+    return YearWalk::Done;
+}
+
+} // namespace ctx
