@@ -9,6 +9,7 @@
 #include <QString>
 #include <random>
 #include <sqlite3.h>
+#include <vector>
 
 namespace benchdata {
 
@@ -17,7 +18,14 @@ struct YearSpec {
     int lines = 1000000;       // File2 lines; one header for every 4 lines
     QDate first = QDate(2024, 4, 1);
     unsigned seed = 7;
+    // Busy accounts (ids 31 + accounts, 32 + accounts, ...): the i-th one
+    // takes busyLines[i] of the lines (evenly spread) and stands as the
+    // party on a voucher in as many (a tenth of the lines for 1 in 10).
+    // Empty: the plain year.
+    std::vector<int> busyLines;
 };
+
+inline long BusyAccount(const YearSpec& spec, int i) { return 31 + spec.accounts + i; }
 
 inline void Generate(db::Connection& cn, const YearSpec& spec)
 {
@@ -44,12 +52,20 @@ inline void Generate(db::Connection& cn, const YearSpec& spec)
                             "ActEffect, DocAmt) VALUES (?, '69', '', ?, 1, 1, '1', ?, ?, ?, ?, ?)");
     sqlite3_stmt* f2 = prep("INSERT INTO File2 (File1Id, GrpId, ActId, ActEffect, Amt) VALUES (?, ?, ?, ?, ?)");
     const int headers = spec.lines / 4;
+    long lineNo = 0;
     for (int v = 1; v <= headers; ++v) {
-        const int head = 31 + pick(0, spec.accounts - 1);
+        int head = 31 + pick(0, spec.accounts - 1);
+        for (size_t b = 0; b < spec.busyLines.size(); ++b)
+            if (spec.busyLines[b] > 0 && (v + static_cast<int>(b)) % (4 * (spec.lines / spec.busyLines[b])) == 0)
+                head = static_cast<int>(BusyAccount(spec, static_cast<int>(b)));
         const bool dr = pick(0, 1) == 1;
         double total = 0;
         for (int l = 0; l < 4; ++l) {
-            const int a = 31 + pick(0, spec.accounts - 1);
+            int a = 31 + pick(0, spec.accounts - 1);
+            ++lineNo;
+            for (size_t b = 0; b < spec.busyLines.size(); ++b)
+                if (spec.busyLines[b] > 0 && lineNo % (spec.lines / spec.busyLines[b]) == static_cast<long>(b))
+                    a = static_cast<int>(BusyAccount(spec, static_cast<int>(b)));
             const double amt = cents();
             total += amt;
             sqlite3_bind_int(f2, 1, v);

@@ -4,6 +4,7 @@
 #include "common/DocTypes.h"
 
 #include <QHash>
+#include <sqlite3.h>
 #include <vector>
 
 namespace books {
@@ -29,11 +30,54 @@ struct JRow {
     long drawn1 = 0, drawn2 = 0;
 };
 
+// The one insert statement of a run, prepared once and bound per row.
+class Inserter {
+public:
+    explicit Inserter(db::Connection& cn) : cn_(cn)
+    {
+        static const char* sql =
+            "INSERT INTO ActLedg (ActLedgId, SrNo, PageNo, DocGroup, DocDate, DocNo, DocType, DocIND, Particulars, Narration, "
+            "ChNo, ChBank, InnerCol, DrAmt, CrAmt, Interest, BalAmt, TrnId, DocId, MdlId) "
+            "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        if (sqlite3_prepare_v2(cn_.handle(), sql, -1, &st_, nullptr) != SQLITE_OK) fail();
+    }
+    ~Inserter() { sqlite3_finalize(st_); }
+    Inserter(const Inserter&) = delete;
+    Inserter& operator=(const Inserter&) = delete;
+
+    void null(int i) { sqlite3_bind_null(st_, i); }
+    void integer(int i, long long v) { sqlite3_bind_int64(st_, i, v); }
+    void real(int i, double v) { sqlite3_bind_double(st_, i, v); }
+    void text(int i, const QString& v)
+    {
+        const QByteArray u = v.toUtf8();
+        sqlite3_bind_text(st_, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+    }
+    void step()
+    {
+        // A transaction SQLite ended by itself (a full disk) takes no further row.
+        if (sqlite3_get_autocommit(cn_.handle())) throw db::Error(SQLITE_ABORT, QStringLiteral("The transaction of the run has ended."));
+        if (sqlite3_step(st_) != SQLITE_DONE) {
+            sqlite3_reset(st_);
+            fail();
+        }
+        sqlite3_reset(st_);
+    }
+
+private:
+    [[noreturn]] void fail()
+    {
+        throw db::Error(sqlite3_extended_errcode(cn_.handle()), QString::fromUtf8(sqlite3_errmsg(cn_.handle())));
+    }
+    db::Connection& cn_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
 class Builder {
 public:
     Builder(db::Connection& trn, db::Connection& mst, db::Connection& work, const LedgerRequest& rq, long long runId,
             int& groupCounter)
-        : trn_(trn), mst_(mst), work_(work), rq_(rq), runId_(runId), groupCounter_(groupCounter) {}
+        : trn_(trn), mst_(mst), work_(work), rq_(rq), runId_(runId), groupCounter_(groupCounter), ins_(work) {}
 
     void Run();
 
@@ -75,6 +119,16 @@ private:
     int srNo_ = 0;
     double balance_ = 0;
     QHash<long, QString> names_;
+    QHash<QString, QString> docTypes_;
+    Inserter ins_;
+
+public:
+    QString docType(const QString& docId)
+    {
+        auto it = docTypes_.constFind(docId);
+        if (it != docTypes_.constEnd()) return *it;
+        return *docTypes_.insert(docId, GetDocType(docId.toInt()));
+    }
 };
 
 QString Builder::name(long actId)
@@ -114,13 +168,29 @@ void Builder::setInterest(Row& row, const QString& date)
 void Builder::insert(const Row& r)
 {
     ++srNo_;
-    work_.Execute(QStringLiteral("INSERT INTO ActLedg (ActLedgId, SrNo, PageNo, DocGroup, DocDate, DocNo, DocType, DocIND, "
-                                 "Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, Interest, BalAmt, TrnId, "
-                                 "DocId, MdlId) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {runId_, srNo_, r.docGroup.isNull() ? db::Value() : db::Value(r.docGroup.toLongLong()),
-                   r.docDate.isEmpty() ? db::Value() : db::Value(r.docDate), r.docNo, r.docType.left(10), r.ind,
-                   r.particulars.left(100), r.narration, r.chNo.left(20), r.chBank.left(50), r.inner, r.dr, r.cr,
-                   r.hasInterest ? db::Value(r.interest) : db::Value(), r.bal, r.trnId, r.docId, r.mdlId});
+    ins_.integer(1, runId_);
+    ins_.integer(2, srNo_);
+    if (r.docGroup.isNull()) ins_.null(3);
+    else ins_.integer(3, r.docGroup.toLongLong());
+    if (r.docDate.isEmpty()) ins_.null(4);
+    else ins_.text(4, r.docDate);
+    ins_.text(5, r.docNo);
+    ins_.text(6, r.docType.left(10));
+    ins_.text(7, r.ind);
+    ins_.text(8, r.particulars.left(100));
+    ins_.text(9, r.narration);
+    ins_.text(10, r.chNo.left(20));
+    ins_.text(11, r.chBank.left(50));
+    ins_.real(12, r.inner);
+    ins_.real(13, r.dr);
+    ins_.real(14, r.cr);
+    if (r.hasInterest) ins_.real(15, r.interest);
+    else ins_.null(15);
+    ins_.real(16, r.bal);
+    ins_.integer(17, r.trnId);
+    ins_.integer(18, r.docId);
+    ins_.integer(19, r.mdlId);
+    ins_.step();
 }
 
 void Builder::WriteLedgRow(const JRow& r)
@@ -128,7 +198,7 @@ void Builder::WriteLedgRow(const JRow& r)
     Row row;
     row.docDate = r.docDate;
     row.docNo = docNoText(r);
-    row.docType = GetDocType(r.docId.toInt());
+    row.docType = docType(r.docId);
     row.ind = QStringLiteral(" ");
     if (r.part == 0) {
         row.particulars = name(r.act2);
@@ -158,7 +228,7 @@ void Builder::WriteLedgGroup(const std::vector<JRow>& rows, size_t first)
     if (grouped) head.docGroup = groupCounter_;
     head.docDate = h.docDate;
     head.docNo = docNoText(h);
-    head.docType = GetDocType(h.docId.toInt());
+    head.docType = docType(h.docId);
     head.ind = QStringLiteral(" ");
     head.particulars = QStringLiteral("(As per following detail)");
     head.narration = narration(h.rmk1);

@@ -106,6 +106,22 @@ TEST_F(LedgerBuildTest, VoucherColumnsAndTheOtherBooksOptions)
     }
 }
 
+TEST_F(LedgerBuildTest, RowsInSrNoOrderAndLinesInKeyOrder)
+{
+    // A payment whose lines were keyed in the other order than they were added.
+    trn->Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, ActId, ActEffect, DocAmt) "
+                                "VALUES (8, '68', '', 8, 1, 1, '1', ?, 1, '2', 30)"),
+                 {F.addDays(1)});
+    trn->Execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (92, 8, 46, '1', 20)"));
+    trn->Execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (91, 8, 45, '1', 10)"));
+    books::ReportRun run(work, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"));
+    const long long id = build(run, request(1, books::LedgerKind::Cash));
+    QStringList order;
+    db::Recordset rs = work->Query(QStringLiteral("SELECT SrNo, Particulars FROM ActLedg WHERE ActLedgId = ? ORDER BY SrNo"), {id});
+    while (rs.next()) order << rs.Field(0).toString() + QLatin1Char(' ') + rs.Field(1).toString();
+    EXPECT_EQ(order, (QStringList{"1 Opening Balance", "2 (As per following detail)", "3 Rent", "4 Power"}));
+}
+
 TEST_F(LedgerBuildTest, InterestByRateToTheLastDay)
 {
     books::LedgerRequest rq = request(41);

@@ -16,8 +16,26 @@ public:
     QStringList lines;
 };
 
-void checkGolden(const QString& name, const QString& text)
+// Dates in the text with their year written as its distance from the
+// fixture's year ("01/04/Y+0"), so that the files hold in any year.
+QString normalised(QString text, int firstYear)
 {
+    static const QRegularExpression date(QStringLiteral("(\\d\\d/\\d\\d/)(\\d{4}|\\d{2})(?!\\d)"));
+    QString out;
+    qsizetype at = 0;
+    for (auto it = date.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const int y = m.captured(2).toInt();
+        const int full = m.captured(2).size() == 2 ? 2000 + y : y;
+        out += text.mid(at, m.capturedStart() - at) + m.captured(1) + QStringLiteral("Y+%1").arg(full - firstYear);
+        at = m.capturedEnd();
+    }
+    return out + text.mid(at);
+}
+
+void checkGolden(const QString& name, const QString& raw)
+{
+    const QString text = normalised(raw, Ctx().OldFrDt.year());
     const QString path = QStringLiteral(ORVELD_SOURCE_TEMPLATES) + QStringLiteral("/../tests/books/golden/") + name;
     if (qEnvironmentVariableIsSet("ORVELD_WRITE_GOLDEN")) {
         QFile f(path);
