@@ -67,7 +67,7 @@ bool BuildTrialBalance(books::ReportRun& run, const Books& b, const QDate& asOn,
     const std::vector<ActRow> single = readAccounts(
         b.mst, QStringLiteral("SELECT ActId, ActName, 0 FROM ActMst WHERE COALESCE(ActGrpId, 0) = 0 "
                               "ORDER BY ActName COLLATE NOCASE, ActId"));
-    const auto bal = GetAllActBal(b.trn, QStringLiteral("CL"), asOn, b.newId, b.oldId);
+    const Balances bal = AccountBalances(b.trn, QStringLiteral("CL"), asOn, b.newId, b.oldId, b.yearTo);
     run.Write([&](long long id) {
         long long counter = 0;
         const int max = static_cast<int>(grouped.size());
@@ -95,7 +95,7 @@ bool BuildSchedule(books::ReportRun& run, const Books& b, long grpId, const QDat
                               "ORDER BY ActName COLLATE NOCASE, ActId"),
         {static_cast<long long>(grpId)});
     if (accts.empty()) return false;
-    const auto bal = GetAllActBal(b.trn, QStringLiteral("CL"), asOn, b.newId, b.oldId);
+    const Balances bal = AccountBalances(b.trn, QStringLiteral("CL"), asOn, b.newId, b.oldId, b.yearTo);
     run.Write([&](long long id) {
         long long written = 0;
         int examined = 0;
@@ -170,8 +170,23 @@ void StatementRun::Release()
 
 // --- profit and loss account
 
+Balances PeriodAmounts(const Books& b, const QDate& from, const QDate& to)
+{
+    Balances amounts = AccountBalances(b.trn, QStringLiteral("CL"), to, b.newId, b.oldId, b.yearTo);
+    if (b.yearFrom.isValid() && from <= b.yearFrom) return amounts;
+    // The balance before the start holds the opening rows too: they cancel.
+    for (const auto& [id, v] : AccountBalances(b.trn, QStringLiteral("OP"), from, b.newId, b.oldId, b.yearTo)) amounts[id] -= v;
+    for (auto& [id, v] : amounts) v = Round2(v);
+    return amounts;
+}
+
 PLSteps ReadPLSteps(const Books& b, const QDate& from, const QDate& to, const StepMessage& message,
                     const Progress& progress)
+{
+    return ReadPLSteps(b, PeriodAmounts(b, from, to), message, progress);
+}
+
+PLSteps ReadPLSteps(const Books& b, const Balances& amounts, const StepMessage& message, const Progress& progress)
 {
     static const char* const kHead =
         "SELECT ActMst.ActId, ActMst.ActName, ActMst.ActGrpId, ActGrpMst.ActGrpName FROM ActMst, ActGrpMst "
@@ -192,7 +207,6 @@ PLSteps ReadPLSteps(const Books& b, const QDate& from, const QDate& to, const St
         {"Step 4 of 5...", "EXPN", kIndirect, kByGrpName},
         {"Step 5 of 5...", "INCO", "", kByGrpId},
     };
-    const auto moves = GetAllActDrCr(b.trn, from, to, 1, b.newId, b.oldId);
     PLSteps out;
     for (int s = 0; s < 5; ++s) {
         if (message) message(QString::fromLatin1(kSteps[s].msg));
@@ -205,8 +219,8 @@ PLSteps ReadPLSteps(const Books& b, const QDate& from, const QDate& to, const St
             const long grp = static_cast<long>(rs.Field(2).toLongLong());
             if (groups.empty() || groups.back().id != grp) groups.push_back({grp, rs.Field(3).toString(), {}, 0});
             PLAccount a{static_cast<long>(rs.Field(0).toLongLong()), rs.Field(1).toString(), 0};
-            const auto it = moves.find(a.id);
-            if (it != moves.end()) a.amt = Round2(it->second.dr - it->second.cr);
+            const auto it = amounts.find(a.id);
+            if (it != amounts.end()) a.amt = Round2(it->second);
             groups.back().total = Round2(groups.back().total + a.amt);
             groups.back().accounts.push_back(std::move(a));
             ++n;
@@ -370,8 +384,19 @@ bool isOneOf(const QString& type, std::initializer_list<const char*> types)
 
 } // namespace
 
+BalanceSheet BuildBalanceSheet(const Books& b, const QDate& asOn, double opStk, double clStk, bool detail, double* profit,
+                               const StepMessage& message, const Progress& progress)
+{
+    const Balances bal = AccountBalances(b.trn, QStringLiteral("CL"), asOn, b.newId, b.oldId, b.yearTo);
+    // From the year's first day each account's amount is its balance.
+    const double p = NetProfit(ReadPLSteps(b, bal, message, progress), opStk, clStk);
+    if (profit) *profit = p;
+    if (message) message(QStringLiteral("Step 1 of 2 ..."));
+    return LayBalanceSheet(b, asOn, p, clStk, detail, progress, &bal);
+}
+
 BalanceSheet LayBalanceSheet(const Books& b, const QDate& asOn, double profit, double clStk, bool detail,
-                             const Progress& progress)
+                             const Progress& progress, const Balances* balances)
 {
     BalanceSheet out;
     std::vector<BSAccount> all;
@@ -392,7 +417,7 @@ BalanceSheet LayBalanceSheet(const Books& b, const QDate& asOn, double profit, d
             all.push_back(std::move(a));
         }
     }
-    const auto bal = GetAllActBal(b.trn, QStringLiteral("CL"), asOn, b.newId, b.oldId);
+    const Balances bal = balances ? *balances : AccountBalances(b.trn, QStringLiteral("CL"), asOn, b.newId, b.oldId, b.yearTo);
     profit = Round2(profit);
 
     std::vector<const BSAccount*> capital, liab, assets, others, single;

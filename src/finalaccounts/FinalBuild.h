@@ -9,6 +9,7 @@
 // in memory first and then writes the run in one transaction; a failure
 // leaves the previous state as it was and goes on to the caller.
 #include "books/ReportRun.h"
+#include "finalaccounts/FinalBalances.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
@@ -32,6 +33,7 @@ struct Books {
     int newId = 0;
     int oldId = 0;
     QDate yearFrom;              // first day of the financial year
+    QDate yearTo;                // last day (invalid: not known)
 };
 
 // --- trial balance and schedules (TBStd)
@@ -94,6 +96,12 @@ struct PLSteps {
 };
 PLSteps ReadPLSteps(const Books& b, const QDate& from, const QDate& to, const StepMessage& message = {},
                     const Progress& progress = {});
+// The same from each account's amount of the period (debit positive).
+PLSteps ReadPLSteps(const Books& b, const Balances& amounts, const StepMessage& message = {}, const Progress& progress = {});
+// Each account's amount of a period: its balance at the end less its balance
+// before the start (from the year's first day: its balance at the end, the
+// opening included).
+Balances PeriodAmounts(const Books& b, const QDate& from, const QDate& to);
 // The net profit (a loss negative) of the period with these stock values:
 // the one figure the profit and loss account and the balance sheet show.
 // Stock values of 0 or less take no part, as in the statement.
@@ -115,7 +123,11 @@ struct BalanceSheet {
 // of every balance-sheet type, accounts without a group, the profit always
 // in view, and a last "Difference in Balance Sheet" line for any gap.
 BalanceSheet LayBalanceSheet(const Books& b, const QDate& asOn, double profit, double clStk, bool detail,
-                             const Progress& progress = {});
+                             const Progress& progress = {}, const Balances* balances = nullptr);
+// The year's profit to the date (rounded to two decimals into *profit) and the
+// balance sheet on it, from one reading of the balances.
+BalanceSheet BuildBalanceSheet(const Books& b, const QDate& asOn, double opStk, double clStk, bool detail, double* profit,
+                               const StepMessage& message = {}, const Progress& progress = {});
 
 // --- stock values (StkSet, StkSet1)
 

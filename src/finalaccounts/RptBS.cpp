@@ -82,11 +82,10 @@ void RptBS::Ok()
     if (picMsg) picMsg->clear();
     try {
         const finalacc::Books b = CurrentBooks();
-        const double profit = finalacc::NetProfit(b, c.OldFrDt, asOn, op, cl, MessageSink(), ProgressSink());
-        txtHidPNL->setText(FormatAmt(profit, 0));
-        MessageSink()(QStringLiteral("Step 1 of 2 ..."));
+        double profit = 0;
         const finalacc::BalanceSheet bs =
-            finalacc::LayBalanceSheet(b, asOn, db::Val(txtHidPNL->text()), cl, chkDet->isChecked(), ProgressSink());
+            finalacc::BuildBalanceSheet(b, asOn, op, cl, chkDet->isChecked(), &profit, MessageSink(), ProgressSink());
+        txtHidPNL->setText(FormatAmt(profit, 0));
         MessageSink()(QStringLiteral("Step 2 of 2 ..."));
         lngPLStdId = finalacc::WriteBalanceSheet(run_, *c.cnCompSet, b, bs, op, cl, db::Val(txtHidPNL->text()));
     } catch (const std::exception& e) {

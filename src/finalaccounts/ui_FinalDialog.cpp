@@ -189,7 +189,7 @@ void FinalDialog::modeChanged()
 finalacc::Books FinalDialog::CurrentBooks() const
 {
     const WorkContext& c = Ctx();
-    return {*c.cnMst, *c.cnTrn, c.NewId, c.OldId, c.OldFrDt};
+    return {*c.cnMst, *c.cnTrn, c.NewId, c.OldId, c.OldFrDt, c.OldToDt};
 }
 
 finalacc::Progress FinalDialog::ProgressSink()

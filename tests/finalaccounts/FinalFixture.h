@@ -85,7 +85,7 @@ protected:
                       QString::fromLatin1(*effect == '1' ? "2" : "1"), amt});
     }
 
-    finalacc::Books books() const { return {*mst, *trn, 1, 1, F}; }
+    finalacc::Books books() const { return {*mst, *trn, 1, 1, F, Ctx().OldToDt}; }
     QDate yearEnd() const { return Ctx().OldToDt; }
 
     QDate F;

@@ -2,6 +2,7 @@
 // loss account, balance sheet, stock values.
 #include "FinalFixture.h"
 
+#include "accounts/BalanceEngine.h"
 #include "common/LibFun01.h"
 
 using namespace finalacc;
@@ -299,4 +300,32 @@ TEST_F(FinalTest, FailedBalanceSheetBuildLeavesNoRowsAndNoPartnerRows)
     EXPECT_EQ(GetValue(work, QStringLiteral("SELECT COUNT(*) FROM PLStd")).toInt(), 0);
     EXPECT_EQ(GetValue(comp, QStringLiteral("SELECT COUNT(*) FROM StkSet1")).toInt(), 0);
     EXPECT_EQ(GetValue(comp, QStringLiteral("SELECT COUNT(*) FROM StkSet")).toInt(), 0);
+}
+
+TEST_F(FinalTest, BalancesBeforeTheYearEndEqualTheBalanceRoutine)
+{
+    // A line whose header is missing, and a header of another year: neither counts.
+    trn->Execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (900, 999, 43, '1', 777)"));
+    trn->Execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, DocDate, ActId, ActEffect, DocAmt) VALUES (50, 1, 2, ?, 43, '1', 55)"),
+                 {F.addDays(1)});
+    trn->Execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (901, 50, 44, '2', 55)"));
+    for (const char* mode : {"CL", "OP"})
+        for (int day : {0, 1, 3, 5, 6, 7, 30}) {
+            const QDate d = F.addDays(day);
+            const auto want = GetAllActBal(*trn, QString::fromLatin1(mode), d, 1, 1);
+            const Balances got = AccountBalances(*trn, QString::fromLatin1(mode), d, 1, 1, yearEnd());
+            for (long id : {2L, 3L, 13L, 14L, 41L, 43L, 44L, 45L, 47L, 48L, 49L}) {
+                const auto w = want.find(id);
+                const auto g = got.find(id);
+                EXPECT_DOUBLE_EQ(g == got.end() ? 0 : g->second, w == want.end() ? 0 : w->second) << mode << " day " << day << " act " << id;
+            }
+        }
+    // A period from mid-year: the movements of the period only, no opening.
+    const Balances amounts = PeriodAmounts(books(), F.addDays(4), yearEnd());
+    for (long id : {43L, 44L, 48L, 49L, 14L}) {
+        const double want = GetActDrCr(id, F.addDays(4), yearEnd(), QStringLiteral("DR"), *trn, nullptr, 1, 1, QString(), 1) -
+                            GetActDrCr(id, F.addDays(4), yearEnd(), QStringLiteral("CR"), *trn, nullptr, 1, 1, QString(), 1);
+        const auto it = amounts.find(id);
+        EXPECT_DOUBLE_EQ(it == amounts.end() ? 0 : it->second, want) << id;
+    }
 }
