@@ -120,6 +120,13 @@ void BM_Floor_GroupedScanOfLines(benchmark::State& state)
     }
 }
 
+// The set-based balances alone, at the year's end.
+void BM_BalancesYearEnd(benchmark::State& state)
+{
+    Year& y = year();
+    for (auto _ : state) benchmark::DoNotOptimize(finalacc::AccountBalances(*y.trn, QStringLiteral("CL"), kYearEnd, 1, 1, kYearEnd));
+}
+
 void trialBalance(benchmark::State& state, const QDate& asOn)
 {
     Year& y = year();
@@ -169,6 +176,7 @@ void BM_ProfitAndLossYear(benchmark::State& state)
 }
 
 BENCHMARK(BM_Floor_GroupedScanOfLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BalancesYearEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrialBalanceYearEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrialBalanceMidYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BalanceSheetYearEnd)->Unit(benchmark::kMillisecond);

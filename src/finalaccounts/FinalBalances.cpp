@@ -42,13 +42,59 @@ private:
     bool ok_ = false;
 };
 
+// Every header of the file counts (the company and year, dated before
+// `before`) and every line's header is there, so all lines are summed
+// without looking at their headers. The headers are read once (their sums
+// and whether any does not count); the lines' header keys are checked from
+// the key indexes. False (sums untouched) when that cannot be shown.
+bool everyLineCounts(db::Connection& trn, const QDate& before, int newId, int oldId, Balances& sums)
+{
+    {
+        db::Recordset rs = trn.Query(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM File1), (SELECT MIN(File1Id) FROM File1), (SELECT MAX(File1Id) FROM File1), "
+            "(SELECT MIN(File1Id) FROM File2), (SELECT MAX(File1Id) FROM File2), "
+            "(SELECT COUNT(*) FROM File2 WHERE File1Id IS NULL)"));
+        if (rs.eof() || rs.Field(5).toLongLong() != 0) return false;
+        if (!rs.Field(3).isNull()) {
+            const long long all = rs.Field(0).toLongLong(), lo = rs.Field(1).toLongLong(), hi = rs.Field(2).toLongLong();
+            if (all == 0 || hi - lo + 1 != all || rs.Field(3).toLongLong() < lo || rs.Field(4).toLongLong() > hi) return false;
+        }
+    }
+    Balances found;
+    {
+        db::Recordset rs = trn.Query(QStringLiteral(
+            "SELECT ActId, SUM(CASE WHEN ActEffect = '1' THEN DocAmt WHEN ActEffect = '2' THEN -DocAmt ELSE 0 END), "
+            "SUM(CASE WHEN NewId = ? AND OldId = ? AND DocDate < ? THEN 0 ELSE 1 END) FROM File1 GROUP BY ActId"),
+            {newId, oldId, before});
+        while (rs.next()) {
+            if (rs.Field(2).toLongLong() != 0) return false;
+            if (!rs.Field(0).isNull()) found[static_cast<long>(rs.Field(0).toLongLong())] += rs.Field(1).toDouble();
+        }
+    }
+    auto add = [&](db::Recordset rs) {
+        while (rs.next())
+            if (!rs.Field(0).isNull()) found[static_cast<long>(rs.Field(0).toLongLong())] += rs.Field(1).toDouble();
+    };
+    add(trn.Query(QStringLiteral("SELECT ActId, SUM(OpAmt) FROM OpBal WHERE NewId = ? AND OldId = ? GROUP BY ActId"), {newId, oldId}));
+    add(trn.Query(QStringLiteral("SELECT ActId, SUM(CASE WHEN ActEffect = '1' THEN Amt WHEN ActEffect = '2' THEN -Amt ELSE 0 END) "
+                                 "FROM File2 GROUP BY ActId")));
+    for (auto& [id, v] : found) v = Round2(v);
+    sums = std::move(found);
+    return true;
+}
+
 } // namespace
 
 Balances AccountBalances(db::Connection& trn, const QString& mode, const QDate& date, int newId, int oldId, const QDate& yearEnd)
 {
     const QString m = mode.trimmed().toUpper();
-    if (!yearEnd.isValid() || (m == QLatin1String("CL") && date >= yearEnd) || (m != QLatin1String("CL") && m != QLatin1String("OP")))
+    if (!yearEnd.isValid() || (m != QLatin1String("CL") && m != QLatin1String("OP")))
         return GetAllActBal(trn, mode, date, newId, oldId);
+    if (m == QLatin1String("CL") && date >= yearEnd) {
+        Balances sums;
+        if (everyLineCounts(trn, date.addDays(1), newId, oldId, sums)) return sums;
+        return GetAllActBal(trn, mode, date, newId, oldId);
+    }
     long long maxKey = 0;
     {
         db::Recordset rs = trn.Query(QStringLiteral("SELECT MAX(File1Id), MIN(File1Id) FROM File1"));

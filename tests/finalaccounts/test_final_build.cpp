@@ -304,13 +304,20 @@ TEST_F(FinalTest, FailedBalanceSheetBuildLeavesNoRowsAndNoPartnerRows)
 
 TEST_F(FinalTest, BalancesBeforeTheYearEndEqualTheBalanceRoutine)
 {
+    // At the year's end with every header counting, the lines are summed without their headers.
+    {
+        const auto want = GetAllActBal(*trn, QStringLiteral("CL"), yearEnd(), 1, 1);
+        const Balances got = AccountBalances(*trn, QStringLiteral("CL"), yearEnd(), 1, 1, yearEnd());
+        EXPECT_EQ(got.size(), want.size());
+        for (const auto& [id, v] : want) EXPECT_DOUBLE_EQ(got.count(id) ? got.at(id) : 0, v) << id;
+    }
     // A line whose header is missing, and a header of another year: neither counts.
     trn->Execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (900, 999, 43, '1', 777)"));
     trn->Execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, DocDate, ActId, ActEffect, DocAmt) VALUES (50, 1, 2, ?, 43, '1', 55)"),
                  {F.addDays(1)});
     trn->Execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (901, 50, 44, '2', 55)"));
     for (const char* mode : {"CL", "OP"})
-        for (int day : {0, 1, 3, 5, 6, 7, 30}) {
+        for (int day : {0, 1, 3, 5, 6, 7, 30, static_cast<int>(F.daysTo(yearEnd()))}) {
             const QDate d = F.addDays(day);
             const auto want = GetAllActBal(*trn, QString::fromLatin1(mode), d, 1, 1);
             const Balances got = AccountBalances(*trn, QString::fromLatin1(mode), d, 1, 1, yearEnd());
