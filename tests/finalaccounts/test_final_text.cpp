@@ -170,3 +170,24 @@ TEST_F(FinalTextTest, ProfitAndLossAndBalanceSheetText)
     ASSERT_GT(totals, 0);
     EXPECT_EQ(bs.lines[totals].count(QStringLiteral("85000.00")), 2);
 }
+
+// The statements' "Selected Pages" path, which no control of their dialogs reaches.
+TEST_F(FinalTextTest, StatementTextFromALaterPage)
+{
+    StatementRun pl(work);
+    BuildProfitAndLoss(pl, *comp, books(), F, yearEnd(), 10000, 12000, true);
+    StatementTextInfo info{pl.Id(), false, F, yearEnd(), 12, 1};
+    Lines all;
+    const int pages = WriteStatementText(*work, info, all);
+    ASSERT_GE(pages, 3);
+    ASSERT_EQ(all.lines.size(), pages * 15);
+    info.startPage = 2;
+    Lines later;
+    EXPECT_EQ(WriteStatementText(*work, info, later), pages - 1);
+    EXPECT_EQ(later.lines, all.lines.mid(15));
+    EXPECT_EQ(later.lines[13].trimmed(), QStringLiteral("Page No : 2"));
+    info.startPage = pages + 1;
+    Lines none;
+    EXPECT_EQ(WriteStatementText(*work, info, none), 0);
+    EXPECT_TRUE(none.lines.isEmpty());
+}

@@ -10,6 +10,7 @@
 #include "finalaccounts/RptSchedule.h"
 #include "finalaccounts/frmTotBal.h"
 #include "finalaccounts/rptTotBal.h"
+#include "finalaccounts/ui_FinalPrinter.h"
 #include "platform/print/Printers.h"
 #include "platform/print/TextPrintFile.h"
 #include "platform/report/Formula.h"
@@ -421,6 +422,29 @@ TEST_F(FinalWindows, TemplatesRenderTheRuns)
         EXPECT_EQ(text.count(QStringLiteral("85000.00")), 2) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Profit of the period: 22000.00"))) << text.toStdString();
     }
+}
+
+TEST_F(FinalWindows, TrialBalanceWindowModeAndThePrinterObject)
+{
+    QFile::remove(Ctx().InFolder(QStringLiteral("RptTotBal.rpt")));
+    auto* dlg = open<rptTotBal>("rptTotBal");
+    setYearEnd(dlg->DTPFrDt);
+    dlg->optPrinter->setChecked(true);
+    dlg->optWinMode->setChecked(true);
+    EXPECT_FALSE(dlg->OptA4->isEnabled());
+    QTest::mouseClick(dlg->cmdOk, Qt::LeftButton);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_EQ(boxes.Texts()[0], QStringLiteral("Following file not found.\n\n") + Ctx().InFolder(QStringLiteral("RptTotBal.rpt")));
+    EXPECT_EQ(boxes.Titles()[0], QStringLiteral("Informative message"));
+
+    // The printer-object drawing of the run, into a PDF file.
+    const QString pdf = Ctx().InFolder(QStringLiteral("tb_printer.pdf"));
+    printers::WindowPrinter pr(pdf);
+    ASSERT_TRUE(finalacc::PrintBalanceOnPrinter(pr, *dlg->Work(), *mst, dlg->lngTBWrkId, yearEnd()));
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Trial Balance As On Date :") + yearEnd().toString(QStringLiteral("dd/MM/yyyy"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Total : 134000.00 134000.00"))) << text.toStdString();
 }
 
 #include "test_final_windows.moc"
