@@ -82,11 +82,11 @@ FinalDialog::FinalDialog(const Options& o, QWidget* parent) : QWidget(parent)
     kit::Place(txtFileName, 1000, dy + 300, 1600, 330);
 
     frPrMode = named(new QGroupBox(QStringLiteral("Print Mode"), this), "frPrMode");
-    kit::Place(frPrMode, 2940, 0, 2900, o.preview ? 2100 : 1800);
+    kit::Place(frPrMode, 2940, 0, 3040, o.preview ? 2100 : 1800);
     optTextMode = named(new QRadioButton(QStringLiteral("Text Mode"), frPrMode), "optTextMode");
-    kit::Place(optTextMode, 120, 280, 1300, 285);
+    kit::Place(optTextMode, 100, 280, 1250, 285);
     optWinMode = named(new QRadioButton(QStringLiteral("Window Mode"), frPrMode), "optWinMode");
-    kit::Place(optWinMode, 1420, 280, 1400, 285);
+    kit::Place(optWinMode, 1330, 280, 1600, 285);
     Frame2 = named(new QGroupBox(QStringLiteral("Setting"), frPrMode), "Frame2");
     kit::Place(Frame2, 120, 600, 2660, 1100);
     OptA4 = named(new QRadioButton(QStringLiteral("A4 Size"), Frame2), "OptA4");
@@ -94,7 +94,7 @@ FinalDialog::FinalDialog(const Options& o, QWidget* parent) : QWidget(parent)
     Opt12 = named(new QRadioButton(QStringLiteral("12 inch"), Frame2), "Opt12");
     kit::Place(Opt12, 1350, 260, 1200, 285);
     chSelPg = named(new QCheckBox(QStringLiteral("Selected Pages"), Frame2), "chSelPg");
-    kit::Place(chSelPg, 100, 560, 1600, 285);
+    kit::Place(chSelPg, 100, 560, 2400, 285);
     Label3 = named(new QLabel(QStringLiteral("From Page No. "), Frame2), "Label3");
     kit::Place(Label3, 100, 820, 1300, 240);
     txtPgNo = named(new QLineEdit(Frame2), "txtPgNo");
@@ -143,7 +143,7 @@ FinalDialog::FinalDialog(const Options& o, QWidget* parent) : QWidget(parent)
         below += 500;
     }
     setMinimumHeight(kit::Tw(below + 60));
-    resize(width(), std::max(height(), kit::Tw(below + 60)));
+    resize(std::max(width(), kit::Tw(6060)), kit::Tw(below + 60));
 
     optScreen->setChecked(true);
     optTextMode->setChecked(true);
@@ -297,5 +297,5 @@ void FinalDialog::ShiftLower(int twips)
     for (QWidget* w : std::initializer_list<QWidget*>{findChild<QWidget*>(QStringLiteral("Frame1")), frPrMode, pg, picMsg, cmdOk, cmdClose})
         if (w) w->move(w->x(), w->y() + dy);
     setMinimumHeight(minimumHeight() + dy);
-    resize(width(), height() + dy);
+    resize(width(), minimumHeight());
 }
