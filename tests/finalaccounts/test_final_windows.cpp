@@ -447,4 +447,43 @@ TEST_F(FinalWindows, TrialBalanceWindowModeAndThePrinterObject)
     EXPECT_TRUE(text.contains(QStringLiteral("Total : 134000.00 134000.00"))) << text.toStdString();
 }
 
+TEST_F(FinalWindows, ProfitAndLossTextToThePrinterAndAFailedSend)
+{
+    auto* dlg = open<RptPNL>("RptPNL");
+    setYearEnd(dlg->DTPToDt);
+    QTest::mouseClick(dlg->cmdCal, Qt::LeftButton);   // no products: nothing in stock
+    EXPECT_EQ(dlg->TxtOpStk->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(dlg->TxtClStk->text(), QStringLiteral("0.00"));
+    dlg->optPrinter->setChecked(true);
+    printers::SetRunner([this](const QString& program, const QStringList& args) {
+        sent << program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
+        return printers::RunResult{true, 1, QStringLiteral("printer offline")};
+    });
+    QTest::mouseClick(dlg->cmdOk, Qt::LeftButton);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].endsWith(TextPrintPath(QStringLiteral("PNL.txt"))));
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("could not be sent"))) << boxes.Texts()[0].toStdString();
+    QFile f(TextPrintPath(QStringLiteral("PNL.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Net Profit"));
+}
+
+TEST_F(FinalWindows, SchedulePreviewWithPhoneNumbers)
+{
+    QFile::remove(Ctx().InFolder(QStringLiteral("RptSchedulePh.rpt")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVELD_SOURCE_TEMPLATES "/RptSchedulePh.rpt"), Ctx().InFolder(QStringLiteral("RptSchedulePh.rpt"))));
+    auto* dlg = open<RptSchedule>("RptSchedule");
+    dlg->setProperty("lngActGrpId", 40);
+    setYearEnd(dlg->DTPFrDt);
+    dlg->ChkPhone->setChecked(true);
+    dlg->optPreview->setChecked(true);
+    QTest::mouseClick(dlg->cmdOk, Qt::LeftButton);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dlg->Cr.ReportFileName.endsWith(QStringLiteral("RptSchedulePh.rpt")));
+    EXPECT_EQ(dlg->Cr.LastErrorNumber(), 0);
+    EXPECT_EQ(dlg->Cr.Formulas(5), QStringLiteral("FrmCall = '2'"));
+    EXPECT_FALSE(dlg->cmdOk->isEnabled());
+}
+
 #include "test_final_windows.moc"
