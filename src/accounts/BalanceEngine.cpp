@@ -307,3 +307,15 @@ std::unordered_map<long, DrCrTotals> GetAllGrpDrCr(db::Connection& cn, const QDa
 {
     return allDrCr(true, cn, fromDate, toDate, periodMode, newId, oldId);
 }
+
+double GetActBalOrThrow(long actId, const QDate& date, const QString& mode, db::Connection& cn, int newId, int oldId)
+{
+    double op = 0;
+    {
+        db::Recordset rs = cn.Query(QStringLiteral("SELECT SUM(OpAmt) AS OpBal FROM OpBal WHERE ActId = ? AND NewId = ? AND OldId = ?"),
+                                    {db::Value(static_cast<long long>(actId)), newId, oldId});
+        if (!rs.eof()) op = rs.Field(0).toDouble();
+    }
+    const Sides s = voucherSides(cn, false, actId, newId, oldId, balanceCond(mode, date));
+    return Round2(op + s.dr - s.cr);
+}

@@ -37,6 +37,10 @@ double GetGrpDrCr(long grpId, const QDate& fromDate, const QDate& toDate, const 
 std::unordered_map<long, double> GetAllActBal(db::Connection& cnTrn, const QString& mode, const QDate& date,
                                              int newId, int oldId);
 
+// GetActBal for a caller that rolls back on a failure: every read error
+// (the opening balances' too) is thrown, none is shown.
+double GetActBalOrThrow(long actId, const QDate& date, const QString& mode, db::Connection& cnTrn, int newId, int oldId);
+
 // Set-based forms of the other routines: every group's balance, and every
 // account's or group's debit and credit totals of a period, each equal to
 // the single call (ids without rows are absent).

@@ -133,6 +133,7 @@ void BillWiseEngine::PopGrid(db::ConnPtr KVMst, db::ConnPtr KVCon, int KVNewId, 
 
     mode_ = Mode::None;
     pending_ = false;
+    answered_ = false;
     acceptOnAccount_ = false;
     account_.clear();
     total_ = adjBy_ = preAmt_ = 0;
@@ -165,8 +166,10 @@ void BillWiseEngine::addOpenBills(bool skipListed)
     db::Recordset rs = con_->Query(
         QStringLiteral("SELECT AgA1.*, (SELECT SUM(AgA2.AdjAmt) FROM AgA2 WHERE AgA2.NewId = ? AND AgA2.AgA1Id = AgA1.AgA1Id) "
                        "AS AdjSum FROM AgA1 WHERE AgA1.ActId = ? AND trim(AgA1.ActEffect) = ? AND AgA1.NewId = ? "
-                       "AND AgA1.OldId = ? ORDER BY AgA1.DocDate, AgA1.AgA1Id"),
-        {newId_, L(actId_), actEff_, newId_, oldId_});
+                       "AND AgA1.OldId = ? AND NOT (AgA1.LocId = ? AND AgA1.DocId = ? "
+                       "AND upper(trim(COALESCE(AgA1.DocPref, ''))) = upper(trim(?)) AND AgA1.DocNo = ?) "
+                       "ORDER BY AgA1.DocDate, AgA1.AgA1Id"),
+        {newId_, L(actId_), actEff_, newId_, oldId_, locId_, docId_, docPref_, L(docNo_)});
     while (rs.next()) {
         const double open = Round2(rs["DocAmt"].toDouble() - rs["AdjSum"].toDouble());
         if (open <= 0) continue;
@@ -392,6 +395,73 @@ SaveResult BillWiseEngine::SaveAdjustments()
     return SaveResult::Saved;
 }
 
+bool BillWiseEngine::AcceptAnswer()
+{
+    if (mode_ == Mode::None) return false;
+    QString msg;
+    if (!ValidateAdjustments(&msg)) {
+        MsgBox(msg, vb::Information, kValidationTitle);
+        return false;
+    }
+    answered_ = true;
+    pending_ = false;
+    return true;
+}
+
+// What changed since the hand-over was answered; empty when it still holds.
+QString BillWiseEngine::recheck()
+{
+    for (BillRow& r : rows_) {
+        if (r.aga2Id != 0) {
+            db::Recordset rs = con_->Query(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE AgA2Id = ?"), {L(r.aga2Id)});
+            const double now = rs.eof() ? -1.0 : Round2(rs.Field(0).toDouble());
+            if (now != Round2(r.loaded))
+                return QStringLiteral("The bill-wise adjustment of this document was changed by another user. "
+                                      "Please open the document again.");
+        }
+        if (r.adjusted <= 0) continue;
+        db::Recordset rs = con_->Query(
+            QStringLiteral("SELECT AgA1.DocAmt - COALESCE((SELECT SUM(AgA2.AdjAmt) FROM AgA2 WHERE AgA2.NewId = ? "
+                           "AND AgA2.AgA1Id = AgA1.AgA1Id AND AgA2.AgA2Id <> ?), 0) FROM AgA1 WHERE AgA1.AgA1Id = ?"),
+            {newId_, L(r.aga2Id), L(r.aga1Id)});
+        const double open = rs.eof() ? 0.0 : Round2(rs.Field(0).toDouble());
+        if (r.adjusted > open)
+            return QStringLiteral("Amount is greater than Doc Amount.") + QStringLiteral("\r\nBill ") + r.docNo +
+                   QStringLiteral(" is now open for ") + FormatAmt(open < 0 ? 0.0 : open) +
+                   QStringLiteral(" only: another document settled it meanwhile.");
+    }
+    return {};
+}
+
+SaveResult BillWiseEngine::WriteAnswer(long file1Id, long docNo, QString* message)
+{
+    if (!answered_ || !con_) {
+        if (message) *message = QStringLiteral("The bill-wise adjustment was not answered.");
+        return SaveResult::Refused;
+    }
+    file1Id_ = file1Id;
+    docNo_ = docNo;
+    con_->BeginTrans();
+    const int level = con_->TransLevel();
+    try {
+        const QString why = recheck();
+        if (!why.isEmpty()) {
+            con_->RollbackTrans();
+            if (message) *message = why;
+            return SaveResult::Refused;
+        }
+        writeSettlement();
+        con_->CommitTrans();
+    } catch (const db::Error& e) {
+        if (con_->TransLevel() >= level) con_->RollbackTrans();
+        failCaller(e.message());
+        if (message) *message = e.message();
+        throw;
+    }
+    answered_ = false;
+    return SaveResult::Saved;
+}
+
 void BillWiseEngine::writeSettlement()
 {
     db::Connection& cn = *con_;
@@ -541,6 +611,15 @@ void BillWiseEngine::SaveNegative()
         throw;
     }
     pending_ = false;
+}
+
+} // namespace billwise
+
+namespace billwise {
+
+void ReturnToOnAccount(db::Connection& cn, long aga2Id, double amount)
+{
+    for (const Adj& y : readAdjs(cn, QStringLiteral("AgA2Id = ?"), {aga2Id})) giveBackTo(cn, y, Round2(amount));
 }
 
 } // namespace billwise

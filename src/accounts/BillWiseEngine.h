@@ -2,6 +2,26 @@
 // The bill-wise adjustment engine: which documents of an account are still
 // open (AgA1) and which document settled which (AgA2).
 //
+// How a document's save uses it (no window is open while the save holds
+// its write transaction):
+//   1. Before the transaction: PopGrid "1" (new document) or "2" (edited
+//      one) on the year connection outside any transaction; when Total() is
+//      below AdjBy() remember SaveNegative for step 3, otherwise let the
+//      person settle it (FrmBilAdjDoc::Answer, or AcceptAnswer() without a
+//      window). Nothing is written yet.
+//   2. Begin the transaction; read the document's key and number.
+//   3. Inside it: PopGrid "3" for each account whose settlement goes (it
+//      writes at once), SaveNegative where step 1 said so, and
+//      WriteAnswer(key, number) for each answered hand-over: it re-checks
+//      every bill's open amount and the document's earlier settlement as
+//      they are now, and refuses (nothing written, the message returned)
+//      when another document changed them meanwhile. The caller then rolls
+//      back and shows the message after the rollback.
+//   4. Commit.
+//
+// The older immediate form still works: PopGrid inside the caller's
+// transaction, then SaveAdjustments (shows its own messages).
+//
 // A document's save hands each of its bill-wise accounts to the engine
 // while the document's own transaction is open on the year-file connection
 // it passes (KVCon). The engine's saves run in a nested level on that
@@ -92,6 +112,18 @@ public:
     // caller's level marked failed, and the error rethrown.
     void SaveNegative();
 
+    // Answering before the caller's transaction: the checks of
+    // SaveAdjustments (messages shown); true marks the hand-over answered
+    // and nothing is written.
+    bool AcceptAnswer();
+    bool Answered() const { return answered_; }
+    // Inside the caller's transaction: writes an answered hand-over for the
+    // document's final key and number, after re-checking it against the
+    // tables as they are now. Refused: nothing written, *message says why.
+    // A database error rolls the nested level back, marks the caller's
+    // level failed and propagates (db::Error). No message box is shown.
+    SaveResult WriteAnswer(long file1Id, long docNo, QString* message = nullptr);
+
     // Abandons a pending hand-over: the caller's level is marked failed so
     // that its save does not land without this account's bill-wise rows.
     void CancelPending(const QString& why);
@@ -108,6 +140,7 @@ private:
     long groupOfAccount();
     QString accountName();
     void failCaller(const QString& why);
+    QString recheck();
 
     db::ConnPtr mst_, con_;
     int newId_ = 0, oldId_ = 0, locId_ = 0, docId_ = 0;
@@ -118,10 +151,19 @@ private:
 
     Mode mode_ = Mode::None;
     bool pending_ = false;
+    bool answered_ = false;
     bool acceptOnAccount_ = false;
     QString account_;
     double total_ = 0, adjBy_ = 0, preAmt_ = 0;
     std::vector<BillRow> rows_;
 };
 
+} // namespace billwise
+
+namespace billwise {
+// Gives a settled amount back to the settling document of one adjustment
+// (AgA2Id): its own open row grows, or is made when it has none. The
+// adjustment row itself is left to the caller. Runs in the caller's
+// transaction; errors propagate.
+void ReturnToOnAccount(db::Connection& cn, long aga2Id, double amount);
 } // namespace billwise

@@ -159,6 +159,21 @@ void FrmBilAdjDoc::PopGrid(db::ConnPtr KVMst, db::ConnPtr KVCon, int KVNewId, in
     refresh();
 }
 
+bool FrmBilAdjDoc::Answer(billwise::BillWiseEngine& engine, QWidget* parent)
+{
+    if (engine.mode() == billwise::BillWiseEngine::Mode::None) return false;
+    FrmBilAdjDoc frm(parent);
+    frm.answerOnly_ = true;
+    frm.engine_ = engine;
+    frm.lblAccount->setText(engine.AccountName());
+    frm.lblPreAmt->setText(QString::number(engine.PreAmt(), 'f', 2));
+    frm.refresh();
+    frm.exec();
+    if (frm.outcome_ != Outcome::Saved) return false;
+    engine = frm.engine_;
+    return true;
+}
+
 void FrmBilAdjDoc::refresh()
 {
     const auto& rows = engine_.Rows();
@@ -205,6 +220,20 @@ void FrmBilAdjDoc::CmdAdjust_Click()
 void FrmBilAdjDoc::CmdSaveClose_Click()
 {
     if (txtGrid->isVisible()) txtGrid->hide();
+    if (answerOnly_) {
+        if (!engine_.AcceptAnswer()) {
+            int bad = -1;
+            QString msg;
+            if (!engine_.ValidateAdjustments(&msg, &bad) && bad >= 0) {
+                Fg->setFocus();
+                Fg->setCurrentCell(bad + 1, kAdjCol);
+            }
+            return;
+        }
+        outcome_ = Outcome::Saved;
+        accept();
+        return;
+    }
     const billwise::SaveResult r = engine_.SaveAdjustments();
     if (r == billwise::SaveResult::Refused) {
         // The user corrects the amounts; a row the check named is made current.

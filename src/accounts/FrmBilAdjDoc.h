@@ -26,6 +26,13 @@ public:
     explicit FrmBilAdjDoc(QWidget* parent = nullptr);
     ~FrmBilAdjDoc() override;
 
+    // Lets the person settle a hand-over that the caller prepared with
+    // PopGrid "1" or "2" before opening its transaction. True when closed
+    // with Save & Close: the engine then holds the answer, which the caller
+    // writes with WriteAnswer inside its transaction. Nothing is written
+    // here, and closing without Save & Close only answers false.
+    static bool Answer(billwise::BillWiseEngine& engine, QWidget* parent = nullptr);
+
     void PopGrid(db::ConnPtr KVMst, db::ConnPtr KVCon, int KVNewId, int KVOldId, long KVActId,
                  const QString& SvActEff, int LocId, int KVDocId, const QString& KVDocPref, long KVDocNo,
                  const QDate& KVDocDate, const QDate& KVDueDate, const QString& KVActEff, long KVFile1Id,
@@ -60,6 +67,7 @@ private:
     billwise::BillWiseEngine engine_;
     Outcome outcome_ = Outcome::None;
     bool filling_ = false;
+    bool answerOnly_ = false;
 
     FlexGrid* Fg = nullptr;
     QLineEdit* txtGrid = nullptr;

@@ -1,7 +1,6 @@
 #include "accounts/frmActDefByDn.h"
 
 #include "accounts/ByDownEngine.h"
-#include "accounts/ui_DropDown.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
@@ -77,7 +76,7 @@ frmActDefByDn::frmActDefByDn(QWidget* parent) : QWidget(parent)
                                       txtOwnAct, cmbOwnAct, cmdSaveOwn, cmdClose};
     for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     kit::InstallFormKeys(this);
-    for (QComboBox* c : {cmbActName, cmbByDnAct, cmbOwnAct}) c->installEventFilter(this);
+    for (QComboBox* c : {cmbActName, cmbByDnAct, cmbOwnAct}) kit::DropDownOnFocus(c);
 
     cmbActName->addItems(SupplierGroupNames());
     cmbOwnAct->addItems(AccountNamesOfTypes(OwnTypes()));
@@ -128,13 +127,6 @@ frmActDefByDn::frmActDefByDn(QWidget* parent) : QWidget(parent)
         if (!found.isEmpty()) lstAct->setCurrentItem(found.first());
         SupplierChosen();
     }
-}
-
-bool frmActDefByDn::eventFilter(QObject* o, QEvent* e)
-{
-    auto* combo = qobject_cast<QComboBox*>(o);
-    if (combo && e->type() == QEvent::FocusIn) DropDownOnFocus(combo);
-    return QWidget::eventFilter(o, e);
 }
 
 void frmActDefByDn::ClearByDn()

@@ -25,7 +25,6 @@ private:
     void ClearByDn();
     bool AccountLeft(QLineEdit* code, QComboBox* name, bool byCode, const QStringList& types, const QString& notFound,
                      const QString& wrongType);
-    bool eventFilter(QObject* o, QEvent* e) override;
 
     QLineEdit* txtActGrp;
     QComboBox* cmbActName;

@@ -2,7 +2,6 @@
 
 #include "accounts/AccountEngine.h"
 #include "accounts/frmSrchActGrp.h"
-#include "accounts/ui_DropDown.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
@@ -39,11 +38,13 @@ frmActGrpMst::frmActGrpMst(QWidget* parent) : QWidget(parent)
     txtGrpName = new QLineEdit(this);
     kit::Name(txtGrpName, QStringLiteral("txtGrpName"));
     kit::Place(txtGrpName, 1800, 720, 4080, 315);
+    txtGrpName->setMaxLength(50);
 
     caption(this, QStringLiteral("Group Code"), 240, 1200, 1400);
     txtGrpCode = new QLineEdit(this);
     kit::Name(txtGrpCode, QStringLiteral("txtGrpCode"));
     kit::Place(txtGrpCode, 1800, 1170, 1800, 315);
+    txtGrpCode->setMaxLength(15);
 
     caption(this, QStringLiteral("Group Type"), 240, 1650, 1400);
     cmbGrpType = new QComboBox(this);
@@ -85,7 +86,7 @@ frmActGrpMst::frmActGrpMst(QWidget* parent) : QWidget(parent)
     kit::InstallFormKeys(this);
     kit::DropApostrophe(txtGrpName);
     kit::DropApostrophe(txtGrpCode);
-    cmbGrpType->installEventFilter(this);   // the list drops down when it gets the focus
+    kit::DropDownOnFocus(cmbGrpType);
 
     connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
@@ -99,12 +100,6 @@ frmActGrpMst::frmActGrpMst(QWidget* parent) : QWidget(parent)
     const auto& types = acc::GroupTypes();
     for (int i = 0; i < static_cast<int>(types.size()); ++i) kit::AddItem(cmbGrpType, types[i].text, i);
     cmbGrpType->setCurrentIndex(-1);
-}
-
-bool frmActGrpMst::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == cmbGrpType && e->type() == QEvent::FocusIn) DropDownOnFocus(cmbGrpType);
-    return QWidget::eventFilter(o, e);
 }
 
 void frmActGrpMst::ClearForm()

@@ -24,7 +24,6 @@ private:
     void ClearForm();
     void SetEntering();
     void ShowGroup();
-    bool eventFilter(QObject* o, QEvent* e) override;
 
     bool newRecord_ = false;
     QLabel* lblId;

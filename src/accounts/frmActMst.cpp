@@ -3,13 +3,13 @@
 #include "accounts/AccountEngine.h"
 #include "accounts/FrmProfitShrDist.h"
 #include "accounts/frmSrchAct.h"
-#include "accounts/ui_DropDown.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/AllowEdtDel.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -69,7 +69,7 @@ frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
     caption(this, QStringLiteral("Credit days"), 3300, 1950, 1100);
     txtCrDays = box(this, QStringLiteral("txtCrDays"), 4440, 1920, 900, 15);
     kit::SetNumeric(txtCrAmt);
-    kit::SetNumeric(txtCrDays);
+    kit::SetNumeric(txtCrDays, false);   // whole days
     OptMod = new QRadioButton(QStringLiteral("Mod&vate"), this);
     kit::Name(OptMod, QStringLiteral("OptMod"));
     kit::Place(OptMod, 5700, 1935, 1400, 285);
@@ -89,7 +89,8 @@ frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
         const int left = col == 0 ? 120 : 4560, top = 240 + row * 340;
         const int boxLeft = col == 0 ? 1440 : 6120, boxWidth = col == 0 ? 3000 : 2880;
         caption(FrameActMst, QString::fromLatin1(kDetailCaptions[i]), left, top + 30, boxLeft - left - 60);
-        details_.push_back(box(FrameActMst, fields[i].box, boxLeft, top, boxWidth, fields[i].inputLength));
+        // A box takes no more than its column keeps: nothing typed is cut off in silence.
+        details_.push_back(box(FrameActMst, fields[i].box, boxLeft, top, boxWidth, std::min(fields[i].inputLength, fields[i].storeLength)));
     }
     lblMType = caption(FrameActMst, QStringLiteral("Type"), 4560, 240 + 9 * 340 + 30, 1500);
     CboMType = new QComboBox(FrameActMst);
@@ -124,7 +125,8 @@ frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
     for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     kit::InstallFormKeys(this);
-    cmbGrp->installEventFilter(this);
+    kit::DropDownOnFocus(cmbGrp);
+    kit::DropDownOnFocus(CboMType);
     CboMType->installEventFilter(this);
     for (QLineEdit* credit : {txtCrAmt, txtCrDays})
         kit::OnValidate(credit, [credit] {
@@ -164,8 +166,6 @@ frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
 
 bool frmActMst::eventFilter(QObject* o, QEvent* e)
 {
-    auto* combo = qobject_cast<QComboBox*>(o);
-    if (combo && e->type() == QEvent::FocusIn) DropDownOnFocus(combo);
     if (o == CboMType && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Tab && k != Qt::Key_Backtab) return true;

@@ -13,6 +13,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
 #include <QPushButton>
 
 REGISTER_WINDOW(frmTermMaster);
@@ -21,15 +24,15 @@ frmTermMaster::frmTermMaster(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmTermMaster"));
     setWindowTitle(QStringLiteral("Term Master"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     kit::Place(this, 3000, 1000, 5580, 6135);
-    setFixedSize(size());
+    kit::SetFixedBorder(this);   // fixed border, no maximise button
 
     lvwTermMst = new ListView(this);
     kit::Name(lvwTermMst, QStringLiteral("lvwTermMst"));
     kit::Place(lvwTermMst, 120, 120, 5220, 4800);
     lvwTermMst->SetHeaders({QStringLiteral("Sr. No."), QStringLiteral("Term Name"), QStringLiteral("Term Id")}, {1000, 3900, 0});
     kit::SetTag(lvwTermMst, QStringLiteral("NOENTER"));
+    lvwTermMst->SetGridLines(true);
 
     const char* captions[5] = {"&New", "&Edit", "&Delete", "&Print", "&Close"};
     for (int i = 0; i < 5; ++i) {
@@ -100,10 +103,29 @@ void frmTermMaster::FillList()
 
 void frmTermMaster::showEntry()
 {
-    frmTermEntry dlg(this);
-    dlg.exec();
+    // The term to show afterwards: the one saved, else the one selected before.
+    QString keep = lblTermId->text();
+    if (QTreeWidgetItem* it = lvwTermMst->SelectedItem(); keep.isEmpty() && it) keep = it->text(2);
+    QString saved;
+    {
+        frmTermEntry dlg(this);
+        if (dlg.exec() == QDialog::Accepted)
+            if (auto* id = kit::Find<QLabel>(&dlg, QStringLiteral("lblTerm1Id"))) saved = id->text().trimmed();
+    }
     FillList();
-    lvwTermMst->setFocus();
+    if (!saved.isEmpty()) keep = saved;
+    if (!keep.isEmpty()) lvwTermMst->SelectKey(keep);
+    takeFocus();
+}
+
+void frmTermMaster::takeFocus()
+{
+    // Back from a dialog or a message: the window is the active one again
+    // and the list has the keyboard.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    activateWindow();
+    lvwTermMst->setFocus(Qt::OtherFocusReason);
 }
 
 void frmTermMaster::newTerm()
@@ -128,7 +150,7 @@ void frmTermMaster::deleteTerm()
     switch (terms::TermUsage(Ctx().NewId, id)) {
     case terms::Use::Used:
         MsgBox(QStringLiteral("Can't Delete. Some Tranactions are using this entry."), vb::Critical, QStringLiteral("Validation Message"));
-        lvwTermMst->setFocus();
+        takeFocus();
         return;
     case terms::Use::Unknown:   // a year could not be checked (shown): the term stays
         lvwTermMst->setFocus();
@@ -138,14 +160,18 @@ void frmTermMaster::deleteTerm()
     }
     if (MsgBox(QStringLiteral("Are you sure to delete the entry?"), vb::YesNo | vb::Question | vb::DefaultButton2,
                QStringLiteral("Confirmation Message")) == vb::Yes) {
+        const int row = lvwTermMst->indexOfTopLevelItem(it);
         try {
             terms::DeleteTerm(*cnMstTerm, id);
         } catch (const db::Error& e) {
             if (!db::ReportLockConflict(e)) MsgBox(e.message(), vb::Critical, QStringLiteral("Critical message"));
         }
         FillList();
+        // The selection goes to the neighbour that took the deleted term's place.
+        const int n = lvwTermMst->topLevelItemCount();
+        if (n > 0) lvwTermMst->setCurrentItem(lvwTermMst->topLevelItem(std::min(row, n - 1)));
     }
-    lvwTermMst->setFocus();
+    takeFocus();
 }
 
 void frmTermMaster::printTerms()

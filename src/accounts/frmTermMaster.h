@@ -27,6 +27,7 @@ private:
     void deleteTerm();
     void printTerms();
     void showEntry();
+    void takeFocus();
 
     ListView* lvwTermMst = nullptr;
     QPushButton* Command1[5] = {};

@@ -283,7 +283,8 @@ void Builder::voucher(const std::vector<JRow>& rows)
 
 void Builder::Run()
 {
-    const double open = GetActBal(rq_.actId, rq_.from, QStringLiteral("OP"), trn_, &mst_, rq_.newId, rq_.oldId);
+    // A failed read of the opening balance fails the build (nothing is kept).
+    const double open = GetActBalOrThrow(rq_.actId, rq_.from, QStringLiteral("OP"), trn_, rq_.newId, rq_.oldId);
     balance_ = open;
     {
         Row o;

@@ -1,7 +1,6 @@
 #include "books/RptRmndLtr.h"
 
 #include "accounts/BalanceEngine.h"
-#include "accounts/ui_DropDown.h"
 #include "common/Amounts.h"
 #include "common/Dates.h"
 #include "platform/db/Schema.h"
@@ -61,7 +60,7 @@ RptRmndLtr::RptRmndLtr(QWidget* parent) : QWidget(parent)
     kit::AddItem(CboPpr, QStringLiteral("On Plain Paper (A4)"), 2);
     kit::AddItem(CboPpr, QStringLiteral("On 5 X 6 Size Paper"), 3);
     CboPpr->setCurrentIndex(0);
-    CboPpr->installEventFilter(this);
+    kit::DropDownOnFocus(CboPpr);
 
     CmdPreVw = new QPushButton(QStringLiteral("Print Pre&view"), this);
     kit::Name(CmdPreVw, QStringLiteral("CmdPreVw"));
@@ -110,13 +109,6 @@ void RptRmndLtr::closeEvent(QCloseEvent* e)
         MsgBox(err.message(), vb::Exclamation, QStringLiteral("Informative message"));
     }
     QWidget::closeEvent(e);
-}
-
-bool RptRmndLtr::eventFilter(QObject* o, QEvent* e)
-{
-    // The paper list drops down when it gets the focus.
-    if (o == CboPpr && e->type() == QEvent::FocusIn) DropDownOnFocus(CboPpr);
-    return QWidget::eventFilter(o, e);
 }
 
 void RptRmndLtr::CmdShow_Click()

@@ -1,6 +1,6 @@
 #include "books/ui_OpenVoucher.h"
 
-#include "platform/ui/WindowRegistry.h"
+#include "common/LibProc02.h"
 #include "shell/WorkContext.h"
 
 namespace books {
@@ -19,16 +19,9 @@ void OpenLedgerVoucher(long trnId, int docId)
 {
     if (trnId <= 0 && docId <= 0) return;
     if (opener()) return opener()(trnId, docId);
-    QString window;
-    switch (docId) {
-    case 15: case 67: window = QStringLiteral("frmRecVchrWP"); break;
-    case 16: case 68: window = QStringLiteral("frmPayVchrWP"); break;
-    case 64: case 69: window = QStringLiteral("frmJVWP"); break;
-    default: return;
-    }
-    if (!kit::IsRegistered(window)) return;
-    Ctx().lngOpenTrnId = trnId;
-    kit::OpenWindow(window);
+    const WorkContext& c = Ctx();
+    if (!c.cnTrn2) return;
+    OpenSrcDoc(trnId, docId, *c.cnTrn2, c.cnMst.get());
 }
 
 } // namespace books

@@ -1,6 +1,5 @@
 #include "books/ui_ReportDialog.h"
 
-#include "accounts/ui_DropDown.h"
 #include "books/ui_LedgerWin.h"
 #include "common/Dates.h"
 #include "common/mdlRptFun.h"
@@ -85,7 +84,7 @@ ReportDialog::ReportDialog(Kind kind, QWidget* parent) : QWidget(parent), kind_(
         chkActFilt->setText(QStringLiteral("Filter on account"));
         cmbActFilt = make<QComboBox>(this, QStringLiteral("cmbActFilt"), 2400, y, 3300, 315);
         cmbActFilt->setEnabled(false);
-        cmbActFilt->installEventFilter(this);
+        kit::DropDownOnFocus(cmbActFilt);
         y += 400;
     }
     if (kind != Kind::Cash) {
@@ -215,13 +214,6 @@ void ReportDialog::closeEvent(QCloseEvent* e)
     }
     lngActLedgId = 0;
     QWidget::closeEvent(e);
-}
-
-bool ReportDialog::eventFilter(QObject* o, QEvent* e)
-{
-    // The filter account's list drops down when it gets the focus.
-    if (o == cmbActFilt && e->type() == QEvent::FocusIn) DropDownOnFocus(cmbActFilt);
-    return QWidget::eventFilter(o, e);
 }
 
 int ReportDialog::BalMode() const
@@ -434,20 +426,17 @@ void ReportDialog::sendText(const QString& fileName)
                vb::Information, QStringLiteral("Informative message"));
         return;
     }
-    const QString path = TextPrintPath(fileName);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    books::TextFileSink out(path);
-    if (!out.isOpen()) {
-        MsgBox(QStringLiteral("The file %1 cannot be written: %2").arg(path, out.errorString()), vb::Exclamation,
-               QStringLiteral("Informative message"));
-        return;
-    }
+    // The text print service writes the file in the local output folder
+    // and tells of a file it cannot write.
+    struct ServiceSink : books::LineSink {
+        TextPrintFile file;
+        explicit ServiceSink(const QString& name) : file(name) {}
+        void WriteLine(const QString& line) override { file.WriteLine(line); }
+    } out(fileName);
+    if (!out.file.isOpen()) return;
     writeText(out);
-    if (!out.Close()) {
-        MsgBox(QStringLiteral("The file %1 could not be written completely.").arg(path), vb::Exclamation,
-               QStringLiteral("Informative message"));
-        return;
-    }
+    const QString path = out.file.path();
+    if (!out.file.Close()) return;
     printers::SendRawFile(path, GetPrinterName(Ctx().NewId));
 }
 

@@ -100,48 +100,11 @@ double GetLastPrdVal(db::Connection& cn, long prdId, long docId, int newId, int 
 double GetLastPrdValEx(db::Connection& cn, long prdId, long docId, int newId, int oldId, int mode, long kind,
                        long partyId, const QString& docIdList, int rateFlag)
 {
-    QString field;
-    QString partyCol = QStringLiteral("SP.Act1Id");
-    switch (kind) {
-    case 2: field = QStringLiteral("SPDet.Rate"); break;
-    case 4: field = QStringLiteral("SPDet.Disc1Rate"); break;
-    case 6: field = QStringLiteral("SPDet.Disc2Rate"); break;
-    case 8: field = QStringLiteral("SPDet.MRPRate"); partyCol.clear(); break;
-    case 11: field = QStringLiteral("SPDet.PrdExt5"); break;
-    case 12: field = rateFlag != 0 ? QStringLiteral("SPDet.SalesRate") : QStringLiteral("SPDet.SalRate"); break;
-    case 13: field = QStringLiteral("SPDet.SubRate"); partyCol = QStringLiteral("SP.SManId"); break;
-    case 14: field = QStringLiteral("SPDet.ExRate"); break;
-    case 15: field = QStringLiteral("SPDet.ExVal"); break;
-    case 16: field = QStringLiteral("SPDet.EduRate"); break;
-    case 17: field = QStringLiteral("SPDet.EduVal"); break;
-    default: return 0.0;
-    }
-    if (!(mode == 1 || (mode == 2 && kind == 8))) return 0.0;
     try {
         // The query of one year file.
-        auto run = [&](db::Connection& c, int year) -> std::optional<db::Value> {
-            QString sql = QStringLiteral("SELECT %1 FROM SP JOIN SPDet ON SPDet.SPId = SP.SPId WHERE SP.NewId = ? AND SPDet.PrdId = ? "
-                                         "AND SP.OldId = ?").arg(field);
-            db::Params p{newId, id(prdId), year};
-            if (kind == 12 && partyId < 1 && docId < 1) {
-                QStringList marks;
-                for (long long d : ParseIdList(docIdList)) {
-                    marks << QStringLiteral("?");
-                    p.emplace_back(d);
-                }
-                if (marks.isEmpty()) return std::nullopt;
-                sql += QStringLiteral(" AND SP.DocId IN (%1)").arg(marks.join(QLatin1Char(',')));
-            } else {
-                sql += QStringLiteral(" AND SP.DocId = ?");
-                p.push_back(id(docId));
-            }
-            if (mode == 1 && partyId >= 1 && !partyCol.isEmpty()) {
-                sql += QStringLiteral(" AND %1 = ?").arg(partyCol);
-                p.push_back(id(partyId));
-            }
-            sql += mode == 1 ? QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId, SPDet.SPDetId")
-                             : QStringLiteral(" ORDER BY SP.DocDate, SP.SPId, SPDet.SPDetId");
-            return firstValue(c, sql, p);
+        auto run = [&](db::Connection& c, int year) {
+            return LastLineValue(c, prdId, docId, newId, year, mode, static_cast<int>(kind), partyId, docIdList,
+                                 rateFlag);
         };
         std::optional<db::Value> v = run(cn, oldId);
         if (!v && kind == 12 && partyId < 1 && docId >= 1 && rateFlag == 0 && Ctx().cnSysDb) {

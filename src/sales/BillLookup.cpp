@@ -1,5 +1,7 @@
 #include "sales/BillLookup.h"
 
+#include <optional>
+
 #include "common/LibFun01.h"
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
@@ -251,8 +253,8 @@ double GetLandedRate(long docId, long prdId, db::Connection& cn, int, int, int s
     return (qty * rate - num(rs, "Disc1Val") + num(rs, "STax1Val") + num(rs, "EDVal")) / qty + additions / totalQty;
 }
 
-double GetLastLineVal(db::Connection& cn, long prdId, int docId, int newId, int oldId, int mode, int selector,
-                      long partyId, const QString& docIdList, int rateFlag)
+std::optional<db::Value> LastLineValue(db::Connection& cn, long prdId, long docId, int newId, int oldId, int mode,
+                                       int selector, long partyId, const QString& docIdList, int rateFlag)
 {
     QString field;
     QString partyCol = QStringLiteral("SP.Act1Id");
@@ -268,9 +270,9 @@ double GetLastLineVal(db::Connection& cn, long prdId, int docId, int newId, int 
     case 15: field = QStringLiteral("SPDet.ExVal"); break;
     case 16: field = QStringLiteral("SPDet.EduRate"); break;
     case 17: field = QStringLiteral("SPDet.EduVal"); break;
-    default: return 0.0;
+    default: return std::nullopt;
     }
-    if (mode != 1 && !(mode == 2 && selector == 8)) return 0.0;
+    if (mode != 1 && !(mode == 2 && selector == 8)) return std::nullopt;
     QString sql = QStringLiteral("SELECT %1 FROM SP JOIN SPDet ON SPDet.SPId = SP.SPId WHERE SP.NewId = ? AND SP.OldId = ? "
                                  "AND SPDet.PrdId = ?").arg(field);
     db::Params p{newId, oldId, id(prdId)};
@@ -280,20 +282,29 @@ double GetLastLineVal(db::Connection& cn, long prdId, int docId, int newId, int 
             marks << QStringLiteral("?");
             p.emplace_back(d);
         }
-        if (marks.isEmpty()) return 0.0;
+        if (marks.isEmpty()) return std::nullopt;
         sql += QStringLiteral(" AND SP.DocId IN (%1)").arg(marks.join(QLatin1Char(',')));
     } else {
         sql += QStringLiteral(" AND SP.DocId = ?");
-        p.emplace_back(docId);
+        p.push_back(id(docId));
     }
     if (partyId >= 1 && !partyCol.isEmpty()) {
         sql += QStringLiteral(" AND %1 = ?").arg(partyCol);
-        p.emplace_back(id(partyId));
+        p.push_back(id(partyId));
     }
     sql += mode == 1 ? QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId, SPDet.SPDetId")
                      : QStringLiteral(" ORDER BY SP.DocDate, SP.SPId, SPDet.SPDetId");
     db::Recordset rs = cn.Query(sql, p);
-    if (rs.eof()) return 0.0;
-    if (selector == 11) return db::Val(rs.Field(0).toString().left(2));
-    return rs.Field(0).toDouble();
+    if (rs.eof()) return std::nullopt;
+    return rs.Field(0);
+}
+
+double GetLastLineVal(db::Connection& cn, long prdId, int docId, int newId, int oldId, int mode, int selector,
+                      long partyId, const QString& docIdList, int rateFlag)
+{
+    const std::optional<db::Value> v =
+        LastLineValue(cn, prdId, docId, newId, oldId, mode, selector, partyId, docIdList, rateFlag);
+    if (!v) return 0.0;
+    if (selector == 11) return db::Val(v->toString().left(2));
+    return v->toDouble();
 }

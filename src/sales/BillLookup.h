@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <optional>
 
 // Tax kinds of PrdTax.TaxId.
 enum PrdTaxId : int { TaxExcise = 1, TaxVat = 2, TaxCst = 3, TaxPurSt = 4, TaxSurcharge = 5, TaxTot = 6, TaxEduCess = 7 };
@@ -65,6 +66,12 @@ double GetLandedRate(long docId, long prdId, db::Connection& cn, int unused1, in
 // the MRP of its earliest bill (mode 2, selector 8); 0 when none.
 double GetLastLineVal(db::Connection& cn, long prdId, int docId, int newId, int oldId, int mode, int selector,
                       long partyId, const QString& docIdList, int rateFlag);
+
+// The query behind GetLastLineVal on one year file: the field of the first
+// line found, or nothing (no line, or a selector or mode it does not know).
+// Throws db::Error.
+std::optional<db::Value> LastLineValue(db::Connection& cn, long prdId, long docId, int newId, int oldId, int mode,
+                                       int selector, long partyId, const QString& docIdList, int rateFlag);
 
 // Whole numbers of a list text such as "161, 165" (others are skipped).
 std::vector<long long> ParseIdList(const QString& list);

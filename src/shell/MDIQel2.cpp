@@ -18,11 +18,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QThread>
 #include <QToolBar>
+#include <functional>
 
 namespace {
 QPointer<MDIQel2> g_main;
@@ -139,6 +142,36 @@ const QList<MenuDef> kMenus = {
 
 const char* kWindowsProp = "orvWindows";
 
+// A menu whose letters reach the enabled items: a letter that only one
+// enabled item carries chooses it, even where a disabled item shares it;
+// a letter of several enabled items moves from one to the next.
+class KeyMenu : public QMenu {
+public:
+    KeyMenu(const QString& title, QWidget* parent) : QMenu(title, parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const auto mods = e->modifiers() & ~(Qt::ShiftModifier | Qt::AltModifier | Qt::KeypadModifier);
+        const QString t = e->text();
+        if (mods != Qt::NoModifier || t.size() != 1 || !t.at(0).isLetterOrNumber()) return QMenu::keyPressEvent(e);
+        const QKeySequence wanted = QKeySequence::mnemonic(QLatin1Char('&') + t.toUpper());
+        QList<QAction*> hits;
+        for (QAction* a : actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator() && QKeySequence::mnemonic(a->text()) == wanted) hits << a;
+        if (hits.isEmpty()) return QMenu::keyPressEvent(e);
+        if (hits.size() > 1) {
+            const int at = static_cast<int>(hits.indexOf(activeAction()));
+            setActiveAction(hits[(at + 1) % hits.size()]);
+            return;
+        }
+        setActiveAction(hits.front());
+        // Enter on the item: a submenu opens, an item is chosen and the menus close.
+        QKeyEvent enter(QEvent::KeyPress, hits.front()->menu() ? Qt::Key_Right : Qt::Key_Return, Qt::NoModifier);
+        QMenu::keyPressEvent(&enter);
+    }
+};
+
 QString S(const char* t) { return QString::fromLatin1(t); }
 
 QWidget* openWindow(const char* name) { return kit::OpenWindow(S(name)); }
@@ -173,11 +206,35 @@ MDIQel2::MDIQel2()
     buildToolbar();
     buildStatusBar();
     RefreshWindowAvailability(this);
+    // F10 opens the menu bar from the keyboard whatever window has the
+    // focus (Ctrl+F4 closing the active child is the frame's own key).
+    auto openMenuBar = [this] {
+        for (QAction* a : menuBar()->actions())
+            if (a->isVisible() && a->isEnabled()) {
+                menuBar()->setActiveAction(a);
+                return;
+            }
+    };
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setObjectName(QStringLiteral("MenuBarShortcut"));
+    connect(menuKey, &QShortcut::activated, this, openMenuBar);
+    // Alt pressed and released alone does the same (the widget style offers
+    // no Alt navigation of its own).
+    kit::SetAltAloneHandler([this, openMenuBar] {
+        if (QApplication::activeWindow() == this && !QApplication::activePopupWidget() && !QApplication::activeModalWidget()) openMenuBar();
+    });
+    // The window list is kept current (a menu without items would not open
+    // to be filled), again once a closing window has left the area.
+    connect(area_, &QMdiArea::subWindowActivated, this, [this] {
+        fillWindowList();
+        QMetaObject::invokeMethod(this, &MDIQel2::fillWindowList, Qt::QueuedConnection);
+    });
     g_main = this;
 }
 
 MDIQel2::~MDIQel2()
 {
+    kit::SetAltAloneHandler(nullptr);
     if (kit::MdiArea() == area_) kit::SetMdiArea(nullptr);
 }
 
@@ -194,7 +251,9 @@ void MDIQel2::buildMenus()
         switch (m.kind) {
         case MenuDef::Bar:
         case MenuDef::Submenu: {
-            QMenu* menu = parent ? parent->addMenu(S(m.caption)) : menuBar()->addMenu(S(m.caption));
+            QMenu* menu = new KeyMenu(S(m.caption), parent ? static_cast<QWidget*>(parent) : menuBar());
+            if (parent) parent->addMenu(menu);
+            else menuBar()->addMenu(menu);
             menu->setObjectName(name + QStringLiteral("Menu"));
             menu->menuAction()->setObjectName(name);
             menus[name] = menu;
@@ -304,15 +363,23 @@ bool MDIQel2::Load()
 
 void MDIQel2::fillWindowList()
 {
+    if (!windowMenu_) return;
     windowMenu_->clear();
-    const QList<QMdiSubWindow*> subs = area_->subWindowList();
+    QList<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (!sub->isHidden()) subs << sub;
     for (int i = 0; i < subs.size(); ++i) {
         QMdiSubWindow* sub = subs[i];
         QWidget* w = sub->widget();
         QAction* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(w ? w->windowTitle() : sub->windowTitle()));
         a->setCheckable(true);
         a->setChecked(sub == area_->activeSubWindow());
-        connect(a, &QAction::triggered, area_, [this, sub] { area_->setActiveSubWindow(sub); });
+        QPointer<QMdiSubWindow> target = sub;
+        connect(a, &QAction::triggered, area_, [this, target] {
+            if (!target) return;
+            if (target->isMinimized()) target->showNormal();
+            area_->setActiveSubWindow(target);
+        });
     }
 }
 

@@ -14,6 +14,8 @@ class frmSetup : public QDialog {
     Q_OBJECT
 public:
     explicit frmSetup(const QString& folder, QWidget* parent = nullptr);
+    // Asks before the set-up is left (the program then ends).
+    void reject() override;
 
 private:
     void cmdOK_Click();

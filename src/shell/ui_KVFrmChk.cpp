@@ -20,7 +20,8 @@ bool CheckOpenWindows(const QString& name)
         captions << w->windowTitle();
     };
     if (QMdiArea* area = kit::MdiArea())
-        for (QMdiSubWindow* s : area->subWindowList()) take(s->widget() ? s->widget() : s);
+        for (QMdiSubWindow* s : area->subWindowList())
+            if (!s->isHidden()) take(s->widget() ? s->widget() : s);
     for (QWidget* w : kit::OpenChildren()) take(w);
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || qobject_cast<QMenu*>(w)) continue;

@@ -136,3 +136,15 @@ TEST_F(ActTally, DecideDispCodes)
     QApplication::processEvents();
     EXPECT_TRUE(!w || !w->isVisible());
 }
+
+TEST_F(ActTally, AVoucherLineOpensItsJournalWindow)
+{
+    books::SetVoucherOpener(nullptr);
+    QPointer<frmActTally> w = open(QStringLiteral("YER"), QStringLiteral("43"), QStringLiteral("4"));
+    ASSERT_TRUE(w);
+    key(w->lwYear, 0, Qt::Key_Return);
+    key(w->lwMonth, 1, Qt::Key_Return);
+    key(w->lwDay, 0, Qt::Key_Return);
+    EXPECT_NE(kit::FindOpen(QStringLiteral("frmJVWP")), nullptr);
+    EXPECT_EQ(Ctx().lngOpenTrnId, 0);
+}

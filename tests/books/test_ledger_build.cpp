@@ -2,6 +2,7 @@
 // interest, the account filter, run ids shared by several windows and a
 // build that fails.
 #include "BooksFixture.h"
+#include "accounts/BalanceEngine.h"
 #include "books/LedgerBuild.h"
 
 #include <QStringList>
@@ -199,4 +200,17 @@ TEST_F(LedgerBuildTest, AFailingBuildKeepsNothingOfItsRun)
     EXPECT_EQ(GetValueCount(QStringLiteral("SELECT COUNT(*) FROM ActLedg WHERE ActLedgId <> ?"), first), 0);
     EXPECT_EQ(GetValueCount(QStringLiteral("SELECT COUNT(*) FROM RunHold"), 0), 1);
     EXPECT_FALSE(work->InTrans());
+}
+
+TEST_F(LedgerBuildTest, AnUnreadableOpeningBalanceFailsTheBuild)
+{
+    books::ReportRun run(work, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"));
+    trn->Execute(QStringLiteral("ALTER TABLE OpBal RENAME TO OpBalGone"));
+    EXPECT_THROW(build(run, request(41)), db::Error);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(GetValueCount(QStringLiteral("SELECT COUNT(*) FROM ActLedg"), 0), 0);
+    trn->Execute(QStringLiteral("ALTER TABLE OpBalGone RENAME TO OpBal"));
+    // The same figure as the single call.
+    EXPECT_EQ(GetActBalOrThrow(41, F.addDays(11), QStringLiteral("OP"), *trn, 1, 1),
+              GetActBal(41, F.addDays(11), QStringLiteral("OP"), *trn, mst.get(), 1, 1));
 }

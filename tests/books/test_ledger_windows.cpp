@@ -183,6 +183,13 @@ TEST_F(LedgerWindows, ScreenViewShowsTheRunAndOpensVouchers)
     // A voucher line and its detail open the voucher; the opening and the totals open nothing.
     for (int row : {0, 1, 3, 9, 10}) v->DrillDown(row);
     EXPECT_EQ(opened, (QStringList{"1/67", "1/67"}));
+    // Enter in the list opens the voucher of the line chosen.
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    v->List()->setFocus();
+    v->List()->setCurrentIndex(v->Model()->index(7, 0));
+    QTest::keyClick(v->List(), Qt::Key_Return);
+    EXPECT_EQ(opened.last(), QStringLiteral("2/68"));
 
     // A second build and a second Screen run keep the open view as it is.
     chooseByName(d, QStringLiteral("C"));

@@ -452,3 +452,53 @@ TEST_F(BillWiseTest, ValidationRefusesAnOverAllocatedEdit)
 }
 
 } // namespace
+
+// The hand-over answered before the caller's transaction and written inside
+// it: nothing is written by the answer, the write takes the final key and
+// number, and a bill settled by another document meanwhile refuses the
+// write without a message box.
+TEST_F(BillWiseTest, AnswerBeforeTheTransactionWriteInsideIt)
+{
+    post(bill1);
+    post(bill2);
+    const Doc rcpt{67, 7, QDate(2024, 5, 1), "2", 250};
+    BillWiseEngine e;
+    pop(e, rcpt, "1");
+    ASSERT_FALSE(trn->InTrans());
+    ASSERT_TRUE(e.AcceptAnswer());
+    EXPECT_EQ(count("AgA2"), 0);
+    {
+        db::Transaction tx(*trn);
+        QString why;
+        ASSERT_EQ(e.WriteAnswer(555, 9, &why), SaveResult::Saved) << why.toStdString();
+        tx.Commit();
+    }
+    EXPECT_EQ(q(QStringLiteral("SELECT COUNT(*) FROM AgA2 WHERE DocNo = 9 AND File1Id = 555")), 2);
+    EXPECT_DOUBLE_EQ(open(bill2), 50);
+
+    // Two documents answered against the same open 50; the second to write
+    // is refused and leaves nothing of itself.
+    post(bill3);
+    const Doc a{67, 20, QDate(2024, 5, 3), "2", 350};
+    const Doc b{67, 21, QDate(2024, 5, 3), "2", 40};
+    BillWiseEngine ea, eb;
+    pop(ea, a, "1");
+    pop(eb, b, "1");
+    ASSERT_TRUE(ea.AcceptAnswer());
+    ASSERT_TRUE(eb.AcceptAnswer());
+    {
+        db::Transaction tx(*trn);
+        ASSERT_EQ(ea.WriteAnswer(600, 20), SaveResult::Saved);
+        tx.Commit();
+    }
+    {
+        db::Transaction tx(*trn);
+        QString why;
+        EXPECT_EQ(eb.WriteAnswer(601, 21, &why), SaveResult::Refused);
+        EXPECT_TRUE(why.startsWith(QStringLiteral("Amount is greater than Doc Amount."))) << why.toStdString();
+        tx.Rollback();
+    }
+    EXPECT_EQ(q(QStringLiteral("SELECT COUNT(*) FROM AgA2 WHERE DocNo = 21")), 0);
+    EXPECT_TRUE(boxes.Shown().empty());
+    expectTablesSound();
+}

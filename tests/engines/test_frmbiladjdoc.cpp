@@ -169,3 +169,48 @@ TEST_F(BillWiseWindow, EditShowsWhatOthersSettledAndShrinksHidden)
 }
 
 } // namespace
+
+namespace {
+
+// Answered before the caller's transaction: the window writes nothing, the
+// engine carries the answer, Escape answers no.
+TEST_F(BillWiseWindow, AnswerWritesNothingAndCarriesTheSettlement)
+{
+    billwise::BillWiseEngine e;
+    e.PopGrid(mst, trn, 1, 1, 41, QStringLiteral("2"), 0, 67, QStringLiteral("R/"), 7, QDate(2024, 5, 1), QDate(2024, 5, 1),
+              QStringLiteral("1"), 0, 250, QStringLiteral("1"));
+    ModalHandler h([&](QWidget* dlg) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+        EXPECT_EQ(label(dlg, "lblTotal"), QStringLiteral("250.00"));
+        auto* fg = kit::Find<FlexGrid>(dlg, QStringLiteral("Fg"));
+        fg->setFocus();
+        fg->setCurrentCell(2, 6);
+        QTest::keyClicks(fg, QStringLiteral("5"));
+        QTest::keyClicks(kit::Find<QLineEdit>(dlg, QStringLiteral("txtGrid")), QStringLiteral("0"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    }, QStringLiteral("FrmBilAdjDoc"));
+    ASSERT_TRUE(FrmBilAdjDoc::Answer(e));
+    ASSERT_TRUE(h.ran());
+    EXPECT_EQ(q(QStringLiteral("SELECT COUNT(*) FROM AgA2")), 0);
+    ASSERT_TRUE(e.Answered());
+    EXPECT_DOUBLE_EQ(e.Rows()[1].adjusted, 50);
+    trn->BeginTrans();
+    ASSERT_EQ(e.WriteAnswer(900, 7), billwise::SaveResult::Saved);
+    trn->CommitTrans();
+    EXPECT_EQ(q(QStringLiteral("SELECT SUM(AdjAmt) FROM AgA2 WHERE File1Id = 900")), 150);
+
+    billwise::BillWiseEngine again;
+    again.PopGrid(mst, trn, 1, 1, 41, QStringLiteral("2"), 0, 67, QStringLiteral("R/"), 8, QDate(2024, 5, 1),
+                  QDate(2024, 5, 1), QStringLiteral("1"), 0, 10, QStringLiteral("1"));
+    boxes.Clear();
+    ModalHandler esc([&](QWidget* dlg) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    }, QStringLiteral("FrmBilAdjDoc"));
+    EXPECT_FALSE(FrmBilAdjDoc::Answer(again));
+    EXPECT_FALSE(again.Answered());
+    EXPECT_FALSE(trn->InTrans());
+}
+
+} // namespace

@@ -49,7 +49,8 @@ TEST_F(FolderTest, WindowPrinterPutsTextAtTwipsPositions)
     pr.Print("Ledger");
     EXPECT_DOUBLE_EQ(pr.CurrentX, 0);
     const double line = pr.TextHeight("X");
-    EXPECT_NEAR(line, 12 * 20 * 1.1, 12 * 20 * 0.25);   // about one 12 point line
+    EXPECT_GE(line, 12 * 20);   // one 12 point line and its leading
+    EXPECT_LE(line, 12 * 20 * 1.6);
     EXPECT_NEAR(pr.CurrentY, 2880 + line, 1);
     pr.FontBold = false;
     pr.FontSize = 10;

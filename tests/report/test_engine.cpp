@@ -337,6 +337,9 @@ TEST_F(ReportEngine, FileDestinationRefusesDataFilesAndFolders)
     cr.PrintFileName = Ctx().ProgramFolder + "\\Full.pdf";
     EXPECT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
     EXPECT_TRUE(QFile::exists(file("Full.pdf")));
+    ASSERT_EQ(boxes.Shown().size(), 1u);   // the person is told where the file went
+    EXPECT_TRUE(boxes.Last()->text.contains(file("Full.pdf")));
+    boxes.Clear();
     Prepare(cr);
     cr.PrintFileName = Ctx().ProgramFolder + "/../Outside.pdf";
     EXPECT_EQ(cr.PrintReport(), report::kErrOutputRefused);
@@ -357,6 +360,7 @@ TEST_F(ReportEngine, FileDestinationRefusesDataFilesAndFolders)
     ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
     EXPECT_TRUE(QFile::exists(file("out/b.pdf")));
     EXPECT_FALSE(QFile::exists(file("b.pdf")));
+    boxes.Clear();
 
     // An existing file is replaced only when the user agrees.
     QFile keep(file("out/keep.pdf"));

@@ -180,6 +180,11 @@ TEST_F(ReportLayout, SubreportErrorsNameTemplateSubreportAndFormula)
         {[](auto& c) { c.SubreportToChange = "subRptTerm"; c.SelectionFormula = "{SPTerm.SPId} = Date(2024,13,1)"; c.SubreportToChange = ""; }, good,
          report::kErrFormula, {"subRptTerm", "Date(2024,13,1) is not a date"}},
         {[](auto& c) { c.SelectionFormula = "{PLStd.Amt} * 'x' > 0"; }, good, report::kErrFormula, {"RptStmt.rpt", "{PLStd.Amt} * 'x'"}},
+        // An impossible date stops the run; it never selects every record.
+        {[](auto& c) { c.SelectionFormula = "{PLStd.PLStdId} = 7 And {PLStd.Head} <= Date(2024,13,1)"; }, good, report::kErrFormula,
+         {"RptStmt.rpt", "Date(2024,13,1) is not a date", "{PLStd.Head} <= Date(2024,13,1)"}},
+        {[](auto& c) { c.SelectionFormula = "Month({PLStd.Head}) = 4 Or {PLStd.Head} <= Date(2024,2,30)"; }, good, report::kErrFormula,
+         {"RptStmt.rpt", "Date(2024,2,30) is not a date"}},
         {[](auto&) {}, QString(good).replace("{=Abs({PLStd.Amt}):0.00}", "{=Abs({PLStd.Head}):0.00}"), report::kErrFormula,
          {"RptStmt.rpt", "Abs({PLStd.Head})", "needs a number"}},
         {[](auto&) {}, QString(good).replace("subreport subRptTerm\nrow", "subreport subRptOther\nrow"), report::kErrTemplate,

@@ -134,14 +134,43 @@ TEST_F(PushDown, ARegisterReadsItsRowsThroughTheIndex)
     EXPECT_FALSE(plan.contains("SCAN t0")) << plan.toStdString();
 }
 
+TEST_F(PushDown, WithoutSortKeysRecordsKeepTheTablesOrder)
+{
+    // An index on the date would hand the rows over by date; a template
+    // without sort keys still gets them in the table's order.
+    {
+        db::Connection cn(file("D.sdb"));
+        cn.ExecuteScript("CREATE INDEX ixTDate ON T (DocDate); INSERT INTO T (Id, DocDate) VALUES (50, '2024-04-02');");
+    }
+    const QString unsorted = QString::fromLatin1(kTemplate).replace("sort T.Id\n", "");
+    report::Template t = report::Template::Parse(unsorted, "RptT.rpt");
+    report::DataReader data(t, {file("D.sdb"), file("D.sdb")});
+    report::Formula f = report::Formula::Parse("{T.DocDate} >= Date(2024,4,1) And {T.DocDate} <= Date(2024,4,30)");
+    f.Bind([&](const QString& tb, const QString& fl) { return data.Resolve(tb, fl); }, [](const QString&, QString*) { return false; });
+    data.SetFilter(f.PushDown([&](int c) { return data.ColumnSql(c); }));
+    std::vector<int> ids;
+    std::vector<db::Value> rec;
+    data.Start();
+    while (data.Next(rec))
+        if (f.Matches(rec)) ids.push_back(rec[0].toInt());
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 5, 6, 50}));
+}
+
 TEST_F(PushDown, DataFilesAreOpenedForReadingOnly)
 {
+    // Rows a window has just written on its open connection (still in the
+    // write-ahead log) are read.
+    db::Connection writer(file("D.sdb"));
+    writer.Execute("INSERT INTO T (Id, DocId) VALUES (100, 'new')");
     report::Template t = report::Template::Parse(kTemplate, "RptT.rpt");
     report::DataReader data(t, {file("D.sdb"), file("D.sdb")});
     data.Start();
     std::vector<db::Value> rec;
+    int last = 0;
+    while (data.Next(rec)) last = rec[0].toInt();
+    EXPECT_EQ(last, 100);
+    // A writer is not blocked by the report's reading.
+    data.Start();
     ASSERT_TRUE(data.Next(rec));
-    // A writer elsewhere is not blocked by the report's reading.
-    db::Connection cn(file("D.sdb"));
-    EXPECT_NO_THROW(cn.Execute("UPDATE T SET Code = 'Z' WHERE Id = 1"));
+    EXPECT_NO_THROW(writer.Execute("UPDATE T SET Code = 'Z' WHERE Id = 1"));
 }

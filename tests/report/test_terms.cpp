@@ -265,8 +265,10 @@ TEST_F(TermWindows, TermReportToPdfFileAndToTheScreen)
 
     kit::Find<QLineEdit>(dlg, "txtFileName")->setText("terms.pdf");
     QTest::mouseClick(ok, Qt::LeftButton);
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join("|").toStdString();
     const QString pdf = dlg->Cr.EffectiveExportFolder() + "/terms.pdf";
+    ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.Texts().join("|").toStdString();
+    EXPECT_TRUE(boxes.Last()->text.contains(pdf));   // the message names the full path
+    boxes.Clear();
     ASSERT_TRUE(QFile::exists(pdf));
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains("Ram's Traders")) << text.left(400).toStdString();

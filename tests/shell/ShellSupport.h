@@ -44,6 +44,7 @@ inline std::unique_ptr<MDIQel2> MakeMain()
     AddFilesRow(16, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("none.rpt"), QStringLiteral("none.rpt"));
     auto m = std::make_unique<MDIQel2>();
     m->Load();
+    m->resize(1280, 960);   // a work area that holds every window at its place, as on a real screen
     m->show();
     return m;
 }

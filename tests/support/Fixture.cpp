@@ -3,6 +3,8 @@
 #include "shell/CompanyOpen.h"
 #include "shell/Setup.h"
 
+#include <QFile>
+
 void FolderTest::SetUp()
 {
     dir_ = std::make_unique<QTemporaryDir>();
@@ -10,10 +12,16 @@ void FolderTest::SetUp()
     Ctx().ProgramFolder = dir_->path();
     ResetWorkContext();
     SetDefaultGlobals();
+    // Files the program puts in the user's folders (documents) stay in the test's folder.
+    savedHome_ = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir_->path() + QStringLiteral("/home")));
+    // Report files go to the program folder unless a test says otherwise.
+    Ctx().strLocFldr = dir_->path();
 }
 
 void FolderTest::TearDown()
 {
+    qputenv("HOME", savedHome_);
     ResetWorkContext();
     dir_.reset();
 }

@@ -19,6 +19,7 @@ protected:
     msgbox::Script boxes;
 private:
     std::unique_ptr<QTemporaryDir> dir_;
+    QByteArray savedHome_;
 };
 
 // The default company made and opened (company 1, year 1), super user logged in.

@@ -123,6 +123,17 @@ TEST(Views, DateBoxShowsDayMonthNameYear)
     EXPECT_TRUE(d.calendarPopup());
 }
 
+TEST(Views, DateBoxPlacedTooNarrowGrowsToShowTheWholeDate)
+{
+    QWidget form;
+    form.resize(400, 100);
+    auto* d = new DateBox(&form);
+    kit::Place(d, 300, 300, 600, 285); // 40 pixels: far less than a date needs
+    form.show();
+    EXPECT_GE(d->width(), d->sizeHint().width());
+    EXPECT_EQ(d->x(), kit::Tw(300)); // grows to the right, its place kept
+}
+
 TEST(Views, ListViewKeysHeadingsAndChecks)
 {
     ListView lv;

@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -209,6 +211,17 @@ TEST(Kit, NumericBoxTakesDigitsAndPointOnly)
     f.txtA->clear();
     QTest::keyClick(f.txtA, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(f.txtA->text(), QStringLiteral("1250.75"));
+    // One decimal point at most, typed or pasted; one typed over a selection replaces it.
+    f.txtA->clear();
+    QTest::keyClicks(f.txtA, QStringLiteral("12.3.4"));
+    EXPECT_EQ(f.txtA->text(), QStringLiteral("12.34"));
+    f.txtA->selectAll();
+    QTest::keyClicks(f.txtA, QStringLiteral(".5"));
+    EXPECT_EQ(f.txtA->text(), QStringLiteral(".5"));
+    QApplication::clipboard()->setText(QStringLiteral("1.2.3"));
+    f.txtA->selectAll();
+    QTest::keyClick(f.txtA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.txtA->text(), QStringLiteral("1.23"));
     // Enter still moves on.
     QTest::keyClick(f.txtA, Qt::Key_Return);
     EXPECT_EQ(focused(), f.dtpDate);
@@ -338,5 +351,98 @@ TEST(Kit, FocusNextWalksBothWays)
     kit::FocusNext(QApplication::focusWidget(), true);
     EXPECT_EQ(focused(), f.dtpDate);
     kit::FocusNext(QApplication::focusWidget(), true);
+    EXPECT_EQ(focused(), f.txtA);
+}
+
+TEST(Kit, DropDownListOpensOnceChoosesByEnterAndKeepsItsValueOnEscape)
+{
+    Form f;
+    kit::DropDownOnFocus(f.cboC);
+    f.cboC->setCurrentIndex(0);
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    // Arriving by Enter from the box before: the list drops down.
+    f.focus(f.txtB);
+    QTest::keyClick(f.txtB, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(f.cboC->view()->isVisible());
+    // Escape closes it, keeps the value and the focus, and it stays closed.
+    QTest::keyClick(f.cboC->view(), Qt::Key_Down);
+    QTest::keyClick(f.cboC->view(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(f.cboC->view()->isVisible());
+    EXPECT_EQ(f.cboC->currentText(), QStringLiteral("One"));
+    EXPECT_EQ(focused(), f.cboC);
+    // Keys meant for the next box do not reach a reopened list.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(focused(), f.txtD);
+    QTest::keyClicks(f.txtD, QStringLiteral("abc"));
+    EXPECT_EQ(f.txtD->text(), QStringLiteral("abc"));
+    EXPECT_EQ(f.cboC->currentText(), QStringLiteral("One"));
+    EXPECT_FALSE(f.cboC->view()->isVisible());
+    // Back by Shift+Tab: drops once; Enter on an item chooses it and moves on.
+    QTest::keyClick(f.txtD, Qt::Key_Tab, Qt::ShiftModifier);
+    settle();
+    ASSERT_TRUE(f.cboC->view()->isVisible());
+    QTest::keyClick(f.cboC->view(), Qt::Key_Down);
+    QTest::keyClick(f.cboC->view(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(f.cboC->view()->isVisible());
+    EXPECT_EQ(f.cboC->currentText(), QStringLiteral("Two"));
+    EXPECT_EQ(focused(), f.txtD) << focused()->objectName().toStdString();
+    // The window activated again with the focus on the list: it stays closed.
+    f.cboC->setFocus(Qt::ActiveWindowFocusReason);
+    settle();
+    EXPECT_FALSE(f.cboC->view()->isVisible());
+}
+
+TEST(Kit, AccessKeysPressButtonsAndMoveToLabelledBoxes)
+{
+    Form f;
+    f.cmdSave->setText(QStringLiteral("&Save"));
+    f.cmdCancel->setText(QStringLiteral("&Cancel"));
+    auto* lbl = new QLabel(QStringLiteral("&Bill No"), f.w.get());
+    lbl->setBuddy(f.txtB);
+    lbl->show();
+    auto* dup = new QPushButton(QStringLiteral("&Close"), f.w.get());
+    dup->show();
+    f.focus(f.txtA);
+    // A label's key moves to its box; a button's key presses it.
+    QTest::keyClick(f.txtA, Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(focused(), f.txtB);
+    QTest::keyClick(f.txtB, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(f.saves, 1);
+    // A disabled button is passed over; a key two controls share moves between them.
+    f.cmdSave->setEnabled(false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(f.saves, 1);
+    f.focus(f.txtA);
+    QTest::keyClick(f.txtA, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(focused(), f.cmdCancel);
+    QTest::keyClick(f.cmdCancel, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(focused(), dup);
+    // An option button already chosen still takes the focus by its key.
+    auto* optA = new QRadioButton(QStringLiteral("Option &A"), f.w.get());
+    auto* optZ = new QRadioButton(QStringLiteral("Option &Z"), f.w.get());
+    optA->show();
+    optZ->show();
+    optA->setChecked(true);
+    f.focus(f.txtA);
+    QTest::keyClick(f.txtA, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(focused(), optA);
+    QTest::keyClick(optA, Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(focused(), optZ);
+    EXPECT_TRUE(optZ->isChecked());
+    QTest::keyClick(optZ, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(focused(), optA);
+    EXPECT_TRUE(optA->isChecked());
+    // A box whose validation refuses keeps the focus; the button is not pressed.
+    f.cmdSave->setEnabled(true);
+    kit::OnValidate(f.txtA, [] { return false; });
+    f.focus(f.txtA);
+    QTest::keyClick(f.txtA, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(f.saves, 1);
     EXPECT_EQ(focused(), f.txtA);
 }

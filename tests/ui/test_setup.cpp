@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -111,9 +112,10 @@ TEST_F(SetupWindow, RefusesEmptyNameEmptyOrMismatchedPasswords)
         confirmCleared = confirm->text().isEmpty() && pass->text().isEmpty();
         QTest::mouseClick(kit::Find<QPushButton>(dlg, QStringLiteral("cmdCancel")), Qt::LeftButton);
     }, QStringLiteral("frmSetup"));
+    boxes.Answers({vb::OK, vb::OK, vb::OK, vb::Yes});   // the last one: yes, quit the set-up
     EXPECT_FALSE(RunFirstStartSetup(folder()));
     ASSERT_TRUE(h.ran());
-    ASSERT_EQ(boxes.Shown().size(), steps.size());
+    ASSERT_EQ(boxes.Shown().size(), steps.size() + 1);
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(boxes.Shown()[i].text, steps[i].message);
         EXPECT_EQ(boxes.Shown()[i].title, QStringLiteral("Validation message"));
@@ -159,6 +161,20 @@ TEST(MessageBoxPresenter, ShowsStyleTitleLinesAndReturnsTheButton)
     EXPECT_EQ(buttons.size(), 2);
     EXPECT_EQ(defaultButton.remove(QLatin1Char('&')), QStringLiteral("No"));
 
+    // A short text under a long title: the box is wide enough for the whole title.
+    int boxWidth = 0, titleWidth = 0;
+    const QString longTitle = QStringLiteral("Someone else on network is saving this document: confirmation question.");
+    ModalHandler wide([&](QWidget* w) {
+        boxWidth = w->width();
+        QFont f = w->font();
+        f.setBold(true);
+        titleWidth = QFontMetrics(f).horizontalAdvance(longTitle);
+        static_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+    });
+    MsgBox(QStringLiteral("Saved."), vb::Information, longTitle);
+    ASSERT_TRUE(wide.ran());
+    EXPECT_GT(boxWidth, titleWidth + 100);
+
     // Escape answers Cancel.
     ModalHandler esc([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     EXPECT_EQ(MsgBox(QStringLiteral("Save?"), vb::YesNoCancel | vb::Exclamation, QStringLiteral("t")), vb::Cancel);
@@ -176,6 +192,45 @@ TEST(MessageBoxPresenter, ShowsStyleTitleLinesAndReturnsTheButton)
     EXPECT_EQ(InputBox(QStringLiteral("Number?"), QStringLiteral("Input"), QStringLiteral("1")), QString());
 }
 
+TEST_F(SetupWindow, KeysReachTheBoxesTabLeavesTheDateAndCancelAsksFirst)
+{
+    QStringList labels, afterKeys;
+    QString afterTab, note;
+    bool stayedAfterNo = false;
+    ModalHandler h([&](QWidget* dlg) {
+        activate(dlg);
+        // Each label shows its access key and hands the focus to its box.
+        for (const char* n : {"lblCompName", "lblFirstDay", "lblPassword", "lblConfirm"}) {
+            auto* l = kit::Find<QLabel>(dlg, QLatin1String(n));
+            labels << (l->buddy() ? l->buddy()->objectName() : QString());
+        }
+        for (Qt::Key k : {Qt::Key_P, Qt::Key_N, Qt::Key_M, Qt::Key_F}) {
+            QTest::keyClick(QApplication::focusWidget(), k, Qt::AltModifier);
+            afterKeys << QApplication::focusWidget()->objectName();
+        }
+        // In the date box Tab goes on to the next box in one step.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        afterTab = QApplication::focusWidget()->objectName();
+        note = kit::Find<QLabel>(dlg, QStringLiteral("lblEdtDelNote"))->text();
+        // Cancel asks; No keeps the window, Yes quits.
+        kit::Find<QPushButton>(dlg, QStringLiteral("cmdCancel"))->click();
+        stayedAfterNo = dlg->isVisible();
+        kit::Find<QPushButton>(dlg, QStringLiteral("cmdCancel"))->click();
+    }, QStringLiteral("frmSetup"));
+    boxes.Answers({vb::No, vb::Yes});
+    EXPECT_FALSE(RunFirstStartSetup(folder()));
+    ASSERT_TRUE(h.ran());
+    EXPECT_EQ(labels, QStringList({"txtCompName", "dtpFirstDay", "txtPassword", "txtConfirm"}));
+    EXPECT_EQ(afterKeys, QStringList({"txtPassword", "txtCompName", "txtConfirm", "dtpFirstDay"}));
+    EXPECT_EQ(afterTab, QStringLiteral("txtPassword"));
+    EXPECT_TRUE(note.contains(QStringLiteral("super user's password")));
+    EXPECT_TRUE(stayedAfterNo);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].buttons(), vb::YesNo);
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Confirmation question."));
+    EXPECT_FALSE(InstallationExists(folder()));
+}
+
 TEST_F(SetupWindow, AFolderThatCannotBeMadeIsReportedAndTheWindowStays)
 {
     QFile blocker(file(QStringLiteral("blocker")));
@@ -190,14 +245,16 @@ TEST_F(SetupWindow, AFolderThatCannotBeMadeIsReportedAndTheWindowStays)
         stillOpen = dlg->isVisible();
         QTest::keyClick(dlg, Qt::Key_Escape);
     }, QStringLiteral("frmSetup"));
+    boxes.Answers({vb::OK, vb::Yes});
     EXPECT_FALSE(RunFirstStartSetup(dir));
     ASSERT_TRUE(h.ran());
     EXPECT_TRUE(stillOpen);
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Last()->icon(), vb::Critical);
-    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Error message"));
-    EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("The company data could not be created.\r\n")));
-    EXPECT_TRUE(boxes.Last()->text.contains(dir));
+    ASSERT_EQ(boxes.Shown().size(), 2u);   // the error, then Escape's question
+    const ShownBox& error = boxes.Shown()[0];
+    EXPECT_EQ(error.icon(), vb::Critical);
+    EXPECT_EQ(error.title, QStringLiteral("Error message"));
+    EXPECT_TRUE(error.text.startsWith(QStringLiteral("The company data could not be created.\r\n")));
+    EXPECT_TRUE(error.text.contains(dir));
 }
 
 // The system database went missing while the company's books stayed in the

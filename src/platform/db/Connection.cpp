@@ -27,13 +27,27 @@ struct StmtCache {
     static constexpr int kMax = 200;
     QHash<QString, Entry> entries;
     bool open = true;
+    // The entry last found, by the text's shared data: a loop running one
+    // statement finds it without hashing the text three times a row.
+    QString memoKey;
+    Entry* memo = nullptr;
+
+    Entry* find(const QString& sql)
+    {
+        if (memo && memoKey.constData() == sql.constData() && memoKey.size() == sql.size()) return memo;
+        auto it = entries.find(sql);
+        if (it == entries.end()) return nullptr;
+        memoKey = sql;
+        memo = &*it;
+        return memo;
+    }
 
     sqlite3_stmt* take(const QString& sql)
     {
-        auto it = entries.find(sql);
-        if (it == entries.end() || it->inUse) return nullptr;
-        it->inUse = true;
-        return it->st;
+        Entry* e = find(sql);
+        if (!e || e->inUse) return nullptr;
+        e->inUse = true;
+        return e->st;
     }
 
     // Keeps a newly prepared statement when its text has no entry yet.
@@ -41,6 +55,7 @@ struct StmtCache {
     {
         if (entries.contains(sql)) return;
         if (entries.size() >= kMax) dropIdle();
+        memo = nullptr;   // the table may move its entries
         Entry e;
         e.st = st;
         e.inUse = true;
@@ -51,11 +66,11 @@ struct StmtCache {
     void release(const QString& sql, sqlite3_stmt* st)
     {
         if (open) {
-            auto it = entries.find(sql);
-            if (it != entries.end() && it->st == st) {
+            Entry* e = find(sql);
+            if (e && e->st == st) {
                 sqlite3_reset(st);
                 sqlite3_clear_bindings(st);
-                it->inUse = false;
+                e->inUse = false;
                 return;
             }
         }
@@ -66,8 +81,8 @@ struct StmtCache {
     std::shared_ptr<const std::vector<QString>> namesOf(const QString& sql, sqlite3_stmt* st)
     {
         const int rep = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
-        auto it = entries.find(sql);
-        const bool kept = it != entries.end() && it->st == st;
+        Entry* it = find(sql);
+        const bool kept = it && it->st == st;
         if (kept && it->names && it->reprepares == rep) return it->names;
         auto v = std::make_shared<std::vector<QString>>();
         const int n = sqlite3_column_count(st);
@@ -86,6 +101,8 @@ struct StmtCache {
         for (const Entry& e : entries)
             if (!e.inUse) sqlite3_finalize(e.st);
         entries.clear();
+        memo = nullptr;
+        memoKey.clear();
     }
 
     void close()
@@ -234,6 +251,25 @@ bool Recordset::next()
     return !eof_;
 }
 
+int Recordset::FieldIndex(QLatin1StringView name) const
+{
+    if (!names_) return -1;
+    const auto& names = *names_;
+    const int n = static_cast<int>(names.size());
+    for (int i = 0; i < n; ++i)
+        if (names[i].size() == name.size() && names[i] == name) return i;
+    for (int i = 0; i < n; ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+Value Recordset::Field(const char* name) const
+{
+    const int i = FieldIndex(QLatin1StringView(name));
+    if (i < 0) return Field(QString::fromLatin1(name));   // the error names the field
+    return Field(i);
+}
+
 int Recordset::FieldIndex(const QString& name) const
 {
     if (!names_) return -1;
@@ -280,8 +316,10 @@ Value Recordset::Field(const QString& name) const
 
 Connection::Connection(const QString& path) : path_(path), cache_(std::make_shared<detail::StmtCache>())
 {
+    // One thread uses a connection at a time: SQLite's own per-call mutex
+    // is not needed (it cost a tenth of every row read).
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
         if (db_) sqlite3_close(db_);

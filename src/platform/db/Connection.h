@@ -69,7 +69,9 @@ public:
     Value Field(int i) const;
     Value Field(const QString& name) const;      // throws db::Error for an unknown field
     Value operator[](const QString& name) const { return Field(name); }
-    Value operator[](const char* name) const { return Field(QString::fromLatin1(name)); }
+    Value operator[](const char* name) const { return Field(name); }
+    Value Field(const char* name) const;          // a name written in the code: found without a copy
+    int FieldIndex(QLatin1StringView name) const;
     Value operator[](int i) const { return Field(i); }
     void Close();
 

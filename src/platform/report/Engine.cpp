@@ -82,6 +82,25 @@ DataReader::DataReader(const Template& t, const std::vector<QString>& dataFiles)
 
     QStringList select;
     for (const Column& c : columns_) select << c.sql;
+    // Without sort keys the records come in the tables' own order, also
+    // when an index selects them: each table's row id, kept after the
+    // record's columns.
+    QStringList rowOrder, rowOrderByNumber;
+    if (t.groups.empty() && t.sort.empty()) {
+        bool haveRowIds = true;
+        for (size_t i = 0; i < t.tables.size() && haveRowIds; ++i) {
+            try {
+                cn_->Query(QStringLiteral("SELECT rowid FROM %1.%2 LIMIT 0").arg(tableSchema[i], Ident(tableName[i]))).Close();
+            } catch (const db::Error&) {
+                haveRowIds = false;
+            }
+        }
+        for (size_t i = 0; haveRowIds && i < t.tables.size(); ++i) {
+            select << tableAlias[i] + QStringLiteral(".rowid");
+            rowOrder << tableAlias[i] + QStringLiteral(".rowid");
+            rowOrderByNumber << QString::number(columns_.size() + i + 1);
+        }
+    }
     QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                   tableSchema[0] + QLatin1Char('.') + Ident(tableName[0]) + QLatin1Char(' ') + tableAlias[0];
     for (size_t i = 1; i < t.tables.size(); ++i) {
@@ -98,6 +117,10 @@ DataReader::DataReader(const Template& t, const std::vector<QString>& dataFiles)
     };
     for (const Group& g : t.groups) addOrder(g.table, g.field, false);
     for (const SortKey& s : t.sort) addOrder(s.table, s.field, s.descending);
+    if (order.isEmpty()) {
+        order = rowOrder;
+        byNumber = rowOrderByNumber;
+    }
     if (!order.isEmpty()) {
         order_ = QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
         orderByNumber_ = QStringLiteral(" ORDER BY ") + byNumber.join(QStringLiteral(", "));
@@ -347,8 +370,8 @@ private:
             s.counts[g + 1] = 0;
             std::fill(s.sums[g + 1].begin(), s.sums[g + 1].end(), 0.0);
             std::fill(s.totals[g + 1].begin(), s.totals[g + 1].end(), 0.0);
+            place(s, t.groups[g].header, &rec, g + 1);
         }
-        // Totals count the record before its group header shows them.
         std::vector<double> values(s.part.totals.size());
         for (size_t k = 0; k < s.part.totals.size(); ++k) {
             const Aggregate& a = s.part.totals[k];
@@ -366,7 +389,6 @@ private:
             for (size_t k = 0; k < s.part.sumCols.size(); ++k) s.sums[l][k] += rec[static_cast<size_t>(s.part.sumCols[k])].toDouble();
             for (size_t k = 0; k < values.size(); ++k) s.totals[l][k] += values[k];
         }
-        for (size_t g = changed; g < t.groups.size(); ++g) place(s, t.groups[g].header, &rec, g + 1);
         place(s, t.detail, &rec, s.levels - 1);
         s.prev = rec;
         s.havePrev = true;

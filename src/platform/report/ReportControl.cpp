@@ -1,6 +1,7 @@
 #include "platform/report/ReportControl.h"
 
 #include "platform/msg/MsgBox.h"
+#include "platform/report/OutputFile.h"
 #include "platform/context/WorkContext.h"
 
 #include <QDir>
@@ -85,31 +86,10 @@ std::pair<QString, QString> ParseNamedFormula(const QString& text)
 
 void ReportControl::Reset()
 {
-    ReportFileName.clear();
-    main_ = ReportTarget();
-    subs_.clear();
-    SubreportToChange.clear();
-    ReadDataAnew = false;
-    WindowState = 0;
-    Destination = ToWindow;
-    PrintFileName.clear();
-    PrintFileType = FilePdf;
-    WindowTitle.clear();
-    PrinterName.clear();
-    CopiesToPrinter = 1;
-    ExportFolder.clear();
-    WindowShowButtons = true;
-    lastErrorNumber_ = 0;
-    lastError_.clear();
-    lastPages_ = 0;
+    *this = ReportControl();
 }
 
-QString ReportControl::EffectiveExportFolder() const
-{
-    if (!ExportFolder.trimmed().isEmpty()) return ExportFolder;
-    if (!Ctx().strLocFldr.trimmed().isEmpty()) return Ctx().strLocFldr;
-    return Ctx().ProgramFolder;
-}
+QString ReportControl::EffectiveExportFolder() const { return OutputFolder(ExportFolder); }
 
 QString ReportControl::CheckedFilePath(const QString& folder, const QString& name, QString* error)
 {
@@ -213,19 +193,13 @@ int ReportControl::run()
     req.printerName = PrinterName;
     req.copies = CopiesToPrinter < 1 ? 1 : CopiesToPrinter;
 
+    int fileType = PrintFileType;
     if (Destination == ToFile) {
-        QString why;
         const QString folder = EffectiveExportFolder();
-        // A full path into the export folder itself (windows that write
-        // "program folder\name") stands for the bare name.
-        QString name = PrintFileName.trimmed();
-        const QString slashed = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const QFileInfo asPath(slashed);
-        if (slashed.contains(QLatin1Char('/')) && asPath.isAbsolute() && QDir(folder).exists() &&
-            QDir(asPath.absolutePath()).canonicalPath() == QDir(folder).canonicalPath())
-            name = asPath.fileName();
-        req.filePath = CheckedFilePath(folder, name, &why);
-        if (req.filePath.isEmpty()) throw ReportError(kErrOutputRefused, why);
+        const OutputFile file = ResolveOutputFile(folder, PrintFileName, PrintFileType);
+        if (file.path.isEmpty()) throw ReportError(kErrOutputRefused, file.error);
+        req.filePath = file.path;
+        fileType = file.type;
         if (!QDir().mkpath(folder))
             throw ReportError(kErrOutput, QStringLiteral("The output folder %1 cannot be made.").arg(folder));
     } else if (Destination != ToWindow && Destination != ToPrinter) {
@@ -244,13 +218,14 @@ int ReportControl::run()
         if (a != vb::Yes) throw ReportError(kErrCancelled, QStringLiteral("The file %1 was kept; nothing was written.").arg(req.filePath));
     }
 
-    if (Destination == ToFile && WritesText(PrintFileType, PrintFileName)) {
+    if (Destination == ToFile && fileType == FileText) {
         TextPageWriter w;
         lastPages_ = run.Render([&](const Page& p) { w.Add(p); });
         QSaveFile f(req.filePath);
         if (!f.open(QIODevice::WriteOnly)) throw ReportError(kErrOutput, QStringLiteral("The file %1 cannot be written: %2").arg(req.filePath, f.errorString()));
         f.write(w.Text().toLocal8Bit());
         if (!f.commit()) throw ReportError(kErrOutput, QStringLiteral("The file %1 cannot be written: %2").arg(req.filePath, f.errorString()));
+        ReportFileWritten(req.filePath);
         return kOk;
     }
 
@@ -259,6 +234,7 @@ int ReportControl::run()
     const int rc = Handler()(req, &err);
     if (rc != kOk) throw ReportError(rc, err.isEmpty() ? QStringLiteral("The report %1 could not be put out.").arg(run.tpl().fileName) : err);
     lastPages_ = req.pages;
+    if (Destination == ToFile) ReportFileWritten(req.filePath);
     return kOk;
 }
 

@@ -73,7 +73,10 @@ class ReportControl;
 class TargetText {
 public:
     TargetText& operator=(const QString& value);
-    TargetText& operator=(const TargetText&) = delete;
+    // Assigning a whole control keeps each member bound to its own control
+    // (the values themselves travel with the control's targets).
+    TargetText& operator=(const TargetText&) { return *this; }
+    TargetText(const TargetText&) = delete;
     operator QString() const;
     QString value() const { return *this; }
 private:
@@ -87,7 +90,7 @@ class ReportControl {
 public:
     ReportControl() = default;
     ReportControl(const ReportControl&) = delete;
-    ReportControl& operator=(const ReportControl&) = delete;
+    ReportControl& operator=(const ReportControl&) = default;
 
     // Clears every value set on the control.
     void Reset();
@@ -110,7 +113,7 @@ public:
     QString PrinterName;         // ToPrinter: empty for the default printer
     int CopiesToPrinter = 1;
     // Where file output goes; empty = the local output folder of the
-    // company (strLocFldr), or the program folder when none is set.
+    // company (strLocFldr), or the user's documents folder when none is set.
     QString ExportFolder;
     // The preview-window options (buttons shown); all on by SetReportWindow.
     bool WindowShowButtons = true;

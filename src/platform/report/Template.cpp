@@ -394,6 +394,7 @@ void ParseLines(Template& t, const QStringList& lines, int firstLine, bool isSub
             } catch (const ReportError& e) {
                 throw ReportError(kErrTemplate, QStringLiteral("The report template %1, subreport %2: %3").arg(fileName, sub->fileName, e.message()));
             }
+            t.usesPageCount = t.usesPageCount || sub->usesPageCount;
             t.subreports.push_back(sub);
             ln = end;
             section = nullptr;

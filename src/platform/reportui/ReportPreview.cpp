@@ -1,11 +1,14 @@
 #include "platform/reportui/ReportPreview.h"
 
 #include "platform/msg/MsgBox.h"
+#include "platform/report/OutputFile.h"
 #include "platform/report/ReportControl.h"
+#include "platform/ui/Kit.h"
 #include "platform/reportui/PagePainter.h"
 #include "platform/reportui/PdfFile.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -16,6 +19,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace reportui {
@@ -94,6 +98,16 @@ ReportPreview::ReportPreview(std::vector<report::Page> pages, const QString& tit
     connect(print, &QPushButton::clicked, this, &ReportPreview::Print);
     connect(exp, &QPushButton::clicked, this, &ReportPreview::Export);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // Its own keys: Escape closes it, Alt and a button's letter press the
+    // button; the page takes the keyboard (arrows and page keys scroll).
+    kit::InstallFormKeys(this);
+    kit::SetKeyPreview(this, [this](QKeyEvent* e) {
+        if (e->key() != Qt::Key_Escape || e->modifiers() != Qt::NoModifier) return false;
+        QWidget::close();
+        return true;
+    });
+    scroll_->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(scroll_);
     resize(900, 700);
     refresh();
 }
@@ -131,11 +145,15 @@ void ReportPreview::Export()
 {
     const QString name = InputBox(QStringLiteral("File name:"), QStringLiteral("Export report"));
     if (name.trimmed().isEmpty()) return;
-    report::ReportControl probe;
-    QString why;
-    const QString path = report::ReportControl::CheckedFilePath(probe.EffectiveExportFolder(), name, &why);
+    const report::OutputFile file = report::ResolveOutputFile(report::OutputFolder(), name, report::FilePdf);
+    const QString path = file.path;
     if (path.isEmpty()) {
-        MsgBox(why, vb::Information, QStringLiteral("Validation message"));
+        MsgBox(file.error, vb::Information, QStringLiteral("Validation message"));
+        return;
+    }
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        MsgBox(QStringLiteral("The output folder %1 cannot be made.").arg(QFileInfo(path).absolutePath()), vb::Critical,
+               QStringLiteral("Critical message"));
         return;
     }
     if (QFileInfo::exists(path)) {
@@ -145,7 +163,7 @@ void ReportPreview::Export()
         if (a != vb::Yes) return;
     }
     QString error;
-    if (name.trimmed().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) {
+    if (file.type == report::FileText) {
         report::TextPageWriter w;
         for (const report::Page& p : pages_) w.Add(p);
         QSaveFile f(path);
@@ -163,6 +181,7 @@ void ReportPreview::Export()
         }
     }
     if (!error.isEmpty()) MsgBox(error, vb::Critical, QStringLiteral("Critical message"));
+    else report::ReportFileWritten(path);
 }
 
 void ReportPreview::Print()

@@ -30,8 +30,9 @@ public:
     void SetZoom(double zoom);
     const report::Page& Page(int number) const { return pages_.at(static_cast<size_t>(number - 1)); }
 
-    // Export: asks for a file name (written to the export folder, the same
-    // rules as a report's file output); ".txt" gives plain text, else PDF.
+    // Export: asks for a file name, written to the output folder by the
+    // rules of a report's file output (".txt" plain text, ".pdf" or no
+    // ending PDF, another ending refused); says where the file went.
     void Export();
     // Print: the printer dialog, then every page.
     void Print();

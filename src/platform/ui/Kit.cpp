@@ -6,9 +6,16 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -146,6 +153,77 @@ void selectAll(QWidget* w)
     else if (auto* te = qobject_cast<QTextEdit*>(w)) te->selectAll();
 }
 
+// Alt and a letter or digit, nothing else: the key of an access key.
+int accessKeyOf(const QKeyEvent* ke)
+{
+    const auto mods = ke->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::AltModifier) return 0;
+    const int k = ke->key();
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
+    return 0;
+}
+
+// The kit window whose access keys apply while w has the focus: the window
+// holding w, or, when the focus rests on the main window itself, its active
+// child window.
+QWidget* accessKeyForm(QWidget* w)
+{
+    if (QWidget* f = formOf(w)) return f;
+    QMdiArea* area = MdiArea();
+    if (!area || w->window() != area->window()) return nullptr;
+    QMdiSubWindow* sub = area->activeSubWindow();
+    QWidget* child = sub ? sub->widget() : nullptr;
+    return child && child->property(kFormProp).toBool() ? child : nullptr;
+}
+
+// The enabled, visible buttons and buddied labels of form whose access key is key.
+QList<QWidget*> accessKeyTargets(QWidget* form, int key)
+{
+    QList<QWidget*> out;
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key)));
+    for (QWidget* c : form->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(form) || !c->isEnabled() || formOf(c) != form) continue;
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) text = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy() && l->buddy()->isEnabled() && l->buddy()->isVisibleTo(form))
+            text = l->text();
+        if (!text.isEmpty() && QKeySequence::mnemonic(text) == wanted) out << c;
+    }
+    return out;
+}
+
+void actOnAccessKey(const QList<QWidget*>& targets)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (targets.size() > 1) {
+        // Several controls share the key: each press moves to the next one.
+        int at = -1;
+        for (int i = 0; i < targets.size(); ++i) {
+            QWidget* t = targets[i];
+            QWidget* real = qobject_cast<QLabel*>(t) ? static_cast<QLabel*>(t)->buddy() : t;
+            if (focus && (focus == real || real->isAncestorOf(focus))) at = i;
+        }
+        QWidget* next = targets[(at + 1) % targets.size()];
+        if (auto* l = qobject_cast<QLabel*>(next)) next = l->buddy();
+        next->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    QWidget* t = targets.front();
+    if (auto* l = qobject_cast<QLabel*>(t)) {
+        l->buddy()->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    auto* b = static_cast<QAbstractButton*>(t);
+    QPointer<QAbstractButton> guard = b;
+    // (Option buttons of one group take Tab in turn: any focus policy counts.)
+    if (b->focusPolicy() != Qt::NoFocus) {
+        b->setFocus(Qt::ShortcutFocusReason);
+        // The box left refused to let the focus go: the button is not pressed.
+        if (!guard || QApplication::focusWidget() != b) return;
+    }
+    b->click();
+}
+
 // One application-wide filter serves every window that installed the form
 // keys; it looks only at events of those windows' descendants, so controls
 // added later are served as well.
@@ -164,11 +242,39 @@ public:
 
     explicit KitFilter(QObject* parent) : QObject(parent) {}
 
+    std::function<void()> altAlone;
+
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
+        trackAltAlone(ev);
         switch (ev->type()) {
-        case QEvent::ShortcutOverride:
+        case QEvent::ShortcutOverride: {
+            keyEv_ = nullptr;
+            keyAt_ = nullptr;
+            // An access key of the window with the focus wins over the
+            // shortcuts of the main window (its menu bar): the key then
+            // comes as a key press, handled below.
+            auto* ke = static_cast<QKeyEvent*>(ev);
+            // Ctrl+F4 closes the active child window of the work area.
+            if (ke->key() == Qt::Key_F4 && (ke->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && obj->isWidgetType()) {
+                QMdiArea* area = MdiArea();
+                if (area && static_cast<QWidget*>(obj)->window() == area->window() && area->activeSubWindow()) {
+                    QPointer<QMdiSubWindow> sub = area->activeSubWindow();
+                    QTimer::singleShot(0, area, [sub] {
+                        if (sub) sub->close();
+                    });
+                    ke->accept();
+                    return true;
+                }
+            }
+            const int key = accessKeyOf(ke);
+            if (!key || !obj->isWidgetType()) return false;
+            QWidget* form = accessKeyForm(static_cast<QWidget*>(obj));
+            if (!form || accessKeyTargets(form, key).isEmpty()) return false;
+            ke->accept();
+            return true;
+        }
         case QEvent::KeyRelease:
             keyEv_ = nullptr;
             keyAt_ = nullptr;
@@ -202,6 +308,39 @@ protected:
     }
 
 private:
+    // Alt alone: pressed, then released with no other key or click between.
+    void trackAltAlone(QEvent* ev)
+    {
+        switch (ev->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            if (static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Alt) {
+                if (ev->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(ev)->isAutoRepeat()) altArmed_ = true;
+            } else {
+                altArmed_ = false;
+            }
+            break;
+        case QEvent::KeyRelease:
+            if (static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Alt && altArmed_) {
+                altArmed_ = false;
+                if (altAlone) {
+                    auto fn = altAlone;
+                    QTimer::singleShot(0, this, fn);
+                }
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::ApplicationDeactivate:
+            altArmed_ = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool altArmed_ = false;
+
     bool keyPress(QWidget* w, QKeyEvent* ke)
     {
         // The same key event climbs from the focus widget to its parents
@@ -222,6 +361,15 @@ private:
         }
 
         pending_ = nullptr;
+        if (const int key = accessKeyOf(ke)) {
+            if (QWidget* form = accessKeyForm(w)) {
+                const QList<QWidget*> targets = accessKeyTargets(form, key);
+                if (!targets.isEmpty()) {
+                    actOnAccessKey(targets);
+                    return true;
+                }
+            }
+        }
         // Key preview: the nearest window holding a handler sees the key first.
         for (QWidget* p = w; p; p = p->parentWidget()) {
             if (auto* h = holderOf<PreviewHolder>(p)) {
@@ -329,6 +477,14 @@ protected:
             if (c.unicode() < 0x20 || c.unicode() == 0x7f) continue;   // BackSpace, Enter, control keys
             if (c.category() == QChar::Other_Control) continue;
             if (!allowed(c, mode_)) return true;
+            if (c == QLatin1Char('.')) {
+                // One decimal point: a second one is dropped (one typed over
+                // the selection replaces what is selected).
+                auto* box = qobject_cast<QLineEdit*>(obj);
+                QString kept = box ? box->text() : QString();
+                if (box && box->hasSelectedText()) kept.remove(box->selectionStart(), box->selectedText().size());
+                if (kept.contains(QLatin1Char('.'))) return true;
+            }
         }
         return false;
     }
@@ -355,9 +511,13 @@ void SetNumeric(QLineEdit* box, bool allowPoint)
     QObject::connect(box, &QLineEdit::textEdited, box, [box, mode](const QString& text) {
         QString kept;
         int cursor = box->cursorPosition();
+        bool point = false;
         for (int i = 0; i < text.size(); ++i) {
-            if (CharFilter::allowed(text[i], mode)) kept += text[i];
-            else if (i < box->cursorPosition()) --cursor;
+            const bool secondPoint = text[i] == QLatin1Char('.') && point;
+            if (CharFilter::allowed(text[i], mode) && !secondPoint) {
+                kept += text[i];
+                if (text[i] == QLatin1Char('.')) point = true;
+            } else if (i < box->cursorPosition()) --cursor;
         }
         if (kept != text) {
             box->setText(kept);
@@ -370,6 +530,8 @@ void DropApostrophe(QLineEdit* box)
 {
     box->installEventFilter(new CharFilter(box, CharFilter::NoApostrophe));
 }
+
+void SetAltAloneHandler(std::function<void()> handler) { KitFilter::instance()->altAlone = std::move(handler); }
 
 void SetKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler)
 {
@@ -392,6 +554,65 @@ void FocusNext(QWidget* from, bool backwards)
         w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         return;
     }
+}
+
+namespace {
+class DropDown : public QObject {
+public:
+    explicit DropDown(QComboBox* c) : QObject(c), combo_(c), view_(c->view()), viewport_(view_->viewport())
+    {
+        view_->installEventFilter(this);
+        viewport_->installEventFilter(this);
+        c->installEventFilter(this);
+        QObject::connect(c, &QComboBox::activated, this, [this] {
+            if (!choosing_) return;
+            choosing_ = false;
+            // Chosen from the open list: on to the next box, as Enter would.
+            QPointer<QComboBox> cc = combo_;
+            QTimer::singleShot(0, combo_, [cc] {
+                if (cc && cc->isVisible() && cc->window()->focusWidget() == cc) FocusNext(cc);
+            });
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == combo_ && e->type() == QEvent::FocusIn) {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            // Back from its own list, clicked (the click opens it), or its
+            // window activated again: the list stays closed.
+            if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason) {
+                QPointer<QComboBox> c = combo_;
+                QTimer::singleShot(0, combo_, [c] {
+                    if (c && c->hasFocus() && c->isEnabled() && c->isVisible() && c->count() > 0 && !c->view()->isVisible())
+                        c->showPopup();
+                });
+            }
+        } else if (o == view_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            choosing_ = k == Qt::Key_Return || k == Qt::Key_Enter;
+        } else if (o == viewport_ && e->type() == QEvent::MouseButtonRelease) {
+            choosing_ = true;
+        } else if (o == view_ && e->type() == QEvent::Show) {
+            choosing_ = false;
+        }
+        return false;
+    }
+
+private:
+    QComboBox* combo_;
+    QAbstractItemView* view_;
+    QObject* viewport_;
+    bool choosing_ = false;
+};
+} // namespace
+
+void DropDownOnFocus(QComboBox* combo)
+{
+    for (QObject* c : combo->children())
+        if (dynamic_cast<DropDown*>(c)) return;
+    new DropDown(combo);
 }
 
 void OnValidate(QWidget* ctl, std::function<bool()> handler)

@@ -6,6 +6,7 @@
 // "tag". Windows place controls at the positions of their designs, given in
 // twips (15 twips a pixel at 100% scale).
 #include <QComboBox>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -41,7 +42,8 @@ void AddItem(QComboBox* cbo, const QString& text, long long data = 0);
 // Enter first (returnPressed, activated...); a control that takes the key
 // for itself (a multi-line box) keeps the focus. Enter on a button presses it.
 void InstallFormKeys(QWidget* form);
-// Digits, the decimal point, BackSpace and Enter only.
+// Digits, BackSpace and Enter, and one decimal point at most where
+// allowPoint (none in a box that holds a whole number).
 void SetNumeric(QLineEdit* box, bool allowPoint = true);
 // Drops a typed apostrophe (master windows); pasted text is kept as it is.
 void DropApostrophe(QLineEdit* box);
@@ -50,6 +52,19 @@ void DropApostrophe(QLineEdit* box);
 void SetKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler);
 // Moves the focus to the next (or previous) control of the tab chain, as a Tab would.
 void FocusNext(QWidget* from, bool backwards = false);
+// The list of a pick-only combo drops down once when the focus arrives from
+// another control (Tab, Enter, a program's setFocus), never when the focus
+// comes back from its own list, from a click or from another window. Enter
+// or a click on an item chooses it and moves on; Escape closes the list and
+// keeps the value.
+void DropDownOnFocus(QComboBox* combo);
+// Access keys: Alt and a letter underlined in a button or in a label with a
+// buddy of the window holding the focus act there (a button is pressed, a
+// label's box takes the focus) before the main window's menu bar sees them.
+// Served for every window that installed the form keys.
+// What Alt pressed and released with no other key or click between does
+// (the main window opens its menu bar); nullptr for nothing.
+void SetAltAloneHandler(std::function<void()> handler);
 
 // --- validation
 // When focus leaves ctl for a control of the same window that causes
@@ -62,8 +77,16 @@ void SetCausesValidation(QWidget* ctl, bool causes);
 // --- the main window's MDI area and child windows
 void SetMdiArea(QMdiArea* area);
 QMdiArea* MdiArea();
-// Shows a window as an MDI child (top-level when there is no MDI area).
+// Shows a window as an MDI child (top-level when there is no MDI area): its
+// frame gives it the client area of its design at its designed place, kept
+// inside the work area; closing the window removes the frame.
 QWidget* ShowChild(QWidget* window);
+// A child window with a fixed border: its frame keeps the design size and
+// offers no maximise button. Call before the window is shown.
+void SetFixedBorder(QWidget* window);
+// The place and size a child window was designed at (its geometry when it
+// was first shown).
+QRect DesignRect(const QWidget* window);
 // Every child window open now (MDI children, or top-level kit windows without an area).
 QList<QWidget*> OpenChildren();
 

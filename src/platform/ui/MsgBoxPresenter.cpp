@@ -3,6 +3,9 @@
 #include "platform/msg/MsgBox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -48,6 +51,19 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
+// A message box is at least as wide as its title, which the window
+// manager would otherwise cut short ("Confirmation ...").
+void fitTitle(QMessageBox& box)
+{
+    QFont f = box.font();
+    f.setBold(true);
+    // The title bar also holds the window's icon and its buttons.
+    const int wanted = QFontMetrics(f).horizontalAdvance(box.windowTitle()) + 160;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      std::max(1, grid->columnCount()));
+}
+
 int present(const QString& text, int style, const QString& title)
 {
     QMessageBox box(QApplication::activeWindow());
@@ -65,6 +81,7 @@ int present(const QString& text, int style, const QString& title)
     // Escape answers Cancel where there is one, OK on a lone OK button.
     for (size_t i = 0; i < specs.size(); ++i)
         if (specs[i].answer == vb::Cancel || specs.size() == 1) box.setEscapeButton(made[i]);
+    fitTitle(box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (size_t i = 0; i < specs.size(); ++i)

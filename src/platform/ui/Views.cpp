@@ -14,6 +14,15 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
     setCalendarPopup(true);
 }
 
+bool DateBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
+void DateBox::resizeEvent(QResizeEvent* e)
+{
+    QDateEdit::resizeEvent(e);
+    const int needed = sizeHint().width();
+    if (width() < needed) resize(needed, height());
+}
+
 namespace {
 const int kKeyRole = Qt::UserRole;
 
@@ -37,6 +46,23 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     header()->setStretchLastSection(false);
+}
+
+void ListView::SetGridLines(bool on)
+{
+    // The selection keeps the system's colours, with or without the focus.
+    setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid); }"
+                                      "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }")
+                     : QString());
+}
+
+bool ListView::SelectKey(const QString& key)
+{
+    QTreeWidgetItem* it = FindKey(key);
+    if (!it) return false;
+    setCurrentItem(it);
+    scrollToItem(it);
+    return true;
 }
 
 void ListView::SetHeaders(const QStringList& headings, const QList<int>& widthsTwips)

@@ -3,11 +3,17 @@
 #include <QDateEdit>
 #include <QTreeWidget>
 
-// A date picker showing "dd-MMM-yyyy".
+// A date picker showing "dd-MMM-yyyy". Its day, month and year are edited
+// in place (arrow keys, typing); Tab leaves the box in one step. A box
+// placed narrower than its whole date grows to the right, so the year is
+// never cut off whatever the screen's font.
 class DateBox : public QDateEdit {
     Q_OBJECT
 public:
     explicit DateBox(QWidget* parent = nullptr);
+protected:
+    bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent* e) override;
 };
 
 // A report-style list view: columns with headings, items with sub-items
@@ -25,6 +31,10 @@ public:
     void SetCheckBoxes(bool on);
     bool CheckBoxes() const { return checkBoxes_; }
     static bool IsChecked(const QTreeWidgetItem* item);
+    // Lines between the rows and the columns.
+    void SetGridLines(bool on);
+    // Selects the item whose key is key (nothing when there is none); true when found.
+    bool SelectKey(const QString& key);
 private:
     bool checkBoxes_ = false;
 };

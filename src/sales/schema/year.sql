@@ -17,7 +17,9 @@ CREATE TABLE IF NOT EXISTS SP (
     SManId INTEGER DEFAULT 0,
     DiscRate REAL, STaxRate REAL, AddOthRate REAL, LessOthRate REAL,
     DiscVal REAL, STaxVal REAL, AddOthVal REAL, LessOthVal REAL,
-    SurVal REAL, TOTVal REAL, PackChrgVal REAL, TransIns REAL, RoundUp REAL
+    SurVal REAL, TOTVal REAL, PackChrgVal REAL, TransIns REAL, RoundUp REAL,
+    SurRate REAL,            -- surcharge rate (also set by a linked journal voucher)
+    LinkId INTEGER DEFAULT 0 -- link kind set by a journal voucher made by this bill
 );
 CREATE INDEX IF NOT EXISTS ixSPDoc ON SP (NewId, OldId, DocId, DocNo);
 CREATE INDEX IF NOT EXISTS ixSPAct1 ON SP (Act1Id);

@@ -1,0 +1,116 @@
+#include "accounts/rptBWOSTGrp.h"
+
+#include "common/Amounts.h"
+#include "common/Dates.h"
+#include "common/LibFun01.h"
+#include "platform/msg/MsgBox.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/WorkContext.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+REGISTER_WINDOW(rptBWOSTGrp);
+
+namespace {
+QRadioButton* radio(QWidget* parent, const QString& name, const QString& text, int l, int t, int w)
+{
+    auto* b = new QRadioButton(text, parent);
+    kit::Name(b, name);
+    kit::Place(b, l, t, w, 285);
+    return b;
+}
+} // namespace
+
+rptBWOSTGrp::rptBWOSTGrp(QWidget* parent)
+    : BillWiseReport(QStringLiteral("rptBWOSTGrp"), QStringLiteral("Bill Wise Adjustment - Group"), 6015, 5610, parent)
+{
+    kit::Place(new QLabel(QStringLiteral("From Date"), this), 3150, 600, 1000, 285);
+    DTPFrDt = new DateBox(this);
+    kit::Name(DTPFrDt, QStringLiteral("DTPFrDt"));
+    kit::Place(DTPFrDt, 4200, 570, 1600, 315);
+    auto* side = new QGroupBox(QStringLiteral("Recievables or payables"), this);
+    kit::Name(side, QStringLiteral("fraSide"));
+    kit::Place(side, 120, 960, 2800, 1200);
+    optRec = radio(side, QStringLiteral("optRec"), QStringLiteral("Receivable"), 120, 270, 2500);
+    optPay = radio(side, QStringLiteral("optPay"), QStringLiteral("Payable"), 120, 570, 2500);
+    optAllTrn = radio(side, QStringLiteral("optAllTrn"), QStringLiteral("All transactions"), 120, 870, 2500);
+    optAllTrn->setChecked(true);
+    auto* docs = new QGroupBox(QStringLiteral("Document options"), this);
+    kit::Name(docs, QStringLiteral("fraDocs"));
+    kit::Place(docs, 3040, 960, 2830, 1200);
+    optSalPur = radio(docs, QStringLiteral("optSalPur"), QStringLiteral("Sales / Purchase bills"), 120, 270, 2600);
+    optAll = radio(docs, QStringLiteral("optAll"), QStringLiteral("All documents"), 120, 570, 2600);
+    optAll->setChecked(true);
+    buildCommon(QStringLiteral("Account GrP"), 2310);
+    DTPFrDt->setDate(DTPToDt->date());
+    fillNames(QStringLiteral("SELECT ActGrpId, ActGrpName FROM ActGrpMst WHERE NewId = ? AND "
+                             "ActGrpType IN ('ASST', 'LIAB', 'EMPY', 'PERS') ORDER BY ActGrpName"),
+              {Ctx().NewId});
+}
+
+bool rptBWOSTGrp::lookUpCode()
+{
+    if (!mst_) return true;
+    const long id = static_cast<long>(GetValue(*mst_, QStringLiteral("SELECT ActGrpId FROM ActGrpMst WHERE NewId = ? AND "
+                                                                     "upper(trim(ActGrpCode)) = upper(trim(?))"),
+                                               {Ctx().NewId, txtActCode->text()})
+                                          .toLongLong());
+    if (id == 0) {
+        MsgBox(QStringLiteral("There is no Account with this code!"), vb::Exclamation, QStringLiteral("Validation message"));
+        txtActCode->selectAll();
+        return false;
+    }
+    kit::SetTag(txtActCode, QString::number(id));
+    kit::SetTag(cmbActName, QString::number(id));
+    cmbActName->setEditText(
+        GetValue(*mst_, QStringLiteral("SELECT ActGrpName FROM ActGrpMst WHERE ActGrpId = ?"), {id}).toString());
+    return true;
+}
+
+bool rptBWOSTGrp::lookUpName()
+{
+    const QString name = cmbActName->currentText();
+    if (name.trimmed().isEmpty()) {
+        txtActCode->clear();
+        kit::SetTag(txtActCode, QString());
+        kit::SetTag(cmbActName, QString());
+        return true;
+    }
+    if (!mst_) return true;
+    const long id = static_cast<long>(GetValue(*mst_, QStringLiteral("SELECT ActGrpId FROM ActGrpMst WHERE NewId = ? AND "
+                                                                     "upper(trim(ActGrpName)) = upper(trim(?))"),
+                                               {Ctx().NewId, name})
+                                          .toLongLong());
+    if (id == 0) {
+        MsgBox(QStringLiteral("There is no Account with this name!"), vb::Exclamation, QStringLiteral("Validation message"));
+        return false;
+    }
+    kit::SetTag(txtActCode, QString::number(id));
+    kit::SetTag(cmbActName, QString::number(id));
+    txtActCode->setText(GetValue(*mst_, QStringLiteral("SELECT ActGrpCode FROM ActGrpMst WHERE ActGrpId = ?"), {id}).toString());
+    return true;
+}
+
+int rptBWOSTGrp::fill(const bwrpt::Conns& c, long runId)
+{
+    const WorkContext& ctx = Ctx();
+    DTPFrDt->setDate(FitToFinYr(ctx.OldFrDt, ctx.OldToDt, DTPFrDt->date()));
+    const bwrpt::Side side = optRec->isChecked() ? bwrpt::Side::Receivable : optPay->isChecked() ? bwrpt::Side::Payable
+                                                                                                 : bwrpt::Side::All;
+    return bwrpt::FillGroup(c, runId, chosenId(), side, optSalPur->isChecked(), DTPToDt->date());
+}
+
+void rptBWOSTGrp::setFormulas()
+{
+    const QString name = cmbActName->currentText();
+    const QString text = optRec->isChecked()   ? QStringLiteral("Bills receivable of ") + name
+                         : optPay->isChecked() ? QStringLiteral("Bills payable of ") + name
+                                               : QStringLiteral("Bills of ") + name;
+    Cr.Formulas(7) = QStringLiteral("AccountName=") + report::Quote(text);
+}

@@ -1,0 +1,144 @@
+#pragma once
+// Vouchers in the year file: File1 the header (itself the posting of the
+// header account), File2 its contra lines with the opposite effect, File3
+// the personal sub-line of a line posted through a control account.
+//
+// Numbering: a number runs per company, year, document type and prefix, the
+// prefix compared trimmed and in capitals. Keys and numbers are read inside
+// the save's write transaction.
+//
+// The save protocol (SaveVoucher) never keeps the write lock while a person
+// answers a window: the bill-wise hand-overs are prepared and answered
+// first, then one transaction re-reads keys and number, writes the header,
+// removes and rewrites the bill-wise rows, replaces the lines and runs the
+// window's own link updates. Any failure rolls everything back; the
+// message is shown after the rollback.
+#include "accounts/BillWiseEngine.h"
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace vchr {
+
+// The document ids of the voucher windows.
+enum DocIds : int { kCashDep = 62, kCashWi = 63, kReceipt = 67, kPayment = 68, kJournal = 69, kDebitNote = 70, kCreditNote = 71 };
+
+// The voucher windows' own connections to the masters and the year file.
+struct Connections {
+    db::ConnPtr mst, trn;
+};
+// Opens both files of the working context (strMstDb, strTrnDb).
+Connections OpenVoucherConnections();
+
+// ---- numbering (the company, year and status of the working context)
+// The prefix of the latest-dated voucher of the type; "" when none.
+QString DefaultPrefix(db::Connection& trn, int docId);
+// Largest number of the prefix + 1; 1 for a prefix without vouchers.
+long long NextNumber(db::Connection& trn, int docId, const QString& prefix);
+// The voucher with that prefix and number, 0 when none.
+long FindVoucher(db::Connection& trn, int docId, const QString& prefix, long long number);
+// The number box's text as a voucher number. Numbers travel to the
+// bill-wise tables as 32-bit integers: a larger one is refused with a
+// message (returned, not shown). An empty text gives 0 and true.
+bool ParseVoucherNumber(const QString& text, long long* number, QString* message);
+// Whether an account is settled bill by bill (its group is none of cash,
+// bank, income, expense, sales and purchase). Errors propagate.
+bool TakesPartInBillWise(db::Connection& mst, long actId);
+
+// ---- one voucher as a window holds it
+struct Line {
+    long actId = 0;     // the account column (the personal account when the line has an under account)
+    long underId = 0;   // the under (control) account, 0 when none
+    double amt = 0;
+};
+
+struct Voucher {
+    long file1Id = 0;            // 0 for a new voucher
+    int docId = kJournal;
+    QString docPref;             // as typed
+    long long docNo = 0;
+    QDate date;
+    long actId = 0;              // header account
+    long grpId = 0;              // its group
+    QString actEffect = QStringLiteral("2");   // "1" debit, "2" credit
+    double amount = 0;           // the grid total
+    QString rmk;
+    QString chqNo;
+    QDate chqDate;               // null: today
+    long drawnBank = 0;
+    int linkId = 0;
+    std::vector<Line> lines;
+};
+
+// The header as read when the voucher was shown.
+struct AsRead {
+    long actId = 0;
+    QString actEffect;
+};
+
+// The link of a shown voucher to the document that made it or follows it.
+struct Link {
+    int kind = 0;          // File1.LinkId
+    long mdlDefMId = 0;    // its MdlsDefM row
+    long billId = 0;       // SP.SPId (the source's key: MdlsDefM.MdlFrTrnId)
+    QString billNo;        // prefix and number of the bill
+    int mdlId = 0;         // MdlsDefM.MdlId: 19 a bill, 17 a commission entry
+    QString srcDate;       // the date of a commission entry, "dd/MM/yyyy"
+};
+// Reads the link of a voucher (no row: an empty link with the kind given).
+Link ReadLink(db::Connection& trn, long file1Id, int kind);
+
+// What a window adds to the common protocol.
+struct Protocol {
+    int docId = kJournal;
+    bool headerBillWise = true;     // journal and notes hand their header account over
+    bool sideChosen = false;        // journal: a changed header side reverses every old settlement
+    QString errorPrefix;            // put before the save's error texts (receipt: "In Saving")
+    QString refusalTitle = QStringLiteral("Validation Message");   // title of an onSave refusal
+    // The window's own updates inside the save's transaction (after the
+    // lines; the voucher handed over carries its key, new or not); a
+    // non-empty answer refuses the save with that message.
+    std::function<QString(db::Connection& trn, const Voucher&, const Link&)> onSave;
+    // Inside the delete's transaction, after the voucher's rows.
+    std::function<void(db::Connection& trn, const Link&)> onDelete;
+};
+
+// Lets a person (or a test) settle a prepared hand-over; true when answered.
+using BillWiseAnswerer = std::function<bool(billwise::BillWiseEngine&)>;
+// Accepts every proposal as it stands (no window): the open bills oldest
+// first for a new document, the earlier settlement for an edited one.
+bool AcceptProposal(billwise::BillWiseEngine& e);
+
+enum class SaveStatus { Saved, Refused, Vanished, Failed };
+
+struct SaveOutcome {
+    SaveStatus status = SaveStatus::Failed;
+    long file1Id = 0;
+    long long docNo = 0;      // the number stored (the next free one when the proposed was taken)
+};
+
+// Saves a new (v.file1Id == 0) or edited voucher. Refusals and errors are
+// shown (after the rollback); on Saved nothing is shown.
+SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher& v, const AsRead& read,
+                        const Link& link, const BillWiseAnswerer& answer);
+
+// Deletes a voucher in one transaction: its bill-wise settlements, File3,
+// File2, File1, its MdlsDefM row and the window's link updates. False (after
+// a rollback and a message) when it failed or the voucher is gone.
+bool DeleteVoucher(const Connections& cn, const Protocol& p, long file1Id, const AsRead& read, double totalShown,
+                   const Link& link);
+
+// The journal's link to a sales bill, inside the save: kind 3 sets the
+// bill's surcharge rate to 100 x total / base, kind 4 its surcharge value to
+// the voucher total. A base that is not above 0 refuses the save.
+QString JournalLinkOnSave(db::Connection& trn, const Voucher& v, const Link& link);
+// And inside the delete: kind 3 clears SurRate, 4 SurVal, 5 the bill's LinkId.
+void JournalLinkOnDelete(db::Connection& trn, const Link& link);
+// The bill's base: its goods after line discounts, less the bill discount,
+// plus sales tax and CST, raised to a whole number.
+double BillBase(db::Connection& trn, long billId);
+
+} // namespace vchr

@@ -1,0 +1,90 @@
+#include "vouchers/frmCashBankVoucher.h"
+
+#include "common/Amounts.h"
+#include "platform/msg/MsgBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+frmCashBankVoucher::frmCashBankVoucher(const Config& config, QWidget* parent) : frmGridVoucher(config, parent)
+{
+    auto* lblChq = new QLabel(QStringLiteral("Cheque No. :"), this);
+    kit::Name(lblChq, QStringLiteral("lblChqNo"));
+    kit::Place(lblChq, 900, 1290, 1130, 255);
+    txtChqNo = new QLineEdit(this);
+    kit::Name(txtChqNo, QStringLiteral("txtChqNo"));
+    kit::Place(txtChqNo, 2040, 1230, 1400, 300);
+    txtChqNo->setMaxLength(15);   // any text: it is stored as a value
+    auto* lblChqDate = new QLabel(QStringLiteral("Cheque Date :"), this);
+    kit::Name(lblChqDate, QStringLiteral("lblChqDate"));
+    kit::Place(lblChqDate, 3550, 1290, 1350, 255);
+    dtpCheque = new DateBox(this);
+    kit::Name(dtpCheque, QStringLiteral("dtpCheque"));
+    kit::Place(dtpCheque, 4950, 1230, 1365, 315);
+    // The longer account caption takes two lines beside the account boxes.
+    lblAcc->setWordWrap(true);
+    kit::Place(lblAcc, 120, 780, 1850, 450);
+    setTabOrder(cmbActName, txtChqNo);
+    setTabOrder(txtChqNo, dtpCheque);
+    setTabOrder(dtpCheque, Fg);
+}
+
+std::vector<QWidget*> frmCashBankVoucher::chequeFields() const { return {txtChqNo, dtpCheque}; }
+
+bool frmCashBankVoucher::isBankAccount() { return headerActId() > 0 && headerGroupType() == QLatin1String("BANK"); }
+
+void frmCashBankVoucher::clearChequeFields()
+{
+    txtChqNo->clear();
+    dtpCheque->setDate(QDate::currentDate());
+}
+
+void frmCashBankVoucher::applyAccountType()
+{
+    const bool bank = isBankAccount();
+    for (QWidget* w : chequeFields()) w->setEnabled(bank);
+    if (!bank) clearChequeFields();
+}
+
+void frmCashBankVoucher::OnHeaderAccount(long) { applyAccountType(); }
+
+void frmCashBankVoucher::OnShown(db::Recordset& file1Row)
+{
+    txtChqNo->setText(file1Row["ChqNo"].toString());
+    const QDate d = file1Row["ChqDate"].toDate();
+    if (d.isValid()) dtpCheque->setDate(d);
+}
+
+void frmCashBankVoucher::OnEdit()
+{
+    applyAccountType();
+    if (restricted_)
+        for (QWidget* w : chequeFields()) w->setEnabled(false);
+}
+
+bool frmCashBankVoucher::checkCheque()
+{
+    if (!isBankAccount()) {
+        clearChequeFields();
+        return true;
+    }
+    if (txtChqNo->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Enter Cheque No."), vb::Exclamation, QStringLiteral("Validation Message"));
+        txtChqNo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmCashBankVoucher::FillVoucher(vchr::Voucher& v)
+{
+    v.amount = Round2(Val(lblTotal->text()));
+    v.chqNo = txtChqNo->text();
+    v.chqDate = dtpCheque->date();
+    v.linkId = 0;
+}

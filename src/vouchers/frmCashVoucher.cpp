@@ -1,0 +1,811 @@
+#include "vouchers/frmCashVoucher.h"
+
+#include "accounts/BalanceEngine.h"
+#include "common/Amounts.h"
+#include "common/Dates.h"
+#include "common/LibProc01.h"
+#include "common/QAUtil01.h"
+#include "common/TextLayout.h"
+#include "platform/context/WorkContext.h"
+#include "platform/msg/MsgBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/AllowEdtDel.h"
+#include "vouchers/frmSearchVchrWP.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+REGISTER_WINDOW(frmCashDep);
+REGISTER_WINDOW(frmCashWi);
+
+namespace {
+
+enum Col { kSr = 0, kNote = 1, kNos = 2, kAmount = 3 };
+const QColor kCurrentCell(192, 255, 255);
+
+QLabel* caption(QWidget* parent, const QString& name, const QString& text, int l, int t)
+{
+    auto* lb = new QLabel(text, parent);
+    kit::Name(lb, name);
+    lb->adjustSize();
+    kit::Place(lb, l, t, kit::ToTwips(lb->width()) + 60, 255);
+    return lb;
+}
+
+QLabel* valueLabel(QWidget* parent, const QString& name, int l, int t)
+{
+    auto* lb = new QLabel(parent);
+    kit::Name(lb, name);
+    kit::SetTag(lb, QStringLiteral("VAL"));
+    kit::Place(lb, l, t, 1725, 300);
+    lb->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lb->setFont(QFont(QStringLiteral("Verdana")));
+    return lb;
+}
+
+int keyCode(const QKeyEvent* ke)
+{
+    if (ke->key() == Qt::Key_Backspace) return 8;
+    const QString t = ke->text();
+    return t.size() == 1 ? t.at(0).unicode() : 0;
+}
+
+bool isEnter(const QKeyEvent* ke) { return ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter; }
+
+QString plainNumber(double v) { return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$"))); }
+
+} // namespace
+
+frmCashVoucher::frmCashVoucher(bool deposit, QWidget* parent)
+    : QWidget(parent), deposit_(deposit), docId_(deposit ? vchr::kCashDep : vchr::kCashWi)
+{
+    setObjectName(deposit ? QStringLiteral("frmCashDep") : QStringLiteral("frmCashWi"));
+    setWindowTitle(deposit ? QStringLiteral("Cash Deposit") : QStringLiteral("Cash Withdraw"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+    try {
+        cn_ = vchr::OpenVoucherConnections();
+        db::Recordset rs = cn_.mst->Query(QStringLiteral("SELECT ActId, ActName FROM ActMst, ActGrpMst WHERE ActMst.ActGrpId = "
+                                                         "ActGrpMst.ActGrpId AND ActMst.NewId = ? AND ActGrpType in ('BANK') "
+                                                         "ORDER BY ActName"),
+                                          {Ctx().NewId});
+        while (rs.next()) kit::AddItem(cmbBnkName, rs["ActName"].toString(), rs["ActId"].toLongLong());
+        cmbBnkName->setCurrentIndex(-1);
+    } catch (const db::Error& e) {
+        MsgBox(QStringLiteral("(Opening files): ") + e.message(), vb::Critical, QStringLiteral("Informative message"));
+    }
+    if (!cn_.trn || !cn_.mst) return;
+    ResetVoucher();
+    // A ledger line asked for this voucher.
+    if (Ctx().lngOpenTrnId >= 1) {
+        lngFile1Id = Ctx().lngOpenTrnId;
+        ShowVoucher();
+        if (cmdVchr[1]->isEnabled()) cmdVchr[1]->setFocus();
+        Ctx().lngOpenTrnId = 0;
+        closeList();
+    }
+}
+
+frmCashVoucher::~frmCashVoucher()
+{
+    closeList();
+    cn_ = {};
+}
+
+void frmCashVoucher::buildControls()
+{
+    kit::Place(this, 0, 500, 10300, deposit_ ? 6100 : 3900);
+    caption(this, QStringLiteral("lblDocPref"), QStringLiteral("Prefix"), 1380, 60);
+    caption(this, QStringLiteral("lblDocNo"), QStringLiteral("No"), 2520, 60);
+    caption(this, QStringLiteral("lblDoc"), QStringLiteral("No. :"), 240, 300);
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QLineEdit(this);
+        kit::Name(b, QStringLiteral("txtDocNo"), i);
+        kit::Place(b, i == 0 ? 1200 : 2340, 270, 1095, 300);
+        b->setMaxLength(20);
+        txtDocNo.push_back(b);
+    }
+    kit::DropApostrophe(txtDocNo[0]);
+    kit::SetNumeric(txtDocNo[1], false);
+    if (deposit_) {
+        cmdUp = new QPushButton(QStringLiteral("p"), this);
+        kit::Name(cmdUp, QStringLiteral("cmdUp"));
+        kit::Place(cmdUp, 840, 240, 315, 210);
+        cmdDown = new QPushButton(QStringLiteral("q"), this);
+        kit::Name(cmdDown, QStringLiteral("cmdDown"));
+        kit::Place(cmdDown, 840, 450, 315, 195);
+        // Arrow heads of the "Wingdings 3" font; plain arrows where it is missing.
+        const bool wingdings = QFontDatabase::families().contains(QStringLiteral("Wingdings 3"));
+        for (QPushButton* b : {cmdUp, cmdDown}) {
+            if (wingdings) b->setFont(QFont(QStringLiteral("Wingdings 3")));
+            b->setAutoDefault(false);
+        }
+        if (!wingdings) {
+            cmdUp->setText(QStringLiteral("\u25B2"));
+            cmdDown->setText(QStringLiteral("\u25BC"));
+        }
+        connect(cmdUp, &QPushButton::clicked, this, [this] { cmdUp_Click(); });
+        connect(cmdDown, &QPushButton::clicked, this, [this] { cmdDown_Click(); });
+    }
+    caption(this, QStringLiteral("lblDate"), QStringLiteral("Date :"), 5400, 300);
+    dtpDate = new DateBox(this);
+    kit::Name(dtpDate, QStringLiteral("dtpDate"));
+    kit::Place(dtpDate, 6000, 240, 1365, 315);
+
+    caption(this, QStringLiteral("lblBnk"), deposit_ ? QStringLiteral("Deposit in Bank :") : QStringLiteral("Withdrawal from Bank :"),
+            240, 720);
+    txtBnkCode = new QLineEdit(this);
+    kit::Name(txtBnkCode, QStringLiteral("txtBnkCode"));
+    kit::Place(txtBnkCode, 1800, 660, 1095, 300);
+    kit::DropApostrophe(txtBnkCode);
+    cmbBnkName = new QComboBox(this);
+    kit::Name(cmbBnkName, QStringLiteral("cmbBnkName"));
+    kit::Place(cmbBnkName, 2940, 660, 4000, 315);
+    cmbBnkName->setEditable(true);
+    cmbBnkName->setInsertPolicy(QComboBox::NoInsert);
+    kit::DropApostrophe(cmbBnkName->lineEdit());
+    caption(this, QStringLiteral("lblBal"), QStringLiteral("Balance :"), 7100, 420);
+    lblBalance = valueLabel(this, QStringLiteral("lblBalance"), 7100, 660);
+
+    caption(this, QStringLiteral("lblAmount"), QStringLiteral("Amount :"), 240, 1140);
+    txtAmt = new QLineEdit(this);
+    kit::Name(txtAmt, QStringLiteral("txtAmt"));
+    kit::Place(txtAmt, 1800, 1080, 1800, 300);
+    txtAmt->setAlignment(Qt::AlignRight);
+    txtAmt->setFont(QFont(QStringLiteral("Verdana")));
+    kit::SetNumeric(txtAmt);
+    if (!deposit_) {
+        caption(this, QStringLiteral("lblChq"), QStringLiteral("Check No. :"), 3800, 1140);
+        txtChq = new QLineEdit(this);
+        kit::Name(txtChq, QStringLiteral("txtChq"));
+        kit::Place(txtChq, 4900, 1080, 1500, 300);
+        kit::DropApostrophe(txtChq);
+    }
+    const int rmkTop = deposit_ ? 4200 : 1560;
+    if (deposit_) {
+        Fg = new FlexGrid(this);
+        kit::Name(Fg, QStringLiteral("Fg"));
+        kit::Place(Fg, 240, 1500, 5500, 2600);
+        Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        Fg->setFont(QFont(QStringLiteral("Verdana")));
+        Fg->SetRows(2);
+        Fg->SetFormatString(QStringLiteral("Sr.|>Note Type |>No.s /Rs. for Coins|>Amount                 "));
+        Fg->SetTextMatrix(1, kSr, QStringLiteral("1"));
+        txtGrid = new QLineEdit(this);
+        kit::Name(txtGrid, QStringLiteral("txtGrid"));
+        txtGrid->setFont(QFont(QStringLiteral("Verdana")));
+        txtGrid->setAlignment(Qt::AlignRight);
+        txtGrid->hide();
+        Fg->verticalHeader()->setMinimumSectionSize(txtGrid->sizeHint().height());
+        Fg->verticalHeader()->setDefaultSectionSize(txtGrid->sizeHint().height());
+        for (QWidget* w : std::initializer_list<QWidget*>{Fg, txtGrid}) kit::SetTag(w, QStringLiteral("NOENTER"));
+        kit::SetCausesValidation(txtGrid, false);
+        caption(this, QStringLiteral("lblTot"), QStringLiteral("Total :"), 7000, 3500);
+        lblTotal = valueLabel(this, QStringLiteral("lblTotal"), 7000, 3740);
+        connect(Fg, &QTableWidget::currentCellChanged, this, [this](int r, int c, int pr, int pc) {
+            if (pr >= 1 && pc >= 1)
+                if (QTableWidgetItem* it = Fg->item(pr, pc)) it->setBackground(Qt::white);
+            if (r >= 1 && c >= 1)
+                if (QTableWidgetItem* it = Fg->item(r, c)) it->setBackground(kCurrentCell);
+            txtGrid->hide();
+        });
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            // The editor left any other way than by Enter drops what was typed.
+            if (old == txtGrid && now && now != txtGrid && isAncestorOf(now) && txtGrid->isVisible()) {
+                txtGrid->clear();
+                txtGrid->hide();
+                if (Fg->isEnabled() && now != Fg) Fg->setFocus();
+            }
+        });
+    }
+    caption(this, QStringLiteral("lblRmk"), QStringLiteral("Narration :"), 240, rmkTop);
+    txtRmk = new QPlainTextEdit(this);
+    kit::Name(txtRmk, QStringLiteral("txtRmk"));
+    kit::Place(txtRmk, 240, rmkTop + 240, 9800, 585);
+    txtRmk->setTabChangesFocus(true);
+
+    const char* const captions[] = {"&New", "&Edit", "&Delete", "Sea&rch", "&Print", "S&a&ve && Print", "&Save", "&Cancel",
+                                    "C&lose"};
+    for (int i = 0; i < 9; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(captions[i]), this);
+        kit::Name(b, QStringLiteral("cmdVchr"), i);
+        kit::Place(b, 240 + i * 1110, rmkTop + 960, 1095, 405);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdVchr_Click(i); });
+        cmdVchr.push_back(b);
+    }
+    kit::SetCausesValidation(cmdVchr[7], false);
+    kit::SetCausesValidation(cmdVchr[8], false);
+
+    std::vector<QWidget*> order{txtDocNo[0], txtDocNo[1], dtpDate, txtBnkCode, cmbBnkName, txtAmt};
+    if (txtChq) order.push_back(txtChq);
+    if (Fg) order.push_back(Fg);
+    order.push_back(txtRmk);
+    for (QPushButton* b : cmdVchr) order.push_back(b);
+    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+    kit::InstallFormKeys(this);
+    kit::SetKeyPreview(this, [this](QKeyEvent* ke) { return previewKey(ke); });
+    kit::OnValidate(txtDocNo[0], [this] { return prefixValidate(); });
+    kit::OnValidate(txtDocNo[1], [this] { return numberValidate(); });
+    kit::OnValidate(dtpDate, [this] {
+        dtpDate->setDate(FitToFinYr(Ctx().OldFrDt, Ctx().OldToDt, dtpDate->date()));
+        return true;
+    });
+    kit::OnValidate(txtBnkCode, [this] { return codeValidate(); });
+    kit::OnValidate(cmbBnkName, [this] { return nameValidate(); });
+    kit::OnValidate(txtAmt, [this] {
+        txtAmt->setText(FormatAmt(Val(txtAmt->text())));
+        return true;
+    });
+}
+
+// ------------------------------------------------------------------ states
+
+void frmCashVoucher::setIdleControls()
+{
+    std::vector<QWidget*> on{txtDocNo[0], txtDocNo[1], cmdVchr[0], cmdVchr[3], cmdVchr[7], cmdVchr[8]};
+    if (cmdUp) on.insert(on.end(), {cmdUp, cmdDown});
+    for (QWidget* w : on) w->setEnabled(true);
+}
+
+void frmCashVoucher::ResetVoucher()
+{
+    cmbBnkName->setEditText(QString());
+    ClearLockControls(this);
+    ClearControls(this);
+    FillNoteGrid();
+    setIdleControls();
+    if (txtGrid) txtGrid->hide();
+    SetDefaultDates(this);
+    if (lblTotal) lblTotal->clear();
+    lblBalance->clear();
+    lngFile1Id = 0;
+    newFlag_ = false;
+    kit::SetTag(txtBnkCode, QString());
+    kit::SetTag(cmbBnkName, QString());
+    try {
+        txtDocNo[0]->setText(vchr::DefaultPrefix(*cn_.trn, docId_));
+    } catch (const db::Error& e) {
+        MsgBox(QStringLiteral("(Prefix): ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));
+    }
+    txtDocNo[1]->clear();
+}
+
+void frmCashVoucher::addRow(const QString& note, double nos)
+{
+    const int r = Fg->Rows();
+    Fg->SetRows(r + 1);
+    Fg->SetTextMatrix(r, kSr, QString::number(r));
+    const bool coins = note == vchr::kCoinsNote;
+    Fg->SetTextMatrix(r, kNote, coins ? vchr::kCoinsCaption : note);
+    Fg->SetTextMatrix(r, kNos, plainNumber(nos));
+    Fg->SetTextMatrix(r, kAmount, FormatAmt(vchr::NoteValue(note, nos)));
+}
+
+void frmCashVoucher::FillNoteGrid()
+{
+    if (!Fg) return;
+    Fg->SetRows(1);
+    try {
+        for (const QString& n : vchr::NoteList(*cn_.mst)) addRow(n, 0);
+    } catch (const db::Error& e) {
+        MsgBox(QStringLiteral("(Notes): ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));
+    }
+    if (Fg->Rows() < 2) {
+        Fg->SetRows(2);
+        Fg->SetTextMatrix(1, kSr, QStringLiteral("1"));
+    }
+}
+
+void frmCashVoucher::enterNewState()
+{
+    closeList();
+    keptPrefix_ = txtDocNo[0]->text();
+    keptNumber_ = txtDocNo[1]->text();
+    EnableControls(this);
+    ClearControls(this);
+    FillNoteGrid();
+    cmbBnkName->setEditText(QString());
+    kit::SetTag(txtBnkCode, QString());
+    kit::SetTag(cmbBnkName, QString());
+    lblBalance->clear();
+    if (lblTotal) lblTotal->clear();
+    if (txtGrid) txtGrid->hide();
+    txtDocNo[0]->setText(keptPrefix_);
+    txtDocNo[1]->setText(keptNumber_);
+    std::vector<QWidget*> off{txtDocNo[0], txtDocNo[1], cmdVchr[0], cmdVchr[1], cmdVchr[2], cmdVchr[3], cmdVchr[4]};
+    if (cmdUp) off.insert(off.end(), {cmdUp, cmdDown});
+    for (QWidget* w : off) w->setEnabled(false);
+    dtpDate->setFocus();
+    newFlag_ = true;
+}
+
+QString frmCashVoucher::balanceText(long actId)
+{
+    return FormatBal(GetActBal(actId, dtpDate->date(), QStringLiteral("Cl"), *cn_.trn, cn_.mst.get(), Ctx().NewId, Ctx().OldId,
+                               Ctx().SttsId));
+}
+
+void frmCashVoucher::ShowVoucher()
+{
+    const long key = lngFile1Id;
+    try {
+        FillNoteGrid();
+        db::Recordset rs = cn_.trn->Query(QStringLiteral("SELECT * FROM File1 WHERE File1Id = ?"), {key});
+        if (rs.eof()) {
+            rs.Close();
+            MsgBox(QStringLiteral("This voucher is no longer in the file; another user may have deleted it."), vb::Exclamation,
+                   QStringLiteral("Informative message"));
+            closeList();
+            ResetVoucher();
+            return;
+        }
+        ClearLockControls(this);
+        Ctx().lngPrnTrnId = key;
+        txtDocNo[0]->setText(rs["DocPref"].toString());
+        txtDocNo[1]->setText(QString::number(static_cast<long long>(rs["DocNo"].toDouble())));
+        dtpDate->setDate(rs["DocDate"].toDate());
+        const long act = static_cast<long>(rs["ActId"].toLongLong());
+        txtAmt->setText(FormatAmt(rs["DocAmt"].toDouble()));
+        txtRmk->setPlainText(rs["DocRmk"].toString());
+        if (txtChq) txtChq->setText(rs["ChqNo"].toString());
+        rs.Close();
+        setBank(act);
+        if (Fg) {
+            Fg->SetRows(1);
+            for (const vchr::Denomination& d : vchr::ReadNotes(*cn_.trn, key)) addRow(d.note, d.nos);
+            CalcTotal();
+        }
+    } catch (const db::Error& e) {
+        MsgBox(QStringLiteral("(Showing voucher): ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));
+    }
+    setIdleControls();
+    for (int i : {1, 2, 4}) cmdVchr[i]->setEnabled(true);
+    if (Fg) Fg->setEnabled(true);
+    newFlag_ = false;
+}
+
+void frmCashVoucher::restoreStoredNumber()
+{
+    txtDocNo[0]->clear();
+    txtDocNo[1]->clear();
+    if (lngFile1Id <= 0) return;
+    db::Recordset rs = cn_.trn->Query(QStringLiteral("SELECT DocPref, DocNo FROM File1 WHERE File1Id = ?"), {lngFile1Id});
+    if (rs.eof()) return;
+    txtDocNo[0]->setText(rs["DocPref"].toString());
+    txtDocNo[1]->setText(QString::number(static_cast<long long>(rs["DocNo"].toDouble())));
+}
+
+// ------------------------------------------------------------------ boxes
+
+bool frmCashVoucher::prefixValidate()
+{
+    closeList();
+    txtDocNo[1]->setText(QString::number(vchr::NextNumber(*cn_.trn, docId_, txtDocNo[0]->text())));
+    return true;
+}
+
+bool frmCashVoucher::numberValidate()
+{
+    if (txtDocNo[1]->text().trimmed().isEmpty()) {
+        txtDocNo[0]->clear();
+        ClearControls(this);
+        return true;
+    }
+    long long n = 0;
+    QString msg;
+    if (!vchr::ParseVoucherNumber(txtDocNo[1]->text(), &n, &msg)) {
+        MsgBox(msg, vb::Exclamation, QStringLiteral("Validation Message"));
+        return false;
+    }
+    const long id = vchr::FindVoucher(*cn_.trn, docId_, txtDocNo[0]->text(), n);
+    if (id > 0) {
+        lngFile1Id = id;
+        ShowVoucher();
+        return true;
+    }
+    if (MsgBox(QStringLiteral("Do you want to add new voucher?"), vb::YesNo | vb::Question, QStringLiteral("New Voucher")) == vb::Yes) {
+        enterNewState();
+        return true;
+    }
+    restoreStoredNumber();
+    newFlag_ = false;
+    return false;
+}
+
+void frmCashVoucher::setBank(long id)
+{
+    db::Recordset a = cn_.mst->Query(QStringLiteral("SELECT ActUsrCode1, ActName, ActGrpId FROM ActMst WHERE ActId = ?"), {id});
+    kit::SetTag(txtBnkCode, QString::number(id));
+    txtBnkCode->setText(a.eof() ? QString() : a["ActUsrCode1"].toString());
+    {
+        const QSignalBlocker b(cmbBnkName);
+        cmbBnkName->setCurrentIndex(-1);
+        cmbBnkName->setEditText(a.eof() ? QString() : a["ActName"].toString());
+    }
+    kit::SetTag(cmbBnkName, a.eof() ? QString() : QString::number(a["ActGrpId"].toLongLong()));
+    lblBalance->setText(balanceText(id));
+}
+
+// Banks of the current company only; by code a cash account is taken too.
+bool frmCashVoucher::codeValidate()
+{
+    const QString code = txtBnkCode->text();
+    if (code.trimmed().isEmpty()) return true;
+    db::Recordset rs = cn_.mst->Query(QStringLiteral("SELECT ActMst.ActId FROM ActMst, ActGrpMst WHERE ActMst.ActGrpId = "
+                                                     "ActGrpMst.ActGrpId AND ActGrpType in ('CASH', 'BANK') AND ActMst.NewId = ? "
+                                                     "AND upper(trim(ActUsrCode1)) = upper(trim(?))"),
+                                      {Ctx().NewId, code});
+    if (rs.eof()) {
+        MsgBox(QStringLiteral("There is no Account with this code!"), vb::Exclamation, QStringLiteral("Validation message"));
+        txtBnkCode->selectAll();
+        return false;
+    }
+    const long id = static_cast<long>(rs.Field(0).toLongLong());
+    rs.Close();
+    setBank(id);
+    return true;
+}
+
+bool frmCashVoucher::nameValidate()
+{
+    const QString name = cmbBnkName->currentText();
+    if (name.trimmed().isEmpty()) {
+        txtBnkCode->clear();
+        kit::SetTag(txtBnkCode, QString());
+        kit::SetTag(cmbBnkName, QString());
+        lblBalance->clear();
+        return true;
+    }
+    db::Recordset rs = cn_.mst->Query(QStringLiteral("SELECT ActMst.ActId FROM ActMst, ActGrpMst WHERE ActMst.ActGrpId = "
+                                                     "ActGrpMst.ActGrpId AND ActGrpType in ('BANK') AND ActMst.NewId = ? "
+                                                     "AND upper(trim(ActName)) = upper(trim(?))"),
+                                      {Ctx().NewId, name});
+    if (rs.eof()) {
+        MsgBox(QStringLiteral("There is no Account with this name!"), vb::Exclamation, QStringLiteral("Validation message"));
+        return false;
+    }
+    const long id = static_cast<long>(rs.Field(0).toLongLong());
+    rs.Close();
+    setBank(id);
+    return true;
+}
+
+// ------------------------------------------------------------------ denomination grid
+
+bool frmCashVoucher::isCoinsRow(int row) const
+{
+    return Fg->TextMatrix(row, kNote).trimmed().toUpper() == vchr::kCoinsCaption.toUpper();
+}
+
+void frmCashVoucher::CalcTotal()
+{
+    double s = 0;
+    for (int r = 1; r < Fg->Rows(); ++r) s += Val(Fg->TextMatrix(r, kAmount));
+    lblTotal->setText(FormatAmt(Round2(s)));
+}
+
+void frmCashVoucher::CalcRowAmount(int row, const QString& typed)
+{
+    const double v = Val(typed);
+    if (isCoinsRow(row)) {
+        Fg->SetTextMatrix(row, kNos, FormatAmt(v));
+        Fg->SetTextMatrix(row, kAmount, FormatAmt(Round2(v)));
+    } else {
+        Fg->SetTextMatrix(row, kNos, plainNumber(v));
+        Fg->SetTextMatrix(row, kAmount, FormatAmt(vchr::NoteValue(Fg->TextMatrix(row, kNote), v)));
+    }
+}
+
+bool frmCashVoucher::previewKey(QKeyEvent* ke)
+{
+    if (!Fg) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return false;
+    if (focus == txtDocNo[0] && (ke->key() == Qt::Key_PageUp || ke->key() == Qt::Key_PageDown)) {
+        navigate(ke->key() == Qt::Key_PageUp);
+        txtDocNo[0]->setFocus();
+        return true;
+    }
+    if (focus == Fg || Fg->isAncestorOf(focus)) return gridKey(ke);
+    if (focus == txtGrid) return editorKey(ke);
+    return false;
+}
+
+bool frmCashVoucher::gridKey(QKeyEvent* ke)
+{
+    const int code = keyCode(ke);
+    const bool enter = isEnter(ke);
+    if (!enter && code == 0) return false;   // arrows move in the grid
+    if (!newFlag_ && cmdVchr[1]->isEnabled()) return true;   // shown: read-only
+    if (!cmdVchr[6]->isEnabled()) return true;
+    const int row = Fg->Row(), col = Fg->Col();
+    if (row < 1 || col < 1) return true;
+    if (enter) {
+        if (col < kAmount) Fg->setCurrentCell(row, col + 1);
+        else if (row + 1 < Fg->Rows()) Fg->setCurrentCell(row + 1, kNote);
+        if (col == kAmount && (row >= 10 || row + 1 >= Fg->Rows())) kit::FocusNext(Fg);
+        return true;
+    }
+    if (col != kNos) return true;
+    EditGridCell(code, ke->text());
+    return true;
+}
+
+void frmCashVoucher::EditGridCell(int key, const QString& text)
+{
+    const int row = Fg->Row(), col = Fg->Col();
+    const QString cell = Fg->TextMatrix(row, col);
+    if (key == 8 && cell.isEmpty()) return;
+    txtGrid->setGeometry(Fg->CellRect(row, col));
+    txtGrid->show();
+    txtGrid->raise();
+    txtGrid->setFocus();
+    if (key == 32) {
+        txtGrid->setText(cell);
+        txtGrid->selectAll();
+        return;
+    }
+    if (key == 8) txtGrid->setText(cell.left(cell.size() - 1));
+    else if (key >= 46 && key <= 57 && (key != '.' || isCoinsRow(row)) && key != '/') txtGrid->setText(text);
+    else txtGrid->clear();
+    txtGrid->end(false);
+}
+
+bool frmCashVoucher::editorKey(QKeyEvent* ke)
+{
+    const int code = keyCode(ke);
+    const int row = Fg->Row();
+    if (!isEnter(ke)) {
+        if (code == 0 || code == 8) return false;
+        // The coins row takes paise, the note rows whole numbers: the kind
+        // of the row decides, wherever it stands in the grid.
+        const bool digit = code >= '0' && code <= '9';
+        const bool allowed = isCoinsRow(row) ? (code >= 46 && code <= 57) : digit;
+        return !allowed;
+    }
+    CalcRowAmount(row, txtGrid->text());
+    CalcTotal();
+    txtGrid->clear();
+    txtGrid->hide();
+    Fg->setFocus();
+    if (row + 1 < Fg->Rows()) Fg->setCurrentCell(row + 1, Fg->Col());
+    return true;
+}
+
+// ------------------------------------------------------------------ save and commands
+
+bool frmCashVoucher::ValidateVoucher()
+{
+    dtpDate->setDate(FitToFinYr(Ctx().OldFrDt, Ctx().OldToDt, dtpDate->date()));
+    if (kit::Tag(txtBnkCode).toLong() <= 0) {
+        MsgBox(QStringLiteral("Enter Account name."), vb::Exclamation, QStringLiteral("Validation Message"));
+        txtBnkCode->setFocus();
+        return false;
+    }
+    const double amt = Round2(Val(txtAmt->text()));
+    if (amt <= 0) {
+        MsgBox(QStringLiteral("Amount can not be zero."), vb::Exclamation, QStringLiteral("Validation Message"));
+        txtAmt->setFocus();
+        return false;
+    }
+    if (Fg) {
+        CalcTotal();
+        const double total = Round2(Val(lblTotal->text()));
+        if (total != 0 && total != amt) {
+            MsgBox(QStringLiteral("Total Amount is not matching."), vb::Exclamation, QStringLiteral("Validation Message"));
+            txtAmt->setFocus();
+            return false;
+        }
+    }
+    if (txtChq && txtChq->text().isEmpty()) {
+        MsgBox(QStringLiteral("Enter Cheque No."), vb::Exclamation, QStringLiteral("Validation Message"));
+        txtChq->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmCashVoucher::SaveVoucher()
+{
+    saved_ = false;
+    if (txtGrid) txtGrid->hide();
+    if (!ValidateVoucher()) return;
+    vchr::CashVoucher v;
+    v.file1Id = newFlag_ ? 0 : lngFile1Id;
+    v.docId = docId_;
+    v.docPref = txtDocNo[0]->text();
+    long long n = 0;
+    QString msg;
+    if (!vchr::ParseVoucherNumber(txtDocNo[1]->text(), &n, &msg)) {
+        MsgBox(msg, vb::Exclamation, QStringLiteral("Validation Message"));
+        return;
+    }
+    v.docNo = n;
+    v.date = dtpDate->date();
+    v.actId = kit::Tag(txtBnkCode).toLong();
+    v.grpId = kit::Tag(cmbBnkName).toLong();
+    v.amount = Round2(Val(txtAmt->text()));
+    v.rmk = txtRmk->toPlainText();
+    if (txtChq) v.chqNo = txtChq->text();
+    if (Fg && Round2(Val(lblTotal->text())) != 0)
+        for (int r = 1; r < Fg->Rows(); ++r) {
+            const double nos = Val(Fg->TextMatrix(r, kNos));
+            if (nos > 0) v.notes.push_back({isCoinsRow(r) ? vchr::kCoinsNote : Fg->TextMatrix(r, kNote).trimmed(), nos});
+        }
+    const vchr::SaveOutcome o = vchr::SaveCashVoucher(cn_, v);
+    if (o.status != vchr::SaveStatus::Saved) return;
+    lngFile1Id = o.file1Id;
+    Ctx().lngPrnTrnId = o.file1Id;
+    saved_ = true;
+    Ctx().strAmtWords = AmtToWords(v.amount, 0) + QStringLiteral(" Only");
+    MsgBox(QStringLiteral("Voucher Saved."), vb::Information);
+    ResetVoucher();
+    txtDocNo[0]->setFocus();
+}
+
+void frmCashVoucher::PrintVoucher()
+{
+    Ctx().intRptDocId = docId_;
+    if (!kit::IsRegistered(QStringLiteral("RptVoucherWP"))) return;
+    if (auto* d = qobject_cast<QDialog*>(kit::OpenWindow(QStringLiteral("RptVoucherWP")))) d->exec();
+}
+
+void frmCashVoucher::cmdVchr_Click(int index)
+{
+    switch (index) {
+    case 0:   // New
+        prefixValidate();
+        if (!numberValidate()) txtDocNo[1]->setFocus();
+        return;
+    case 1: {   // Edit
+        if (!AllowEdtDel(Ctx().UserId, QDate())) return;
+        newFlag_ = false;
+        EnableControls(this);
+        if (txtGrid) txtGrid->hide();
+        if (Fg) {
+            // The denominations not counted before come after the counted ones.
+            QStringList have;
+            for (int r = 1; r < Fg->Rows(); ++r) have << (isCoinsRow(r) ? vchr::kCoinsNote : QString::number(Val(Fg->TextMatrix(r, kNote))));
+            for (const QString& n : vchr::NoteList(*cn_.mst)) {
+                const QString key = n == vchr::kCoinsNote ? n : QString::number(Val(n));
+                if (!have.contains(key)) addRow(n, 0);
+            }
+        }
+        std::vector<QWidget*> off{txtDocNo[0], txtDocNo[1], cmdVchr[0], cmdVchr[1], cmdVchr[2], cmdVchr[3], cmdVchr[4]};
+        if (cmdUp) off.insert(off.end(), {cmdUp, cmdDown});
+        for (QWidget* w : off) w->setEnabled(false);
+        dtpDate->setFocus();
+        closeList();
+        if (deposit_) restoreStoredNumber();
+        return;
+    }
+    case 2: {   // Delete
+        if (!AllowEdtDel(Ctx().UserId, QDate())) return;
+        if (deposit_) restoreStoredNumber();
+        if (MsgBox(QStringLiteral("Are you sure to delete this Voucher?"), vb::YesNo | vb::Question | vb::DefaultButton2,
+                   QStringLiteral("Confirmation Message")) != vb::Yes)
+            return;
+        if (!vchr::DeleteCashVoucher(cn_, lngFile1Id)) return;
+        MsgBox(QStringLiteral("Voucher Deleted."), vb::Information);
+        const bool listOpen = list_.has_value();
+        ResetVoucher();
+        closeList();
+        if (deposit_) {
+            if (listOpen) {
+                // The list is read again and dropped when empty.
+                navigate(true);
+                if (list_ && list_->empty()) closeList();
+                ResetVoucher();
+            }
+            txtDocNo[0]->setFocus();
+        }
+        return;
+    }
+    case 3: {   // Search
+        if (lngFile1Id > 0 && deposit_) restoreStoredNumber();
+        Ctx().intRptDocId = docId_;
+        frmSearchVchr picker(&lngFile1Id, this);
+        picker.exec();
+        if (lngFile1Id < 1) {
+            txtDocNo[1]->clear();
+            txtDocNo[0]->setFocus();
+        } else {
+            ShowVoucher();
+            closeList();
+        }
+        return;
+    }
+    case 4:   // Print
+        if (lngFile1Id < 1) return;
+        restoreStoredNumber();
+        Ctx().strAmtWords = AmtToWords(Round2(Val(txtAmt->text())), 0) + QStringLiteral(" Only");
+        PrintVoucher();
+        return;
+    case 5:   // Save & Print
+        SaveVoucher();
+        if (saved_) PrintVoucher();
+        return;
+    case 6:
+        SaveVoucher();
+        return;
+    case 7:   // Cancel
+        ResetVoucher();
+        closeList();
+        txtDocNo[0]->setFocus();
+        return;
+    case 8:   // Close
+        if (MsgBox(QStringLiteral("Are you sure to quit?"), vb::YesNo | vb::Question | vb::DefaultButton2) == vb::Yes) close();
+        return;
+    default:
+        return;
+    }
+}
+
+// ------------------------------------------------------------------ Up and Down (deposit)
+
+void frmCashVoucher::navigate(bool up)
+{
+    if (!deposit_) return;
+    try {
+        if (list_) {
+            const int n = static_cast<int>(list_->size());
+            if (up && listPos_ + 1 >= n) {
+                MsgBox(QStringLiteral("Last record of the series"), vb::Information);
+                return;
+            }
+            if (!up && listPos_ <= 0) {
+                MsgBox(QStringLiteral("First record of the series"), vb::Information);
+                return;
+            }
+            listPos_ += up ? 1 : -1;
+        } else {
+            const QString prefix = txtDocNo[0]->text();
+            db::Params p{QString::number(docId_), Ctx().NewId, Ctx().OldId, Ctx().SttsId};
+            QString sql = QStringLiteral("SELECT File1Id, DocNo FROM File1 WHERE DocId = ? AND NewId = ? AND OldId = ? AND SttsId = ?");
+            if (!prefix.trimmed().isEmpty()) {
+                sql += QStringLiteral(" AND upper(trim(COALESCE(DocPref, ''))) = upper(trim(?))");
+                p.push_back(prefix);
+            }
+            std::vector<Entry> entries;
+            db::Recordset rs = cn_.trn->Query(sql + QStringLiteral(" ORDER BY File1Id"), p);
+            while (rs.next())
+                entries.push_back({static_cast<long>(rs["File1Id"].toLongLong()), static_cast<long long>(rs["DocNo"].toDouble())});
+            rs.Close();
+            if (entries.empty()) {
+                MsgBox(QStringLiteral("No records"), vb::Information, QStringLiteral("Search Cash Deposit"));
+                ClearControls(this);
+                if (!up) ResetVoucher();
+                return;
+            }
+            list_ = std::move(entries);
+            const QString typed = txtDocNo[1]->text().trimmed();
+            const int n = static_cast<int>(list_->size());
+            listPos_ = 0;
+            for (int i = 0; !typed.isEmpty() && i < n; ++i) {
+                if ((*list_)[i].docNo != typed.toLongLong()) continue;
+                listPos_ = up ? i + 1 : i - 1;
+                if (listPos_ >= n || listPos_ < 0) listPos_ = 0;
+                break;
+            }
+        }
+        lngFile1Id = (*list_)[listPos_].file1Id;
+        ShowVoucher();
+    } catch (const db::Error& e) {
+        MsgBox(QStringLiteral("(Browsing): ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));
+    }
+}

@@ -1,0 +1,249 @@
+#include "vouchers/frmRecVchrWP.h"
+
+#include "common/Dates.h"
+#include "platform/context/WorkContext.h"
+#include "platform/msg/MsgBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+#include "platform/ui/WindowRegistry.h"
+#include "vouchers/VoucherLinks.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+REGISTER_WINDOW(frmRecVchrWP);
+
+namespace {
+frmGridVoucher::Config receiptConfig()
+{
+    frmGridVoucher::Config c;
+    c.name = QStringLiteral("frmRecVchrWP");
+    c.caption = QStringLiteral("Receipt Voucher (WP)");
+    c.docId = vchr::kReceipt;
+    c.savedMessage.clear();
+    c.headerTypeFilter = QStringLiteral("ActGrpType in ('CASH', 'BANK')");
+    c.sideChosen = false;
+    c.fixedEffect = QStringLiteral("1");
+    c.headerBillWise = false;
+    c.headerLabel = QStringLiteral("Received By Account :");
+    c.lineNameHeading = QStringLiteral("Received from Account");
+    c.amountBox = false;
+    c.noLineMessage = QStringLiteral("Enter atleast one credit transaction.");
+    c.uniqueLineAccounts = true;
+    c.newWithoutQuestion = true;
+    c.f12SaveAndPrint = true;
+    c.saveAndPrintCaption = QStringLiteral("S&a&ve && Print (F12)");
+    c.errorPrefix = QStringLiteral("In Saving");
+    c.amountToNextLine = true;
+    return c;
+}
+} // namespace
+
+frmRecVchrWP::frmRecVchrWP(QWidget* parent) : frmCashBankVoucher(receiptConfig(), parent)
+{
+    auto* lblBnk = new QLabel(QStringLiteral("Drawn On Bank :"), this);
+    kit::Name(lblBnk, QStringLiteral("lblBnk"));
+    kit::Place(lblBnk, 6450, 1290, 1500, 255);
+    txtBnkCode = new QLineEdit(this);
+    kit::Name(txtBnkCode, QStringLiteral("txtBnkCode"));
+    kit::Place(txtBnkCode, 7980, 1230, 900, 300);
+    kit::DropApostrophe(txtBnkCode);
+    cmbBnkName = new QComboBox(this);
+    kit::Name(cmbBnkName, QStringLiteral("cmbBnkName"));
+    kit::Place(cmbBnkName, 8940, 1230, 2700, 315);
+    // The longer Save & Print caption gets the room between Print and Save.
+    kit::Place(cmdVchr[5], 6450, 5400, 1800, 405);
+    cmbBnkName->setEditable(true);
+    cmbBnkName->setInsertPolicy(QComboBox::NoInsert);
+    kit::DropApostrophe(cmbBnkName->lineEdit());
+    setTabOrder(dtpCheque, txtBnkCode);
+    setTabOrder(txtBnkCode, cmbBnkName);
+    setTabOrder(cmbBnkName, Fg);
+    kit::OnValidate(txtBnkCode, [this] { return bankCodeValidate(); });
+    kit::OnValidate(cmbBnkName, [this] { return bankNameValidate(); });
+    Load();
+    if (!cn_.mst) return;
+    try {
+        db::Recordset rs = cn_.mst->Query(QStringLiteral("SELECT ActId, ActName FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? AND "
+                                                         "ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActGrpType in ('BANK') "
+                                                         "ORDER BY ActName"),
+                                          {Ctx().NewId});
+        while (rs.next()) kit::AddItem(cmbBnkName, rs["ActName"].toString(), rs["ActId"].toLongLong());
+        cmbBnkName->setCurrentIndex(-1);
+    } catch (const db::Error& e) {
+        MsgBox(QStringLiteral("(Account lists): ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));
+    }
+    ReadPrintMode();
+}
+
+void frmRecVchrWP::ReadPrintMode()
+{
+    printMode_ = 0;
+    if (!Ctx().cnCompSet) return;
+    try {
+        printMode_ = vchr::ReadPrintMode(*Ctx().cnCompSet, Ctx().NewId);
+    } catch (const db::Error&) {
+        printMode_ = 0;   // no setting: the dialog lets the user choose
+    }
+}
+
+void frmRecVchrWP::setBank(long id)
+{
+    kit::SetTag(txtBnkCode, id > 0 ? QString::number(id) : QString());
+    db::Recordset a = cn_.mst->Query(QStringLiteral("SELECT ActUsrCode1, ActName, ActGrpId FROM ActMst WHERE ActId = ?"), {id});
+    txtBnkCode->setText(a.eof() ? QString() : a["ActUsrCode1"].toString());
+    {
+        const QSignalBlocker b(cmbBnkName);
+        cmbBnkName->setCurrentIndex(-1);
+        cmbBnkName->setEditText(a.eof() ? QString() : a["ActName"].toString());
+    }
+    kit::SetTag(cmbBnkName, a.eof() ? QString() : QString::number(a["ActGrpId"].toLongLong()));
+}
+
+bool frmRecVchrWP::bankCodeValidate()
+{
+    const QString code = txtBnkCode->text();
+    if (code.trimmed().isEmpty()) return true;
+    // By code a cash account is accepted too; the list offers banks only.
+    db::Recordset rs = cn_.mst->Query(QStringLiteral("SELECT ActMst.ActId FROM ActMst, ActGrpMst WHERE ActMst.ActGrpId = "
+                                                     "ActGrpMst.ActGrpId AND ActGrpType in ('CASH', 'BANK') AND ActMst.NewId = ? "
+                                                     "AND upper(trim(ActUsrCode1)) = upper(trim(?))"),
+                                      {Ctx().NewId, code});
+    if (rs.eof()) {
+        MsgBox(QStringLiteral("There is no Account with this code!"), vb::Exclamation, QStringLiteral("Validation message"));
+        txtBnkCode->selectAll();
+        return false;
+    }
+    const long id = static_cast<long>(rs.Field(0).toLongLong());
+    rs.Close();
+    setBank(id);
+    return true;
+}
+
+bool frmRecVchrWP::bankNameValidate()
+{
+    const QString name = cmbBnkName->currentText();
+    if (name.trimmed().isEmpty()) {
+        kit::SetTag(txtBnkCode, QString());
+        txtBnkCode->clear();
+        kit::SetTag(cmbBnkName, QString());
+        return true;
+    }
+    db::Recordset rs = cn_.mst->Query(QStringLiteral("SELECT ActMst.ActId FROM ActMst, ActGrpMst WHERE ActMst.ActGrpId = "
+                                                     "ActGrpMst.ActGrpId AND ActMst.NewId = ? AND ActGrpType in ('BANK') "
+                                                     "AND upper(trim(ActName)) = upper(trim(?))"),
+                                      {Ctx().NewId, name});
+    if (rs.eof()) {
+        MsgBox(QStringLiteral("There is no Account with this name!"), vb::Exclamation, QStringLiteral("Validation message"));
+        return false;
+    }
+    const long id = static_cast<long>(rs.Field(0).toLongLong());
+    rs.Close();
+    setBank(id);
+    return true;
+}
+
+std::vector<QWidget*> frmRecVchrWP::chequeFields() const { return {txtChqNo, dtpCheque, txtBnkCode, cmbBnkName}; }
+
+void frmRecVchrWP::clearBank()
+{
+    kit::SetTag(txtBnkCode, QString());
+    txtBnkCode->clear();
+    kit::SetTag(cmbBnkName, QString());
+    cmbBnkName->setCurrentIndex(-1);
+    cmbBnkName->setEditText(QString());
+}
+
+void frmRecVchrWP::clearChequeFields()
+{
+    frmCashBankVoucher::clearChequeFields();
+    kit::SetTag(txtBnkCode, QString());
+    txtBnkCode->clear();
+    kit::SetTag(cmbBnkName, QString());
+    cmbBnkName->setCurrentIndex(-1);
+    cmbBnkName->setEditText(QString());
+}
+
+void frmRecVchrWP::OnShown(db::Recordset& file1Row)
+{
+    frmCashBankVoucher::OnShown(file1Row);
+    const long bank = static_cast<long>(file1Row["DrawnBank"].toLongLong());
+    if (bank > 0) setBank(bank);
+    else kit::SetTag(txtBnkCode, QString());
+}
+
+bool frmRecVchrWP::ValidateVoucher()
+{
+    dtpDate->setDate(FitToFinYr(Ctx().OldFrDt, Ctx().OldToDt, dtpDate->date()));
+    if (headerActId() <= 0) {
+        MsgBox(QStringLiteral("Enter Account name."), vb::Exclamation, QStringLiteral("Validation Message"));
+        txtActCode->setFocus();
+        return false;
+    }
+    if (!checkCheque()) return false;
+    if (isBankAccount() && kit::Tag(txtBnkCode).toLong() <= 0) {
+        MsgBox(QStringLiteral("Enter Bank Name."), vb::Exclamation, QStringLiteral("Validation Message"));
+        txtBnkCode->setFocus();
+        return false;
+    }
+    return checkLines(QStringLiteral("Enter atleast one credit transaction."), QStringLiteral("Validation Message"));
+}
+
+void frmRecVchrWP::FillVoucher(vchr::Voucher& v)
+{
+    frmCashBankVoucher::FillVoucher(v);
+    v.drawnBank = kit::Tag(txtBnkCode).toLong();
+}
+
+vchr::Protocol frmRecVchrWP::MakeProtocol() const
+{
+    vchr::Protocol p = frmGridVoucher::MakeProtocol();
+    p.onSave = [](db::Connection& trn, const vchr::Voucher& v, const vchr::Link& link) {
+        vchr::ReceiptLinkOnSave(trn, v, link);
+        return QString();
+    };
+    p.onDelete = vchr::ReceiptLinkOnDelete;
+    return p;
+}
+
+vchr::Link frmRecVchrWP::ReadVoucherLink(long file1Id, int) { return vchr::ReadReceiptLink(*cn_.trn, file1Id); }
+
+void frmRecVchrWP::WarnLinkedEdit()
+{
+    MsgBox(QStringLiteral("This voucher is entered from Sales Bill '") + link_.billNo +
+               QStringLiteral("' ; Editing this amount, will also change amount in Bill."),
+           vb::Exclamation, QStringLiteral("Warning"));
+}
+
+bool frmRecVchrWP::ConfirmLinkedDelete()
+{
+    if (link_.billId <= 0) return true;
+    return MsgBox(QStringLiteral("This Voucher is entered from Sales Bill '") + link_.billNo +
+                      QStringLiteral("' ; Deleting this will also change amount in Bill.\n Continue Process?"),
+                  vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("Warning")) == vb::Yes;
+}
+
+void frmRecVchrWP::PrintVoucher()
+{
+    Ctx().intRptDocId = vchr::kReceipt;
+    if (printMode_ == 0) {
+        frmGridVoucher::PrintVoucher();
+        return;
+    }
+    if (printMode_ > 3 || !kit::IsRegistered(QStringLiteral("RptVoucherWP"))) return;
+    // The dialog prints with the company's choice, without being shown.
+    QWidget* d = kit::OpenWindow(QStringLiteral("RptVoucherWP"));
+    if (!d) return;
+    d->hide();
+    const char* output = printMode_ == 1 ? "optScreen" : "optPrinter";
+    const char* mode = printMode_ == 3 ? "optTextMode" : "optWinMode";
+    for (const char* name : {output, mode})
+        if (auto* b = d->findChild<QAbstractButton*>(QString::fromLatin1(name))) b->setChecked(true);
+    QMetaObject::invokeMethod(d, "CmdOk_Click");
+    d->close();
+}

@@ -1,0 +1,12 @@
+-- Commission entries of sales bills; a payment voucher tied to one through
+-- MdlsDefM (MdlId 17) keeps its Commission equal to the voucher's amount.
+CREATE TABLE IF NOT EXISTS CommEnt (
+    CommEntId INTEGER PRIMARY KEY,
+    SpId INTEGER,            -- the sales bill the commission belongs to
+    CommDate TEXT,
+    Commission REAL
+);
+-- SP.AmtRct is the bill's "Tax on %"; the amount received against a bill by
+-- a receipt voucher tied to it is kept apart, in AmtRecd.
+ALTER TABLE SP ADD COLUMN AmtRct REAL DEFAULT 0;
+ALTER TABLE SP ADD COLUMN AmtRecd REAL DEFAULT 0;

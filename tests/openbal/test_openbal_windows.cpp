@@ -1,0 +1,330 @@
+// The opening-balance window and its bill-wise break-up, driven as a user drives them.
+#include "OpenBalFixture.h"
+
+#include "accounts/FrmOpenBal.h"
+#include "accounts/frmOpBalDEt.h"
+#include "common/LibFun01.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+#include "support/Modal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The break-up opens from a key of the opener's grid; offscreen, the
+// dialog's activation may still be pending when the handler runs.
+void activate(QWidget* dlg)
+{
+    if (QApplication::activeWindow() != dlg) QApplication::setActiveWindow(dlg);
+    auto* fg = kit::Find<FlexGrid>(dlg, QStringLiteral("fg"));
+    fg->setFocus();
+}
+
+QString label(QWidget* w, const char* name) { return kit::Find<QLabel>(w, QString::fromLatin1(name))->text(); }
+
+// Types text into a grid cell: the first key opens the cell's editor, the
+// rest goes to the editor, Enter commits.
+void typeCell(FlexGrid* fg, int row, int col, const QString& text)
+{
+    if (QApplication::activeWindow() != fg->window()) QApplication::setActiveWindow(fg->window());
+    fg->setFocus();
+    fg->setCurrentCell(row, col);
+    QTest::keyClick(fg, text.at(0).toLatin1());
+    QWidget* ed = QApplication::focusWidget();
+    ASSERT_NE(ed, fg) << "no editor opened";
+    if (text.size() > 1) QTest::keyClicks(ed, text.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// A date cell of the break-up: Space opens the picker, Enter takes the date.
+void dateCell(QWidget* dlg, FlexGrid* fg, int row, int col, const QDate& d)
+{
+    fg->setFocus();
+    fg->setCurrentCell(row, col);
+    QTest::keyClick(fg, Qt::Key_Space);
+    auto* dtp = kit::Find<DateBox>(dlg, QStringLiteral("DTPDocDate"));
+    ASSERT_TRUE(dtp->isVisible());
+    dtp->setDate(d);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+struct Bill {
+    const char* type;
+    const char* pref;
+    const char* no;
+    QDate date;
+    const char* amount;
+};
+
+// Fills the break-up's rows from its first empty row on.
+void addBills(QWidget* dlg, const std::vector<Bill>& bills)
+{
+    auto* fg = kit::Find<FlexGrid>(dlg, QStringLiteral("fg"));
+    for (const Bill& b : bills) {
+        const int row = fg->Rows() - 1;
+        typeCell(fg, row, 0, QString::fromLatin1(b.type));
+        typeCell(fg, row, 1, QString::fromLatin1(b.pref));
+        typeCell(fg, row, 2, QString::fromLatin1(b.no));
+        dateCell(dlg, fg, row, 3, b.date);
+        dateCell(dlg, fg, row, 4, b.date.addDays(30));
+        typeCell(fg, row, 5, QString::fromLatin1(b.amount));
+    }
+}
+
+class OpenBalWindow : public OpenBalTest {
+protected:
+    QPointer<FrmOpenBal> frm;
+
+    void SetUp() override
+    {
+        OpenBalTest::SetUp();
+        open();
+    }
+    void TearDown() override
+    {
+        if (frm) delete frm.data();
+        OpenBalTest::TearDown();
+    }
+    void open()
+    {
+        frm = new FrmOpenBal();
+        kit::ShowChild(frm);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
+    }
+    FlexGrid* grid() { return frm->Fg; }
+    // One opening by code, amount and side; the break-up is answered by onBreakUp (Ok when empty).
+    void enterOpening(int row, const QString& code, const QString& amount, const char* drCr,
+                      std::function<void(QWidget*)> onBreakUp = {})
+    {
+        typeCell(grid(), row, 1, code);
+        typeCell(grid(), row, 3, amount);
+        ModalHandler h([&](QWidget* dlg) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+            activate(dlg);
+            if (onBreakUp) onBreakUp(dlg);
+            if (dlg->isVisible()) kit::Find<QPushButton>(dlg, QStringLiteral("cmdOk"))->click();
+        }, QStringLiteral("frmOpBalDEt"));
+        typeCell(grid(), row, 4, QString::fromLatin1(drCr));
+        EXPECT_TRUE(h.ran());
+    }
+    void save()
+    {
+        boxes.Answers({vb::OK});
+        kit::Find<QPushButton>(frm, QStringLiteral("CmdSave"))->click();
+    }
+};
+
+TEST_F(OpenBalWindow, EmptyYearShowsOneEntryRowAndZeroTotals)
+{
+    EXPECT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(grid()->TextMatrix(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(label(frm, "lblDrTotal"), QStringLiteral("0.00"));
+    EXPECT_EQ(label(frm, "lblCrTotal"), QStringLiteral("0.00"));
+    EXPECT_EQ(label(frm, "lblOpDiff"), QStringLiteral("0.00 Dr"));
+    EXPECT_EQ(label(frm, "lblOpDiffAct"), QStringLiteral("Opening Balance Difference"));
+    EXPECT_EQ(frm->windowTitle(), QStringLiteral("Account Opening Balance"));
+}
+
+TEST_F(OpenBalWindow, UserEntersOpeningsWithBillsAndSaves)
+{
+    enterOpening(1, "asha", "5000", "D", [&](QWidget* dlg) {
+        EXPECT_EQ(label(dlg, "lblValActName"), QStringLiteral("Asha Traders"));
+        EXPECT_EQ(label(dlg, "lblOpAmt"), QStringLiteral("5000.00"));
+        addBills(dlg, {{"Sales Invoice", "S/", "11", d0.addDays(-40), "3000"}, {"Sales Invoice", "S/", "12", d0.addDays(-9), "2000"}});
+        EXPECT_EQ(label(dlg, "lblOpAmtTot"), QStringLiteral("5000.00"));
+        EXPECT_EQ(label(dlg, "lblDrCr2"), QStringLiteral("Dr"));
+        EXPECT_EQ(label(dlg, "lblValOnAct"), QStringLiteral("0.00"));
+    });
+    EXPECT_EQ(grid()->TextMatrix(1, 2), QStringLiteral("Asha Traders"));
+    EXPECT_EQ(grid()->TextMatrix(1, 8), QStringLiteral("1"));
+    enterOpening(2, "DEEP", "1200", "C");
+    auto* stk = kit::Find<QLineEdit>(frm, QStringLiteral("txtOpStkVal"));
+    stk->setText(QStringLiteral("300"));
+    EXPECT_EQ(label(frm, "lblDrTotal"), QStringLiteral("5000.00"));
+    EXPECT_EQ(label(frm, "lblCrTotal"), QStringLiteral("1200.00"));
+    EXPECT_EQ(label(frm, "lblOpDiff"), QStringLiteral("4100.00 Cr"));
+    // Nothing is written before Save.
+    EXPECT_EQ(num("SELECT COUNT(*) FROM OpBal"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM AgA1"), 0);
+    EXPECT_FALSE(trn->InTrans());
+    save();
+    EXPECT_EQ(boxes.Texts().last(), QStringLiteral("Records Saved."));
+    EXPECT_TRUE(frm.isNull() || !frm->isVisible());
+    EXPECT_EQ(opAmt(41), 5000.0);
+    EXPECT_EQ(opAmt(44), -1200.0);
+    EXPECT_EQ(opAmt(13), -4100.0);
+    EXPECT_EQ(opAmt(14), 300.0);
+    db::Recordset rs = trn->Query("SELECT DocId, DocPref, DocNo, DocDate, DueDate, ActEffect, DocAmt, File1Id, AgA1Ext FROM AgA1 "
+                                  "WHERE ActId = 41 ORDER BY DocNo");
+    QStringList got;
+    while (rs.next()) {
+        QStringList f;
+        for (int i = 0; i < rs.FieldCount(); ++i) f << rs.Field(i).toString();
+        got << f.join('|');
+    }
+    const QString a = d0.addDays(-40).toString(Qt::ISODate), b = d0.addDays(-9).toString(Qt::ISODate);
+    EXPECT_EQ(got, (QStringList{"165|S/|11|" + a + "|" + d0.addDays(-10).toString(Qt::ISODate) + "|1|3000|0|41      ",
+                                "165|S/|12|" + b + "|" + d0.addDays(21).toString(Qt::ISODate) + "|1|2000|0|41      "}));
+    // Deepak's lump opening went to the bill-wise engine.
+    EXPECT_EQ(num("SELECT DocAmt FROM AgA1 WHERE ActId = 44 AND DocId = -1 AND ActEffect = '2'"), 1200.0);
+}
+
+TEST_F(OpenBalWindow, AccountTwiceOrUnknownCodeIsRefused)
+{
+    enterOpening(1, "BALA", "100", "D");
+    typeCell(grid(), 2, 1, "bala");
+    EXPECT_EQ(boxes.Texts().last(), QStringLiteral("This is account is already selected in row 1"));
+    EXPECT_EQ(boxes.Titles().last(), QStringLiteral("Validatino message"));
+    auto* box = kit::Find<QLineEdit>(frm, QStringLiteral("txtGrid"));
+    EXPECT_TRUE(box->isVisible());
+    box->setText(QStringLiteral("NOSUCH"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(boxes.Texts().last(), QStringLiteral("There is no Account with this code!"));
+    // Amount before an account.
+    box->clear();
+    QTest::keyClick(box, Qt::Key_Escape);
+    grid()->setFocus();
+    grid()->setCurrentCell(2, 3);
+    QTest::keyClick(grid(), '5');
+    EXPECT_EQ(boxes.Texts().last(), QStringLiteral("Please select the Account first."));
+}
+
+TEST_F(OpenBalWindow, ClosingWithoutSavingWritesNothingWhileAnotherUserSaves)
+{
+    enterOpening(1, "ASHA", "700", "D", [&](QWidget* dlg) {
+        addBills(dlg, {{"Sales Invoice", "S/", "1", d0, "700"}});
+    });
+    // Another user saves meanwhile: the year file is not locked by this window.
+    {
+        db::Connection other(Ctx().strTrnDb);
+        db::Transaction t(other);
+        other.Execute("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, ActId, ActEffect, DocAmt, "
+                      "AgA1Ext) VALUES (900, 1, 1, 0, 67, 'R/', 1, ?, 42, '2', 50, '        ')",
+                      {d0});
+        t.Commit();
+    }
+    EXPECT_TRUE(frm->changed());
+    boxes.Answers({vb::No});
+    frm->close();
+    EXPECT_EQ(boxes.Texts().last(), QStringLiteral("Do you want to save the changes?"));
+    EXPECT_EQ(num("SELECT COUNT(*) FROM OpBal"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM AgA1"), 1);
+    // Cancel keeps the window with its edits.
+    open();
+    typeCell(grid(), 1, 1, "ASHA");
+    boxes.Answers({vb::Cancel});
+    frm->close();
+    EXPECT_TRUE(frm->isVisible());
+}
+
+TEST_F(OpenBalWindow, BreakUpRefusesWrongTotalsAndKeepsSettledBills)
+{
+    // More, less and the other side are refused; the window stays open.
+    enterOpening(1, "ASHA", "5000", "D", [&](QWidget* dlg) {
+        addBills(dlg, {{"Sales Invoice", "S/", "1", d0, "3000"}, {"Sales Invoice", "S/", "2", d0, "2500"}});
+        kit::Find<QPushButton>(dlg, QStringLiteral("cmdOk"))->click();
+        EXPECT_EQ(boxes.Texts().last(), QString::fromLatin1(openbal::kBillsMore));
+        EXPECT_TRUE(dlg->isVisible());
+        auto* fg = kit::Find<FlexGrid>(dlg, QStringLiteral("fg"));
+        typeCell(fg, 2, 5, "1500");
+        kit::Find<QPushButton>(dlg, QStringLiteral("cmdOk"))->click();
+        EXPECT_EQ(boxes.Texts().last(), QString::fromLatin1(openbal::kBillsLess));
+        EXPECT_EQ(label(dlg, "lblValOnAct"), QStringLiteral("500.00"));
+        EXPECT_TRUE(dlg->isVisible());
+        typeCell(fg, 2, 5, "2000");
+    });
+    enterOpening(2, "BALA", "1000", "C", [&](QWidget* dlg) {
+        addBills(dlg, {{"Sales Invoice", "S/", "3", d0, "1000"}});
+        kit::Find<QPushButton>(dlg, QStringLiteral("cmdOk"))->click();
+        EXPECT_EQ(boxes.Texts().last(), QString::fromLatin1(openbal::kBillsNotMatching));
+        // Taking the type away removes the bill; an empty break-up passes.
+        auto* fg = kit::Find<FlexGrid>(dlg, QStringLiteral("fg"));
+        fg->setFocus();
+        fg->setCurrentCell(1, 0);
+        QTest::keyClick(fg, Qt::Key_Space);
+        auto* cbo = kit::Find<QComboBox>(dlg, QStringLiteral("cboDocType"));
+        cbo->setEditText(QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(fg->Rows(), 2);
+    });
+    save();
+    EXPECT_EQ(num("SELECT COUNT(*) FROM AgA1 WHERE ActId = 41"), 2);
+    receipt(41, 1, 3500, d0.addDays(3));
+
+    // A settled bill can neither be removed nor lowered below what was settled.
+    open();
+    const int ashaRow = grid()->TextMatrix(1, 6) == "41" ? 1 : 2;
+    ModalHandler h([&](QWidget* dlg) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+        activate(dlg);
+        auto* fg = kit::Find<FlexGrid>(dlg, QStringLiteral("fg"));
+        EXPECT_EQ(fg->Rows(), 4);
+        typeCell(fg, 2, 5, "400");
+        EXPECT_TRUE(boxes.Texts().last().contains("500.00")) << boxes.Texts().last().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        fg->setFocus();
+        fg->setCurrentCell(1, 0);
+        QTest::keyClick(fg, Qt::Key_Space);
+        kit::Find<QComboBox>(dlg, QStringLiteral("cboDocType"))->setEditText(QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(fg->Rows(), 4);
+        EXPECT_TRUE(boxes.Texts().last().contains("cannot be removed")) << boxes.Texts().last().toStdString();
+        kit::Find<QPushButton>(dlg, QStringLiteral("cmdOk"))->click();
+    }, QStringLiteral("frmOpBalDEt"));
+    typeCell(grid(), ashaRow, 4, "D");
+    EXPECT_TRUE(h.ran());
+}
+
+TEST_F(OpenBalWindow, OpeningSettlesOpenReceiptsInTheBillWiseWindowAtSave)
+{
+    // Bala paid 300 before the openings were entered: the receipt is on account.
+    trn->Execute("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, GrpId, "
+                 "ActId, ActEffect, DocAmt, AgA1Ext) VALUES (1, 1, 1, 0, 67, 'R/', 5, ?, ?, 55, 4, 42, '2', 300, '        ')",
+                 {d0.addDays(2), d0.addDays(2)});
+    enterOpening(1, "BALA", "1000", "D");
+    QStringList seen;
+    ModalHandler h([&](QWidget* dlg) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+        auto* fg = kit::Find<FlexGrid>(dlg, QStringLiteral("Fg"));
+        seen << fg->TextMatrix(1, 2) << fg->TextMatrix(1, 4) << fg->TextMatrix(1, 6);
+        // Answered before the save's transaction: the year file is not locked meanwhile.
+        EXPECT_FALSE(trn->InTrans());
+        kit::Find<QPushButton>(dlg, QStringLiteral("CmdSaveClose"))->click();
+    }, QStringLiteral("FrmBilAdjDoc"));
+    save();
+    EXPECT_TRUE(h.ran());
+    EXPECT_EQ(seen, (QStringList{"R/5", "300.00", "300.00"}));
+    EXPECT_EQ(num("SELECT AdjAmt FROM AgA2 WHERE AgA1Id = 1 AND ActId = 42"), 300.0);
+    EXPECT_EQ(num("SELECT DocAmt FROM AgA1 WHERE ActId = 42 AND DocId = -1"), 700.0);
+    EXPECT_EQ(opAmt(42), 1000.0);
+}
+
+TEST_F(OpenBalWindow, ClosingAfterAnEditCanSave)
+{
+    enterOpening(1, "CHIT", "250", "C");
+    boxes.Answers({vb::Yes, vb::OK});
+    frm->close();
+    EXPECT_EQ(boxes.Texts(), (QStringList{"Do you want to save the changes?", "Records Saved."}));
+    EXPECT_EQ(opAmt(43), -250.0);
+    EXPECT_EQ(opAmt(13), 250.0);
+}
+
+TEST_F(OpenBalWindow, GetStockValueReadsOpeningStock)
+{
+    trn->Execute("CREATE TABLE IF NOT EXISTS OpStk (OpStkId INTEGER PRIMARY KEY, NewId INTEGER, OldId INTEGER, PrdId INTEGER, "
+                 "DocId INTEGER, Qty REAL, Rate REAL, TaxType TEXT, TaxRate REAL)");
+    trn->Execute("INSERT INTO OpStk (NewId, OldId, PrdId, DocId, Qty, Rate) VALUES (1, 1, 1, 99, 3, 50)");
+    kit::Find<QPushButton>(frm, QStringLiteral("cmdGetStkVal"))->click();
+    EXPECT_EQ(kit::Find<QLineEdit>(frm, QStringLiteral("txtOpStkVal"))->text(), QStringLiteral("150"));
+    EXPECT_EQ(label(frm, "lblOpDiff"), QStringLiteral("150.00 Cr"));
+}
+
+} // namespace

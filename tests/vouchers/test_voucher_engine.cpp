@@ -1,0 +1,291 @@
+// The voucher tables, numbering and the save, edit and delete protocol,
+// driven without a window.
+#include "vouchers/VoucherEngine.h"
+#include "vouchers/VoucherFixture.h"
+
+#include <sqlite3.h>
+
+using namespace vchr;
+
+namespace {
+
+TEST_F(VoucherTest, NumberingPerPrefixIgnoringCaseAndBlanks)
+{
+    EXPECT_EQ(DefaultPrefix(*cn.trn, kJournal), QString());
+    EXPECT_EQ(NextNumber(*cn.trn, kJournal, QString()), 1);
+    EXPECT_EQ(NextNumber(*cn.trn, kJournal, QStringLiteral("JV/")), 1);
+
+    ASSERT_EQ(save(journal(kRent, "1", {{kCash, 10}}, QStringLiteral("jv/"), 1, 20)).status, SaveStatus::Saved);
+    ASSERT_EQ(save(journal(kRent, "1", {{kCash, 10}}, QStringLiteral(" JV/ "), 2, 5)).status, SaveStatus::Saved);
+    ASSERT_EQ(save(journal(kRent, "1", {{kCash, 10}}, QStringLiteral("B"), 7, 8)).status, SaveStatus::Saved);
+    // Another document type and another year never count.
+    cn.trn->Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate) VALUES "
+                                   "(50, '70', 'JV/', 90, 1, 1, '1', '2099-01-01'), (51, '69', 'JV/', 80, 1, 2, '1', '2099-01-01')"));
+
+    struct Case { const char* prefix; long long next; };
+    for (const Case& c : {Case{"JV/", 3}, Case{"jv/", 3}, Case{"  Jv/", 3}, Case{"B", 8}, Case{"C", 1}, Case{"", 1}})
+        EXPECT_EQ(NextNumber(*cn.trn, kJournal, QString::fromLatin1(c.prefix)), c.next) << c.prefix;
+    // Each voucher keeps its prefix as typed; the default is the latest dated.
+    EXPECT_EQ(text(QStringLiteral("SELECT DocPref FROM File1 WHERE File1Id = 2")), QStringLiteral(" JV/ "));
+    EXPECT_EQ(DefaultPrefix(*cn.trn, kJournal), QStringLiteral("jv/"));
+    EXPECT_EQ(FindVoucher(*cn.trn, kJournal, QStringLiteral("JV/"), 2), 2);
+    EXPECT_EQ(FindVoucher(*cn.trn, kJournal, QStringLiteral("JV/"), 90), 0);
+    EXPECT_EQ(FindVoucher(*cn.trn, kJournal, QStringLiteral("JV/"), 80), 0);
+
+    struct Typed { const char* text; bool ok; long long n; };
+    for (const Typed& t : {Typed{"", true, 0}, Typed{"12", true, 12}, Typed{"0007", true, 7},
+                           Typed{"2147483647", true, 2147483647LL}, Typed{"2147483648", false, 0},
+                           Typed{"99999999999999999999", false, 0}}) {
+        long long n = -1;
+        QString msg;
+        EXPECT_EQ(ParseVoucherNumber(QString::fromLatin1(t.text), &n, &msg), t.ok) << t.text;
+        if (t.ok) EXPECT_EQ(n, t.n) << t.text;
+        else EXPECT_EQ(msg, QStringLiteral("Voucher number can not be more than 2147483647.")) << t.text;
+    }
+}
+
+TEST_F(VoucherTest, NewVoucherRowsKeysAndTakenNumber)
+{
+    Voucher v = journal(kRent, "1", {{kCash, 100}, {kBank, 50.5}});
+    v.rmk = QStringLiteral("April rent");
+    v.lines.push_back({kRavi, kSalary, 20});   // a line posted through a control account
+    v.amount += 20;
+    SaveOutcome o = save(v);
+    ASSERT_EQ(o.status, SaveStatus::Saved);
+    EXPECT_EQ(o.file1Id, 1);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1 WHERE File1Id = 1 AND DocId = '69' AND DocPref = 'JV/' AND DocNo = 1 "
+                                 "AND NewId = 1 AND OldId = 1 AND SttsId = '1' AND ActId = 18 AND GrpId = 21 AND ActEffect = '1' "
+                                 "AND DocAmt = 170.5 AND DocRmk = 'April rent' AND DocTime = '00:00' AND LinkId = 0")), 1);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File2 WHERE File1Id = 1 AND ActEffect = '2'")), 3);
+    EXPECT_EQ(num(QStringLiteral("SELECT MIN(File2Id) FROM File2")), 1);
+    // The line with an under account posts the under account; its sub-line the line's own account.
+    EXPECT_EQ(num(QStringLiteral("SELECT ActId FROM File2 WHERE File2Id = 3")), kSalary);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File3 WHERE File3Id = 1 AND File2Id = 3 AND File1Id = 1 AND PersId = 41 "
+                                 "AND ActEffect = '2' AND Amt = 20")), 1);
+
+    // Two windows given the same number: the second to save stores the next one.
+    Voucher second = journal(kRent, "1", {{kCash, 5}}, QStringLiteral("jv/"), 1);
+    o = save(second);
+    ASSERT_EQ(o.status, SaveStatus::Saved);
+    EXPECT_EQ(o.docNo, 2);
+    EXPECT_EQ(num(QStringLiteral("SELECT DocNo FROM File1 WHERE File1Id = ?"), {o.file1Id}), 2);
+    EXPECT_TRUE(boxes.Shown().empty());
+    expectSound();
+}
+
+// Party accounts are handed to the bill-wise engine; a refusal or a failure
+// anywhere leaves neither the voucher nor its settlement.
+TEST_F(VoucherTest, BillWiseHandOverAndRollback)
+{
+    // Two open sales bills of Ravi Traders.
+    cn.trn->Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, ActId, "
+                                   "ActEffect, DocAmt, AgA1Ext) VALUES (1, 1, 1, 0, 165, 'S/', 11, ?, 41, '1', 100, ''), "
+                                   "(2, 1, 1, 0, 165, 'S/', 12, ?, 41, '1', 200, '')"),
+                    {day(1), day(2)});
+    int asked = 0;
+    auto answer = [&](billwise::BillWiseEngine& e) { ++asked; return e.AcceptAnswer(); };
+
+    // Cancelled by the person: nothing written.
+    Voucher v = journal(kRavi, "2", {{kRent, 150}});
+    SaveOutcome o = SaveVoucher(cn, journalProtocol(), v, {}, {}, [&](billwise::BillWiseEngine&) { ++asked; return false; });
+    EXPECT_EQ(o.status, SaveStatus::Refused);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")), 0);
+
+    // A failing line write undoes the settlement made before it.
+    cn.trn->Execute(QStringLiteral("CREATE TRIGGER failLine BEFORE INSERT ON File2 WHEN NEW.Amt = 150 "
+                                   "BEGIN SELECT RAISE(ABORT, 'disk said no'); END"));
+    asked = 0;
+    o = SaveVoucher(cn, journalProtocol(), v, {}, {}, answer);
+    EXPECT_EQ(o.status, SaveStatus::Failed);
+    EXPECT_EQ(asked, 1);   // the rent account is an expense: only the party is asked
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("(Saving): disk said no"))) << boxes.Last()->text.toStdString();
+    EXPECT_TRUE(boxes.Last()->text.endsWith(QStringLiteral("\r\n\r\nPlease save this bill after some time.")));
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Informative message"));
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")), 0);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM AgA2")), 0);
+    EXPECT_FALSE(cn.trn->InTrans());
+    cn.trn->Execute(QStringLiteral("DROP TRIGGER failLine"));
+
+    o = SaveVoucher(cn, journalProtocol(), v, {}, {}, answer);
+    ASSERT_EQ(o.status, SaveStatus::Saved);
+    EXPECT_EQ(num(QStringLiteral("SELECT SUM(AdjAmt) FROM AgA2 WHERE File1Id = ? AND DocId = 69 AND ActEffect = '2'"),
+                  {o.file1Id}), 150);
+    EXPECT_EQ(num(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE AgA1Id = 2")), 50);
+    expectSound();
+}
+
+TEST_F(VoucherTest, AnotherUsersLockRollsBackWithTheNetworkMessage)
+{
+    Voucher v = journal(kRent, "1", {{kCash, 10}});
+    auto other = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
+    sqlite3_busy_timeout(cn.trn->handle(), 20);
+    other->BeginTrans();
+    other->Execute(QStringLiteral("INSERT INTO File4 (File4Id, File1Id, Note, Nos) VALUES (1, 0, '1', 1)"));
+    SaveOutcome o = save(v);
+    other->RollbackTrans();
+    EXPECT_EQ(o.status, SaveStatus::Failed);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Someone else on network is working on same bill OR same data. "
+                                                 "Please save this bill after some time."));
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Help message - Save bill after some time"));
+    EXPECT_EQ(boxes.Last()->icon(), vb::Information);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")), 0);
+}
+
+TEST_F(VoucherTest, EditReplacesLinesAndRefusesAVanishedVoucher)
+{
+    SaveOutcome o = save(journal(kRent, "1", {{kCash, 100}, {kBank, 50}}));
+    ASSERT_EQ(o.status, SaveStatus::Saved);
+    Voucher v = journal(kRent, "1", {{kBank, 80}}, QStringLiteral("JV/"), 1);
+    v.file1Id = o.file1Id;
+    ASSERT_EQ(save(v, {kRent, QStringLiteral("1")}).status, SaveStatus::Saved);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File2 WHERE File1Id = 1")), 1);
+    EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = 1")), 80);
+
+    // Deleted by another user meanwhile: said so, nothing written.
+    cn.trn->Execute(QStringLiteral("DELETE FROM File2"));
+    cn.trn->Execute(QStringLiteral("DELETE FROM File1"));
+    boxes.Clear();
+    EXPECT_EQ(save(v, {kRent, QStringLiteral("1")}).status, SaveStatus::Vanished);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("This voucher has been deleted by another user meanwhile. Nothing was saved."));
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")) + num(QStringLiteral("SELECT COUNT(*) FROM File2")), 0);
+}
+
+// A journal edited from credit to debit: every old settlement of its header
+// and lines goes before the new ones are made.
+TEST_F(VoucherTest, JournalEditedFromCreditToDebit)
+{
+    // Ravi has an open bill (debit); Mohan an open purchase bill (credit).
+    cn.trn->Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, ActId, "
+                                   "ActEffect, DocAmt, AgA1Ext) VALUES (1, 1, 1, 0, 165, 'S/', 11, ?, 41, '1', 100, ''), "
+                                   "(2, 1, 1, 0, 170, 'P/', 5, ?, 42, '2', 300, ''), "
+                                   "(3, 1, 1, 0, 170, 'P/', 6, ?, 41, '2', 40, '')"),
+                    {day(1), day(1), day(1)});
+    // Header Ravi credit 60, line Mohan debit 60: settles S/11 and P/5.
+    SaveOutcome o = save(journal(kRavi, "2", {{kMohan, 60}}));
+    ASSERT_EQ(o.status, SaveStatus::Saved);
+    EXPECT_EQ(num(QStringLiteral("SELECT SUM(AdjAmt) FROM AgA2 WHERE AgA1Id IN (1, 2)")), 120);
+
+    Voucher v = journal(kRavi, "1", {{kMohan, 30}}, QStringLiteral("JV/"), 1);
+    v.file1Id = o.file1Id;
+    ASSERT_EQ(save(v, {kRavi, QStringLiteral("2")}).status, SaveStatus::Saved);
+    // The old settlements are gone and the bills open again; the new sides
+    // stand on account (an edit proposes nothing).
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM AgA2")), 0);
+    EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM AgA1 WHERE DocId = 69 AND ActId = 41 AND ActEffect = '1'")), 30);
+    EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM AgA1 WHERE DocId = 69 AND ActId = 42 AND ActEffect = '2'")), 30);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM AgA1 WHERE DocId = 69")), 2);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File2 WHERE File1Id = 1 AND ActEffect = '2' AND Amt = 30")), 1);
+    expectSound();
+}
+
+// Shrunk below what others settled against it: SaveNegative, no question.
+TEST_F(VoucherTest, EditBelowWhatOthersSettledShrinksWithoutAsking)
+{
+    SaveOutcome o = save(journal(kRavi, "1", {{kRent, 100}}));   // Ravi debited 100: a bill of his
+    ASSERT_EQ(o.status, SaveStatus::Saved);
+    ASSERT_EQ(save(journal(kRavi, "2", {{kCash, 80}}, QStringLiteral("JV/"), 2)).status, SaveStatus::Saved);
+    EXPECT_EQ(num(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE File1Id = 2")), 80);
+
+    Voucher v = journal(kRavi, "1", {{kRent, 50}}, QStringLiteral("JV/"), 1);
+    v.file1Id = o.file1Id;
+    int asked = 0;
+    ASSERT_EQ(SaveVoucher(cn, journalProtocol(), v, {kRavi, QStringLiteral("1")}, {},
+                          [&](billwise::BillWiseEngine& e) { ++asked; return e.AcceptAnswer(); })
+                  .status,
+              SaveStatus::Saved);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(num(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE File1Id = 2")), 50);
+    expectSound();
+}
+
+TEST_F(VoucherTest, DeleteIsOneTransaction)
+{
+    cn.trn->Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, ActId, "
+                                   "ActEffect, DocAmt, AgA1Ext) VALUES (1, 1, 1, 0, 165, 'S/', 11, ?, 41, '1', 100, '')"),
+                    {day(1)});
+    SaveOutcome o = save(journal(kRavi, "2", {{kRent, 70}}));
+    ASSERT_EQ(o.status, SaveStatus::Saved);
+    const AsRead read{kRavi, QStringLiteral("2")};
+
+    // A failure after the settlement was reversed: all of it stays.
+    cn.trn->Execute(QStringLiteral("CREATE TRIGGER failDel BEFORE DELETE ON File1 BEGIN SELECT RAISE(ABORT, 'locked file'); END"));
+    EXPECT_FALSE(DeleteVoucher(cn, journalProtocol(), o.file1Id, read, 70, {}));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("(Deleting): locked file")));
+    EXPECT_EQ(num(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE AgA1Id = 1")), 70);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File2")), 1);
+    cn.trn->Execute(QStringLiteral("DROP TRIGGER failDel"));
+
+    EXPECT_TRUE(DeleteVoucher(cn, journalProtocol(), o.file1Id, read, 70, {}));
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM AgA2")), 0);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")) + num(QStringLiteral("SELECT COUNT(*) FROM File2")), 0);
+    // Gone already: said so.
+    boxes.Clear();
+    EXPECT_FALSE(DeleteVoucher(cn, journalProtocol(), o.file1Id, read, 70, {}));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This voucher has been deleted by another user meanwhile.")});
+}
+
+// A journal tied to a sales bill: kind 3 follows the rate, kind 4 the value;
+// a bill without a base refuses the save; deleting resets the bill.
+TEST_F(VoucherTest, SalesBillLinkUpdatesTheBill)
+{
+    cn.trn->Execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DiscVal, STaxVal, AddOthVal, "
+                                   "SurRate, SurVal, LinkId) VALUES (7, 1, 1, 165, 'S/', 21, 10, 40.4, 0, 0, 0, 5), "
+                                   "(8, 1, 1, 165, 'S/', 22, 0, 0, 0, 0, 0, 0)"));
+    cn.trn->Execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, Rate, Qty, Disc1Val) VALUES (1, 7, 100, 5, 30), "
+                                   "(2, 7, 50, 1, 0)"));
+    EXPECT_DOUBLE_EQ(BillBase(*cn.trn, 7), 551);   // 500 - 30 + 50 - 10 + 40.4 = 550.4, raised
+    EXPECT_DOUBLE_EQ(BillBase(*cn.trn, 8), 0);
+
+    SaveOutcome o = save(journal(kRent, "1", {{kCash, 55.1}}));
+    ASSERT_EQ(o.status, SaveStatus::Saved);
+    cn.trn->Execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES (3, 19, 7, 1, ?)"),
+                    {o.file1Id});
+    Link link = ReadLink(*cn.trn, o.file1Id, 3);
+    EXPECT_EQ(link.mdlDefMId, 3);
+    EXPECT_EQ(link.billId, 7);
+    EXPECT_EQ(link.billNo, QStringLiteral("S/21"));
+
+    Voucher v = journal(kRent, "1", {{kCash, 55.1}}, QStringLiteral("JV/"), 1);
+    v.file1Id = o.file1Id;
+    ASSERT_EQ(save(v, {kRent, QStringLiteral("1")}, link).status, SaveStatus::Saved);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SurRate FROM SP WHERE SPId = 7")), 10);   // 100 x 55.1 / 551
+    link.kind = 4;
+    ASSERT_EQ(save(v, {kRent, QStringLiteral("1")}, link).status, SaveStatus::Saved);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SurVal FROM SP WHERE SPId = 7")), 55.1);
+
+    // A bill whose base is 0: refused, nothing of the edit written.
+    Link zero = link;
+    zero.kind = 3;
+    zero.billId = 8;
+    zero.billNo = QStringLiteral("S/22");
+    Voucher w = v;
+    w.lines = {{kBank, 0, 99}};
+    w.amount = 99;
+    boxes.Clear();
+    EXPECT_EQ(save(w, {kRent, QStringLiteral("1")}, zero).status, SaveStatus::Refused);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("The amount of Sales Bill 'S/22' before surcharge is zero")));
+    EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ?"), {o.file1Id}), 55.1);
+    EXPECT_EQ(num(QStringLiteral("SELECT ActId FROM File2 WHERE File1Id = ?"), {o.file1Id}), kCash);
+
+    struct Del { int kind; const char* column; double rest; };
+    for (const Del& d : {Del{3, "SurRate", 14}, Del{4, "SurVal", 14}, Del{5, "LinkId", 18}}) {
+        cn.trn->Execute(QStringLiteral("UPDATE SP SET SurRate = 9, SurVal = 9, LinkId = 5 WHERE SPId = 7"));
+        SaveOutcome s = save(journal(kRent, "1", {{kCash, 1}}));
+        cn.trn->Execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES (?, 19, 7, 1, ?)"),
+                        {10 + d.kind, s.file1Id});
+        ASSERT_TRUE(DeleteVoucher(cn, journalProtocol(), s.file1Id, {kRent, QStringLiteral("1")}, 1,
+                                  ReadLink(*cn.trn, s.file1Id, d.kind)));
+        EXPECT_EQ(num(QStringLiteral("SELECT ") + QString::fromLatin1(d.column) + QStringLiteral(" FROM SP WHERE SPId = 7")), 0)
+            << d.kind;
+        EXPECT_EQ(num(QStringLiteral("SELECT SurRate + SurVal + LinkId FROM SP WHERE SPId = 7")), d.rest) << d.kind;
+        EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM MdlsDefM WHERE MdlDefMId = ?"), {10 + d.kind}), 0);
+    }
+}
+
+} // namespace

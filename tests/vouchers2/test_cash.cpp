@@ -1,0 +1,249 @@
+// The cash deposit and cash withdrawal windows driven as a user drives them.
+#include "common/TextLayout.h"
+#include "platform/ui/WindowRegistry.h"
+#include "vouchers/frmCashVoucher.h"
+#include "vouchers2/WindowFixture.h"
+
+#include <QDialog>
+
+namespace {
+
+// Stands in for the voucher print dialog: keeps what it was handed.
+struct PrintRequest { int doc = 0; long id = 0; QString words; };
+PrintRequest lastPrint;
+class PrintDialogStub : public QDialog {
+public:
+    PrintDialogStub() { setAttribute(Qt::WA_DeleteOnClose); }
+    int exec() override
+    {
+        lastPrint = {Ctx().intRptDocId, Ctx().lngPrnTrnId, Ctx().strAmtWords};
+        close();
+        return QDialog::Accepted;
+    }
+};
+
+class CashDeposit : public WindowTest<frmCashDep> {
+protected:
+    // Counts typed into the "No.s" column through the cell editor.
+    void count(int row, const QString& typed) { cell(row, 2, typed); }
+    QString file4() { return text(QStringLiteral("SELECT group_concat(Note || ':' || Nos, ' ') FROM (SELECT * FROM File4 ORDER BY File4Id)")); }
+    void newDeposit(const char* amount)
+    {
+        begin(QStringLiteral("CD/"));
+        type(box("txtBnkCode"), QStringLiteral("SBI"));
+        type(box("txtAmt"), QString::fromLatin1(amount));
+    }
+};
+using CashWithdrawal = WindowTest<frmCashWi>;
+
+TEST_F(CashDeposit, NotesAndCoinsMustMatchTheAmount)
+{
+    EXPECT_EQ(frm->windowTitle(), QStringLiteral("Cash Deposit"));
+    // The ten shipped denominations, highest first, coins last.
+    ASSERT_EQ(grid()->Rows(), 11);
+    EXPECT_EQ(grid()->TextMatrix(1, 1), QStringLiteral("1000"));
+    EXPECT_EQ(grid()->TextMatrix(10, 1), QStringLiteral("Coins"));
+    newDeposit("1500");
+    count(2, QStringLiteral("3"));
+    EXPECT_EQ(grid()->TextMatrix(2, 3), QStringLiteral("1500.00"));
+    count(10, QStringLiteral("12.50"));
+    EXPECT_EQ(grid()->TextMatrix(10, 2), QStringLiteral("12.50"));
+    EXPECT_EQ(label("lblTotal"), QStringLiteral("1512.50"));
+    boxes.Clear();
+    click(6);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Total Amount is not matching.")});
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Validation Message"));
+    type(box("txtAmt"), QStringLiteral("1512.5"));
+    boxes.Clear();
+    click(6);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Voucher Saved.")});
+    EXPECT_EQ(text(QStringLiteral("SELECT DocId || '/' || ActId || '/' || ActEffect || '/' || DocAmt || '/' || ChqNo FROM File1")),
+              QStringLiteral("62/43.0/1/1512.5/"));
+    EXPECT_EQ(text(QStringLiteral("SELECT GrpId || '/' || ActId || '/' || ActEffect || '/' || Amt FROM File2")),
+              QStringLiteral("2.0/1.0/2/1512.5"));
+    EXPECT_EQ(file4(), QStringLiteral("500:3.0 -1:12.5"));
+    expectSound();
+}
+
+// Nothing counted: one coins row of 0, shown again as such.
+TEST_F(CashDeposit, NothingCountedKeepsOneCoinsRow)
+{
+    newDeposit("200");
+    click(6);
+    EXPECT_EQ(file4(), QStringLiteral("-1:0.0"));
+    type(box("txtDocNo", 0), QStringLiteral("CD/"));
+    box("txtDocNo", 1)->setText(QStringLiteral("1"));
+    QTest::keyClick(box("txtDocNo", 1), Qt::Key_Tab);
+    ASSERT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(grid()->TextMatrix(1, 1), QStringLiteral("Coins"));
+    EXPECT_EQ(grid()->TextMatrix(1, 2), QStringLiteral("0"));
+    EXPECT_EQ(grid()->TextMatrix(1, 3), QStringLiteral("0.00"));
+    EXPECT_FALSE(box("txtAmt")->isEnabled());   // shown read-only
+}
+
+// Edited, the counted rows come first and the rest after them: the coins
+// row, no longer last, still takes paise and the note rows whole numbers.
+TEST_F(CashDeposit, EditKeepsEachRowsKind)
+{
+    newDeposit("1512.50");
+    count(2, QStringLiteral("3"));
+    count(10, QStringLiteral("12.50"));
+    click(6);
+    const long id = static_cast<long>(num(QStringLiteral("SELECT File1Id FROM File1")));
+    show(id);
+    ASSERT_EQ(grid()->Rows(), 3);
+    edit();
+    ASSERT_EQ(grid()->Rows(), 11);
+    EXPECT_EQ(grid()->TextMatrix(2, 1), QStringLiteral("Coins"));
+    EXPECT_EQ(grid()->TextMatrix(10, 1), QStringLiteral("1"));
+    count(2, QStringLiteral("4.75"));
+    EXPECT_EQ(grid()->TextMatrix(2, 3), QStringLiteral("4.75"));
+    count(10, QStringLiteral("2.5"));          // the point is dropped on a note row
+    EXPECT_EQ(grid()->TextMatrix(10, 2), QStringLiteral("25"));
+    EXPECT_EQ(label("lblTotal"), QStringLiteral("1529.75"));
+    type(box("txtAmt"), QStringLiteral("1529.75"));
+    boxes.Clear();
+    click(6);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Voucher Saved.")});
+    EXPECT_EQ(file4(), QStringLiteral("500:3.0 -1:4.75 1:25.0"));
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")), 1);
+    expectSound();
+}
+
+// A failure inside a save or a deletion undoes all of it and says so.
+TEST_F(CashDeposit, FailuresRollBack)
+{
+    cn.trn->Execute(QStringLiteral("CREATE TRIGGER failNotes BEFORE INSERT ON File4 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    newDeposit("100");
+    boxes.Clear();
+    click(6);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("(Saving): disk full")));
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")) + num(QStringLiteral("SELECT COUNT(*) FROM File2")), 0);
+    EXPECT_TRUE(frm->IsNew());
+    cn.trn->Execute(QStringLiteral("DROP TRIGGER failNotes"));
+    click(6);
+    ASSERT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")), 1);
+
+    cn.trn->Execute(QStringLiteral("CREATE TRIGGER failHead BEFORE DELETE ON File1 BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    show(static_cast<long>(num(QStringLiteral("SELECT File1Id FROM File1"))));
+    boxes.Clear();
+    remove({vb::Yes});
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("(Deleting): locked")));
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File4")), 1);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File2")), 1);
+    cn.trn->Execute(QStringLiteral("DROP TRIGGER failHead"));
+    boxes.Clear();
+    remove({vb::Yes});
+    EXPECT_EQ(boxes.Texts().back(), QStringLiteral("Voucher Deleted."));
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File4")) + num(QStringLiteral("SELECT COUNT(*) FROM File1")), 0);
+}
+
+TEST_F(CashDeposit, Browsing)
+{
+    boxes.Clear();
+    QTest::mouseClick(w<QPushButton>("cmdUp"), Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("No records")});
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Search Cash Deposit"));
+    for (const char* amt : {"10", "20"}) {
+        newDeposit(amt);
+        click(6);
+    }
+    box("txtDocNo", 0)->setText(QStringLiteral(" cd/"));
+    box("txtDocNo", 1)->setText(QStringLiteral("7"));   // not in the series: the first
+    frm->cmdUp_Click();
+    EXPECT_EQ(box("txtAmt")->text(), QStringLiteral("10.00"));
+    QTest::mouseClick(w<QPushButton>("cmdUp"), Qt::LeftButton);
+    EXPECT_EQ(box("txtAmt")->text(), QStringLiteral("20.00"));
+    boxes.Clear();
+    QTest::mouseClick(w<QPushButton>("cmdUp"), Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Last record of the series")});
+}
+
+TEST_F(CashWithdrawal, NeedsAChequeAndCreditsTheBank)
+{
+    EXPECT_EQ(frm->windowTitle(), QStringLiteral("Cash Withdraw"));
+    EXPECT_EQ(frm->findChild<FlexGrid*>(), nullptr);
+    EXPECT_EQ(kit::Find(frm, QStringLiteral("cmdUp")), nullptr);
+    begin(QStringLiteral("CW/"));
+    type(box("txtBnkCode"), QStringLiteral("SBI"));
+    type(box("txtAmt"), QStringLiteral("300"));
+    boxes.Clear();
+    click(6);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Enter Cheque No.")});
+    EXPECT_EQ(QApplication::focusWidget(), box("txtChq"));
+    box("txtChq")->setText(QStringLiteral(" "));   // any text will do
+    boxes.Clear();
+    click(6);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Voucher Saved.")});
+    EXPECT_EQ(text(QStringLiteral("SELECT DocId || '/' || ActId || '/' || ActEffect || '/' || ChqNo || '/' || DocAmt FROM File1")),
+              QStringLiteral("63/43.0/2/ /300.0"));
+    EXPECT_EQ(text(QStringLiteral("SELECT ActId || '/' || ActEffect FROM File2")), QStringLiteral("1.0/1"));
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File4")), 0);
+    // Print with nothing shown does nothing; Save & Print hands the voucher
+    // just saved to the print dialog.
+    kit::RegisterWindow(QStringLiteral("RptVoucherWP"), [] { return static_cast<QWidget*>(new PrintDialogStub); });
+    lastPrint = {};
+    click(4);
+    EXPECT_EQ(lastPrint.doc, 0);
+    begin(QStringLiteral("CW/"));
+    type(box("txtBnkCode"), QStringLiteral("SBI"));
+    type(box("txtAmt"), QStringLiteral("40"));
+    box("txtChq")->setText(QStringLiteral("88"));
+    click(5);
+    EXPECT_EQ(lastPrint.doc, 63);
+    EXPECT_EQ(lastPrint.id, static_cast<long>(num(QStringLiteral("SELECT File1Id FROM File1 WHERE ChqNo = '88'"))));
+    EXPECT_EQ(lastPrint.words, AmtToWords(40, 0) + QStringLiteral(" Only"));
+    expectSound();
+}
+
+// Edited and deleted like a deposit, without its notes.
+TEST_F(CashWithdrawal, EditAndDelete)
+{
+    begin(QStringLiteral("CW/"));
+    type(box("txtBnkCode"), QStringLiteral("SBI"));
+    type(box("txtAmt"), QStringLiteral("300"));
+    box("txtChq")->setText(QStringLiteral("77"));
+    click(6);
+    const long id = static_cast<long>(num(QStringLiteral("SELECT File1Id FROM File1")));
+    show(id);
+    EXPECT_EQ(box("txtChq")->text(), QStringLiteral("77"));
+    EXPECT_FALSE(box("txtChq")->isEnabled());
+    edit();
+    type(box("txtAmt"), QStringLiteral("350"));
+    type(w<QComboBox>("cmbBnkName"), QStringLiteral("HDFC Bank"));
+    boxes.Clear();
+    click(6);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Voucher Saved.")});
+    EXPECT_EQ(text(QStringLiteral("SELECT ActId || '/' || DocAmt || '/' || DocNo FROM File1 WHERE File1Id = ?"), {id}),
+              QStringLiteral("44.0/350.0/1.0"));
+    EXPECT_EQ(num(QStringLiteral("SELECT Amt FROM File2 WHERE File1Id = ?"), {id}), 350);
+    show(id);
+    boxes.Clear();
+    remove({vb::Yes});
+    EXPECT_EQ(boxes.Texts(), QStringList({QStringLiteral("Are you sure to delete this Voucher?"), QStringLiteral("Voucher Deleted.")}));
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")) + num(QStringLiteral("SELECT COUNT(*) FROM File2")), 0);
+}
+
+// Only the current company's banks are offered and found.
+TEST_F(CashWithdrawal, BanksOfThisCompanyOnly)
+{
+    Ctx().cnMst->Execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) VALUES "
+                                        "(60, 2, 1, 'Other Firm Bank', 3, 'OFB')"));
+    open();
+    auto* list = w<QComboBox>("cmbBnkName");
+    EXPECT_EQ(list->findText(QStringLiteral("Other Firm Bank")), -1);
+    EXPECT_GE(list->findText(QStringLiteral("State Bank")), 0);
+    begin(QStringLiteral("CW/"));
+    for (auto [b, typed, msg] : {std::tuple{"txtBnkCode", "OFB", "There is no Account with this code!"},
+                                 std::tuple{"cmbBnkName", "Other Firm Bank", "There is no Account with this name!"}}) {
+        boxes.Clear();
+        type(w(b), QString::fromLatin1(typed));
+        EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(msg)}) << b;
+        if (auto* le = qobject_cast<QLineEdit*>(w(b))) le->clear();
+        else qobject_cast<QComboBox*>(w(b))->setEditText(QString());
+    }
+}
+
+} // namespace
