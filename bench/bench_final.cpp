@@ -65,8 +65,6 @@ struct Year {
         mst = db::OpenDatabase(dir.path() + QStringLiteral("/M1.sdb"), db::DbKind::Masters);
         work = db::OpenDatabase(dir.path() + QStringLiteral("/DataWork.mdb"), db::DbKind::DataWork);
         comp = db::OpenDatabase(dir.path() + QStringLiteral("/X1.sdb"), db::DbKind::CompSet);
-        comp->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS StkSet (StkSetId INTEGER PRIMARY KEY, NewId INTEGER, OldId INTEGER, "
-                                     "OpStkVal REAL DEFAULT 0, ClStkVal REAL DEFAULT 0, Prof REAL DEFAULT 0, OpStkValBS REAL DEFAULT 0)"));
         benchdata::YearSpec spec;
         benchdata::Generate(*trn, spec);
         // The 20 groups of the generator: capital, liabilities, assets, bank,

@@ -27,10 +27,6 @@ protected:
         trn = c.cnTrn;
         work = c.cnDataWork;
         comp = c.cnCompSet;
-        // The stock values table (the opening-balance window keeps it too).
-        comp->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS StkSet (StkSetId INTEGER PRIMARY KEY, NewId INTEGER, "
-                                     "OldId INTEGER, OpStkVal REAL DEFAULT 0, ClStkVal REAL DEFAULT 0, Prof REAL DEFAULT 0, "
-                                     "OpStkValBS REAL DEFAULT 0)"));
         mst->Execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, ActGrpName, ActGrpType, ActGrpCode, ActGrpExt, NewId, OldId) "
                                     "VALUES (40, 'Customers', 'CUST', 'CUS', '0', 1, 1), (41, 'Suppliers', 'SUPL', 'SUP', '0', 1, 1)"));
         for (long id : {2L, 3L}) groupOf[id] = id == 2 ? 6 : 7;
