@@ -126,6 +126,25 @@ double GetGrpDrCr(long grpId, const QDate& fromDate, const QDate& toDate, const 
     return drCr(true, grpId, fromDate, toDate, side, cnTrn, newId, oldId, periodMode);
 }
 
+namespace {
+
+// False when every File2 line is proven to have its File1 header.
+bool linesMayLackHeader(db::Connection& cn)
+{
+    db::Recordset rs = cn.Query(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM File1), (SELECT MIN(File1Id) FROM File1), (SELECT MAX(File1Id) FROM File1), "
+        "(SELECT MIN(File1Id) FROM File2), (SELECT MAX(File1Id) FROM File2), "
+        "(SELECT COUNT(*) FROM File2 WHERE File1Id IS NULL)"));
+    if (rs.eof()) return true;
+    if (rs.Field(5).toLongLong() != 0) return true;
+    if (rs.Field(3).isNull()) return false;   // no line has a key
+    const long long count = rs.Field(0).toLongLong(), lo = rs.Field(1).toLongLong(), hi = rs.Field(2).toLongLong();
+    if (count == 0 || hi - lo + 1 != count) return true;
+    return rs.Field(3).toLongLong() < lo || rs.Field(4).toLongLong() > hi;
+}
+
+} // namespace
+
 std::unordered_map<long, double> GetAllActBal(db::Connection& cn, const QString& mode, const QDate& date,
                                              int newId, int oldId)
 {
@@ -187,10 +206,14 @@ std::unordered_map<long, double> GetAllActBal(db::Connection& cn, const QString&
                          p), -1);
         // Header ids that lines name and no header has: the lines' key index
         // and the headers' keys are merged in key order, with no look-up per id.
-        add(cn.Query(QStringLiteral("SELECT File2.ActId, ") + lineSum +
-                     QStringLiteral(" FROM File2 WHERE File2.File1Id IS NULL OR File2.File1Id IN (SELECT File2.File1Id FROM File2 "
-                                    "WHERE File2.File1Id IS NOT NULL EXCEPT SELECT File1.File1Id FROM File1 ORDER BY 1) "
-                                    "GROUP BY File2.ActId")), -1);
+        // Not needed when the header keys run without a gap and every line's
+        // key lies among them (read from the key indexes, no scan).
+        if (linesMayLackHeader(cn)) {
+            add(cn.Query(QStringLiteral("SELECT File2.ActId, ") + lineSum +
+                         QStringLiteral(" FROM File2 WHERE File2.File1Id IS NULL OR File2.File1Id IN (SELECT File2.File1Id FROM File2 "
+                                        "WHERE File2.File1Id IS NOT NULL EXCEPT SELECT File1.File1Id FROM File1 ORDER BY 1) "
+                                        "GROUP BY File2.ActId")), -1);
+        }
     } else {
         add(cn.Query(QStringLiteral("SELECT File2.ActId, ") + lineSum +
                          QStringLiteral(" FROM File2 CROSS JOIN File1 WHERE File1.File1Id = File2.File1Id "

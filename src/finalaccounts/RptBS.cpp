@@ -1,0 +1,145 @@
+#include "finalaccounts/RptBS.h"
+
+#include "common/Amounts.h"
+#include "common/Dates.h"
+#include "common/StockValue.h"
+#include "common/mdlRptFun.h"
+#include "finalaccounts/FinalText.h"
+#include "finalaccounts/ui_StockBoxes.h"
+#include "platform/msg/MsgBox.h"
+#include "platform/print/TextPrintFile.h"
+#include "platform/report/Formula.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/WorkContext.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+REGISTER_WINDOW(RptBS);
+
+namespace {
+FinalDialog::Options options()
+{
+    FinalDialog::Options o{"RptBS", "Balance Sheet"};
+    o.selectedPages = false;
+    o.stepMessages = true;
+    o.detailCaption = "With detal";
+    o.widthTw = 6900;
+    o.heightTw = 5460;
+    o.topTw = 700;
+    return o;
+}
+} // namespace
+
+RptBS::RptBS(QWidget* parent) : FinalDialog(options(), parent), run_(cnDatWk)
+{
+    const finalacc::StockBoxes boxes = finalacc::AddStockBoxes(this, 850);
+    TxtOpStk = boxes.op;
+    TxtClStk = boxes.cl;
+    cmdCal = boxes.cal;
+    ShiftLower(900);
+    txtHidPNL = new QLineEdit(this);
+    kit::Name(txtHidPNL, QStringLiteral("txtHidPNL"));
+    txtHidPNL->hide();
+    const WorkContext& c = Ctx();
+    DTPFrDt->setDate(CapToYrEnd(QDate::currentDate()));
+    FitOnLeave(DTPFrDt);
+    const finalacc::StockValues v = finalacc::ReadStkSet(*c.cnCompSet, c.NewId, c.OldId);
+    TxtClStk->setText(FormatAmt(v.cl, 0));
+    TxtOpStk->setText(finalacc::OpeningStockBalance(*c.cnTrn, c.NewId, c.OldId).toString());
+    connect(cmdCal, &QPushButton::clicked, this, &RptBS::CalculateStock);
+}
+
+void RptBS::CalculateStock()
+{
+    const WorkContext& c = Ctx();
+    try {
+        TxtOpStk->setText(FormatAmt(CalcStkVal(*c.cnMst, *c.cnTrn, c.OldFrDt, 1, 0, QStringLiteral("OP")), 0));
+        TxtClStk->setText(FormatAmt(CalcStkVal(*c.cnMst, *c.cnTrn, DTPFrDt->date(), 1, 0, QStringLiteral("CL")), 0));
+    } catch (const db::Error& e) {
+        MsgBox(QStringLiteral("The stock values could not be calculated: ") + e.message(), vb::Critical, QStringLiteral("Error"));
+    }
+}
+
+void RptBS::Ok()
+{
+    const WorkContext& c = Ctx();
+    DTPFrDt->setDate(FitToFinYr(c.OldFrDt, c.OldToDt, DTPFrDt->date()));
+    Cr.Reset();
+    SetReportWindow(Cr);
+    if (!IsInFinYr(DTPFrDt->date())) {
+        DTPFrDt->setFocus();
+        return;
+    }
+    const QDate asOn = DTPFrDt->date();
+    const double op = finalacc::BoxValue(TxtOpStk), cl = finalacc::BoxValue(TxtClStk);
+    if (picMsg) picMsg->clear();
+    try {
+        const finalacc::Books b = CurrentBooks();
+        double profit = 0;
+        const finalacc::BalanceSheet bs =
+            finalacc::BuildBalanceSheet(b, asOn, op, cl, chkDet->isChecked(), &profit, MessageSink(), ProgressSink());
+        txtHidPNL->setText(FormatAmt(profit, 0));
+        MessageSink()(QStringLiteral("Step 2 of 2 ..."));
+        lngPLStdId = finalacc::WriteBalanceSheet(run_, *c.cnCompSet, b, bs, op, cl, db::Val(txtHidPNL->text()));
+    } catch (const std::exception& e) {
+        EndProgress();
+        lngPLStdId = run_.Id();
+        const auto* dbe = dynamic_cast<const db::Error*>(&e);
+        MsgBox(QStringLiteral("The balance sheet could not be built; nothing was output.\n") +
+                   (dbe ? dbe->message() : QString::fromLocal8Bit(e.what())),
+               vb::Critical, QStringLiteral("Error"));
+        return;
+    }
+    EndProgress();
+    const auto text = [this, asOn](books::LineSink& out) {
+        finalacc::StatementTextInfo info{lngPLStdId, true, Ctx().OldFrDt, asOn, PageLength(), StartPage()};
+        return finalacc::WriteStatementText(*cnDatWk, info, out);
+    };
+    if (optScreen->isChecked()) {
+        if (QWidget* w = kit::OpenWindow(QStringLiteral("FrmBS"))) w->setProperty("strPLBS", QStringLiteral("BS"));
+    } else if (optPrinter->isChecked()) {
+        if (optTextMode->isChecked()) {
+            SetLocalFolder(c.NewId);
+            WriteText(TextPrintPath(QStringLiteral("BS.txt")), text, true);
+        } else {
+            Cr.ReportFileName = c.InFolder(QStringLiteral("RptBS.rpt"));
+            Cr.WindowState = 2;
+            Cr.SelectionFormula = QStringLiteral("{PLStd.PLStdId} = ") + QString::number(lngPLStdId) +
+                                  QStringLiteral(" And {PLStd.PLStdId} = {PLStdDiff.PLStdId}");
+            Cr.Password = QString(QChar(10)) + c.strDbPwd;
+            Cr.Destination = report::ToWindow;
+            Cr.DataFiles(0) = c.strDataWorkDb;
+            Cr.DataFiles(1) = c.strDataWorkDb;
+            CompanyFormulas();
+            Cr.Formulas(3) = QStringLiteral("OnDate = ") + report::Quote(asOn.toString(QStringLiteral("dd/MM/yyyy")));
+            Cr.Formulas(4) = QStringLiteral("CurDiff = ") + finalacc::PlainNumber(db::Val(txtHidPNL->text()));
+            const int rc = Cr.PrintReport();
+            if (rc != report::kOk && rc != report::kErrCancelled)
+                MsgBox(QString::number(rc) + QChar(10) + Cr.LastError(), vb::Critical, QStringLiteral("Error"));
+        }
+    } else {
+        const QString path = FilePath();
+        if (path.isEmpty()) return;
+        WriteText(path, text, false);
+    }
+    cmdOk->setEnabled(false);
+}
+
+void RptBS::closeEvent(QCloseEvent* e)
+{
+    try {
+        run_.Release();
+    } catch (const db::Error& err) {
+        MsgBox(QStringLiteral("The work rows of the balance sheet could not be removed: ") + err.message(), vb::Exclamation,
+               QStringLiteral("Informative message"));
+    }
+    lngPLStdId = 0;
+    e->accept();
+}
