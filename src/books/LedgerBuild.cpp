@@ -4,6 +4,7 @@
 #include "common/DocTypes.h"
 
 #include <algorithm>
+#include <array>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -156,55 +157,160 @@ struct JRow {
     long drawn1 = 0, drawn2 = 0;
 };
 
-// The one insert statement of a run, prepared once and bound per row.
+// One work row. Its texts are views; DocDate, DocNo, Narration and ChNo may
+// point into buffers that change with the next row (the inserter copies
+// them), the others must stay where they are until the run is written
+// (literals, the builder's caches).
+struct LedgRow {
+    int srNo = 0;
+    bool hasGroup = false;
+    long long docGroup = 0;
+    std::string_view docDate;   // empty: Null
+    std::string_view docNo, docType, ind, particulars, narration, chNo, chBank;
+    double inner = 0, dr = 0, cr = 0;
+    bool hasInterest = false;
+    double interest = 0;
+    double bal = 0;
+    long long trnId = 0;
+    long long docId = 0;
+    int mdlId = 0;
+};
+
+// The insert of a run's rows. Rows are held and written kBatch at a time by
+// one statement of kBatch rows (one statement run instead of kBatch); the
+// rows left at the end are written one by one by finish(). Both statements
+// are prepared once a run.
 class Inserter {
 public:
-    explicit Inserter(db::Connection& cn) : cn_(cn)
+    static constexpr int kBatch = 32;
+    static constexpr int kCols = 19;   // bound columns of a row
+
+    Inserter(db::Connection& cn, long long runId) : cn_(cn), runId_(runId)
     {
-        static const char* sql =
-            "INSERT INTO ActLedg (ActLedgId, SrNo, PageNo, DocGroup, DocDate, DocNo, DocType, DocIND, Particulars, Narration, "
-            "ChNo, ChBank, InnerCol, DrAmt, CrAmt, Interest, BalAmt, TrnId, DocId, MdlId) "
-            "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-        if (sqlite3_prepare_v2(cn_.handle(), sql, -1, &st_, nullptr) != SQLITE_OK) fail();
+        one_ = prepare(1);
+        many_ = prepare(kBatch);
     }
-    ~Inserter() { sqlite3_finalize(st_); }
+    ~Inserter()
+    {
+        sqlite3_finalize(one_);
+        sqlite3_finalize(many_);
+    }
     Inserter(const Inserter&) = delete;
     Inserter& operator=(const Inserter&) = delete;
 
-    void null(int i) { sqlite3_bind_null(st_, i); }
-    void integer(int i, long long v) { sqlite3_bind_int64(st_, i, v); }
-    void real(int i, double v) { sqlite3_bind_double(st_, i, v); }
-    // The bytes stay where they are until step() has run; every row binds
-    // every parameter again. An empty view is an empty text, not Null.
-    void text(int i, std::string_view v)
+    void add(const LedgRow& r)
     {
-        sqlite3_bind_text(st_, i, v.data() ? v.data() : "", static_cast<int>(v.size()), SQLITE_STATIC);
+        Held& h = held_[static_cast<size_t>(count_++)];
+        h.row = r;
+        h.docDate.assign(r.docDate);
+        h.docNo.assign(r.docNo);
+        h.narration.assign(r.narration);
+        h.chNo.assign(r.chNo);
+        h.row.docDate = h.docDate;
+        h.row.docNo = h.docNo;
+        h.row.narration = h.narration;
+        h.row.chNo = h.chNo;
+        if (count_ < kBatch) return;
+        for (int i = 0; i < kBatch; ++i) bind(many_, i * kCols, held_[static_cast<size_t>(i)].row);
+        count_ = 0;
+        step(many_);
     }
-    void step()
+
+    void finish()
     {
-        // A transaction SQLite ended by itself (a full disk) takes no further row.
-        if (sqlite3_get_autocommit(cn_.handle())) throw db::Error(SQLITE_ABORT, QStringLiteral("The transaction of the run has ended."));
-        if (sqlite3_step(st_) != SQLITE_DONE) {
-            sqlite3_reset(st_);
-            fail();
+        const int n = count_;
+        count_ = 0;
+        for (int i = 0; i < n; ++i) {
+            bind(one_, 0, held_[static_cast<size_t>(i)].row);
+            step(one_);
         }
-        sqlite3_reset(st_);
     }
 
 private:
+    struct Held {
+        LedgRow row;
+        std::string docDate, docNo, narration, chNo;
+    };
+
+    sqlite3_stmt* prepare(int rows)
+    {
+        std::string sql =
+            "INSERT INTO ActLedg (ActLedgId, SrNo, PageNo, DocGroup, DocDate, DocNo, DocType, DocIND, Particulars, Narration, "
+            "ChNo, ChBank, InnerCol, DrAmt, CrAmt, Interest, BalAmt, TrnId, DocId, MdlId) VALUES ";
+        for (int i = 0; i < rows; ++i) {
+            if (i > 0) sql += ", ";
+            sql += "(?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(cn_.handle(), sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            fail();
+        }
+        return st;
+    }
+
+    // The bytes stay where they are until the statement has run; every run
+    // binds every parameter again. An empty view is an empty text, not Null.
+    static void text(sqlite3_stmt* st, int i, std::string_view v)
+    {
+        sqlite3_bind_text(st, i, v.data() ? v.data() : "", static_cast<int>(v.size()), SQLITE_STATIC);
+    }
+
+    void bind(sqlite3_stmt* st, int base, const LedgRow& r) const
+    {
+        sqlite3_bind_int64(st, base + 1, runId_);
+        sqlite3_bind_int64(st, base + 2, r.srNo);
+        if (r.hasGroup) sqlite3_bind_int64(st, base + 3, r.docGroup);
+        else sqlite3_bind_null(st, base + 3);
+        if (r.docDate.empty()) sqlite3_bind_null(st, base + 4);
+        else text(st, base + 4, r.docDate);
+        text(st, base + 5, r.docNo);
+        text(st, base + 6, r.docType);
+        text(st, base + 7, r.ind);
+        text(st, base + 8, r.particulars);
+        text(st, base + 9, r.narration);
+        text(st, base + 10, r.chNo);
+        text(st, base + 11, r.chBank);
+        sqlite3_bind_double(st, base + 12, r.inner);
+        sqlite3_bind_double(st, base + 13, r.dr);
+        sqlite3_bind_double(st, base + 14, r.cr);
+        if (r.hasInterest) sqlite3_bind_double(st, base + 15, r.interest);
+        else sqlite3_bind_null(st, base + 15);
+        sqlite3_bind_double(st, base + 16, r.bal);
+        sqlite3_bind_int64(st, base + 17, r.trnId);
+        sqlite3_bind_int64(st, base + 18, r.docId);
+        sqlite3_bind_int64(st, base + 19, r.mdlId);
+    }
+
+    void step(sqlite3_stmt* st)
+    {
+        // A transaction SQLite ended by itself (a full disk) takes no further row.
+        if (sqlite3_get_autocommit(cn_.handle())) throw db::Error(SQLITE_ABORT, QStringLiteral("The transaction of the run has ended."));
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            sqlite3_reset(st);
+            fail();
+        }
+        sqlite3_reset(st);
+    }
+
     [[noreturn]] void fail()
     {
         throw db::Error(sqlite3_extended_errcode(cn_.handle()), QString::fromUtf8(sqlite3_errmsg(cn_.handle())));
     }
+
     db::Connection& cn_;
-    sqlite3_stmt* st_ = nullptr;
+    long long runId_;
+    sqlite3_stmt* one_ = nullptr;
+    sqlite3_stmt* many_ = nullptr;
+    std::array<Held, kBatch> held_;
+    int count_ = 0;
 };
 
 class Builder {
 public:
     Builder(db::Connection& trn, db::Connection& mst, db::Connection& work, const LedgerRequest& rq, long long runId,
             int& groupCounter)
-        : trn_(trn), mst_(mst), rq_(rq), runId_(runId), groupCounter_(groupCounter), ins_(work) {}
+        : trn_(trn), mst_(mst), rq_(rq), groupCounter_(groupCounter), ins_(work, runId) {}
 
     void Run();
 
@@ -214,20 +320,7 @@ public:
     void WriteLedgGroup(const JRow* rows, size_t count, size_t first);
 
 private:
-    // One work row; the texts point into the builder's buffers and caches.
-    struct Row {
-        bool hasGroup = false;
-        long long docGroup = 0;
-        std::string_view docDate;   // empty: Null
-        std::string_view docNo, docType, ind, particulars, narration, chNo, chBank;
-        double inner = 0, dr = 0, cr = 0;
-        bool hasInterest = false;
-        double interest = 0;
-        double bal = 0;
-        long long trnId = 0;
-        long long docId = 0;
-        int mdlId = 0;
-    };
+    using Row = LedgRow;
     // An account's name cut to the widths of Particulars and ChBank.
     struct Name {
         std::string particulars, bank;
@@ -237,7 +330,7 @@ private:
         std::string type;
         long long id = 0;
     };
-    void insert(const Row& r);
+    void insert(Row& r);
     const Name& name(long actId);
     const Doc& doc(const Text& docId);
     QDate dateOf(const Text& date);
@@ -250,7 +343,6 @@ private:
     db::Connection& trn_;
     db::Connection& mst_;
     const LedgerRequest& rq_;
-    long long runId_;
     int& groupCounter_;
     int srNo_ = 0;
     double balance_ = 0;
@@ -330,32 +422,10 @@ void Builder::setInterest(Row& row, const Text& date)
     else if (row.cr != 0) row.interest = -LedgerInterest(row.cr, rq_.rate, d, rq_.to);
 }
 
-void Builder::insert(const Row& r)
+void Builder::insert(Row& r)
 {
-    ++srNo_;
-    ins_.integer(1, runId_);
-    ins_.integer(2, srNo_);
-    if (r.hasGroup) ins_.integer(3, r.docGroup);
-    else ins_.null(3);
-    if (r.docDate.empty()) ins_.null(4);
-    else ins_.text(4, r.docDate);
-    ins_.text(5, r.docNo);
-    ins_.text(6, r.docType);
-    ins_.text(7, r.ind);
-    ins_.text(8, r.particulars);
-    ins_.text(9, r.narration);
-    ins_.text(10, r.chNo);
-    ins_.text(11, r.chBank);
-    ins_.real(12, r.inner);
-    ins_.real(13, r.dr);
-    ins_.real(14, r.cr);
-    if (r.hasInterest) ins_.real(15, r.interest);
-    else ins_.null(15);
-    ins_.real(16, r.bal);
-    ins_.integer(17, r.trnId);
-    ins_.integer(18, r.docId);
-    ins_.integer(19, r.mdlId);
-    ins_.step();
+    r.srNo = ++srNo_;
+    ins_.add(r);
 }
 
 void Builder::WriteLedgRow(const JRow& r)
@@ -518,6 +588,7 @@ void Builder::Run()
         }
     }
     if (n > 0) voucher(cur.data(), n);
+    ins_.finish();
     if (rq_.progress) rq_.progress(days, days);
 }
 
