@@ -188,7 +188,12 @@ public:
     Inserter(db::Connection& cn, long long runId) : cn_(cn), runId_(runId)
     {
         one_ = prepare(1);
-        many_ = prepare(kBatch);
+        try {
+            many_ = prepare(kBatch);
+        } catch (...) {
+            sqlite3_finalize(one_);
+            throw;
+        }
     }
     ~Inserter()
     {
