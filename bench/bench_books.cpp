@@ -112,8 +112,6 @@ books::LedgerRequest request(long act, books::LedgerKind kind)
     return rq;
 }
 
-std::map<std::string, double> gTimes;
-
 void BM_BareQuery(benchmark::State& state)
 {
     Books& b = books();
@@ -235,22 +233,39 @@ void BM_MemoryScreenView(benchmark::State& state)
 }
 BENCHMARK(BM_MemoryScreenView)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Prints each build's time against the bare query's.
+// Prints each build's time against the bare query's, real and CPU time.
+// With --benchmark_repetitions the medians are compared (the machine may be
+// shared: several repetitions and their medians give a steadier ratio).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) gTimes[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Aggregate && !median) continue;
+            Times& t = times_[r.run_name.str()];
+            if (t.median && !median) continue;
+            t = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), median};
+        }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double bare = gTimes["BM_BareQuery"];
-        if (bare > 0)
-            for (const char* n : {"BM_BuildActLedg", "BM_BuildCashLedg"})
-                if (gTimes.count(n)) std::printf("%s / bare query: %.2fx\n", n, gTimes[n] / bare);
+        const Times bare = times_["BM_BareQuery"];
+        if (bare.real <= 0 || bare.cpu <= 0) return;
+        for (const char* n : {"BM_BuildActLedg", "BM_BuildCashLedg"})
+            if (times_.count(n))
+                std::printf("%s / bare query: %.2fx real, %.2fx CPU%s\n", n, times_[n].real / bare.real,
+                            times_[n].cpu / bare.cpu, bare.median ? " (medians)" : "");
     }
+
+private:
+    struct Times {
+        double real = 0, cpu = 0;
+        bool median = false;
+    };
+    std::map<std::string, Times> times_;
 };
 
 } // namespace

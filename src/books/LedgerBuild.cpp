@@ -3,8 +3,12 @@
 #include "accounts/BalanceEngine.h"
 #include "common/DocTypes.h"
 
-#include <QHash>
+#include <algorithm>
+#include <array>
 #include <sqlite3.h>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace books {
@@ -18,264 +22,512 @@ const char* kCols =
     "File1.DocRmk AS Rmk1, File2.DocRmk AS Rmk2, File1.ChqNo AS ChqNo1, File2.ChqNo AS ChqNo2, "
     "File1.DrawnBank AS DrawnBank1, File2.DrawnBank AS DrawnBank2";
 
-// One joined row (a voucher line with its header).
+// Texts travel from the query to the insert as UTF-8 bytes. Plain ASCII
+// (nearly every code, number and name) is trimmed and cut on the bytes; any
+// other text goes through QString, so that trimming (Unicode blanks) and
+// cutting (UTF-16 units) give what the QString forms give.
+struct Text {
+    std::string s;
+    bool ascii = true;
+};
+
+bool isAscii(const char* p, size_t n)
+{
+    unsigned char any = 0;
+    for (size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+    return any < 0x80;
+}
+
+void assign(Text& t, const QString& q)
+{
+    const QByteArray u = q.toUtf8();
+    t.s.assign(u.constData(), static_cast<size_t>(u.size()));
+    t.ascii = isAscii(t.s.data(), t.s.size());
+}
+
+QString qstr(const Text& t) { return QString::fromUtf8(t.s.data(), static_cast<qsizetype>(t.s.size())); }
+
+// QChar::isSpace below 128.
+bool asciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view asciiTrimmed(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && asciiSpace(s[b])) ++b;
+    while (e > b && asciiSpace(s[e - 1])) --e;
+    return std::string_view(s).substr(b, e - b);
+}
+
+void put(std::string& out, const QString& q)
+{
+    const QByteArray u = q.toUtf8();
+    out.assign(u.constData(), static_cast<size_t>(u.size()));
+}
+
+// out = t.trimmed().left(n)
+void trimmedLeft(const Text& t, int n, std::string& out)
+{
+    if (t.ascii) out.assign(asciiTrimmed(t.s).substr(0, static_cast<size_t>(n)));
+    else put(out, qstr(t).trimmed().left(n));
+}
+
+// out = t.left(n)
+void left(const Text& t, int n, std::string& out)
+{
+    if (t.ascii) out.assign(std::string_view(t.s).substr(0, static_cast<size_t>(n)));
+    else put(out, qstr(t).left(n));
+}
+
+// A column as the db layer's Value would give it.
+db::Value columnValue(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return db::Value(static_cast<long long>(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return db::Value(sqlite3_column_double(st, i));
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(st, i);
+        return db::Value(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, i)));
+    }
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return db::Value(QString::fromUtf8(p, sqlite3_column_bytes(st, i)));
+    }
+    }
+}
+
+// Value::toString, into a reused buffer.
+void columnText(sqlite3_stmt* st, int i, Text& t)
+{
+    const int type = sqlite3_column_type(st, i);
+    if (type == SQLITE_NULL) {
+        t.s.clear();
+        t.ascii = true;
+        return;
+    }
+    if (type == SQLITE_TEXT) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const auto n = static_cast<size_t>(sqlite3_column_bytes(st, i));
+        if (isAscii(p, n)) {
+            t.s.assign(p, n);
+            t.ascii = true;
+            return;
+        }
+    }
+    assign(t, columnValue(st, i).toString());
+}
+
+// Value::toLongLong and Value::toDouble.
+long long columnInt(sqlite3_stmt* st, int i)
+{
+    if (sqlite3_column_type(st, i) == SQLITE_INTEGER) return sqlite3_column_int64(st, i);
+    return columnValue(st, i).toLongLong();
+}
+
+double columnReal(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_FLOAT: return sqlite3_column_double(st, i);
+    case SQLITE_INTEGER: return static_cast<double>(sqlite3_column_int64(st, i));
+    case SQLITE_NULL: return 0.0;
+    default: return columnValue(st, i).toDouble();
+    }
+}
+
+// A side "1" (debit) or "2" (credit) as 1 or 2; anything else 0.
+int columnEffect(sqlite3_stmt* st, int i, Text& scratch, std::string& trimmed)
+{
+    columnText(st, i, scratch);
+    trimmedLeft(scratch, static_cast<int>(scratch.s.size()) + 1, trimmed);
+    if (trimmed == "1") return 1;
+    if (trimmed == "2") return 2;
+    return 0;
+}
+
+// One joined row (a voucher line with its header). The buffers of a row are
+// reused from one voucher to the next.
 struct JRow {
     long long f1Id = 0;
     int part = 0;               // 0: the account is the header's party; 1: a line's account
-    QString docId, docPref, docNo, docDate;
+    Text docId, docPref, docNo, docDate;
     long act1 = 0, act2 = 0;
-    QString effect1, effect2;
+    int effect1 = 0, effect2 = 0;
     double docAmt = 0, amt = 0;
-    QString rmk1, rmk2, chq1, chq2;
+    Text rmk1, rmk2, chq1, chq2;
     long drawn1 = 0, drawn2 = 0;
 };
 
-// The one insert statement of a run, prepared once and bound per row.
+// One work row. Its texts are views; DocDate, DocNo, Narration and ChNo may
+// point into buffers that change with the next row (the inserter copies
+// them), the others must stay where they are until the run is written
+// (literals, the builder's caches).
+struct LedgRow {
+    int srNo = 0;
+    bool hasGroup = false;
+    long long docGroup = 0;
+    std::string_view docDate;   // empty: Null
+    std::string_view docNo, docType, ind, particulars, narration, chNo, chBank;
+    double inner = 0, dr = 0, cr = 0;
+    bool hasInterest = false;
+    double interest = 0;
+    double bal = 0;
+    long long trnId = 0;
+    long long docId = 0;
+    int mdlId = 0;
+};
+
+// The insert of a run's rows. Rows are held and written kBatch at a time by
+// one statement of kBatch rows (one statement run instead of kBatch); the
+// rows left at the end are written one by one by finish(). Both statements
+// are prepared once a run.
 class Inserter {
 public:
-    explicit Inserter(db::Connection& cn) : cn_(cn)
+    static constexpr int kBatch = 32;
+    static constexpr int kCols = 19;   // bound columns of a row
+
+    Inserter(db::Connection& cn, long long runId) : cn_(cn), runId_(runId)
     {
-        static const char* sql =
-            "INSERT INTO ActLedg (ActLedgId, SrNo, PageNo, DocGroup, DocDate, DocNo, DocType, DocIND, Particulars, Narration, "
-            "ChNo, ChBank, InnerCol, DrAmt, CrAmt, Interest, BalAmt, TrnId, DocId, MdlId) "
-            "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-        if (sqlite3_prepare_v2(cn_.handle(), sql, -1, &st_, nullptr) != SQLITE_OK) fail();
+        one_ = prepare(1);
+        try {
+            many_ = prepare(kBatch);
+        } catch (...) {
+            sqlite3_finalize(one_);
+            throw;
+        }
     }
-    ~Inserter() { sqlite3_finalize(st_); }
+    ~Inserter()
+    {
+        sqlite3_finalize(one_);
+        sqlite3_finalize(many_);
+    }
     Inserter(const Inserter&) = delete;
     Inserter& operator=(const Inserter&) = delete;
 
-    void null(int i) { sqlite3_bind_null(st_, i); }
-    void integer(int i, long long v) { sqlite3_bind_int64(st_, i, v); }
-    void real(int i, double v) { sqlite3_bind_double(st_, i, v); }
-    void text(int i, const QString& v)
+    void add(const LedgRow& r)
     {
-        const QByteArray u = v.toUtf8();
-        sqlite3_bind_text(st_, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+        Held& h = held_[static_cast<size_t>(count_++)];
+        h.row = r;
+        h.docDate.assign(r.docDate);
+        h.docNo.assign(r.docNo);
+        h.narration.assign(r.narration);
+        h.chNo.assign(r.chNo);
+        h.row.docDate = h.docDate;
+        h.row.docNo = h.docNo;
+        h.row.narration = h.narration;
+        h.row.chNo = h.chNo;
+        if (count_ < kBatch) return;
+        for (int i = 0; i < kBatch; ++i) bind(many_, i * kCols, held_[static_cast<size_t>(i)].row);
+        count_ = 0;
+        step(many_);
     }
-    void step()
+
+    void finish()
     {
-        // A transaction SQLite ended by itself (a full disk) takes no further row.
-        if (sqlite3_get_autocommit(cn_.handle())) throw db::Error(SQLITE_ABORT, QStringLiteral("The transaction of the run has ended."));
-        if (sqlite3_step(st_) != SQLITE_DONE) {
-            sqlite3_reset(st_);
-            fail();
+        const int n = count_;
+        count_ = 0;
+        for (int i = 0; i < n; ++i) {
+            bind(one_, 0, held_[static_cast<size_t>(i)].row);
+            step(one_);
         }
-        sqlite3_reset(st_);
     }
 
 private:
+    struct Held {
+        LedgRow row;
+        std::string docDate, docNo, narration, chNo;
+    };
+
+    sqlite3_stmt* prepare(int rows)
+    {
+        std::string sql =
+            "INSERT INTO ActLedg (ActLedgId, SrNo, PageNo, DocGroup, DocDate, DocNo, DocType, DocIND, Particulars, Narration, "
+            "ChNo, ChBank, InnerCol, DrAmt, CrAmt, Interest, BalAmt, TrnId, DocId, MdlId) VALUES ";
+        for (int i = 0; i < rows; ++i) {
+            if (i > 0) sql += ", ";
+            sql += "(?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(cn_.handle(), sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            fail();
+        }
+        return st;
+    }
+
+    // The bytes stay where they are until the statement has run; every run
+    // binds every parameter again. An empty view is an empty text, not Null.
+    static void text(sqlite3_stmt* st, int i, std::string_view v)
+    {
+        sqlite3_bind_text(st, i, v.data() ? v.data() : "", static_cast<int>(v.size()), SQLITE_STATIC);
+    }
+
+    void bind(sqlite3_stmt* st, int base, const LedgRow& r) const
+    {
+        sqlite3_bind_int64(st, base + 1, runId_);
+        sqlite3_bind_int64(st, base + 2, r.srNo);
+        if (r.hasGroup) sqlite3_bind_int64(st, base + 3, r.docGroup);
+        else sqlite3_bind_null(st, base + 3);
+        if (r.docDate.empty()) sqlite3_bind_null(st, base + 4);
+        else text(st, base + 4, r.docDate);
+        text(st, base + 5, r.docNo);
+        text(st, base + 6, r.docType);
+        text(st, base + 7, r.ind);
+        text(st, base + 8, r.particulars);
+        text(st, base + 9, r.narration);
+        text(st, base + 10, r.chNo);
+        text(st, base + 11, r.chBank);
+        sqlite3_bind_double(st, base + 12, r.inner);
+        sqlite3_bind_double(st, base + 13, r.dr);
+        sqlite3_bind_double(st, base + 14, r.cr);
+        if (r.hasInterest) sqlite3_bind_double(st, base + 15, r.interest);
+        else sqlite3_bind_null(st, base + 15);
+        sqlite3_bind_double(st, base + 16, r.bal);
+        sqlite3_bind_int64(st, base + 17, r.trnId);
+        sqlite3_bind_int64(st, base + 18, r.docId);
+        sqlite3_bind_int64(st, base + 19, r.mdlId);
+    }
+
+    void step(sqlite3_stmt* st)
+    {
+        // A transaction SQLite ended by itself (a full disk) takes no further row.
+        if (sqlite3_get_autocommit(cn_.handle())) throw db::Error(SQLITE_ABORT, QStringLiteral("The transaction of the run has ended."));
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            sqlite3_reset(st);
+            fail();
+        }
+        sqlite3_reset(st);
+    }
+
     [[noreturn]] void fail()
     {
         throw db::Error(sqlite3_extended_errcode(cn_.handle()), QString::fromUtf8(sqlite3_errmsg(cn_.handle())));
     }
+
     db::Connection& cn_;
-    sqlite3_stmt* st_ = nullptr;
+    long long runId_;
+    sqlite3_stmt* one_ = nullptr;
+    sqlite3_stmt* many_ = nullptr;
+    std::array<Held, kBatch> held_;
+    int count_ = 0;
 };
 
 class Builder {
 public:
     Builder(db::Connection& trn, db::Connection& mst, db::Connection& work, const LedgerRequest& rq, long long runId,
             int& groupCounter)
-        : trn_(trn), mst_(mst), work_(work), rq_(rq), runId_(runId), groupCounter_(groupCounter), ins_(work) {}
+        : trn_(trn), mst_(mst), rq_(rq), groupCounter_(groupCounter), ins_(work, runId) {}
 
     void Run();
 
     // A voucher row: the ledger account on one side of the joined row.
     void WriteLedgRow(const JRow& r);
     // The header and detail rows of a voucher whose party is the ledger account.
-    void WriteLedgGroup(const std::vector<JRow>& rows, size_t first);
+    void WriteLedgGroup(const JRow* rows, size_t count, size_t first);
 
 private:
-    struct Row {
-        QVariant docGroup;          // null: not written
-        QString docDate;            // "" -> Null
-        QString docNo, docType, ind, particulars, narration, chNo, chBank;
-        double inner = 0, dr = 0, cr = 0;
-        bool hasInterest = false;
-        double interest = 0;
-        double bal = 0;
-        long long trnId = 0;
-        long long docId = 0;
-        int mdlId = 0;
+    using Row = LedgRow;
+    // An account's name cut to the widths of Particulars and ChBank.
+    struct Name {
+        std::string particulars, bank;
     };
-    void insert(const Row& r);
-    QString name(long actId);
-    QString docNoText(const JRow& r) const;
-    void amounts(Row& row, double amount, const QString& effect);
-    void setInterest(Row& row, const QString& date);
-    void voucher(const std::vector<JRow>& rows);
-    QString narration(const QString& text) const
-    {
-        return text.trimmed().left(rq_.kind == LedgerKind::Bank ? 254 : 255);
-    }
+    // What a document id gives: its type cut to DocType's width, and the id.
+    struct Doc {
+        std::string type;
+        long long id = 0;
+    };
+    void insert(Row& r);
+    const Name& name(long actId);
+    const Doc& doc(const Text& docId);
+    QDate dateOf(const Text& date);
+    void docNoText(const JRow& r);
+    static void amounts(Row& row, double amount, int effect);
+    void setInterest(Row& row, const Text& date);
+    void voucher(const JRow* rows, size_t count);
+    void narration(const Text& text) { trimmedLeft(text, rq_.kind == LedgerKind::Bank ? 254 : 255, narration_); }
 
     db::Connection& trn_;
     db::Connection& mst_;
-    db::Connection& work_;
     const LedgerRequest& rq_;
-    long long runId_;
     int& groupCounter_;
     int srNo_ = 0;
     double balance_ = 0;
-    QHash<long, QString> names_;
-    QHash<QString, QString> docTypes_;
+    std::unordered_map<long, Name> names_;
+    std::unordered_map<std::string, Doc> docs_;
+    std::string lastDateText_;
+    QDate lastDate_;
+    // Per-row buffers.
+    std::string docNo_, narration_, chNo_;
     Inserter ins_;
-
-public:
-    QString docType(const QString& docId)
-    {
-        auto it = docTypes_.constFind(docId);
-        if (it != docTypes_.constEnd()) return *it;
-        return *docTypes_.insert(docId, GetDocType(docId.toInt()));
-    }
 };
 
-QString Builder::name(long actId)
+const Builder::Name& Builder::name(long actId)
 {
-    if (actId == 0) return {};
-    auto it = names_.constFind(actId);
-    if (it != names_.constEnd()) return *it;
+    auto it = names_.find(actId);
+    if (it != names_.end()) return it->second;
     QString n;
-    db::Recordset rs = mst_.Query(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {static_cast<long long>(actId)});
-    if (!rs.eof()) n = rs.Field(0).toString();
-    names_.insert(actId, n);
-    return n;
+    if (actId != 0) {
+        db::Recordset rs = mst_.Query(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {static_cast<long long>(actId)});
+        if (!rs.eof()) n = rs.Field(0).toString();
+    }
+    Name e;
+    put(e.particulars, n.left(100));
+    put(e.bank, n.left(50));
+    return names_.emplace(actId, std::move(e)).first->second;
 }
 
-QString Builder::docNoText(const JRow& r) const
+const Builder::Doc& Builder::doc(const Text& docId)
 {
-    const QString pref = rq_.kind == LedgerKind::Cash ? r.docPref : r.docPref.trimmed();
-    return (pref + r.docNo.trimmed()).left(20);
+    auto it = docs_.find(docId.s);
+    if (it != docs_.end()) return it->second;
+    const QString q = qstr(docId);
+    Doc d;
+    put(d.type, GetDocType(q.toInt()).left(10));
+    d.id = q.toLongLong();
+    return docs_.emplace(docId.s, std::move(d)).first->second;
 }
 
-void Builder::amounts(Row& row, double amount, const QString& effect)
+// The date of a voucher's DocDate text (rows come in date order: one parse a day).
+QDate Builder::dateOf(const Text& date)
 {
-    if (effect == QLatin1String("1")) row.dr = amount;
-    else if (effect == QLatin1String("2")) row.cr = amount;
+    if (date.s != lastDateText_) {
+        lastDateText_ = date.s;
+        lastDate_ = QDate::fromString(qstr(date).left(10), Qt::ISODate);
+    }
+    return lastDate_;
 }
 
-void Builder::setInterest(Row& row, const QString& date)
+// (prefix + number).left(20); the cash book keeps the prefix as stored.
+void Builder::docNoText(const JRow& r)
+{
+    const bool trimPref = rq_.kind != LedgerKind::Cash;
+    if (r.docPref.ascii && r.docNo.ascii) {
+        const std::string_view pref = trimPref ? asciiTrimmed(r.docPref.s) : std::string_view(r.docPref.s);
+        docNo_.assign(pref);
+        docNo_.append(asciiTrimmed(r.docNo.s));
+        if (docNo_.size() > 20) docNo_.resize(20);
+        return;
+    }
+    const QString pref = trimPref ? qstr(r.docPref).trimmed() : qstr(r.docPref);
+    put(docNo_, (pref + qstr(r.docNo).trimmed()).left(20));
+}
+
+void Builder::amounts(Row& row, double amount, int effect)
+{
+    if (effect == 1) row.dr = amount;
+    else if (effect == 2) row.cr = amount;
+}
+
+void Builder::setInterest(Row& row, const Text& date)
 {
     if (rq_.kind != LedgerKind::Account) return;
     row.hasInterest = true;
     if (!rq_.interest) return;
-    const QDate d = QDate::fromString(date.left(10), Qt::ISODate);
+    const QDate d = dateOf(date);
     if (row.dr != 0) row.interest = LedgerInterest(row.dr, rq_.rate, d, rq_.to);
     else if (row.cr != 0) row.interest = -LedgerInterest(row.cr, rq_.rate, d, rq_.to);
 }
 
-void Builder::insert(const Row& r)
+void Builder::insert(Row& r)
 {
-    ++srNo_;
-    ins_.integer(1, runId_);
-    ins_.integer(2, srNo_);
-    if (r.docGroup.isNull()) ins_.null(3);
-    else ins_.integer(3, r.docGroup.toLongLong());
-    if (r.docDate.isEmpty()) ins_.null(4);
-    else ins_.text(4, r.docDate);
-    ins_.text(5, r.docNo);
-    ins_.text(6, r.docType.left(10));
-    ins_.text(7, r.ind);
-    ins_.text(8, r.particulars.left(100));
-    ins_.text(9, r.narration);
-    ins_.text(10, r.chNo.left(20));
-    ins_.text(11, r.chBank.left(50));
-    ins_.real(12, r.inner);
-    ins_.real(13, r.dr);
-    ins_.real(14, r.cr);
-    if (r.hasInterest) ins_.real(15, r.interest);
-    else ins_.null(15);
-    ins_.real(16, r.bal);
-    ins_.integer(17, r.trnId);
-    ins_.integer(18, r.docId);
-    ins_.integer(19, r.mdlId);
-    ins_.step();
+    r.srNo = ++srNo_;
+    ins_.add(r);
 }
 
 void Builder::WriteLedgRow(const JRow& r)
 {
     Row row;
-    row.docDate = r.docDate;
-    row.docNo = docNoText(r);
-    row.docType = docType(r.docId);
-    row.ind = QStringLiteral(" ");
+    row.docDate = r.docDate.s;
+    docNoText(r);
+    row.docNo = docNo_;
+    const Doc& d = doc(r.docId);
+    row.docType = d.type;
+    row.ind = " ";
     if (r.part == 0) {
-        row.particulars = name(r.act2);
+        row.particulars = name(r.act2).particulars;
         amounts(row, r.docAmt, r.effect1);
     } else {
-        row.particulars = name(r.act1);
+        row.particulars = name(r.act1).particulars;
         amounts(row, r.amt, r.effect2);
     }
-    row.narration = narration(r.rmk1);
-    row.chNo = r.chq1;
-    row.chBank = name(r.drawn1);
+    narration(r.rmk1);
+    row.narration = narration_;
+    left(r.chq1, 20, chNo_);
+    row.chNo = chNo_;
+    row.chBank = name(r.drawn1).bank;
     setInterest(row, r.docDate);
     balance_ += row.dr - row.cr;
     row.bal = balance_;
     row.trnId = r.f1Id;
-    row.docId = r.docId.toLongLong();
+    row.docId = d.id;
     row.mdlId = 14;
     insert(row);
 }
 
-void Builder::WriteLedgGroup(const std::vector<JRow>& rows, size_t first)
+void Builder::WriteLedgGroup(const JRow* rows, size_t count, size_t first)
 {
     const JRow& h = rows[first];
     const bool grouped = rq_.kind == LedgerKind::Account;
     if (grouped) ++groupCounter_;
     Row head;
-    if (grouped) head.docGroup = groupCounter_;
-    head.docDate = h.docDate;
-    head.docNo = docNoText(h);
-    head.docType = docType(h.docId);
-    head.ind = QStringLiteral(" ");
-    head.particulars = QStringLiteral("(As per following detail)");
-    head.narration = narration(h.rmk1);
-    head.chNo = h.chq1;
-    head.chBank = name(h.drawn1);
+    head.hasGroup = grouped;
+    head.docGroup = groupCounter_;
+    head.docDate = h.docDate.s;
+    docNoText(h);
+    head.docNo = docNo_;
+    const Doc& hd = doc(h.docId);
+    head.docType = hd.type;
+    head.ind = " ";
+    head.particulars = "(As per following detail)";
+    narration(h.rmk1);
+    head.narration = narration_;
+    left(h.chq1, 20, chNo_);
+    head.chNo = chNo_;
+    head.chBank = name(h.drawn1).bank;
     amounts(head, h.docAmt, h.effect1);
     setInterest(head, h.docDate);
     balance_ += head.dr - head.cr;
     head.bal = balance_;
     head.trnId = h.f1Id;
-    head.docId = h.docId.toLongLong();
+    head.docId = hd.id;
     head.mdlId = 14;
     insert(head);
-    for (size_t i = first; i < rows.size(); ++i) {
+    for (size_t i = first; i < count; ++i) {
         const JRow& l = rows[i];
         Row d;
-        if (grouped) d.docGroup = groupCounter_;
-        d.ind = i == first ? QStringLiteral(" ") : QStringLiteral("1");
-        d.particulars = name(l.act2);
+        d.hasGroup = grouped;
+        d.docGroup = groupCounter_;
+        d.ind = i == first ? " " : "1";
+        d.particulars = name(l.act2).particulars;
         if (i == first) {
-            d.narration = narration(l.rmk2);
-            d.chNo = l.chq2;
-            d.chBank = name(l.drawn2);
+            narration(l.rmk2);
+            d.narration = narration_;
+            left(l.chq2, 20, chNo_);
+            d.chNo = chNo_;
+            d.chBank = name(l.drawn2).bank;
         }
-        if (l.effect2 == QLatin1String("1")) d.inner = -l.amt;
-        else if (l.effect2 == QLatin1String("2")) d.inner = l.amt;
+        if (l.effect2 == 1) d.inner = -l.amt;
+        else if (l.effect2 == 2) d.inner = l.amt;
         d.trnId = l.f1Id;
-        d.docId = l.docId.toLongLong();
+        d.docId = doc(l.docId).id;
         d.mdlId = 14;
         insert(d);
     }
 }
 
 // The rows of one voucher (same F1Id, same part).
-void Builder::voucher(const std::vector<JRow>& rows)
+void Builder::voucher(const JRow* rows, size_t count)
 {
     auto passes = [&](const JRow& r) {
         return !rq_.filter || r.act1 == rq_.filterActId || r.act2 == rq_.filterActId;
     };
-    if (rows.front().part == 1) {
-        for (const JRow& r : rows)
-            if (passes(r)) WriteLedgRow(r);
+    if (rows[0].part == 1) {
+        for (size_t i = 0; i < count; ++i)
+            if (passes(rows[i])) WriteLedgRow(rows[i]);
         return;
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (!passes(rows[i])) continue;
-        if (i + 1 < rows.size()) WriteLedgGroup(rows, i);
+        if (i + 1 < count) WriteLedgGroup(rows, count, i);
         else WriteLedgRow(rows[i]);
         return;
     }
@@ -287,51 +539,61 @@ void Builder::Run()
     const double open = GetActBalOrThrow(rq_.actId, rq_.from, QStringLiteral("OP"), trn_, rq_.newId, rq_.oldId);
     balance_ = open;
     {
+        Text date;
+        assign(date, rq_.from.toString(Qt::ISODate));
         Row o;
-        o.docDate = rq_.from.toString(Qt::ISODate);
-        o.ind = QStringLiteral("0");
-        o.particulars = QStringLiteral("Opening Balance");
+        o.docDate = date.s;
+        o.ind = "0";
+        o.particulars = "Opening Balance";
         if (open >= 0) o.dr = open;
         else o.cr = -open;
-        setInterest(o, o.docDate);
+        setInterest(o, date);
         insert(o);
     }
     const int days = std::max(1, static_cast<int>(rq_.from.daysTo(rq_.to)) + 1);
     if (rq_.progress) rq_.progress(0, days);
     db::Recordset rs = trn_.Query(LedgerVoucherSql(), LedgerVoucherParams(rq_.actId, rq_.from, rq_.to, rq_.newId, rq_.oldId));
+    // The rows of the voucher being read; their buffers are kept for the next.
     std::vector<JRow> cur;
+    size_t n = 0;
+    Text scratch;
+    std::string trimmed;
     int lastStep = -1;
     while (rs.next()) {
-        JRow r;
-        r.f1Id = rs.Field(0).toLongLong();
-        r.part = rs.Field(18).toInt();
-        r.docId = rs.Field(2).toString();
-        r.docPref = rs.Field(3).toString();
-        r.docNo = rs.Field(4).toString();
-        r.docDate = rs.Field(5).toString();
-        r.act1 = static_cast<long>(rs.Field(6).toLongLong());
-        r.act2 = static_cast<long>(rs.Field(7).toLongLong());
-        r.effect1 = rs.Field(8).toString().trimmed();
-        r.effect2 = rs.Field(9).toString().trimmed();
-        r.docAmt = rs.Field(10).toDouble();
-        r.amt = rs.Field(11).toDouble();
-        r.rmk1 = rs.Field(12).toString();
-        r.rmk2 = rs.Field(13).toString();
-        r.chq1 = rs.Field(14).toString();
-        r.chq2 = rs.Field(15).toString();
-        r.drawn1 = static_cast<long>(rs.Field(16).toLongLong());
-        r.drawn2 = static_cast<long>(rs.Field(17).toLongLong());
-        if (!cur.empty() && (cur.front().f1Id != r.f1Id || cur.front().part != r.part)) {
-            voucher(cur);
-            cur.clear();
+        sqlite3_stmt* st = rs.Statement();
+        const long long f1Id = columnInt(st, 0);
+        const int part = static_cast<int>(columnInt(st, 18));
+        if (n > 0 && (cur[0].f1Id != f1Id || cur[0].part != part)) {
+            voucher(cur.data(), n);
+            n = 0;
         }
+        if (n == cur.size()) cur.emplace_back();
+        JRow& r = cur[n++];
+        r.f1Id = f1Id;
+        r.part = part;
+        columnText(st, 2, r.docId);
+        columnText(st, 3, r.docPref);
+        columnText(st, 4, r.docNo);
+        columnText(st, 5, r.docDate);
+        r.act1 = static_cast<long>(columnInt(st, 6));
+        r.act2 = static_cast<long>(columnInt(st, 7));
+        r.effect1 = columnEffect(st, 8, scratch, trimmed);
+        r.effect2 = columnEffect(st, 9, scratch, trimmed);
+        r.docAmt = columnReal(st, 10);
+        r.amt = columnReal(st, 11);
+        columnText(st, 12, r.rmk1);
+        columnText(st, 13, r.rmk2);
+        columnText(st, 14, r.chq1);
+        columnText(st, 15, r.chq2);
+        r.drawn1 = static_cast<long>(columnInt(st, 16));
+        r.drawn2 = static_cast<long>(columnInt(st, 17));
         if (rq_.progress) {
-            const int step = static_cast<int>(rq_.from.daysTo(QDate::fromString(r.docDate.left(10), Qt::ISODate)));
+            const int step = static_cast<int>(rq_.from.daysTo(dateOf(r.docDate)));
             if (step != lastStep) { lastStep = step; rq_.progress(std::clamp(step, 0, days), days); }
         }
-        cur.push_back(std::move(r));
     }
-    if (!cur.empty()) voucher(cur);
+    if (n > 0) voucher(cur.data(), n);
+    ins_.finish();
     if (rq_.progress) rq_.progress(days, days);
 }
 

@@ -214,3 +214,60 @@ TEST_F(LedgerBuildTest, AnUnreadableOpeningBalanceFailsTheBuild)
     EXPECT_EQ(GetActBalOrThrow(41, F.addDays(11), QStringLiteral("OP"), *trn, 1, 1),
               GetActBal(41, F.addDays(11), QStringLiteral("OP"), *trn, mst.get(), 1, 1));
 }
+
+TEST_F(LedgerBuildTest, TextsBeyondAsciiAreTrimmedAndCutByCharacters)
+{
+    // A bank payment to an account with a long Devanagari name: the prefix,
+    // remark and cheque number carry Unicode blanks and letters, the side a blank.
+    const QString ka(110, QChar(0x0915));
+    addAct(47, QStringLiteral("\u015Ar\u012B ") + ka, 40, QStringLiteral("SRI"));
+    trn->Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, ActId, "
+                                "ActEffect, DocAmt, DocRmk, ChqNo, DrawnBank) "
+                                "VALUES (9, '68', ?, 7, 1, 1, '1', ?, 42, ' 2', 50, ?, ?, 47)"),
+                 {QStringLiteral(" \u0939\u00A0"), F.addDays(1), QStringLiteral("\u3000 Ch\u00E8que returned\u00A0"),
+                  QStringLiteral("\u091A\u0947\u0915-") + QString(30, QLatin1Char('9'))});
+    trn->Execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (91, 9, 47, '1', 50)"));
+    auto column = [&](long long run, const char* col) {
+        db::Recordset rs = work->Query(QStringLiteral("SELECT %1 FROM ActLedg WHERE ActLedgId = ? AND TrnId = 9")
+                                           .arg(QString::fromLatin1(col)), {run});
+        return rs.eof() ? db::Value() : rs.Field(0);
+    };
+    books::ReportRun run(work, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"));
+    const long long id = build(run, request(42));
+    EXPECT_EQ(column(id, "DocNo").toString(), QStringLiteral("\u09397"));
+    EXPECT_EQ(column(id, "Particulars").toString(), QStringLiteral("\u015Ar\u012B ") + ka.left(96));
+    EXPECT_EQ(column(id, "ChBank").toString(), QStringLiteral("\u015Ar\u012B ") + ka.left(46));
+    EXPECT_EQ(column(id, "ChNo").toString(), QStringLiteral("\u091A\u0947\u0915-") + QString(16, QLatin1Char('9')));
+    EXPECT_EQ(column(id, "Narration").toString(), QStringLiteral("Ch\u00E8que returned"));
+    EXPECT_EQ(column(id, "CrAmt").toDouble(), 50.0);
+    // The cash book keeps the prefix as stored.
+    books::ReportRun cash(work, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"));
+    EXPECT_EQ(column(build(cash, request(42, books::LedgerKind::Cash)), "DocNo").toString(), QStringLiteral(" \u0939\u00A07"));
+}
+
+TEST_F(LedgerBuildTest, LongRunsKeepEveryRowInOrder)
+{
+    // Rows are written in blocks: runs of one row less, as many and one more
+    // than a block (32) and two blocks keep every row, numbered and balanced
+    // in order. Account 47 stands on one line of 10 in each cash voucher.
+    addAct(47, QStringLiteral("Wages"), 40, QStringLiteral("WAGE"));
+    int vouchers = 0;
+    for (int rows : {31, 32, 33, 64, 65}) {
+        for (; vouchers < rows - 1; ++vouchers)
+            voucher(100 + vouchers, 68, F.addDays(1 + vouchers % 30), 1, "2", 10, {{47, "1", 10}});
+        books::ReportRun run(work, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"));
+        const long long id = build(run, request(47));
+        EXPECT_EQ(GetValueCount(QStringLiteral("SELECT COUNT(*) FROM ActLedg WHERE ActLedgId = ?"), id), rows);
+        EXPECT_EQ(GetValueCount(QStringLiteral("SELECT COUNT(DISTINCT SrNo) FROM ActLedg WHERE ActLedgId = ? "
+                                               "AND SrNo BETWEEN 1 AND ") + QString::number(rows), id), rows);
+        EXPECT_EQ(GetValueCount(QStringLiteral("SELECT COUNT(*) FROM ActLedg WHERE ActLedgId = ? AND SrNo > 1 "
+                                               "AND (BalAmt <> (SrNo - 1) * 10 OR Particulars <> 'Cash')"), id), 0);
+    }
+    // A row refused inside a full block fails the whole build.
+    books::ReportRun run(work, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"));
+    work->Execute(QStringLiteral("CREATE TRIGGER failRow BEFORE INSERT ON ActLedg WHEN NEW.SrNo = 20 "
+                                 "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    EXPECT_THROW(build(run, request(47)), db::Error);
+    EXPECT_EQ(GetValueCount(QStringLiteral("SELECT COUNT(*) FROM ActLedg"), 0), 0);
+    EXPECT_FALSE(work->InTrans());
+}

@@ -74,6 +74,10 @@ public:
     int FieldIndex(QLatin1StringView name) const;
     Value operator[](int i) const { return Field(i); }
     void Close();
+    // The statement on the current row (null at eof), for a loop over many
+    // rows that reads its columns by index with sqlite3_column_* instead of
+    // making a Value of each. Valid until the next step or Close.
+    sqlite3_stmt* Statement() const { return eof_ ? nullptr : st_; }
 
 private:
     friend class Connection;
