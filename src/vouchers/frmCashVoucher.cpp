@@ -542,11 +542,7 @@ void frmCashVoucher::SaveVoucher()
     v.docId = docId_;
     v.docPref = txtDocNo[0]->text();
     long long n = 0;
-    QString msg;
-    if (!vchr::ParseVoucherNumber(txtDocNo[1]->text(), &n, &msg)) {
-        MsgBox(msg, vb::Exclamation, QStringLiteral("Validation Message"));
-        return;
-    }
+    if (!vwin::ReadNumber(txtDocNo[1], &n)) return;
     v.docNo = n;
     v.date = dtpDate->date();
     v.actId = kit::Tag(txtBnkCode).toLong();

@@ -694,11 +694,7 @@ void frmGridVoucher::SaveVoucher()
     v.docId = cfg_.docId;
     v.docPref = txtDocNo[0]->text();
     long long n = 0;
-    QString msg;
-    if (!vchr::ParseVoucherNumber(txtDocNo[1]->text(), &n, &msg)) {
-        MsgBox(msg, vb::Exclamation, QStringLiteral("Validation Message"));
-        return;
-    }
+    if (!vwin::ReadNumber(txtDocNo[1], &n)) return;
     v.docNo = n;
     v.date = dtpDate->date();
     v.actId = kit::Tag(txtActCode).toLong();

@@ -94,15 +94,19 @@ void ShowStoredNumber(db::Connection& trn, long file1Id, QLineEdit* prefix, QLin
     number->setText(QString::number(static_cast<long long>(rs["DocNo"].toDouble())));
 }
 
+bool ReadNumber(const QLineEdit* number, long long* n)
+{
+    QString msg;
+    if (vchr::ParseVoucherNumber(number->text(), n, &msg)) return true;
+    MsgBox(msg, vb::Exclamation, QStringLiteral("Validation Message"));
+    return false;
+}
+
 NumberLookup LookUpNumber(db::Connection& trn, int docId, const QLineEdit* prefix, const QLineEdit* number, long* file1Id)
 {
     if (number->text().trimmed().isEmpty()) return NumberLookup::Empty;
     long long n = 0;
-    QString msg;
-    if (!vchr::ParseVoucherNumber(number->text(), &n, &msg)) {
-        MsgBox(msg, vb::Exclamation, QStringLiteral("Validation Message"));
-        return NumberLookup::Bad;
-    }
+    if (!ReadNumber(number, &n)) return NumberLookup::Bad;
     const long id = vchr::FindVoucher(trn, docId, prefix->text(), n);
     if (id <= 0) return NumberLookup::Free;
     *file1Id = id;

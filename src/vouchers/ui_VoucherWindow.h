@@ -43,6 +43,9 @@ bool IsEnter(const QKeyEvent* ke);
 // none or a voucher no longer there.
 void ShowStoredNumber(db::Connection& trn, long file1Id, QLineEdit* prefix, QLineEdit* number);
 
+// The number typed, or false after the message of a bad one.
+bool ReadNumber(const QLineEdit* number, long long* n);
+
 // What the number box holds: nothing, a bad number (its message shown), the
 // number of a stored voucher, or a free number.
 enum class NumberLookup { Empty, Bad, Found, Free };
