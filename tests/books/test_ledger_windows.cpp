@@ -1,6 +1,7 @@
 // The ledger, bank book and cash book dialogs and their screen views,
 // driven as a user would.
 #include "BooksFixture.h"
+#include "support/TextOutput.h"
 #include "books/frmLedger.h"
 #include "books/ui_LedgerWin.h"
 #include "books/ui_OpenVoucher.h"
@@ -26,14 +27,6 @@
 #include <QTest>
 
 namespace {
-
-QString PdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
 
 class LedgerWindows : public BooksTest {
 protected:

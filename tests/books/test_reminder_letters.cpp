@@ -1,6 +1,7 @@
 // Reminder letters: the debtors with a debit as on a date, the RemLet runs
 // and the letters, read back from the rendered output.
 #include "BooksFixture.h"
+#include "support/TextOutput.h"
 #include "books/RptRmndLtr.h"
 #include "platform/reportui/PdfFile.h"
 #include "platform/ui/Kit.h"
@@ -15,14 +16,6 @@
 #include <QTest>
 
 namespace {
-
-QString PdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
 
 class ReminderLetters : public BooksTest {
 protected:
