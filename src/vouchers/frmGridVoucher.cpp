@@ -14,8 +14,8 @@
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/AllowEdtDel.h"
-#include "vouchers/ui_VoucherWindow.h"
 #include "vouchers/frmSearchVchrWP.h"
+#include "vouchers/ui_VoucherWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
