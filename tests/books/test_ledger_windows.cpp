@@ -2,6 +2,7 @@
 // driven as a user would.
 #include "BooksFixture.h"
 #include "support/TextOutput.h"
+#include "support/TopLevel.h"
 #include "books/frmLedger.h"
 #include "books/ui_LedgerWin.h"
 #include "books/ui_OpenVoucher.h"
@@ -47,12 +48,7 @@ protected:
     {
         books::SetVoucherOpener(nullptr);
         printers::SetRunner(nullptr);
-        QList<QPointer<QWidget>> all;
-        for (QWidget* w : QApplication::topLevelWidgets()) all << w;
-        for (auto& w : all)
-            if (w) w->close();
-        for (auto& w : all)
-            if (w) delete w.data();
+        CloseTopLevelWindows();
         BooksTest::TearDown();
     }
 

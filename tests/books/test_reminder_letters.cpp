@@ -2,6 +2,7 @@
 // and the letters, read back from the rendered output.
 #include "BooksFixture.h"
 #include "support/TextOutput.h"
+#include "support/TopLevel.h"
 #include "books/RptRmndLtr.h"
 #include "platform/reportui/PdfFile.h"
 #include "platform/ui/Kit.h"
@@ -43,12 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        QList<QPointer<QWidget>> all;
-        for (QWidget* w : QApplication::topLevelWidgets()) all << w;
-        for (auto& w : all)
-            if (w) w->close();
-        for (auto& w : all)
-            if (w) delete w.data();
+        CloseTopLevelWindows();
         BooksTest::TearDown();
     }
     QString pdf() { return file(QStringLiteral("letters.pdf")); }
