@@ -43,36 +43,10 @@ QString amtOrEmpty(double v) { return v == 0 ? QString() : amt(v); }
 QString signedText(double v) { return v == 0 ? QString() : amt(std::fabs(v)) + (v < 0 ? QStringLiteral("Cr") : QStringLiteral("Dr")); }
 QString dmy(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
-// One work row.
-struct LRow {
-    QDate date;
-    QString docNo, docType, ind, particulars, narration, chNo, chBank;
-    double inner = 0, dr = 0, cr = 0, bal = 0;
-};
-
-LRow readRow(const db::Recordset& rs)
-{
-    LRow r;
-    r.date = rs["DocDate"].toDate();
-    r.docNo = rs["DocNo"].toString();
-    r.docType = rs["DocType"].toString();
-    r.ind = rs["DocIND"].toString().trimmed();
-    r.particulars = rs["Particulars"].toString();
-    r.narration = rs["Narration"].toString();
-    r.chNo = rs["ChNo"].toString();
-    r.chBank = rs["ChBank"].toString();
-    r.inner = rs["InnerCol"].toDouble();
-    r.dr = rs["DrAmt"].toDouble();
-    r.cr = rs["CrAmt"].toDouble();
-    r.bal = rs["BalAmt"].toDouble();
-    return r;
-}
-
-db::Recordset pageRows(db::Connection& work, long long runId, int page)
-{
-    return work.Query(QStringLiteral("SELECT * FROM ActLedg WHERE ActLedgId = ? AND PageNo = ? ORDER BY SrNo"),
-                      {runId, page});
-}
+using LRow = LedgerRow;
+using Totals = LedgerTotals;
+constexpr auto readRow = ReadLedgerRow;
+constexpr auto pageRows = LedgerPageRows;
 
 // The narration in pieces of 42 characters, line breaks made blanks.
 QStringList narrationPieces(QString text)
@@ -118,16 +92,6 @@ QStringList ledgerRowLines(const LRow& r)
     if (!r.chNo.isEmpty()) lines << c15 + Spaces(23) + r.chBank + QStringLiteral("  Ch.No ") + r.chNo;
     return lines;
 }
-
-struct Totals {
-    double drWo = 0, crWo = 0, drW = 0, crW = 0;
-    void add(const LRow& r)
-    {
-        drW += r.dr;
-        crW += r.cr;
-        if (r.ind != QLatin1String("0")) { drWo += r.dr; crWo += r.cr; }
-    }
-};
 
 void closingLines(LineSink& out, const Totals& t, bool last)
 {
@@ -230,6 +194,30 @@ int walkLedger(db::Connection& work, const LedgerPrintInfo& info, LineSink* out)
 }
 
 } // namespace
+
+LedgerRow ReadLedgerRow(const db::Recordset& rs)
+{
+    LedgerRow r;
+    r.date = rs["DocDate"].toDate();
+    r.docNo = rs["DocNo"].toString();
+    r.docType = rs["DocType"].toString();
+    r.ind = rs["DocIND"].toString().trimmed();
+    r.particulars = rs["Particulars"].toString();
+    r.narration = rs["Narration"].toString();
+    r.chNo = rs["ChNo"].toString();
+    r.chBank = rs["ChBank"].toString();
+    r.inner = rs["InnerCol"].toDouble();
+    r.dr = rs["DrAmt"].toDouble();
+    r.cr = rs["CrAmt"].toDouble();
+    r.bal = rs["BalAmt"].toDouble();
+    return r;
+}
+
+db::Recordset LedgerPageRows(db::Connection& work, long long runId, int page)
+{
+    return work.Query(QStringLiteral("SELECT * FROM ActLedg WHERE ActLedgId = ? AND PageNo = ? ORDER BY SrNo"),
+                      {runId, page});
+}
 
 int LedgerMaxPage(db::Connection& work, long long runId)
 {

@@ -41,6 +41,28 @@ struct LedgerPrintInfo {
     int balMode = -1;           // cash book: 0 daily, 1 monthly, else neither
 };
 
+// One row of a ledger run as the layouts print it.
+struct LedgerRow {
+    QDate date;
+    QString docNo, docType, ind, particulars, narration, chNo, chBank;
+    double inner = 0, dr = 0, cr = 0, bal = 0;
+};
+LedgerRow ReadLedgerRow(const db::Recordset& rs);
+// The rows of one page of a run, in their order.
+db::Recordset LedgerPageRows(db::Connection& work, long long runId, int page);
+
+// Debit and credit totals with the opening balance row (W) and without it (Wo).
+struct LedgerTotals {
+    double drWo = 0, crWo = 0, drW = 0, crW = 0;
+    void add(const LedgerRow& r)
+    {
+        drW += r.dr;
+        crW += r.cr;
+        if (r.ind != QLatin1String("0")) { drWo += r.dr; crWo += r.cr; }
+    }
+    void add(const LedgerTotals& t) { drWo += t.drWo; crWo += t.crWo; drW += t.drW; crW += t.crW; }
+};
+
 // The highest row page of a run (0 when the run has no row).
 int LedgerMaxPage(db::Connection& work, long long runId);
 // The number of printed pages the account ledger's text layout makes.

@@ -176,23 +176,32 @@ void frmActTally::groupsLevel()
             MsgBox(QStringLiteral("There are no accounts groups."), vb::Information, QStringLiteral("Informative message"));
             return;
         }
-        pg->setMaximum(static_cast<int>(groups.size()));
-        int n = 0;
-        for (const auto& [id, name] : groups) {
-            ++n;
-            message(name);
-            const auto s = sides.find(id);
-            const double dr = s == sides.end() ? 0 : Round2(s->second.dr), cr = s == sides.end() ? 0 : Round2(s->second.cr);
-            const auto b = bal.find(id);
-            const double balance = b == bal.end() ? 0 : b->second;
-            if (dr == 0 && cr == 0 && balance == 0) continue;
-            pg->setValue(n);
-            addRow(lwActGrp, {name, amt(dr), amt(cr), FormatBal(balance), QString::number(id)}, {1, 2, 3});
-        }
+        listTotals(lwActGrp, groups, sides, bal, false);
         message(QStringLiteral("Completed %1 A/c groups").arg(groups.size()));
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("(Accounts Tally) ") + e.message() + QLatin1Char(' ') + QString::number(e.code()), vb::Information,
                QStringLiteral("Information message"));
+    }
+}
+
+void frmActTally::listTotals(ListView* list, const std::vector<std::pair<long, QString>>& rows,
+                             const std::unordered_map<long, DrCrTotals>& sides, const std::unordered_map<long, double>& bal,
+                             bool blankCell)
+{
+    pg->setMaximum(static_cast<int>(rows.size()));
+    int n = 0;
+    for (const auto& [id, name] : rows) {
+        ++n;
+        message(name);
+        const auto s = sides.find(id);
+        const double dr = s == sides.end() ? 0 : Round2(s->second.dr), cr = s == sides.end() ? 0 : Round2(s->second.cr);
+        const auto b = bal.find(id);
+        const double balance = b == bal.end() ? 0 : b->second;
+        if (dr == 0 && cr == 0 && balance == 0) continue;
+        pg->setValue(n);
+        QStringList cells{name, amt(dr), amt(cr), FormatBal(balance), QString::number(id)};
+        if (blankCell) cells << QString();
+        addRow(list, cells, {1, 2, 3});
     }
 }
 
@@ -218,19 +227,7 @@ void frmActTally::accountsLevel()
             MsgBox(QStringLiteral("There are no accounts under this gruop."), vb::Information, QStringLiteral("Informative message"));
             return;
         }
-        pg->setMaximum(static_cast<int>(accts.size()));
-        int n = 0;
-        for (const auto& [id, name] : accts) {
-            ++n;
-            message(name);
-            const auto s = sides.find(id);
-            const double dr = s == sides.end() ? 0 : Round2(s->second.dr), cr = s == sides.end() ? 0 : Round2(s->second.cr);
-            const auto b = bal.find(id);
-            const double balance = b == bal.end() ? 0 : b->second;
-            if (dr == 0 && cr == 0 && balance == 0) continue;
-            pg->setValue(n);
-            addRow(lwAct, {name, amt(dr), amt(cr), FormatBal(balance), QString::number(id), QString()}, {1, 2, 3});
-        }
+        listTotals(lwAct, accts, sides, bal, true);
         message(QStringLiteral("Completed %1 A/c").arg(accts.size()));
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("(Accounts Tally) ") + e.message() + QLatin1Char(' ') + QString::number(e.code()), vb::Information,

@@ -8,7 +8,10 @@
 // Openers write the level code into txtAct(0) ("GRP", "ACT", "YER"), the
 // account into txtAct(1) and the group into txtActGrp, and call DecideDisp.
 #include <QWidget>
+#include <unordered_map>
 #include <vector>
+
+struct DrCrTotals;
 
 class ListView;
 class QLabel;
@@ -51,6 +54,11 @@ private:
     void showOnly(ListView* list);
     void groupsLevel();
     void accountsLevel();
+    // Lists the named rows that moved in the year or hold a balance, with
+    // the progress bar and a message per row; `blankCell` adds an empty
+    // last column.
+    void listTotals(ListView* list, const std::vector<std::pair<long, QString>>& rows,
+                    const std::unordered_map<long, DrCrTotals>& sides, const std::unordered_map<long, double>& bal, bool blankCell);
     void monthsLevel();
     void daysLevel();
     void vouchersLevel();

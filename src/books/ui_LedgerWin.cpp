@@ -19,40 +19,9 @@ QString amt(double v) { return FormatAmt(v, 2); }
 QString plain(double v) { return QString::number(v, 'g', 15); }
 QString dmy(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
-struct WRow {
-    QDate date;
-    QString docNo, docType, ind, particulars, narration, chNo, chBank;
-    double inner = 0, dr = 0, cr = 0, bal = 0;
-};
-
-WRow readRow(const db::Recordset& rs)
-{
-    WRow r;
-    r.date = rs["DocDate"].toDate();
-    r.docNo = rs["DocNo"].toString();
-    r.docType = rs["DocType"].toString();
-    r.ind = rs["DocIND"].toString().trimmed();
-    r.particulars = rs["Particulars"].toString();
-    r.narration = rs["Narration"].toString();
-    r.chNo = rs["ChNo"].toString();
-    r.chBank = rs["ChBank"].toString();
-    r.inner = rs["InnerCol"].toDouble();
-    r.dr = rs["DrAmt"].toDouble();
-    r.cr = rs["CrAmt"].toDouble();
-    r.bal = rs["BalAmt"].toDouble();
-    return r;
-}
-
-struct Totals {
-    double drWo = 0, crWo = 0, drW = 0, crW = 0;
-    void add(const WRow& r)
-    {
-        drW += r.dr;
-        crW += r.cr;
-        if (r.ind != QLatin1String("0")) { drWo += r.dr; crWo += r.cr; }
-    }
-    void add(const Totals& t) { drWo += t.drWo; crWo += t.crWo; drW += t.drW; crW += t.crW; }
-};
+using WRow = LedgerRow;
+using Totals = LedgerTotals;
+constexpr auto readRow = ReadLedgerRow;
 
 // Items of one printed line, each at its place in twips.
 class LineOut {
@@ -144,9 +113,7 @@ void printRun(db::Connection& work, const LedgerPrintInfo& info, printers::Windo
     // The layout counts on a proportional face: padded blanks are narrow.
     pr.FontName = QStringLiteral("Arial");
     pr.FontSize = 10;
-    db::Recordset mx = work.Query(QStringLiteral("SELECT MAX(PageNo) FROM ActLedg WHERE ActLedgId = ?"), {info.runId});
-    const int maxPage = mx.eof() ? 0 : mx.Field(0).toInt();
-    mx.Close();
+    const int maxPage = LedgerMaxPage(work, info.runId);
     Totals period;
     Breaks b;
     b.chosen = info.balMode == 0 || info.balMode == 1;
@@ -156,8 +123,7 @@ void printRun(db::Connection& work, const LedgerPrintInfo& info, printers::Windo
     const double xDr = kind == WinKind::Ledger ? 6000 : 6800, xCr = kind == WinKind::Ledger ? 7500 : 8100;
     bool first = true;
     for (int p = std::max(1, info.startPage); p <= maxPage; ++p) {
-        db::Recordset rs = work.Query(QStringLiteral("SELECT * FROM ActLedg WHERE ActLedgId = ? AND PageNo = ? ORDER BY SrNo"),
-                                      {info.runId, p});
+        db::Recordset rs = LedgerPageRows(work, info.runId, p);
         if (rs.eof()) continue;
         if (!first) pr.NewPage();
         first = false;

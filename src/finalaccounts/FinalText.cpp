@@ -84,6 +84,36 @@ QString companyCity()
            c.strCompCountry + QStringLiteral(". Phone: ") + c.strCompPhone + QStringLiteral(", ") + c.strCompPhone2;
 }
 
+// The first page's header: the company with its address and city, the
+// title, the column heads.
+void firstPageHeader(Pager& p, const QString& companyLine, const QString& title, const QString& heads)
+{
+    p.Raw(QString());
+    p.Raw(companyLine);
+    p.Raw(C(80, companyAddress()));
+    p.Raw(C(80, companyCity()));
+    p.Raw(QString());
+    p.Raw(c14 + c15 + title);
+    p.Raw(c18 + dashes());
+    p.Raw(heads);
+    p.Raw(dashes());
+    p.SetCount(9);
+}
+
+// A later page's header: the company without its address, the title, the
+// column heads.
+void laterPageHeader(Pager& p, const QString& top, const QString& companyLine, const QString& title, const QString& heads)
+{
+    p.Raw(top);
+    p.Raw(companyLine);
+    p.Raw(QString());
+    p.Raw(title);
+    p.Raw(c18 + dashes());
+    p.Raw(heads);
+    p.Raw(dashes());
+    p.SetCount(7);
+}
+
 QString nameOf(db::Connection& mst, const QString& sql, long long id)
 {
     db::Recordset rs = mst.Query(sql, {id});
@@ -105,27 +135,15 @@ int WriteBalanceText(db::Connection& work, db::Connection& mst, const BalanceTex
                             R(15, QStringLiteral("Credit Balance"));
     Pager p(out, info.pageLength, info.startPage);
     p.laterHeader = [&] {
-        p.Raw(QString());
-        p.Raw(companyLine);
-        p.Raw(QString());
-        p.Raw(info.schedule ? QStringLiteral("  Schedule of ") + info.groupName + QStringLiteral(" As On Date :") + date
-                            : QStringLiteral("  Trial Balance As On Date :") + date);
-        p.Raw(c18 + dashes());
-        p.Raw(heading);
-        p.Raw(dashes());
-        p.SetCount(7);
+        laterPageHeader(p, QString(), companyLine,
+                        info.schedule ? QStringLiteral("  Schedule of ") + info.groupName + QStringLiteral(" As On Date :") + date
+                                      : QStringLiteral("  Trial Balance As On Date :") + date,
+                        heading);
     };
-    p.Raw(QString());
-    p.Raw(companyLine);
-    p.Raw(C(80, companyAddress()));
-    p.Raw(C(80, companyCity()));
-    p.Raw(QString());
-    p.Raw(c14 + c15 + (info.schedule ? QStringLiteral("  Schedule of ") + info.groupName + QStringLiteral(" As on Date :")
-                                     : QStringLiteral("  Trial Balance As on Date :")) + date);
-    p.Raw(c18 + dashes());
-    p.Raw(heading);
-    p.Raw(dashes());
-    p.SetCount(9);
+    firstPageHeader(p, companyLine,
+                    (info.schedule ? QStringLiteral("  Schedule of ") + info.groupName + QStringLiteral(" As on Date :")
+                                   : QStringLiteral("  Trial Balance As on Date :")) + date,
+                    heading);
 
     QSet<long long> begun;
     double totalDr = 0, totalCr = 0, groupNet = 0, groupDr = 0, groupCr = 0;
@@ -186,26 +204,8 @@ int WriteStatementText(db::Connection& work, const StatementTextInfo& info, book
                           R(10, QStringLiteral("Amount")) + QStringLiteral("  ") +
                           L(27, bs ? QStringLiteral("Assets     ") : QStringLiteral("Particulars")) + R(10, QStringLiteral("Amount"));
     Pager p(out, info.pageLength, info.startPage);
-    p.laterHeader = [&] {
-        p.Raw(c18);
-        p.Raw(companyLine);
-        p.Raw(QString());
-        p.Raw(title);
-        p.Raw(c18 + dashes());
-        p.Raw(heads);
-        p.Raw(dashes());
-        p.SetCount(7);
-    };
-    p.Raw(QString());
-    p.Raw(companyLine);
-    p.Raw(C(80, companyAddress()));
-    p.Raw(C(80, companyCity()));
-    p.Raw(QString());
-    p.Raw(c14 + c15 + title);
-    p.Raw(c18 + dashes());
-    p.Raw(heads);
-    p.Raw(dashes());
-    p.SetCount(9);
+    p.laterHeader = [&] { laterPageHeader(p, c18, companyLine, title, heads); };
+    firstPageHeader(p, companyLine, title, heads);
 
     // Debit-side amounts read " Dr" and credit-side amounts " Cr" in both statements.
     auto creditText = [](double v) { return v > 0 ? amt(v) + QStringLiteral(" Cr") : amt(std::fabs(v)) + QStringLiteral(" Dr"); };

@@ -37,13 +37,9 @@ FinalDialog::Options options()
 }
 } // namespace
 
-RptBS::RptBS(QWidget* parent) : FinalDialog(options(), parent), run_(cnDatWk)
+RptBS::RptBS(QWidget* parent)
+    : StatementDialog(options(), {true, "FrmBS", "BS", "BS.txt", "RptBS.rpt", "balance sheet"}, parent)
 {
-    const finalacc::StockBoxes boxes = finalacc::AddStockBoxes(this, 850);
-    TxtOpStk = boxes.op;
-    TxtClStk = boxes.cl;
-    cmdCal = boxes.cal;
-    ShiftLower(900);
     txtHidPNL = new QLineEdit(this);
     kit::Name(txtHidPNL, QStringLiteral("txtHidPNL"));
     txtHidPNL->hide();
@@ -53,7 +49,6 @@ RptBS::RptBS(QWidget* parent) : FinalDialog(options(), parent), run_(cnDatWk)
     const finalacc::StockValues v = finalacc::ReadStkSet(*c.cnCompSet, c.NewId, c.OldId);
     TxtClStk->setText(FormatAmt(v.cl, 0));
     TxtOpStk->setText(finalacc::OpeningStockBalance(*c.cnTrn, c.NewId, c.OldId).toString());
-    connect(cmdCal, &QPushButton::clicked, this, &RptBS::CalculateStock);
 }
 
 void RptBS::CalculateStock()
@@ -80,66 +75,18 @@ void RptBS::Ok()
     const QDate asOn = DTPFrDt->date();
     const double op = finalacc::BoxValue(TxtOpStk), cl = finalacc::BoxValue(TxtClStk);
     if (picMsg) picMsg->clear();
-    try {
+    const bool built = Build([&] {
         const finalacc::Books b = CurrentBooks();
         double profit = 0;
         const finalacc::BalanceSheet bs =
             finalacc::BuildBalanceSheet(b, asOn, op, cl, chkDet->isChecked(), &profit, MessageSink(), ProgressSink());
         txtHidPNL->setText(FormatAmt(profit, 0));
         MessageSink()(QStringLiteral("Step 2 of 2 ..."));
-        lngPLStdId = finalacc::WriteBalanceSheet(run_, *c.cnCompSet, b, bs, op, cl, db::Val(txtHidPNL->text()));
-    } catch (const std::exception& e) {
-        EndProgress();
-        lngPLStdId = run_.Id();
-        const auto* dbe = dynamic_cast<const db::Error*>(&e);
-        MsgBox(QStringLiteral("The balance sheet could not be built; nothing was output.\n") +
-                   (dbe ? dbe->message() : QString::fromLocal8Bit(e.what())),
-               vb::Critical, QStringLiteral("Error"));
-        return;
-    }
-    EndProgress();
-    const auto text = [this, asOn](books::LineSink& out) {
-        finalacc::StatementTextInfo info{lngPLStdId, true, Ctx().OldFrDt, asOn, PageLength(), StartPage()};
-        return finalacc::WriteStatementText(*cnDatWk, info, out);
-    };
-    if (optScreen->isChecked()) {
-        if (QWidget* w = kit::OpenWindow(QStringLiteral("FrmBS"))) w->setProperty("strPLBS", QStringLiteral("BS"));
-    } else if (optPrinter->isChecked()) {
-        if (optTextMode->isChecked()) {
-            SetLocalFolder(c.NewId);
-            WriteText(TextPrintPath(QStringLiteral("BS.txt")), text, true);
-        } else {
-            Cr.ReportFileName = c.InFolder(QStringLiteral("RptBS.rpt"));
-            Cr.WindowState = 2;
-            Cr.SelectionFormula = QStringLiteral("{PLStd.PLStdId} = ") + QString::number(lngPLStdId) +
-                                  QStringLiteral(" And {PLStd.PLStdId} = {PLStdDiff.PLStdId}");
-            Cr.Password = QString(QChar(10)) + c.strDbPwd;
-            Cr.Destination = report::ToWindow;
-            Cr.DataFiles(0) = c.strDataWorkDb;
-            Cr.DataFiles(1) = c.strDataWorkDb;
-            CompanyFormulas();
-            Cr.Formulas(3) = QStringLiteral("OnDate = ") + report::Quote(asOn.toString(QStringLiteral("dd/MM/yyyy")));
-            Cr.Formulas(4) = QStringLiteral("CurDiff = ") + finalacc::PlainNumber(db::Val(txtHidPNL->text()));
-            const int rc = Cr.PrintReport();
-            if (rc != report::kOk && rc != report::kErrCancelled)
-                MsgBox(QString::number(rc) + QChar(10) + Cr.LastError(), vb::Critical, QStringLiteral("Error"));
-        }
-    } else {
-        const QString path = FilePath();
-        if (path.isEmpty()) return;
-        WriteText(path, text, false);
-    }
-    cmdOk->setEnabled(false);
-}
-
-void RptBS::closeEvent(QCloseEvent* e)
-{
-    try {
-        run_.Release();
-    } catch (const db::Error& err) {
-        MsgBox(QStringLiteral("The work rows of the balance sheet could not be removed: ") + err.message(), vb::Exclamation,
-               QStringLiteral("Informative message"));
-    }
-    lngPLStdId = 0;
-    e->accept();
+        return finalacc::WriteBalanceSheet(run_, *c.cnCompSet, b, bs, op, cl, db::Val(txtHidPNL->text()));
+    });
+    if (!built) return;
+    Output(c.OldFrDt, asOn, [this, asOn] {
+        Cr.Formulas(3) = QStringLiteral("OnDate = ") + report::Quote(asOn.toString(QStringLiteral("dd/MM/yyyy")));
+        Cr.Formulas(4) = QStringLiteral("CurDiff = ") + finalacc::PlainNumber(db::Val(txtHidPNL->text()));
+    });
 }

@@ -4,28 +4,16 @@
 // the partners' capital (StkSet, StkSet1), and sends it to the two-sided
 // screen (FrmBS), the text printer ("BS.txt"), the template "RptBS.rpt" or
 // a text file.
-#include "finalaccounts/ui_FinalDialog.h"
+#include "finalaccounts/ui_StatementDialog.h"
 
-class RptBS : public FinalDialog {
+class RptBS : public StatementDialog {
     Q_OBJECT
-    Q_PROPERTY(qlonglong lngPLStdId READ PLStdId)
 public:
     explicit RptBS(QWidget* parent = nullptr);
-    long long lngPLStdId = 0;
-    qlonglong PLStdId() const { return lngPLStdId; }
-    db::ConnPtr Work() const { return cnDatWk; }
-
-    QLineEdit* TxtOpStk = nullptr;
-    QLineEdit* TxtClStk = nullptr;
-    QPushButton* cmdCal = nullptr;
     QLineEdit* txtHidPNL = nullptr;
 
-    void CalculateStock();
+    void CalculateStock() override;
 
 protected:
     void Ok() override;
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    finalacc::StatementRun run_;
 };

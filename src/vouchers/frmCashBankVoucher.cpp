@@ -11,6 +11,21 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+frmGridVoucher::Config frmCashBankVoucher::CashBankConfig(const QString& name, const QString& caption, int docId, const QString& effect)
+{
+    Config c;
+    c.name = name;
+    c.caption = caption;
+    c.docId = docId;
+    c.headerTypeFilter = QStringLiteral("ActGrpType in ('CASH', 'BANK')");
+    c.sideChosen = false;
+    c.fixedEffect = effect;
+    c.headerBillWise = false;
+    c.amountBox = false;
+    c.uniqueLineAccounts = true;
+    return c;
+}
+
 frmCashBankVoucher::frmCashBankVoucher(const Config& config, QWidget* parent) : frmGridVoucher(config, parent)
 {
     auto* lblChq = new QLabel(QStringLiteral("Cheque No. :"), this);

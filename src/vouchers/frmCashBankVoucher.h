@@ -9,6 +9,9 @@ class frmCashBankVoucher : public frmGridVoucher {
     Q_OBJECT
 protected:
     explicit frmCashBankVoucher(const Config& config, QWidget* parent = nullptr);
+    // What the payment and receipt share: a cash or bank header account on
+    // a fixed side, the amount the grid total, each line account once.
+    static Config CashBankConfig(const QString& name, const QString& caption, int docId, const QString& effect);
 
     // The fields a bank account opens (the receipt adds its drawn-on bank).
     virtual std::vector<QWidget*> chequeFields() const;

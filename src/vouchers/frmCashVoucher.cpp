@@ -14,11 +14,10 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/AllowEdtDel.h"
 #include "vouchers/frmSearchVchrWP.h"
+#include "vouchers/ui_VoucherWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,35 +34,11 @@ namespace {
 enum Col { kSr = 0, kNote = 1, kNos = 2, kAmount = 3 };
 const QColor kCurrentCell(192, 255, 255);
 
-QLabel* caption(QWidget* parent, const QString& name, const QString& text, int l, int t)
-{
-    auto* lb = new QLabel(text, parent);
-    kit::Name(lb, name);
-    lb->adjustSize();
-    kit::Place(lb, l, t, kit::ToTwips(lb->width()) + 60, 255);
-    return lb;
-}
+constexpr auto caption = vwin::Caption;
+constexpr auto keyCode = vwin::KeyCode;
+constexpr auto isEnter = vwin::IsEnter;
 
-QLabel* valueLabel(QWidget* parent, const QString& name, int l, int t)
-{
-    auto* lb = new QLabel(parent);
-    kit::Name(lb, name);
-    kit::SetTag(lb, QStringLiteral("VAL"));
-    kit::Place(lb, l, t, 1725, 300);
-    lb->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lb->setFont(QFont(QStringLiteral("Verdana")));
-    return lb;
-}
-
-int keyCode(const QKeyEvent* ke)
-{
-    if (ke->key() == Qt::Key_Backspace) return 8;
-    const QString t = ke->text();
-    return t.size() == 1 ? t.at(0).unicode() : 0;
-}
-
-bool isEnter(const QKeyEvent* ke) { return ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter; }
+QLabel* valueLabel(QWidget* parent, const QString& name, int l, int t) { return vwin::ValueLabel(parent, name, l, t, 1725, 300); }
 
 QString plainNumber(double v) { return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$"))); }
 
@@ -78,12 +53,7 @@ frmCashVoucher::frmCashVoucher(bool deposit, QWidget* parent)
     buildControls();
     try {
         cn_ = vchr::OpenVoucherConnections();
-        db::Recordset rs = cn_.mst->Query(QStringLiteral("SELECT ActId, ActName FROM ActMst, ActGrpMst WHERE ActMst.ActGrpId = "
-                                                         "ActGrpMst.ActGrpId AND ActMst.NewId = ? AND ActGrpType in ('BANK') "
-                                                         "ORDER BY ActName"),
-                                          {Ctx().NewId});
-        while (rs.next()) kit::AddItem(cmbBnkName, rs["ActName"].toString(), rs["ActId"].toLongLong());
-        cmbBnkName->setCurrentIndex(-1);
+        vwin::FillBankList(*cn_.mst, cmbBnkName);
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("(Opening files): ") + e.message(), vb::Critical, QStringLiteral("Informative message"));
     }
@@ -121,22 +91,7 @@ void frmCashVoucher::buildControls()
     kit::DropApostrophe(txtDocNo[0]);
     kit::SetNumeric(txtDocNo[1], false);
     if (deposit_) {
-        cmdUp = new QPushButton(QStringLiteral("p"), this);
-        kit::Name(cmdUp, QStringLiteral("cmdUp"));
-        kit::Place(cmdUp, 840, 240, 315, 210);
-        cmdDown = new QPushButton(QStringLiteral("q"), this);
-        kit::Name(cmdDown, QStringLiteral("cmdDown"));
-        kit::Place(cmdDown, 840, 450, 315, 195);
-        // Arrow heads of the "Wingdings 3" font; plain arrows where it is missing.
-        const bool wingdings = QFontDatabase::families().contains(QStringLiteral("Wingdings 3"));
-        for (QPushButton* b : {cmdUp, cmdDown}) {
-            if (wingdings) b->setFont(QFont(QStringLiteral("Wingdings 3")));
-            b->setAutoDefault(false);
-        }
-        if (!wingdings) {
-            cmdUp->setText(QStringLiteral("\u25B2"));
-            cmdDown->setText(QStringLiteral("\u25BC"));
-        }
+        vwin::MakeArrows(this, cmdUp, cmdDown, 840, 240);
         connect(cmdUp, &QPushButton::clicked, this, [this] { cmdUp_Click(); });
         connect(cmdDown, &QPushButton::clicked, this, [this] { cmdDown_Click(); });
     }
@@ -217,18 +172,9 @@ void frmCashVoucher::buildControls()
     kit::Place(txtRmk, 240, rmkTop + 240, 9800, 585);
     txtRmk->setTabChangesFocus(true);
 
-    const char* const captions[] = {"&New", "&Edit", "&Delete", "Sea&rch", "&Print", "S&a&ve && Print", "&Save", "&Cancel",
-                                    "C&lose"};
-    for (int i = 0; i < 9; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(captions[i]), this);
-        kit::Name(b, QStringLiteral("cmdVchr"), i);
-        kit::Place(b, 240 + i * 1110, rmkTop + 960, 1095, 405);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdVchr_Click(i); });
-        cmdVchr.push_back(b);
-    }
-    kit::SetCausesValidation(cmdVchr[7], false);
-    kit::SetCausesValidation(cmdVchr[8], false);
+    std::vector<int> lefts;
+    for (int i = 0; i < 9; ++i) lefts.push_back(240 + i * 1110);
+    cmdVchr = vwin::MakeCommandBar(this, lefts, rmkTop + 960, QStringLiteral("S&a&ve && Print"), [this](int i) { cmdVchr_Click(i); });
 
     std::vector<QWidget*> order{txtDocNo[0], txtDocNo[1], dtpDate, txtBnkCode, cmbBnkName, txtAmt};
     if (txtChq) order.push_back(txtChq);
@@ -383,11 +329,7 @@ void frmCashVoucher::restoreStoredNumber()
 {
     txtDocNo[0]->clear();
     txtDocNo[1]->clear();
-    if (lngFile1Id <= 0) return;
-    db::Recordset rs = cn_.trn->Query(QStringLiteral("SELECT DocPref, DocNo FROM File1 WHERE File1Id = ?"), {lngFile1Id});
-    if (rs.eof()) return;
-    txtDocNo[0]->setText(rs["DocPref"].toString());
-    txtDocNo[1]->setText(QString::number(static_cast<long long>(rs["DocNo"].toDouble())));
+    vwin::ShowStoredNumber(*cn_.trn, lngFile1Id, txtDocNo[0], txtDocNo[1]);
 }
 
 // ------------------------------------------------------------------ boxes
@@ -401,22 +343,18 @@ bool frmCashVoucher::prefixValidate()
 
 bool frmCashVoucher::numberValidate()
 {
-    if (txtDocNo[1]->text().trimmed().isEmpty()) {
+    switch (vwin::LookUpNumber(*cn_.trn, docId_, txtDocNo[0], txtDocNo[1], &lngFile1Id)) {
+    case vwin::NumberLookup::Empty:
         txtDocNo[0]->clear();
         ClearControls(this);
         return true;
-    }
-    long long n = 0;
-    QString msg;
-    if (!vchr::ParseVoucherNumber(txtDocNo[1]->text(), &n, &msg)) {
-        MsgBox(msg, vb::Exclamation, QStringLiteral("Validation Message"));
+    case vwin::NumberLookup::Bad:
         return false;
-    }
-    const long id = vchr::FindVoucher(*cn_.trn, docId_, txtDocNo[0]->text(), n);
-    if (id > 0) {
-        lngFile1Id = id;
+    case vwin::NumberLookup::Found:
         ShowVoucher();
         return true;
+    case vwin::NumberLookup::Free:
+        break;
     }
     if (MsgBox(QStringLiteral("Do you want to add new voucher?"), vb::YesNo | vb::Question, QStringLiteral("New Voucher")) == vb::Yes) {
         enterNewState();
@@ -429,34 +367,16 @@ bool frmCashVoucher::numberValidate()
 
 void frmCashVoucher::setBank(long id)
 {
-    db::Recordset a = cn_.mst->Query(QStringLiteral("SELECT ActUsrCode1, ActName, ActGrpId FROM ActMst WHERE ActId = ?"), {id});
-    kit::SetTag(txtBnkCode, QString::number(id));
-    txtBnkCode->setText(a.eof() ? QString() : a["ActUsrCode1"].toString());
-    {
-        const QSignalBlocker b(cmbBnkName);
-        cmbBnkName->setCurrentIndex(-1);
-        cmbBnkName->setEditText(a.eof() ? QString() : a["ActName"].toString());
-    }
-    kit::SetTag(cmbBnkName, a.eof() ? QString() : QString::number(a["ActGrpId"].toLongLong()));
+    vwin::ShowBank(*cn_.mst, id, txtBnkCode, cmbBnkName);
     lblBalance->setText(balanceText(id));
 }
 
 // Banks of the current company only; by code a cash account is taken too.
 bool frmCashVoucher::codeValidate()
 {
-    const QString code = txtBnkCode->text();
-    if (code.trimmed().isEmpty()) return true;
-    db::Recordset rs = cn_.mst->Query(QStringLiteral("SELECT ActMst.ActId FROM ActMst, ActGrpMst WHERE ActMst.ActGrpId = "
-                                                     "ActGrpMst.ActGrpId AND ActGrpType in ('CASH', 'BANK') AND ActMst.NewId = ? "
-                                                     "AND upper(trim(ActUsrCode1)) = upper(trim(?))"),
-                                      {Ctx().NewId, code});
-    if (rs.eof()) {
-        MsgBox(QStringLiteral("There is no Account with this code!"), vb::Exclamation, QStringLiteral("Validation message"));
-        txtBnkCode->selectAll();
-        return false;
-    }
-    const long id = static_cast<long>(rs.Field(0).toLongLong());
-    rs.Close();
+    if (txtBnkCode->text().trimmed().isEmpty()) return true;
+    const long id = vwin::BankByCode(*cn_.mst, txtBnkCode);
+    if (id <= 0) return false;
     setBank(id);
     return true;
 }
@@ -471,16 +391,8 @@ bool frmCashVoucher::nameValidate()
         lblBalance->clear();
         return true;
     }
-    db::Recordset rs = cn_.mst->Query(QStringLiteral("SELECT ActMst.ActId FROM ActMst, ActGrpMst WHERE ActMst.ActGrpId = "
-                                                     "ActGrpMst.ActGrpId AND ActGrpType in ('BANK') AND ActMst.NewId = ? "
-                                                     "AND upper(trim(ActName)) = upper(trim(?))"),
-                                      {Ctx().NewId, name});
-    if (rs.eof()) {
-        MsgBox(QStringLiteral("There is no Account with this name!"), vb::Exclamation, QStringLiteral("Validation message"));
-        return false;
-    }
-    const long id = static_cast<long>(rs.Field(0).toLongLong());
-    rs.Close();
+    const long id = vwin::BankByName(*cn_.mst, name);
+    if (id <= 0) return false;
     setBank(id);
     return true;
 }
@@ -630,11 +542,7 @@ void frmCashVoucher::SaveVoucher()
     v.docId = docId_;
     v.docPref = txtDocNo[0]->text();
     long long n = 0;
-    QString msg;
-    if (!vchr::ParseVoucherNumber(txtDocNo[1]->text(), &n, &msg)) {
-        MsgBox(msg, vb::Exclamation, QStringLiteral("Validation Message"));
-        return;
-    }
+    if (!vwin::ReadNumber(txtDocNo[1], &n)) return;
     v.docNo = n;
     v.date = dtpDate->date();
     v.actId = kit::Tag(txtBnkCode).toLong();
@@ -660,9 +568,7 @@ void frmCashVoucher::SaveVoucher()
 
 void frmCashVoucher::PrintVoucher()
 {
-    Ctx().intRptDocId = docId_;
-    if (!kit::IsRegistered(QStringLiteral("RptVoucherWP"))) return;
-    if (auto* d = qobject_cast<QDialog*>(kit::OpenWindow(QStringLiteral("RptVoucherWP")))) d->exec();
+    vwin::OpenPrintDialog(docId_);
 }
 
 void frmCashVoucher::cmdVchr_Click(int index)
@@ -702,14 +608,14 @@ void frmCashVoucher::cmdVchr_Click(int index)
             return;
         if (!vchr::DeleteCashVoucher(cn_, lngFile1Id)) return;
         MsgBox(QStringLiteral("Voucher Deleted."), vb::Information);
-        const bool listOpen = list_.has_value();
+        const bool listOpen = series_.IsOpen();
         ResetVoucher();
         closeList();
         if (deposit_) {
             if (listOpen) {
                 // The list is read again and dropped when empty.
                 navigate(true);
-                if (list_ && list_->empty()) closeList();
+                if (series_.IsOpen() && series_.IsEmpty()) closeList();
                 ResetVoucher();
             }
             txtDocNo[0]->setFocus();
@@ -762,48 +668,13 @@ void frmCashVoucher::navigate(bool up)
 {
     if (!deposit_) return;
     try {
-        if (list_) {
-            const int n = static_cast<int>(list_->size());
-            if (up && listPos_ + 1 >= n) {
-                MsgBox(QStringLiteral("Last record of the series"), vb::Information);
-                return;
-            }
-            if (!up && listPos_ <= 0) {
-                MsgBox(QStringLiteral("First record of the series"), vb::Information);
-                return;
-            }
-            listPos_ += up ? 1 : -1;
-        } else {
-            const QString prefix = txtDocNo[0]->text();
-            db::Params p{QString::number(docId_), Ctx().NewId, Ctx().OldId, Ctx().SttsId};
-            QString sql = QStringLiteral("SELECT File1Id, DocNo FROM File1 WHERE DocId = ? AND NewId = ? AND OldId = ? AND SttsId = ?");
-            if (!prefix.trimmed().isEmpty()) {
-                sql += QStringLiteral(" AND upper(trim(COALESCE(DocPref, ''))) = upper(trim(?))");
-                p.push_back(prefix);
-            }
-            std::vector<Entry> entries;
-            db::Recordset rs = cn_.trn->Query(sql + QStringLiteral(" ORDER BY File1Id"), p);
-            while (rs.next())
-                entries.push_back({static_cast<long>(rs["File1Id"].toLongLong()), static_cast<long long>(rs["DocNo"].toDouble())});
-            rs.Close();
-            if (entries.empty()) {
-                MsgBox(QStringLiteral("No records"), vb::Information, QStringLiteral("Search Cash Deposit"));
-                ClearControls(this);
-                if (!up) ResetVoucher();
-                return;
-            }
-            list_ = std::move(entries);
-            const QString typed = txtDocNo[1]->text().trimmed();
-            const int n = static_cast<int>(list_->size());
-            listPos_ = 0;
-            for (int i = 0; !typed.isEmpty() && i < n; ++i) {
-                if ((*list_)[i].docNo != typed.toLongLong()) continue;
-                listPos_ = up ? i + 1 : i - 1;
-                if (listPos_ >= n || listPos_ < 0) listPos_ = 0;
-                break;
-            }
+        const long id = series_.Step(*cn_.trn, docId_, up, txtDocNo[0]->text(), txtDocNo[1]->text());
+        if (id < 0) {
+            ClearControls(this);
+            if (!up) ResetVoucher();
         }
-        lngFile1Id = (*list_)[listPos_].file1Id;
+        if (id <= 0) return;
+        lngFile1Id = id;
         ShowVoucher();
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("(Browsing): ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));

@@ -8,6 +8,7 @@
 // States: cleared (number boxes, New, Search, Cancel, Close), shown (also
 // Edit, Delete, Print; read-only), new and editing (every input, Save).
 #include "vouchers/CashVoucherEngine.h"
+#include "vouchers/ui_VoucherWindow.h"
 
 #include <QWidget>
 #include <optional>
@@ -69,16 +70,14 @@ private:
 
     // Navigation list (deposit)
     void navigate(bool up);
-    void closeList() { list_.reset(); }
+    void closeList() { series_.Close(); }
 
     const bool deposit_;
     const int docId_;
     vchr::Connections cn_;
     bool newFlag_ = false;
     bool saved_ = false;
-    struct Entry { long file1Id; long long docNo; };
-    std::optional<std::vector<Entry>> list_;
-    int listPos_ = 0;
+    vwin::VoucherSeries series_;
     QString keptPrefix_, keptNumber_;
 
     std::vector<QLineEdit*> txtDocNo;

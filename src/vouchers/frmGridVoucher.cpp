@@ -15,11 +15,10 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/AllowEdtDel.h"
 #include "vouchers/frmSearchVchrWP.h"
+#include "vouchers/ui_VoucherWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,28 +37,17 @@ const QColor kLightGreen(192, 255, 192);
 const QString kLineFilter = QStringLiteral("ActGrpType NOT in ('PERS')");
 const QString kUnderFilter = QStringLiteral("ActGrpType NOT in ('CASH', 'BANK', 'PERS')");
 
-QLabel* caption(QWidget* parent, const QString& name, const QString& text, int l, int t)
-{
-    auto* lb = new QLabel(text, parent);
-    kit::Name(lb, name);
-    lb->adjustSize();
-    kit::Place(lb, l, t, kit::ToTwips(lb->width()) + 60, 255);
-    return lb;
-}
+constexpr auto caption = vwin::Caption;
+constexpr auto keyCode = vwin::KeyCode;
+constexpr auto isEnter = vwin::IsEnter;
 
 QLabel* valueLabel(QWidget* parent, const QString& name, int l, int t, int w, int h)
 {
-    auto* lb = new QLabel(parent);
-    kit::Name(lb, name);
-    kit::SetTag(lb, QStringLiteral("VAL"));
-    kit::Place(lb, l, t, w, h);
-    lb->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* lb = vwin::ValueLabel(parent, name, l, t, w, h);
     lb->setAutoFillBackground(true);
     QPalette p = lb->palette();
     p.setColor(QPalette::Window, kLightYellow);
     lb->setPalette(p);
-    lb->setFont(QFont(QStringLiteral("Verdana")));
     return lb;
 }
 
@@ -69,15 +57,6 @@ void tint(QWidget* w, const QColor& c)
     p.setColor(QPalette::Base, c);
     w->setPalette(p);
 }
-
-int keyCode(const QKeyEvent* ke)
-{
-    if (ke->key() == Qt::Key_Backspace) return 8;
-    const QString t = ke->text();
-    return t.size() == 1 ? t.at(0).unicode() : 0;
-}
-
-bool isEnter(const QKeyEvent* ke) { return ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter; }
 
 } // namespace
 
@@ -101,22 +80,7 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
     }
     kit::DropApostrophe(txtDocNo[0]);
     kit::SetNumeric(txtDocNo[1], false);
-    cmdUp = new QPushButton(QStringLiteral("p"), this);
-    kit::Name(cmdUp, QStringLiteral("cmdUp"));
-    kit::Place(cmdUp, 1650, 420, 315, 210);
-    cmdDown = new QPushButton(QStringLiteral("q"), this);
-    kit::Name(cmdDown, QStringLiteral("cmdDown"));
-    kit::Place(cmdDown, 1650, 630, 315, 195);
-    // Arrow heads of the "Wingdings 3" font; plain arrows where it is missing.
-    const bool wingdings = QFontDatabase::families().contains(QStringLiteral("Wingdings 3"));
-    for (QPushButton* b : {cmdUp, cmdDown}) {
-        if (wingdings) b->setFont(QFont(QStringLiteral("Wingdings 3")));
-        b->setAutoDefault(false);
-    }
-    if (!wingdings) {
-        cmdUp->setText(QStringLiteral("\u25B2"));
-        cmdDown->setText(QStringLiteral("\u25BC"));
-    }
+    vwin::MakeArrows(this, cmdUp, cmdDown, 1650, 420);
 
     caption(this, QStringLiteral("lblDate"), QStringLiteral("Date :"), 6450, 480);
     dtpDate = new DateBox(this);
@@ -178,17 +142,8 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
     txtRmk->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtRmk->setTabChangesFocus(true);
 
-    const char* const captions[] = {"&New", "&Edit", "&Delete", "Sea&rch", "&Print", "S&a&ve && Print", "&Save", "&Cancel",
-                                    "C&lose"};
-    const int lefts[] = {915, 2010, 3105, 4200, 5295, 7215, 8310, 9405, 10500};
-    for (int i = 0; i < 9; ++i) {
-        auto* b = new QPushButton(i == 5 ? cfg_.saveAndPrintCaption : QString::fromLatin1(captions[i]), this);
-        kit::Name(b, QStringLiteral("cmdVchr"), i);
-        kit::Place(b, lefts[i], 5400, 1095, 405);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdVchr_Click(i); });
-        cmdVchr.push_back(b);
-    }
+    cmdVchr = vwin::MakeCommandBar(this, {915, 2010, 3105, 4200, 5295, 7215, 8310, 9405, 10500}, 5400, cfg_.saveAndPrintCaption,
+                                   [this](int i) { cmdVchr_Click(i); });
     connect(cmdUp, &QPushButton::clicked, this, [this] { cmdUp_Click(); });
     connect(cmdDown, &QPushButton::clicked, this, [this] { cmdDown_Click(); });
 
@@ -286,8 +241,6 @@ QString frmGridVoucher::headerGroupType()
 
 void frmGridVoucher::InitVoucherWindow()
 {
-    kit::SetCausesValidation(cmdVchr[7], false);
-    kit::SetCausesValidation(cmdVchr[8], false);
     // Moving into a cell editor does not validate the grid.
     for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbAct, cmbUnderAct}) kit::SetCausesValidation(w, false);
     for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbAct, cmbUnderAct, Fg}) kit::SetTag(w, QStringLiteral("NOENTER"));
@@ -548,11 +501,7 @@ void frmGridVoucher::ShowVoucher()
 
 void frmGridVoucher::restoreStoredNumber()
 {
-    if (lngFile1Id <= 0) return;
-    db::Recordset rs = cn_.trn->Query(QStringLiteral("SELECT DocPref, DocNo FROM File1 WHERE File1Id = ?"), {lngFile1Id});
-    if (rs.eof()) return;
-    txtDocNo[0]->setText(rs["DocPref"].toString());
-    txtDocNo[1]->setText(QString::number(static_cast<long long>(rs["DocNo"].toDouble())));
+    vwin::ShowStoredNumber(*cn_.trn, lngFile1Id, txtDocNo[0], txtDocNo[1]);
 }
 
 // ------------------------------------------------------------------ validation of the boxes
@@ -566,22 +515,18 @@ bool frmGridVoucher::prefixValidate()
 
 bool frmGridVoucher::numberValidate()
 {
-    if (txtDocNo[1]->text().trimmed().isEmpty()) {
+    switch (vwin::LookUpNumber(*cn_.trn, cfg_.docId, txtDocNo[0], txtDocNo[1], &lngFile1Id)) {
+    case vwin::NumberLookup::Empty:
         txtDocNo[0]->clear();
         ClearControls(this);
         return true;
-    }
-    long long n = 0;
-    QString msg;
-    if (!vchr::ParseVoucherNumber(txtDocNo[1]->text(), &n, &msg)) {
-        MsgBox(msg, vb::Exclamation, QStringLiteral("Validation Message"));
+    case vwin::NumberLookup::Bad:
         return false;
-    }
-    const long id = vchr::FindVoucher(*cn_.trn, cfg_.docId, txtDocNo[0]->text(), n);
-    if (id > 0) {
-        lngFile1Id = id;
+    case vwin::NumberLookup::Found:
         ShowVoucher();
         return true;
+    case vwin::NumberLookup::Free:
+        break;
     }
     if (cfg_.newWithoutQuestion ||
         MsgBox(QStringLiteral("Do you want to add new voucher?"), vb::YesNo | vb::Question, QStringLiteral("New Voucher")) ==
@@ -749,11 +694,7 @@ void frmGridVoucher::SaveVoucher()
     v.docId = cfg_.docId;
     v.docPref = txtDocNo[0]->text();
     long long n = 0;
-    QString msg;
-    if (!vchr::ParseVoucherNumber(txtDocNo[1]->text(), &n, &msg)) {
-        MsgBox(msg, vb::Exclamation, QStringLiteral("Validation Message"));
-        return;
-    }
+    if (!vwin::ReadNumber(txtDocNo[1], &n)) return;
     v.docNo = n;
     v.date = dtpDate->date();
     v.actId = kit::Tag(txtActCode).toLong();
@@ -787,9 +728,7 @@ bool frmGridVoucher::DeleteVoucher()
 
 void frmGridVoucher::PrintVoucher()
 {
-    Ctx().intRptDocId = cfg_.docId;
-    if (!kit::IsRegistered(QStringLiteral("RptVoucherWP"))) return;
-    if (auto* d = qobject_cast<QDialog*>(kit::OpenWindow(QStringLiteral("RptVoucherWP")))) d->exec();
+    vwin::OpenPrintDialog(cfg_.docId);
 }
 
 void frmGridVoucher::cmdVchr_Click(int index)
@@ -833,12 +772,13 @@ void frmGridVoucher::cmdVchr_Click(int index)
         if (!DeleteVoucher()) return;
         MsgBox(QStringLiteral("Voucher Deleted."), vb::Information);
         ResetVoucher();
-        if (list_) {
+        if (series_.IsOpen()) {
             // The list is read again and dropped when empty.
-            const QString prefix = listPrefix_;
+            const QString prefix = series_.Prefix();
             closeList();
             txtDocNo[0]->setText(prefix);
-            if (!openList() || list_->empty()) closeList();
+            series_.Open(*cn_.trn, cfg_.docId, prefix);
+            if (series_.IsEmpty()) closeList();
             txtDocNo[0]->setText(vchr::DefaultPrefix(*cn_.trn, cfg_.docId));
         }
         txtDocNo[0]->setFocus();
@@ -884,63 +824,16 @@ void frmGridVoucher::cmdVchr_Click(int index)
 
 // ------------------------------------------------------------------ Up and Down
 
-bool frmGridVoucher::openList()
-{
-    const QString prefix = txtDocNo[0]->text();
-    db::Params p{QString::number(cfg_.docId), Ctx().NewId, Ctx().OldId, Ctx().SttsId};
-    QString sql = QStringLiteral("SELECT File1Id, DocNo FROM File1 WHERE DocId = ? AND NewId = ? AND OldId = ? AND SttsId = ?");
-    if (!prefix.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND upper(trim(COALESCE(DocPref, ''))) = upper(trim(?))");
-        p.push_back(prefix);
-    }
-    sql += QStringLiteral(" ORDER BY File1Id");
-    std::vector<Entry> entries;
-    db::Recordset rs = cn_.trn->Query(sql, p);
-    while (rs.next())
-        entries.push_back({static_cast<long>(rs["File1Id"].toLongLong()), static_cast<long long>(rs["DocNo"].toDouble())});
-    list_ = std::move(entries);
-    listPrefix_ = prefix;
-    listPos_ = 0;
-    return true;
-}
-
 void frmGridVoucher::navigate(bool up)
 {
     try {
-        if (list_) {
-            const int n = static_cast<int>(list_->size());
-            if (up && listPos_ + 1 >= n) {
-                MsgBox(QStringLiteral("Last record of the series"), vb::Information);
-                return;
-            }
-            if (!up && listPos_ <= 0) {
-                MsgBox(QStringLiteral("First record of the series"), vb::Information);
-                return;
-            }
-            listPos_ += up ? 1 : -1;
-        } else {
-            openList();
-            if (list_->empty()) {
-                closeList();
-                MsgBox(QStringLiteral("No records"), vb::Information, QStringLiteral("Search Cash Deposit"));
-                ClearControls(this);
-                if (!up) ResetVoucher();
-                return;
-            }
-            const QString typed = txtDocNo[1]->text().trimmed();
-            listPos_ = 0;
-            if (!typed.isEmpty()) {
-                const long long no = typed.toLongLong();
-                const int n = static_cast<int>(list_->size());
-                for (int i = 0; i < n; ++i) {
-                    if ((*list_)[i].docNo != no) continue;
-                    listPos_ = up ? i + 1 : i - 1;
-                    if (listPos_ >= n || listPos_ < 0) listPos_ = 0;
-                    break;
-                }
-            }
+        const long id = series_.Step(*cn_.trn, cfg_.docId, up, txtDocNo[0]->text(), txtDocNo[1]->text());
+        if (id < 0) {
+            ClearControls(this);
+            if (!up) ResetVoucher();
         }
-        lngFile1Id = (*list_)[listPos_].file1Id;
+        if (id <= 0) return;
+        lngFile1Id = id;
         ShowVoucher();
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("(Browsing): ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));

@@ -10,6 +10,7 @@
 // edit, and restricted edit (a voucher tied to another document: only the
 // line amounts change).
 #include "vouchers/VoucherEngine.h"
+#include "vouchers/ui_VoucherWindow.h"
 
 #include <QWidget>
 #include <optional>
@@ -107,7 +108,7 @@ protected:
     int lastFilledRow() const;
     void hideEditors();
     void restoreStoredNumber();
-    void closeList() { list_.reset(); }
+    void closeList() { series_.Close(); }
     QLabel* lblAcc = nullptr;
     QLabel* lblAmount = nullptr;
     bool newFlag_ = false;
@@ -181,7 +182,6 @@ private:
     void cellChanged(int row, int col, int prevRow, int prevCol);
 
     // Navigation list
-    bool openList();
     void navigate(bool up);
 
 
@@ -193,10 +193,7 @@ private:
     int lastRow_ = 0;
     bool inCellChange_ = false;
     bool placed_ = false;
-    struct Entry { long file1Id; long long docNo; };
-    std::optional<std::vector<Entry>> list_;
-    QString listPrefix_;
-    int listPos_ = 0;
+    vwin::VoucherSeries series_;
     std::vector<int> colKind_;
     QString newPrefix_, newNumber_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/WindowRegistry.h"
+#include "vouchers/ui_VoucherWindow.h"
 
 REGISTER_WINDOW(frmJVWP);
 
@@ -11,11 +12,7 @@ frmGridVoucher::Config journalConfig()
     frmGridVoucher::Config c;
     c.name = QStringLiteral("frmJVWP");
     c.caption = QStringLiteral("Journal Voucher (WP)");
-    c.docId = vchr::kJournal;
-    c.savedMessage = QStringLiteral("Voucher Saved.");
-    c.headerTypeFilter = QStringLiteral("ActGrpType NOT in ('CASH')");
-    c.sideChosen = true;
-    c.headerBillWise = true;
+    c.docId = vchr::kJournal;   // the other settings are the journal's by default
     return c;
 }
 } // namespace
@@ -40,15 +37,10 @@ bool frmJVWP::EditAllowed()
 
 void frmJVWP::WarnLinkedEdit()
 {
-    MsgBox(QStringLiteral("This voucher is entered from Sales Bill '") + link_.billNo +
-               QStringLiteral("' ; Editing this amount, will also change amount in Bill."),
-           vb::Exclamation, QStringLiteral("Warning"));
+    vwin::WarnLinkedEdit(link_.billNo);
 }
 
 bool frmJVWP::ConfirmLinkedDelete()
 {
-    if (link_.billId <= 0) return true;
-    return MsgBox(QStringLiteral("This Voucher is entered from Sales Bill '") + link_.billNo +
-                      QStringLiteral("' ; Deleting this will also change amount in Bill.\n Continue Process?"),
-                  vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("Warning")) == vb::Yes;
+    return vwin::ConfirmLinkedDelete(link_.billId, link_.billNo);
 }

@@ -13,28 +13,16 @@
 
 REGISTER_WINDOW(frmPayVchrWP);
 
-namespace {
-frmGridVoucher::Config paymentConfig()
+frmGridVoucher::Config frmPayVchrWP::PaymentConfig()
 {
-    frmGridVoucher::Config c;
-    c.name = QStringLiteral("frmPayVchrWP");
-    c.caption = QStringLiteral("Payment Voucher (WP)");
-    c.docId = vchr::kPayment;
-    c.savedMessage = QStringLiteral("Voucher Saved.");
-    c.headerTypeFilter = QStringLiteral("ActGrpType in ('CASH', 'BANK')");
-    c.sideChosen = false;
-    c.fixedEffect = QStringLiteral("2");
-    c.headerBillWise = false;
+    Config c = CashBankConfig(QStringLiteral("frmPayVchrWP"), QStringLiteral("Payment Voucher (WP)"), vchr::kPayment, QStringLiteral("2"));
     c.headerLabel = QStringLiteral("Pay By Account :");
     c.lineNameHeading = QStringLiteral("Paid to");
-    c.amountBox = false;
     c.noLineMessage = QStringLiteral("Enter atleast one debit transaction.");
-    c.uniqueLineAccounts = true;
     return c;
 }
-} // namespace
 
-frmPayVchrWP::frmPayVchrWP(QWidget* parent) : frmCashBankVoucher(paymentConfig(), parent) { Load(); }
+frmPayVchrWP::frmPayVchrWP(QWidget* parent) : frmCashBankVoucher(PaymentConfig(), parent) { Load(); }
 
 vchr::Link frmPayVchrWP::ReadVoucherLink(long file1Id, int) { return vchr::ReadPaymentLink(*cn_.trn, file1Id); }
 

@@ -17,4 +17,7 @@ protected:
     vchr::Protocol MakeProtocol() const override;
     vchr::Link ReadVoucherLink(long file1Id, int kind) override;
     void WarnLinkedEdit() override;
+
+private:
+    static Config PaymentConfig();
 };

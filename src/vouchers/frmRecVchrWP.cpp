@@ -8,6 +8,7 @@
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 #include "vouchers/VoucherLinks.h"
+#include "vouchers/ui_VoucherWindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -18,23 +19,13 @@
 
 REGISTER_WINDOW(frmRecVchrWP);
 
-namespace {
-frmGridVoucher::Config receiptConfig()
+frmGridVoucher::Config frmRecVchrWP::ReceiptConfig()
 {
-    frmGridVoucher::Config c;
-    c.name = QStringLiteral("frmRecVchrWP");
-    c.caption = QStringLiteral("Receipt Voucher (WP)");
-    c.docId = vchr::kReceipt;
+    Config c = CashBankConfig(QStringLiteral("frmRecVchrWP"), QStringLiteral("Receipt Voucher (WP)"), vchr::kReceipt, QStringLiteral("1"));
     c.savedMessage.clear();
-    c.headerTypeFilter = QStringLiteral("ActGrpType in ('CASH', 'BANK')");
-    c.sideChosen = false;
-    c.fixedEffect = QStringLiteral("1");
-    c.headerBillWise = false;
     c.headerLabel = QStringLiteral("Received By Account :");
     c.lineNameHeading = QStringLiteral("Received from Account");
-    c.amountBox = false;
     c.noLineMessage = QStringLiteral("Enter atleast one credit transaction.");
-    c.uniqueLineAccounts = true;
     c.newWithoutQuestion = true;
     c.f12SaveAndPrint = true;
     c.saveAndPrintCaption = QStringLiteral("S&a&ve && Print (F12)");
@@ -42,9 +33,8 @@ frmGridVoucher::Config receiptConfig()
     c.amountToNextLine = true;
     return c;
 }
-} // namespace
 
-frmRecVchrWP::frmRecVchrWP(QWidget* parent) : frmCashBankVoucher(receiptConfig(), parent)
+frmRecVchrWP::frmRecVchrWP(QWidget* parent) : frmCashBankVoucher(ReceiptConfig(), parent)
 {
     auto* lblBnk = new QLabel(QStringLiteral("Drawn On Bank :"), this);
     kit::Name(lblBnk, QStringLiteral("lblBnk"));
@@ -69,12 +59,7 @@ frmRecVchrWP::frmRecVchrWP(QWidget* parent) : frmCashBankVoucher(receiptConfig()
     Load();
     if (!cn_.mst) return;
     try {
-        db::Recordset rs = cn_.mst->Query(QStringLiteral("SELECT ActId, ActName FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? AND "
-                                                         "ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActGrpType in ('BANK') "
-                                                         "ORDER BY ActName"),
-                                          {Ctx().NewId});
-        while (rs.next()) kit::AddItem(cmbBnkName, rs["ActName"].toString(), rs["ActId"].toLongLong());
-        cmbBnkName->setCurrentIndex(-1);
+        vwin::FillBankList(*cn_.mst, cmbBnkName);
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("(Account lists): ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));
     }
@@ -94,33 +79,15 @@ void frmRecVchrWP::ReadPrintMode()
 
 void frmRecVchrWP::setBank(long id)
 {
-    kit::SetTag(txtBnkCode, id > 0 ? QString::number(id) : QString());
-    db::Recordset a = cn_.mst->Query(QStringLiteral("SELECT ActUsrCode1, ActName, ActGrpId FROM ActMst WHERE ActId = ?"), {id});
-    txtBnkCode->setText(a.eof() ? QString() : a["ActUsrCode1"].toString());
-    {
-        const QSignalBlocker b(cmbBnkName);
-        cmbBnkName->setCurrentIndex(-1);
-        cmbBnkName->setEditText(a.eof() ? QString() : a["ActName"].toString());
-    }
-    kit::SetTag(cmbBnkName, a.eof() ? QString() : QString::number(a["ActGrpId"].toLongLong()));
+    vwin::ShowBank(*cn_.mst, id, txtBnkCode, cmbBnkName);
 }
 
 bool frmRecVchrWP::bankCodeValidate()
 {
-    const QString code = txtBnkCode->text();
-    if (code.trimmed().isEmpty()) return true;
+    if (txtBnkCode->text().trimmed().isEmpty()) return true;
     // By code a cash account is accepted too; the list offers banks only.
-    db::Recordset rs = cn_.mst->Query(QStringLiteral("SELECT ActMst.ActId FROM ActMst, ActGrpMst WHERE ActMst.ActGrpId = "
-                                                     "ActGrpMst.ActGrpId AND ActGrpType in ('CASH', 'BANK') AND ActMst.NewId = ? "
-                                                     "AND upper(trim(ActUsrCode1)) = upper(trim(?))"),
-                                      {Ctx().NewId, code});
-    if (rs.eof()) {
-        MsgBox(QStringLiteral("There is no Account with this code!"), vb::Exclamation, QStringLiteral("Validation message"));
-        txtBnkCode->selectAll();
-        return false;
-    }
-    const long id = static_cast<long>(rs.Field(0).toLongLong());
-    rs.Close();
+    const long id = vwin::BankByCode(*cn_.mst, txtBnkCode);
+    if (id <= 0) return false;
     setBank(id);
     return true;
 }
@@ -134,16 +101,8 @@ bool frmRecVchrWP::bankNameValidate()
         kit::SetTag(cmbBnkName, QString());
         return true;
     }
-    db::Recordset rs = cn_.mst->Query(QStringLiteral("SELECT ActMst.ActId FROM ActMst, ActGrpMst WHERE ActMst.ActGrpId = "
-                                                     "ActGrpMst.ActGrpId AND ActMst.NewId = ? AND ActGrpType in ('BANK') "
-                                                     "AND upper(trim(ActName)) = upper(trim(?))"),
-                                      {Ctx().NewId, name});
-    if (rs.eof()) {
-        MsgBox(QStringLiteral("There is no Account with this name!"), vb::Exclamation, QStringLiteral("Validation message"));
-        return false;
-    }
-    const long id = static_cast<long>(rs.Field(0).toLongLong());
-    rs.Close();
+    const long id = vwin::BankByName(*cn_.mst, name);
+    if (id <= 0) return false;
     setBank(id);
     return true;
 }
@@ -162,11 +121,7 @@ void frmRecVchrWP::clearBank()
 void frmRecVchrWP::clearChequeFields()
 {
     frmCashBankVoucher::clearChequeFields();
-    kit::SetTag(txtBnkCode, QString());
-    txtBnkCode->clear();
-    kit::SetTag(cmbBnkName, QString());
-    cmbBnkName->setCurrentIndex(-1);
-    cmbBnkName->setEditText(QString());
+    clearBank();
 }
 
 void frmRecVchrWP::OnShown(db::Recordset& file1Row)
@@ -215,17 +170,12 @@ vchr::Link frmRecVchrWP::ReadVoucherLink(long file1Id, int) { return vchr::ReadR
 
 void frmRecVchrWP::WarnLinkedEdit()
 {
-    MsgBox(QStringLiteral("This voucher is entered from Sales Bill '") + link_.billNo +
-               QStringLiteral("' ; Editing this amount, will also change amount in Bill."),
-           vb::Exclamation, QStringLiteral("Warning"));
+    vwin::WarnLinkedEdit(link_.billNo);
 }
 
 bool frmRecVchrWP::ConfirmLinkedDelete()
 {
-    if (link_.billId <= 0) return true;
-    return MsgBox(QStringLiteral("This Voucher is entered from Sales Bill '") + link_.billNo +
-                      QStringLiteral("' ; Deleting this will also change amount in Bill.\n Continue Process?"),
-                  vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("Warning")) == vb::Yes;
+    return vwin::ConfirmLinkedDelete(link_.billId, link_.billNo);
 }
 
 void frmRecVchrWP::PrintVoucher()

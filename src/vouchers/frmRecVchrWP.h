@@ -28,6 +28,7 @@ protected:
     void OnNewState() override { clearBank(); }
 
 private:
+    static Config ReceiptConfig();
     void ReadPrintMode();
     bool bankCodeValidate();
     bool bankNameValidate();

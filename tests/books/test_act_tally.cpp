@@ -1,5 +1,6 @@
 // Accounts information: the five levels, their keys and DecideDisp.
 #include "BooksFixture.h"
+#include "support/TopLevel.h"
 #include "books/frmActTally.h"
 #include "books/ui_OpenVoucher.h"
 #include "platform/ui/Kit.h"
@@ -23,12 +24,7 @@ protected:
     void TearDown() override
     {
         books::SetVoucherOpener(nullptr);
-        QList<QPointer<QWidget>> all;
-        for (QWidget* w : QApplication::topLevelWidgets()) all << w;
-        for (auto& w : all)
-            if (w) w->close();
-        for (auto& w : all)
-            if (w) delete w.data();
+        CloseTopLevelWindows();
         BooksTest::TearDown();
     }
     // Opens the window as an opener does.

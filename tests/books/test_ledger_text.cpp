@@ -1,6 +1,7 @@
 // Text layouts of the ledger, bank book and cash book, against golden files
 // (ORVELD_WRITE_GOLDEN=1 rewrites them).
 #include "BooksFixture.h"
+#include "support/TextOutput.h"
 #include "books/LedgerBuild.h"
 #include "books/LedgerText.h"
 
@@ -35,17 +36,7 @@ QString normalised(QString text, int firstYear)
 
 void checkGolden(const QString& name, const QString& raw)
 {
-    const QString text = normalised(raw, Ctx().OldFrDt.year());
-    const QString path = QStringLiteral(ORVELD_SOURCE_TEMPLATES) + QStringLiteral("/../tests/books/golden/") + name;
-    if (qEnvironmentVariableIsSet("ORVELD_WRITE_GOLDEN")) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toLatin1());
-        return;
-    }
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    EXPECT_EQ(QString::fromLatin1(f.readAll()), text) << name.toStdString();
+    CheckGolden(QStringLiteral("books/golden"), name, normalised(raw, Ctx().OldFrDt.year()));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The ledger, bank book and cash book dialogs and their screen views,
 // driven as a user would.
 #include "BooksFixture.h"
+#include "support/TextOutput.h"
+#include "support/TopLevel.h"
 #include "books/frmLedger.h"
 #include "books/ui_LedgerWin.h"
 #include "books/ui_OpenVoucher.h"
@@ -27,14 +29,6 @@
 
 namespace {
 
-QString PdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
-
 class LedgerWindows : public BooksTest {
 protected:
     void SetUp() override
@@ -54,12 +48,7 @@ protected:
     {
         books::SetVoucherOpener(nullptr);
         printers::SetRunner(nullptr);
-        QList<QPointer<QWidget>> all;
-        for (QWidget* w : QApplication::topLevelWidgets()) all << w;
-        for (auto& w : all)
-            if (w) w->close();
-        for (auto& w : all)
-            if (w) delete w.data();
+        CloseTopLevelWindows();
         BooksTest::TearDown();
     }
 

@@ -1,6 +1,8 @@
 // Reminder letters: the debtors with a debit as on a date, the RemLet runs
 // and the letters, read back from the rendered output.
 #include "BooksFixture.h"
+#include "support/TextOutput.h"
+#include "support/TopLevel.h"
 #include "books/RptRmndLtr.h"
 #include "platform/reportui/PdfFile.h"
 #include "platform/ui/Kit.h"
@@ -15,14 +17,6 @@
 #include <QTest>
 
 namespace {
-
-QString PdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
 
 class ReminderLetters : public BooksTest {
 protected:
@@ -50,12 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        QList<QPointer<QWidget>> all;
-        for (QWidget* w : QApplication::topLevelWidgets()) all << w;
-        for (auto& w : all)
-            if (w) w->close();
-        for (auto& w : all)
-            if (w) delete w.data();
+        CloseTopLevelWindows();
         BooksTest::TearDown();
     }
     QString pdf() { return file(QStringLiteral("letters.pdf")); }

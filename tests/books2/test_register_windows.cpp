@@ -11,6 +11,7 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/Modal.h"
+#include "support/TextOutput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,14 +26,6 @@
 #include <QTest>
 
 namespace {
-
-QString PdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
 
 class RegisterWindows : public Books2Test {
 protected:

@@ -1,6 +1,7 @@
 // Text layouts of the trial balance, schedules and the two statements
 // (ORVELD_WRITE_GOLDEN=1 rewrites the golden files).
 #include "FinalFixture.h"
+#include "support/TextOutput.h"
 #include "finalaccounts/FinalText.h"
 
 #include <QFile>
@@ -18,16 +19,7 @@ public:
 
 void checkGolden(const QString& name, const QString& text)
 {
-    const QString path = QStringLiteral(ORVELD_SOURCE_TEMPLATES) + QStringLiteral("/../tests/finalaccounts/golden/") + name;
-    if (qEnvironmentVariableIsSet("ORVELD_WRITE_GOLDEN")) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toLatin1());
-        return;
-    }
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    EXPECT_EQ(QString::fromLatin1(f.readAll()), text) << name.toStdString();
+    CheckGolden(QStringLiteral("finalaccounts/golden"), name, text);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The final-accounts dialogs and screens driven as a user drives them, and
 // the four templates rendered to PDF.
 #include "FinalFixture.h"
+#include "support/TextOutput.h"
 
 #include "common/LibFun01.h"
 #include "finalaccounts/FrmPNL.h"
@@ -63,14 +64,6 @@ int findRow(ListView* lvw, int col, const QString& text)
     for (int i = 0; i < lvw->topLevelItemCount(); ++i)
         if (lvw->topLevelItem(i)->text(col).trimmed() == text) return i;
     return -1;
-}
-
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
 } // namespace
@@ -360,7 +353,7 @@ TEST_F(FinalWindows, TemplatesRenderTheRuns)
         cr.Formulas(2) = QStringLiteral("City = ") + report::Quote(QStringLiteral("Pune - 411001"));
         const int rc = cr.PrintReport();
         EXPECT_EQ(rc, 0) << cr.LastError().toStdString();
-        return pdfText(cr.EffectiveExportFolder() + QLatin1Char('/') + out);
+        return PdfText(cr.EffectiveExportFolder() + QLatin1Char('/') + out);
     };
     books::ReportRun tb(work, QStringLiteral("TBStd"), QStringLiteral("TBStdId"));
     ASSERT_TRUE(finalacc::BuildTrialBalance(tb, books(), yearEnd()));
@@ -441,7 +434,7 @@ TEST_F(FinalWindows, TrialBalanceWindowModeAndThePrinterObject)
     const QString pdf = Ctx().InFolder(QStringLiteral("tb_printer.pdf"));
     printers::WindowPrinter pr(pdf);
     ASSERT_TRUE(finalacc::PrintBalanceOnPrinter(pr, *dlg->Work(), *mst, dlg->lngTBWrkId, yearEnd()));
-    const QString text = pdfText(pdf);
+    const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Trial Balance As On Date :") + yearEnd().toString(QStringLiteral("dd/MM/yyyy"))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Total : 134000.00 134000.00"))) << text.toStdString();

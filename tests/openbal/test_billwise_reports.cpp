@@ -1,5 +1,6 @@
 // The bill-wise reports: rows of a run in TmpBW, and the dialogs printing them.
 #include "OpenBalFixture.h"
+#include "support/TextOutput.h"
 
 #include "accounts/BillWiseReports.h"
 #include "accounts/rptBWAgin.h"
@@ -22,14 +23,6 @@
 #include <QTest>
 
 namespace {
-
-QString PdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
 
 // Asha (41): a sales bill S/1 of 1000 due on day 10, a sales bill S/2 of 500,
 // a receipt R/1 of 400 on day 20 settling S/1, a receipt R/2 of 500 on day 60

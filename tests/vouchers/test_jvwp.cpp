@@ -6,6 +6,7 @@
 #include "support/Modal.h"
 #include "common/TextLayout.h"
 #include "vouchers/VoucherFixture.h"
+#include "vouchers/WindowDriver.h"
 #include "vouchers/frmJVWP.h"
 #include "vouchers/frmSearchVchrWP.h"
 
@@ -19,55 +20,16 @@
 
 namespace {
 
-class JournalWindow : public VoucherTest {
+class JournalWindow : public VoucherWindowTest<frmJVWP> {
 protected:
     void SetUp() override
     {
         VoucherTest::SetUp();
         // No edit/delete password: the guard's dialog is answered with OK.
         Ctx().cnSysDb->Execute(QStringLiteral("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1"));
-        frm = new frmJVWP;
-        kit::ShowChild(frm);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
-    }
-    void TearDown() override
-    {
-        delete frm.data();
-        VoucherTest::TearDown();
+        open();
     }
 
-    template <class T = QWidget> T* w(const char* name, int index = -1)
-    {
-        T* c = kit::Find<T>(frm, QString::fromLatin1(name), index);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    QLineEdit* box(const char* name, int index = -1) { return w<QLineEdit>(name, index); }
-    FlexGrid* grid() { return w<FlexGrid>("Fg"); }
-    QString label(const char* name) { return w<QLabel>(name)->text(); }
-    QPushButton* cmd(int i) { return w<QPushButton>("cmdVchr", i); }
-
-    // Types into a box and leaves it with Tab (its Validate runs).
-    void type(QWidget* b, const QString& text)
-    {
-        b->setFocus();
-        if (auto* le = qobject_cast<QLineEdit*>(b)) le->selectAll();
-        if (auto* cb = qobject_cast<QComboBox*>(b)) cb->lineEdit()->selectAll();
-        QTest::keyClicks(b, text);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    // Types into a grid cell through its floating editor and presses Enter.
-    void cell(int row, int col, const QString& text)
-    {
-        FlexGrid* g = grid();
-        g->setFocus();
-        g->setCurrentCell(row, col);
-        QTest::keyClick(g, text.at(0).toLatin1());
-        QWidget* ed = QApplication::focusWidget();
-        ASSERT_NE(ed, g) << "no editor opened at " << row << "," << col;
-        QTest::keyClicks(ed, text.mid(1));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    }
     // New voucher through the number box: prefix, Tab (next number), Tab, Yes.
     void begin(const QString& prefix)
     {
@@ -76,29 +38,11 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_TRUE(frm->IsNew());
     }
-    // The edit/delete password dialog answered with OK (no password set).
-    std::unique_ptr<ModalHandler> guard()
-    {
-        return std::make_unique<ModalHandler>(
-            [](QWidget* d) {
-                if (auto* ok = kit::Find<QPushButton>(d, QStringLiteral("cmdOK"))) QTest::mouseClick(ok, Qt::LeftButton);
-            },
-            QStringLiteral("frmEdtDelPass"));
-    }
-    // After a modal dialog the window is made active again (offscreen
-    // platforms do not do it themselves).
-    void reactivate()
-    {
-        frm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
-    }
     // A journal saved without the window, Rent debited against cash.
     long stored(long long no, double amt, int dayNo = 10)
     {
         return save(journal(kRent, "1", {{kCash, amt}}, QStringLiteral("JV/"), no, dayNo)).file1Id;
     }
-
-    QPointer<frmJVWP> frm;
 };
 
 TEST_F(JournalWindow, NewVoucherByNumberWithAccountsByCodeAndName)
