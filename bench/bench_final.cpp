@@ -187,7 +187,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) gTimes[r.benchmark_name()] = r.GetAdjustedRealTime();
+        // With repetitions the median stands for the build; else the one run.
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            gTimes[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
     }
     void Finalize() override
     {
@@ -218,27 +222,3 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     return 0;
 }
-namespace {
-void tmpQ(benchmark::State& state, const char* sql)
-{
-    Year& y = year();
-    for (auto _ : state) {
-        db::Recordset rs = y.trn->Query(QString::fromLatin1(sql));
-        double total = 0;
-        while (rs.next()) total += rs.Field(1).toDouble();
-        benchmark::DoNotOptimize(total);
-    }
-}
-void BM_T1(benchmark::State& s) { tmpQ(s, "SELECT (SELECT COUNT(*) FROM File1), (SELECT MIN(File1Id) FROM File1), (SELECT MAX(File1Id) FROM File1), (SELECT MIN(File1Id) FROM File2), (SELECT MAX(File1Id) FROM File2), (SELECT COUNT(*) FROM File2 WHERE File1Id IS NULL)"); }
-void BM_T2(benchmark::State& s) { tmpQ(s, "SELECT ActId, SUM(CASE WHEN ActEffect = '1' THEN DocAmt WHEN ActEffect = '2' THEN -DocAmt ELSE 0 END), SUM(CASE WHEN NewId = 1 AND OldId = 1 AND DocDate < '2025-04-01' THEN 0 ELSE 1 END) FROM File1 GROUP BY ActId"); }
-void BM_T3(benchmark::State& s) { tmpQ(s, "SELECT ActId, SUM(CASE WHEN ActEffect = '1' THEN DocAmt WHEN ActEffect = '2' THEN -DocAmt ELSE 0 END) FROM File1 GROUP BY ActId"); }
-void BM_T4(benchmark::State& s) { tmpQ(s, "SELECT ActId, SUM(CASE WHEN ActEffect = '1' THEN Amt WHEN ActEffect = '2' THEN -Amt ELSE 0 END) FROM File2 GROUP BY ActId"); }
-void BM_T5(benchmark::State& s) { tmpQ(s, "SELECT ActId, SUM(CASE WHEN ActEffect = '1' THEN Amt ELSE -Amt END) FROM File2 GROUP BY ActId"); }
-void BM_T6(benchmark::State& s) { tmpQ(s, "SELECT ActId, SUM(OpAmt) FROM OpBal WHERE NewId = 1 AND OldId = 1 GROUP BY ActId"); }
-}
-BENCHMARK(BM_T1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_T2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_T3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_T4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_T5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_T6)->Unit(benchmark::kMillisecond);

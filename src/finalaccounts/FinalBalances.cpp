@@ -84,7 +84,7 @@ public:
     explicit HeaderSumsBeside(db::Connection& trn)
     {
         sqlite3* h = trn.handle();
-        if (!h || !sqlite3_get_autocommit(h)) return;
+        if (!h || !sqlite3_threadsafe() || !sqlite3_get_autocommit(h)) return;
         const char* file = sqlite3_db_filename(h, "main");
         if (!file || !*file) return;
         if (sqlite3_open_v2(file, &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
