@@ -78,7 +78,7 @@ const char* const kHeaderSums =
 // thread of its own, while the caller's connection sums the lines. Only
 // when the caller's connection has no transaction open (a second
 // connection sees committed rows only) and the file is on disk; otherwise
-// ok() is false and the caller reads the headers itself.
+// Take() is false and the caller reads the headers itself.
 class HeaderSumsBeside {
 public:
     explicit HeaderSumsBeside(db::Connection& trn)
@@ -95,7 +95,11 @@ public:
         sqlite3_busy_timeout(db_, 5000);
         thread_ = std::thread([this] {
             sqlite3_stmt* st = nullptr;
-            ok_ = sqlite3_prepare_v2(db_, kHeaderSums, -1, &st, nullptr) == SQLITE_OK && sumRows(st, sums_);
+            try {
+                ok_ = sqlite3_prepare_v2(db_, kHeaderSums, -1, &st, nullptr) == SQLITE_OK && sumRows(st, sums_);
+            } catch (...) {
+                ok_ = false;   // out of memory: the caller reads the headers itself
+            }
             sqlite3_finalize(st);
         });
     }
@@ -104,7 +108,6 @@ public:
         if (thread_.joinable()) thread_.join();
         if (db_) sqlite3_close(db_);
     }
-    bool started() const { return thread_.joinable(); }
     // Waits for the sums; false when they could not be read.
     bool Take(Balances& into)
     {
