@@ -162,7 +162,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) gTimes[r.benchmark_name()] = r.GetAdjustedRealTime();
+        // With repetitions the median stands for the build; else the one run.
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            gTimes[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
     }
     void Finalize() override
     {

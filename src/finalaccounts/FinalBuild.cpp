@@ -5,6 +5,7 @@
 #include "platform/msg/MsgBox.h"
 
 #include <cmath>
+#include <sqlite3.h>
 #include <map>
 #include <unordered_map>
 
@@ -54,6 +55,44 @@ void insertTB(db::Connection& cn, long long runId, long long srNo, double amt, l
                {runId, srNo, amt, static_cast<long long>(actId), static_cast<long long>(grpId)});
 }
 
+// Report rows are scratch work, rebuilt on every run: while a run is
+// written, the work file's commit does not wait for the disk. In WAL mode
+// the file stays whole; a power cut can only lose the newest run. Only on a
+// connection with no transaction open, and put back afterwards.
+class ScratchCommit {
+public:
+    explicit ScratchCommit(db::Connection& cn) : cn_(cn)
+    {
+        if (!cn.handle() || !sqlite3_get_autocommit(cn.handle())) return;
+        {
+            db::Recordset rs = cn.Query(QStringLiteral("PRAGMA journal_mode"));
+            if (rs.eof() || rs.Field(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) return;
+        }
+        int level = -1;
+        {
+            db::Recordset rs = cn.Query(QStringLiteral("PRAGMA synchronous"));
+            if (!rs.eof()) level = static_cast<int>(rs.Field(0).toLongLong());
+        }
+        if (level <= 1) return;
+        previous_ = level;
+        cn.Execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
+    ~ScratchCommit()
+    {
+        if (previous_ < 0) return;
+        try {
+            cn_.Execute(QStringLiteral("PRAGMA synchronous = %1").arg(previous_));
+        } catch (...) {
+            // The setting holds for this connection only; nothing is lost.
+        }
+    }
+    ScratchCommit(const ScratchCommit&) = delete;
+    ScratchCommit& operator=(const ScratchCommit&) = delete;
+private:
+    db::Connection& cn_;
+    int previous_ = -1;
+};
+
 } // namespace
 
 // --- trial balance and schedules
@@ -68,6 +107,7 @@ bool BuildTrialBalance(books::ReportRun& run, const Books& b, const QDate& asOn,
         b.mst, QStringLiteral("SELECT ActId, ActName, 0 FROM ActMst WHERE COALESCE(ActGrpId, 0) = 0 "
                               "ORDER BY ActName COLLATE NOCASE, ActId"));
     const Balances bal = AccountBalances(b.trn, QStringLiteral("CL"), asOn, b.newId, b.oldId, b.yearTo);
+    const ScratchCommit scratch(run.Work());
     run.Write([&](long long id) {
         long long counter = 0;
         const int max = static_cast<int>(grouped.size());
@@ -96,6 +136,7 @@ bool BuildSchedule(books::ReportRun& run, const Books& b, long grpId, const QDat
         {static_cast<long long>(grpId)});
     if (accts.empty()) return false;
     const Balances bal = AccountBalances(b.trn, QStringLiteral("CL"), asOn, b.newId, b.oldId, b.yearTo);
+    const ScratchCommit scratch(run.Work());
     run.Write([&](long long id) {
         long long written = 0;
         int examined = 0;
@@ -143,6 +184,7 @@ StatementRun::~StatementRun()
 long long StatementRun::Write(const std::vector<PLLine>& lines)
 {
     const long long previous = run_.Id();
+    const ScratchCommit scratch(run_.Work());
     return run_.Write([&](long long id) {
         db::Connection& cn = run_.Work();
         if (previous != 0) cn.Execute(QStringLiteral("DELETE FROM PLStdDiff WHERE PLStdId = ?"), {previous});

@@ -336,3 +336,52 @@ TEST_F(FinalTest, BalancesBeforeTheYearEndEqualTheBalanceRoutine)
         EXPECT_DOUBLE_EQ(it == amounts.end() ? 0 : it->second, want) << id;
     }
 }
+
+// At the year's end the lines are summed without their headers only when
+// every header counts; one header that does not (with keys still running
+// without a gap) must make the figures those of the balance routine. A
+// header written in a transaction still open counts too.
+TEST_F(FinalTest, YearEndBalancesHoldWhenOneHeaderDoesNotCount)
+{
+    auto check = [&](const char* what) {
+        const auto want = GetAllActBal(*trn, QStringLiteral("CL"), yearEnd(), 1, 1);
+        const Balances got = AccountBalances(*trn, QStringLiteral("CL"), yearEnd(), 1, 1, yearEnd());
+        EXPECT_EQ(got.size(), want.size()) << what;
+        for (const auto& [id, v] : want) EXPECT_DOUBLE_EQ(got.count(id) ? got.at(id) : 0, v) << what << " act " << id;
+    };
+    check("every header counts");
+    struct Case { const char* what; db::Value newId, oldId, date; };
+    const Case cases[] = {
+        {"after the year's end", 1, 1, yearEnd().addDays(1)},
+        {"another company", 2, 1, F.addDays(3)},
+        {"another year", 1, 2, F.addDays(3)},
+        {"no company", db::Value(), 1, F.addDays(3)},
+        {"no year", 1, db::Value(), F.addDays(3)},
+        {"no date", 1, 1, db::Value()},
+    };
+    const long long key = GetValue(trn, QStringLiteral("SELECT MAX(File1Id) + 1 FROM File1")).toLongLong();
+    for (const Case& c : cases) {
+        trn->Execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, DocDate, ActId, ActEffect, DocAmt) VALUES (?, ?, ?, ?, 43, '1', 500)"),
+                     {key, c.newId, c.oldId, c.date});
+        trn->Execute(QStringLiteral("INSERT INTO File2 (File1Id, ActId, ActEffect, Amt) VALUES (?, 44, '2', 500)"), {key});
+        check(c.what);
+        trn->Execute(QStringLiteral("DELETE FROM File2 WHERE File1Id = ?"), {key});
+        trn->Execute(QStringLiteral("DELETE FROM File1 WHERE File1Id = ?"), {key});
+    }
+    {
+        db::Transaction tr(*trn);
+        trn->Execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, DocDate, ActId, ActEffect, DocAmt) VALUES (?, 1, 1, ?, 43, '1', 700)"),
+                     {key, F.addDays(3)});
+        trn->Execute(QStringLiteral("INSERT INTO File2 (File1Id, ActId, ActEffect, Amt) VALUES (?, 44, '2', 700)"), {key});
+        check("a header not yet committed");
+    }
+}
+
+TEST_F(FinalTest, TrialBalanceLeavesTheWorkFilesCommitSettingAsItWas)
+{
+    const long long before = GetValue(work, QStringLiteral("PRAGMA synchronous")).toLongLong();
+    books::ReportRun run(work, QStringLiteral("TBStd"), QStringLiteral("TBStdId"));
+    ASSERT_TRUE(BuildTrialBalance(run, books(), yearEnd()));
+    EXPECT_EQ(GetValue(work, QStringLiteral("PRAGMA synchronous")).toLongLong(), before);
+    EXPECT_GT(GetValue(work, QStringLiteral("SELECT COUNT(*) FROM TBStd WHERE TBStdId = ?"), {run.Id()}).toInt(), 0);
+}
