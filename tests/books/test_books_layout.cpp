@@ -1,0 +1,92 @@
+// The books and register windows as they come up on the screen: every
+// control inside its window, inside the frame that holds it (under the
+// frame's title) and with its caption shown whole.
+#include "BooksFixture.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/WindowRegistry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTest>
+
+namespace {
+
+class BooksLayout : public BooksTest {};
+
+QString where(const QWidget* w)
+{
+    return w->window()->objectName() + QLatin1Char('.') + w->objectName() + QLatin1Char(' ') + QString::fromLatin1(w->metaObject()->className());
+}
+
+// The title's place and the frame's inner area of a group box.
+QRect titleOf(QGroupBox* g)
+{
+    QStyleOptionGroupBox o;
+    o.initFrom(g);
+    o.text = g->title();
+    o.textAlignment = g->alignment();
+    o.lineWidth = 1;
+    o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+}
+QRect insideOf(QGroupBox* g)
+{
+    QStyleOptionGroupBox o;
+    o.initFrom(g);
+    o.text = g->title();
+    o.textAlignment = g->alignment();
+    o.lineWidth = 1;
+    o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxFrame, g).adjusted(1, 1, -1, -1);
+}
+
+// What is wrong with the layout of one open window; empty when nothing is.
+QStringList faults(QWidget* top)
+{
+    QStringList out;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(top) || w->isWindow()) continue;
+        QWidget* p = w->parentWidget();
+        if (!p || qobject_cast<QAbstractButton*>(p)) continue;
+        // Inside its window; inside a frame's border and clear of its title.
+        if (p == top && !top->rect().contains(w->geometry())) out << where(w) + QStringLiteral(" outside the window");
+        if (auto* g = qobject_cast<QGroupBox*>(p)) {
+            if (!insideOf(g).contains(w->geometry())) out << where(w) + QStringLiteral(" outside ") + g->objectName();
+            if (!g->title().isEmpty() && titleOf(g).intersects(w->geometry()))
+                out << where(w) + QStringLiteral(" over the title of ") + g->objectName();
+        }
+        // Captions shown whole.
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty() && !l->wordWrap() && l->pixmap().isNull() &&
+                                               l->sizeHint().width() > l->width())
+            out << where(w) + QStringLiteral(" cut: ") + l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty() && b->sizeHint().width() > b->width())
+            out << where(w) + QStringLiteral(" cut: ") + b->text();
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(BooksLayout, ControlsLieInsideTheirFramesAndShowTheirCaptionsWhole)
+{
+    const char* windows[] = {"rptLedger", "rptLedgerBank", "rptLedgerCash", "frmActTally", "RptRmndLtr", "rptDayBook",
+                             "frmRcptRegRpt", "frmPayRegRpt", "frmCshDepRegRpt", "frmCshWthRegRpt", "frmExpeRpt",
+                             "frmIncoRpt", "frmJVRegRpt", "frmDebitNoteRegRpt", "frmCreditNoteRegRpt", "frmDayBookRpt",
+                             "frmExpeSummRpt", "frmIncoSummRpt", "RptPrdMst", "RptUnitMst", "RptOpBal", "RptActMst",
+                             "frmOpnBalRpt"};
+    for (const char* name : windows) {
+        QPointer<QWidget> w = kit::OpenWindow(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        QApplication::processEvents();
+        const QStringList f = faults(w);
+        EXPECT_TRUE(f.isEmpty()) << f.join(QLatin1Char('\n')).toStdString();
+        if (w) w->close();
+        QApplication::processEvents();
+        if (w) delete w.data();
+    }
+}
