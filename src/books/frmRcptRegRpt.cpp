@@ -242,6 +242,11 @@ VoucherRegister::VoucherRegister(Kind kind, QWidget* parent) : QWidget(parent), 
         kit::OnValidate(txtParty, [this] { return codeLookUp(txtParty, cboParty, false); });
         kit::OnValidate(cboParty, [this] { return nameLookUp(cboParty, txtParty); });
     }
+    // The receipt register's name lists drop down when the focus reaches them.
+    if (receipt) {
+        kit::DropDownOnFocus(cboAccount);
+        kit::DropDownOnFocus(cboParty);
+    }
     kit::OnValidate(txtaccount, [this] { return codeLookUp(txtaccount, cboAccount, true); });
     kit::OnValidate(cboAccount, [this] { return nameLookUp(cboAccount, txtaccount); });
 

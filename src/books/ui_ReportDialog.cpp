@@ -77,6 +77,7 @@ ReportDialog::ReportDialog(Kind kind, QWidget* parent) : QWidget(parent), kind_(
     cmbActName->setInsertPolicy(QComboBox::NoInsert);
     kit::SetTag(txtActCode, QString());
     kit::SetTag(cmbActName, QString());
+    kit::DropDownOnFocus(cmbActName);
 
     int y = 900;
     if (ledger) {

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -70,6 +72,27 @@ QStringList faults(QWidget* top)
     return out;
 }
 
+// Tab goes through a window in reading order: down the rows, left to right
+// along a row.
+QStringList tabFaults(QWidget* top)
+{
+    QStringList out;
+    QList<QWidget*> chain;
+    for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(top) && !w->focusProxy() && !w->isWindow() &&
+            !w->parentWidget()->inherits("QComboBox") && !w->parentWidget()->inherits("QAbstractSpinBox") &&
+            !w->parentWidget()->inherits("QAbstractScrollArea") && w->window() == top)
+            chain << w;
+    for (int i = 1; i < chain.size(); ++i) {
+        const QRect a(chain[i - 1]->mapTo(top, QPoint()), chain[i - 1]->size());
+        const QRect b(chain[i]->mapTo(top, QPoint()), chain[i]->size());
+        const bool sameRow = std::abs(a.center().y() - b.center().y()) < std::min(a.height(), b.height()) / 2 + 4;
+        if (sameRow ? b.left() < a.left() : b.center().y() < a.center().y())
+            out << QStringLiteral("Tab from ") + where(chain[i - 1]) + QStringLiteral(" back to ") + where(chain[i]);
+    }
+    return out;
+}
+
 } // namespace
 
 TEST_F(BooksLayout, ControlsLieInsideTheirFramesAndShowTheirCaptionsWhole)
@@ -83,7 +106,7 @@ TEST_F(BooksLayout, ControlsLieInsideTheirFramesAndShowTheirCaptionsWhole)
         QPointer<QWidget> w = kit::OpenWindow(QString::fromLatin1(name));
         ASSERT_NE(w, nullptr) << name;
         QApplication::processEvents();
-        const QStringList f = faults(w);
+        const QStringList f = faults(w) + tabFaults(w);
         EXPECT_TRUE(f.isEmpty()) << f.join(QLatin1Char('\n')).toStdString();
         if (w) w->close();
         QApplication::processEvents();
