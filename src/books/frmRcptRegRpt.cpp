@@ -104,7 +104,7 @@ VoucherRegister::VoucherRegister(Kind kind, QWidget* parent) : QWidget(parent), 
     setObjectName(QString::fromLatin1(d.name));
     setWindowTitle(QString::fromLatin1(d.caption));
     kit::Place(this, d.left, d.top, d.width, d.height);
-    setFixedSize(size());
+    kit::SetFixedBorder(this);
     const WorkContext& c = Ctx();
     cnMst_ = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);
 

@@ -60,7 +60,7 @@ ReportDialog::ReportDialog(Kind kind, QWidget* parent) : QWidget(parent), kind_(
     setObjectName(ledger ? QStringLiteral("rptLedger") : kind == Kind::Bank ? QStringLiteral("rptLedgerBank") : QStringLiteral("rptLedgerCash"));
     setWindowTitle(ledger ? QStringLiteral("Ledger") : kind == Kind::Bank ? QStringLiteral("Bank Ledger") : QStringLiteral("Cash Ledger"));
     kit::Place(this, 2500, 1000, 6015, ledger ? 6495 : kind == Kind::Bank ? 4545 : 4755);
-    setFixedSize(size());
+    kit::SetFixedBorder(this);
     const WorkContext& c = Ctx();
 
     label(this, QStringLiteral("From Date"), 120, 160, 1200);

@@ -9,12 +9,16 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -95,14 +99,15 @@ QStringList tabFaults(QWidget* top)
 
 } // namespace
 
-TEST_F(BooksLayout, ControlsLieInsideTheirFramesAndShowTheirCaptionsWhole)
-{
-    const char* windows[] = {"rptLedger", "rptLedgerBank", "rptLedgerCash", "frmActTally", "RptRmndLtr", "rptDayBook",
+const char* const kWindows[] = {"rptLedger", "rptLedgerBank", "rptLedgerCash", "frmActTally", "RptRmndLtr", "rptDayBook",
                              "frmRcptRegRpt", "frmPayRegRpt", "frmCshDepRegRpt", "frmCshWthRegRpt", "frmExpeRpt",
                              "frmIncoRpt", "frmJVRegRpt", "frmDebitNoteRegRpt", "frmCreditNoteRegRpt", "frmDayBookRpt",
                              "frmExpeSummRpt", "frmIncoSummRpt", "RptPrdMst", "RptUnitMst", "RptOpBal", "RptActMst",
                              "frmOpnBalRpt"};
-    for (const char* name : windows) {
+
+TEST_F(BooksLayout, ControlsLieInsideTheirFramesAndShowTheirCaptionsWhole)
+{
+    for (const char* name : kWindows) {
         QPointer<QWidget> w = kit::OpenWindow(QString::fromLatin1(name));
         ASSERT_NE(w, nullptr) << name;
         QApplication::processEvents();
@@ -112,4 +117,30 @@ TEST_F(BooksLayout, ControlsLieInsideTheirFramesAndShowTheirCaptionsWhole)
         QApplication::processEvents();
         if (w) delete w.data();
     }
+}
+
+TEST_F(BooksLayout, FixedSizeDialogsAreNeverMaximised)
+{
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1200, 800);
+    kit::SetMdiArea(area);
+    main.show();
+    for (const char* name : kWindows) {
+        if (std::string_view(name) == "frmActTally") continue;   // a window of its own size
+        QPointer<QWidget> w = kit::OpenWindow(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        const QSize designed = w->size();
+        QMdiSubWindow* frame = nullptr;
+        for (QWidget* p = w->parentWidget(); p && !frame; p = p->parentWidget()) frame = qobject_cast<QMdiSubWindow*>(p);
+        ASSERT_NE(frame, nullptr) << name;
+        frame->showMaximized();
+        QTest::qWait(20);
+        EXPECT_FALSE(frame->isMaximized()) << name;
+        EXPECT_EQ(w->size(), designed) << name;
+        if (w) w->close();
+        QApplication::processEvents();
+    }
+    kit::SetMdiArea(nullptr);
 }

@@ -461,3 +461,28 @@ TEST_F(OpenBalWindow, PrintShowsTheRegisterModallyOverTheWindow)
     EXPECT_TRUE(modal);
     EXPECT_EQ(kit::FindOpen(QStringLiteral("RptOpBal")), nullptr);
 }
+
+TEST_F(OpenBalWindow, RegisterPreviewFromPrintComesUpOverTheRegisterAndCanBeUsed)
+{
+    QPointer<QWidget> preview;
+    bool registerWaits = false;
+    ModalHandler h(
+        [&](QWidget* dlg) {
+            kit::Find<QPushButton>(dlg, QStringLiteral("cmdOk"))->click();
+            QApplication::processEvents();
+            preview = QApplication::activeModalWidget();
+            registerWaits = preview && preview != dlg && preview->inherits("reportui::ReportPreview") && preview->isVisible();
+            if (preview) QTest::keyClick(preview, Qt::Key_Escape);
+            QApplication::processEvents();
+            // Back at the register, which closes as before.
+            EXPECT_EQ(QApplication::activeModalWidget(), dlg);
+            kit::Find<QPushButton>(dlg, QStringLiteral("cmdClose"))->click();
+        },
+        QStringLiteral("RptOpBal"));
+    kit::Find<QPushButton>(frm, QStringLiteral("CmdPrint"))->click();
+    EXPECT_TRUE(h.ran());
+    EXPECT_TRUE(registerWaits);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(preview.isNull());
+}
