@@ -312,6 +312,9 @@ TEST_F(RegisterWindows, DayBookWindowPrefixFilterAndVouchersWithoutLines)
     EXPECT_TRUE(text.contains("jv13"));
     EXPECT_FALSE(text.contains("CR1"));
     EXPECT_TRUE(text.contains("(first)"));
+    // A voucher is named by its kind, not by its document id.
+    EXPECT_TRUE(text.contains("Journal")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Doc. 69"));
 }
 
 TEST_F(RegisterWindows, SummaryWindowToPdf)
