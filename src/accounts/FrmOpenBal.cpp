@@ -534,6 +534,7 @@ void FrmOpenBal::closeEvent(QCloseEvent* e)
 
 void FrmOpenBal::CmdPrint_Click()
 {
-    if (!kit::IsRegistered(QStringLiteral("RptOpBal"))) return;
-    kit::OpenWindow(QStringLiteral("RptOpBal"));
+    // The register is shown over this window and is closed before the
+    // openings can be edited again.
+    kit::OpenModal(QStringLiteral("RptOpBal"), this);
 }

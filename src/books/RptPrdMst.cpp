@@ -73,7 +73,7 @@ MasterReport::MasterReport(Kind kind, QWidget* parent) : QWidget(parent), kind_(
         kit::Place(this, 2500, 3000, 6420, 3630);
         break;
     }
-    setFixedSize(size());
+    kit::SetFixedBorder(this);
     const bool opnBal = kind == Kind::OpnBal;
     auto* frame1 = new QFrame(this);
     frame1->setFrameShape(QFrame::Box);

@@ -31,7 +31,7 @@ RptRmndLtr::RptRmndLtr(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("RptRmndLtr"));
     setWindowTitle(QStringLiteral("Reminder Letters for Payment"));
     kit::Place(this, 1500, 500, 9300, 6300);
-    setFixedSize(size());
+    kit::SetFixedBorder(this);
 
     auto* lbl = new QLabel(QStringLiteral("Sundry Debitors As On Date"), this);
     kit::Name(lbl, QStringLiteral("LblDate"));

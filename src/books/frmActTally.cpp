@@ -13,6 +13,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/WorkContext.h"
 
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,10 +119,16 @@ frmActTally::frmActTally(QWidget* parent) : QWidget(parent)
                        {1, 2, 3});
     lwDay = makeList(this, QStringLiteral("lwDay"), {"Date", "Doc No.", "Type", "Account", "Dr. Amt", "Cr. Amt", "File1", "File2Id", "DocId"},
                      {1200, 1000, 800, 2800, 1500, 1500, 200, 0, 0}, {1, 2, 3, 4, 5});
-    lwYear->setGeometry(lwYear->x(), lwYear->y(), lwYear->width() / 2 + kit::Tw(900), lwYear->height());
+    // The months list shows its four columns whole; the chart takes the
+    // rest of the line beside it.
+    int monthsWidth = 2 * lwYear->frameWidth() + lwYear->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < lwYear->columnCount(); ++c)
+        if (!lwYear->isColumnHidden(c)) monthsWidth += lwYear->columnWidth(c);
+    lwYear->setGeometry(lwYear->x(), lwYear->y(), monthsWidth, lwYear->height());
     chrt = new TallyChart(this);
     kit::Name(chrt, QStringLiteral("chrt"));
-    kit::Place(chrt, 6600, 1300, 5000, 4300);
+    const int chartLeft = lwYear->geometry().right() + 1 + kit::Tw(60);
+    chrt->setGeometry(chartLeft, lwYear->y(), kit::Tw(11620) - chartLeft, lwYear->height());
     chrt->setVisible(false);
 
     cmdClose = new QPushButton(QStringLiteral("C&lose"), this);

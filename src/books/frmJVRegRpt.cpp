@@ -70,7 +70,7 @@ WorkRegister::WorkRegister(Kind kind, QWidget* parent) : QWidget(parent), kind_(
     setObjectName(QString::fromLatin1(d.name));
     setWindowTitle(QString::fromLatin1(d.caption));
     kit::Place(this, 2700, d.top, 6555, 4470);
-    setFixedSize(size());
+    kit::SetFixedBorder(this);
     const WorkContext& c = Ctx();
     cnTrn_ = db::OpenDatabase(c.strTrnDb, db::DbKind::Year);
     cnMst_ = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);

@@ -20,7 +20,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -306,8 +309,23 @@ void frmLedger::Build(bool cash)
     }
     model_ = new books::LedgerLinesModel(heads, right, std::move(next), this);
     lvw_->setModel(model_);
+    // A column is never narrower than its caption, a whole date or the bold
+    // total captions: the screen font is wider than the one the widths were
+    // drawn for.
+    QFont bold = lvw_->font();
+    bold.setBold(true);
+    const QFontMetrics plainFm(lvw_->font()), boldFm(bold), headFm(lvw_->horizontalHeader()->font());
+    const int pad = 2 * lvw_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lvw_) + 8;
     for (int i = 0; i < widths.size(); ++i) {
-        if (widths[i] <= 0) lvw_->setColumnHidden(i, true);
-        else lvw_->setColumnWidth(i, kit::Tw(widths[i]));
+        if (widths[i] <= 0) {
+            lvw_->setColumnHidden(i, true);
+            continue;
+        }
+        int w = headFm.horizontalAdvance(heads.value(i)) + pad + 8;
+        if (i == 0) w = std::max(w, plainFm.horizontalAdvance(QStringLiteral("00/00/0000")) + pad);
+        if (i == 4)
+            for (const QString& t : {QStringLiteral("Period Total"), QStringLiteral("Grand Total")})
+                w = std::max(w, boldFm.horizontalAdvance(t) + pad);
+        lvw_->setColumnWidth(i, std::max(kit::Tw(widths[i]), w));
     }
 }

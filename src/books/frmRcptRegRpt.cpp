@@ -104,7 +104,7 @@ VoucherRegister::VoucherRegister(Kind kind, QWidget* parent) : QWidget(parent), 
     setObjectName(QString::fromLatin1(d.name));
     setWindowTitle(QString::fromLatin1(d.caption));
     kit::Place(this, d.left, d.top, d.width, d.height);
-    setFixedSize(size());
+    kit::SetFixedBorder(this);
     const WorkContext& c = Ctx();
     cnMst_ = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);
 
@@ -174,17 +174,19 @@ VoucherRegister::VoucherRegister(Kind kind, QWidget* parent) : QWidget(parent), 
     if (receipt) {
         auto* frame4 = new QGroupBox(QStringLiteral("Sort Options"), this);
         kit::Name(frame4, QStringLiteral("Frame4"));
-        kit::Place(frame4, 120, y, w / 2, 700);
+        // The sort frame is as wide as its two captions need; the list takes the rest of the line.
+        const int sortW = 4600;
+        kit::Place(frame4, 120, y, sortW, 700);
         optSortDt = new QRadioButton(QStringLiteral("Sort on date"), frame4);
         kit::Name(optSortDt, QStringLiteral("optSortDt"));
         kit::Place(optSortDt, 120, 270, 1500, 285);
         optSortNo = new QRadioButton(QStringLiteral("Sort on document number"), frame4);
         kit::Name(optSortNo, QStringLiteral("optSortNo"));
-        kit::Place(optSortNo, 1650, 270, w / 2 - 1750, 285);
+        kit::Place(optSortNo, 1700, 270, sortW - 1800, 285);
         optSortDt->setChecked(true);
         cmbList = new QComboBox(this);
         kit::Name(cmbList, QStringLiteral("cmbList"));
-        kit::Place(cmbList, 240 + w / 2, y + 270, w / 2 - 240, 315);
+        kit::Place(cmbList, 240 + sortW, y + 270, w - sortW - 120, 315);
         for (int i = 1; i <= 3; ++i) kit::AddItem(cmbList, QStringLiteral("List - %1").arg(i), i);
         cmbList->setCurrentIndex(-1);
         kit::DropDownOnFocus(cmbList);
@@ -239,6 +241,11 @@ VoucherRegister::VoucherRegister(Kind kind, QWidget* parent) : QWidget(parent), 
             });
         kit::OnValidate(txtParty, [this] { return codeLookUp(txtParty, cboParty, false); });
         kit::OnValidate(cboParty, [this] { return nameLookUp(cboParty, txtParty); });
+    }
+    // The receipt register's name lists drop down when the focus reaches them.
+    if (receipt) {
+        kit::DropDownOnFocus(cboAccount);
+        kit::DropDownOnFocus(cboParty);
     }
     kit::OnValidate(txtaccount, [this] { return codeLookUp(txtaccount, cboAccount, true); });
     kit::OnValidate(cboAccount, [this] { return nameLookUp(cboAccount, txtaccount); });

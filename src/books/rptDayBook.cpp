@@ -26,7 +26,7 @@ rptDayBook::rptDayBook(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("rptDayBook"));
     setWindowTitle(QStringLiteral("Day Book"));
     kit::Place(this, 2000, 1500, 5955, 3045);
-    setFixedSize(size());
+    kit::SetFixedBorder(this);
     const WorkContext& c = Ctx();
     cnTrn_ = db::OpenDatabase(c.strTrnDb, db::DbKind::Year);
     cnMst_ = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);

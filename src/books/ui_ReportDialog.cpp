@@ -60,7 +60,7 @@ ReportDialog::ReportDialog(Kind kind, QWidget* parent) : QWidget(parent), kind_(
     setObjectName(ledger ? QStringLiteral("rptLedger") : kind == Kind::Bank ? QStringLiteral("rptLedgerBank") : QStringLiteral("rptLedgerCash"));
     setWindowTitle(ledger ? QStringLiteral("Ledger") : kind == Kind::Bank ? QStringLiteral("Bank Ledger") : QStringLiteral("Cash Ledger"));
     kit::Place(this, 2500, 1000, 6015, ledger ? 6495 : kind == Kind::Bank ? 4545 : 4755);
-    setFixedSize(size());
+    kit::SetFixedBorder(this);
     const WorkContext& c = Ctx();
 
     label(this, QStringLiteral("From Date"), 120, 160, 1200);
@@ -77,6 +77,7 @@ ReportDialog::ReportDialog(Kind kind, QWidget* parent) : QWidget(parent), kind_(
     cmbActName->setInsertPolicy(QComboBox::NoInsert);
     kit::SetTag(txtActCode, QString());
     kit::SetTag(cmbActName, QString());
+    kit::DropDownOnFocus(cmbActName);
 
     int y = 900;
     if (ledger) {
@@ -95,15 +96,15 @@ ReportDialog::ReportDialog(Kind kind, QWidget* parent) : QWidget(parent), kind_(
         label(this, QStringLiteral("% per year"), 3800, y + 40, 1200);
         y += 400;
     } else {
-        auto* f = make<QGroupBox>(this, QStringLiteral("Frame2"), 120, y, 5700, 560);
+        auto* f = make<QGroupBox>(this, QStringLiteral("Frame2"), 120, y, 5700, 700);
         f->setTitle(QStringLiteral("Balances"));
-        optBal[0] = make<QRadioButton>(f, QStringLiteral("optBal"), 240, 220, 1500, 280, 0);
+        optBal[0] = make<QRadioButton>(f, QStringLiteral("optBal"), 240, 320, 1500, 280, 0);
         optBal[0]->setText(QStringLiteral("&Daily"));
-        optBal[1] = make<QRadioButton>(f, QStringLiteral("optBal"), 2000, 220, 1500, 280, 1);
+        optBal[1] = make<QRadioButton>(f, QStringLiteral("optBal"), 2000, 320, 1500, 280, 1);
         optBal[1]->setText(QStringLiteral("&Monthly"));
         // Neither is chosen when the dialog opens.
         optBal[0]->setAutoExclusive(true);
-        y += 620;
+        y += 760;
     }
 
     auto* frDest = make<QGroupBox>(this, QStringLiteral("frDest"), 120, y, 5700, 1100);
@@ -143,8 +144,8 @@ ReportDialog::ReportDialog(Kind kind, QWidget* parent) : QWidget(parent), kind_(
     }
     chSelPg = make<QCheckBox>(frPrMode, QStringLiteral("chSelPg"), 240, py, 1800, 280);
     chSelPg->setText(QStringLiteral("Selected Pages"));
-    label(frPrMode, QStringLiteral("From Page No. "), 2100, py + 20, 1300);
-    txtPgNo = make<QLineEdit>(frPrMode, QStringLiteral("txtPgNo"), 3450, py, 900, 300);
+    label(frPrMode, QStringLiteral("From Page No. "), 2100, py + 20, 1500);
+    txtPgNo = make<QLineEdit>(frPrMode, QStringLiteral("txtPgNo"), 3650, py, 900, 300);
     kit::SetNumeric(txtPgNo, false);
     txtPgNo->setEnabled(false);
     frPrMode->setEnabled(false);

@@ -144,3 +144,19 @@ TEST_F(ActTally, AVoucherLineOpensItsJournalWindow)
     EXPECT_NE(kit::FindOpen(QStringLiteral("frmJVWP")), nullptr);
     EXPECT_EQ(Ctx().lngOpenTrnId, 0);
 }
+
+TEST_F(ActTally, MonthsListShowsItsColumnsWholeBesideTheChart)
+{
+    QPointer<frmActTally> w = open(QStringLiteral("YER"), QStringLiteral("41"), QStringLiteral("4"));
+    ASSERT_TRUE(w);
+    QApplication::processEvents();
+    ASSERT_TRUE(w->lwYear->isVisibleTo(w) && w->chrt->isVisibleTo(w));
+    // Every column is in view without scrolling sideways.
+    int columns = 0;
+    for (int c = 0; c < w->lwYear->columnCount(); ++c)
+        if (!w->lwYear->isColumnHidden(c)) columns += w->lwYear->columnWidth(c);
+    EXPECT_LE(columns, w->lwYear->viewport()->width());
+    EXPECT_FALSE(w->chrt->geometry().intersects(w->lwYear->geometry()));
+    EXPECT_TRUE(w->rect().contains(w->chrt->geometry()));
+    EXPECT_GT(w->chrt->width(), 12 * 6);   // room for twelve bars
+}

@@ -18,14 +18,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <string_view>
 
 namespace {
 
@@ -342,6 +345,41 @@ TEST_F(LedgerWindows, CashBookScreenBreaksDailyAndMonthly)
         QApplication::processEvents();
     }
     EXPECT_EQ(workRows(), 0);
+}
+
+TEST_F(LedgerWindows, ScreenViewCellsAreShownWhole)
+{
+    // Dates, the bold total captions and the column captions fit their
+    // columns in both views.
+    for (const char* dialog : {"rptLedger", "rptLedgerCash"}) {
+        ReportDialog* d = open(dialog);
+        chooseByName(d, QString::fromLatin1(std::string_view(dialog) == "rptLedger" ? "Bank B" : "Cash"));
+        setPeriod(d, 30);
+        if (d->optBal[0]) d->optBal[0]->setChecked(true);
+        QTest::mouseClick(find<QPushButton>(d, "cmdOk"), Qt::LeftButton);
+        frmLedger* v = view(std::string_view(dialog) == "rptLedger" ? "frmLedger" : "frmLedgerCash");
+        ASSERT_NE(v, nullptr) << dialog;
+        QTableView* list = v->List();
+        QFont bold = list->font();
+        bold.setBold(true);
+        const QFontMetrics fm(list->font()), bfm(bold), hfm(list->horizontalHeader()->font());
+        // A cell draws its text inside a margin on either side.
+        const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        for (int c = 0; c < v->Model()->columnCount(); ++c) {
+            if (list->isColumnHidden(c)) continue;
+            const int w = list->columnWidth(c);
+            const QString head = v->Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            EXPECT_LE(hfm.horizontalAdvance(head) + margin, w) << dialog << ' ' << head.toStdString();
+            for (int r = 0; r < v->Model()->rowCount(); ++r) {
+                const QString t = v->Model()->Text(r, c);
+                EXPECT_LE((v->Model()->IsBold(r, c) ? bfm : fm).horizontalAdvance(t) + margin, w)
+                    << dialog << " row " << r << ' ' << t.toStdString();
+            }
+        }
+        v->close();
+        d->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(LedgerWindows, WindowPrintToPdf)

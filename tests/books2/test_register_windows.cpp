@@ -305,6 +305,23 @@ TEST_F(RegisterWindows, DayBookWindowPrefixFilterAndVouchersWithoutLines)
     EXPECT_TRUE(text.contains("jv13"));
     EXPECT_FALSE(text.contains("CR1"));
     EXPECT_TRUE(text.contains("(first)"));
+    // A voucher is named by its kind, not by its document id.
+    EXPECT_TRUE(text.contains("Journal")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Doc. 69"));
+}
+
+TEST_F(RegisterWindows, CompanyWithoutAnAddressPrintsNoBareSeparators)
+{
+    voucher(69, F.addDays(1), 41, "1", 600, {{43, "2", 600}}, "JV", 12, "first");
+    WorkContext& c = Ctx();
+    c.strCompAdd1.clear();
+    c.strCompAdd2.clear();
+    c.strCompCity.clear();
+    c.strCompPin.clear();
+    auto* w = open<WorkRegister>("frmDayBookRpt");
+    setDates(w, F, F.addDays(3));
+    const QString text = toPdf(w, w->Cr, "optFile", "TxtFilename", "cmdOk", "bare.pdf");
+    EXPECT_TRUE(text.contains(c.strCompName + " Day Book From")) << text.toStdString();
 }
 
 TEST_F(RegisterWindows, SummaryWindowToPdf)

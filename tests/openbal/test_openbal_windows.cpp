@@ -7,6 +7,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
+#include "platform/ui/WindowRegistry.h"
 #include "support/Modal.h"
 
 #include <QApplication>
@@ -445,3 +446,43 @@ TEST_F(OpenBalWindow, GetStockValueReadsOpeningStock)
 }
 
 } // namespace
+
+TEST_F(OpenBalWindow, PrintShowsTheRegisterModallyOverTheWindow)
+{
+    bool modal = false;
+    ModalHandler h(
+        [&](QWidget* dlg) {
+            modal = dlg->isModal() && dlg->isWindow() && dlg->parentWidget() == frm.data();
+            kit::Find<QPushButton>(dlg, QStringLiteral("cmdClose"))->click();
+        },
+        QStringLiteral("RptOpBal"));
+    kit::Find<QPushButton>(frm, QStringLiteral("CmdPrint"))->click();
+    EXPECT_TRUE(h.ran());
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(kit::FindOpen(QStringLiteral("RptOpBal")), nullptr);
+}
+
+TEST_F(OpenBalWindow, RegisterPreviewFromPrintComesUpOverTheRegisterAndCanBeUsed)
+{
+    QPointer<QWidget> preview;
+    bool registerWaits = false;
+    ModalHandler h(
+        [&](QWidget* dlg) {
+            kit::Find<QPushButton>(dlg, QStringLiteral("cmdOk"))->click();
+            QApplication::processEvents();
+            preview = QApplication::activeModalWidget();
+            registerWaits = preview && preview != dlg && preview->inherits("reportui::ReportPreview") && preview->isVisible();
+            if (preview) QTest::keyClick(preview, Qt::Key_Escape);
+            QApplication::processEvents();
+            // Back at the register, which closes as before.
+            EXPECT_EQ(QApplication::activeModalWidget(), dlg);
+            kit::Find<QPushButton>(dlg, QStringLiteral("cmdClose"))->click();
+        },
+        QStringLiteral("RptOpBal"));
+    kit::Find<QPushButton>(frm, QStringLiteral("CmdPrint"))->click();
+    EXPECT_TRUE(h.ran());
+    EXPECT_TRUE(registerWaits);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(preview.isNull());
+}

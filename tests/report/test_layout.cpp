@@ -281,3 +281,38 @@ TEST_F(ReportLayout, TxtNamesWriteTextAndPrinterSetupChoosesThePrinter)
     cr.SubreportToChange = "subRptTerm";
     EXPECT_TRUE(cr.SelectionFormula.value().isEmpty());
 }
+
+TEST_F(ReportLayout, PageHeaderRowsCanBeSuppressed)
+{
+    // A heading line of empty formulas (a company without an address)
+    // takes no room; the filled one stays.
+    {
+        db::Connection w(file("W.sdb"));
+        w.ExecuteScript("CREATE TABLE RemLet (RemLetId INTEGER, ActName TEXT); INSERT INTO RemLet VALUES (3, 'Asha');");
+    }
+    Write("RptHead.rpt", R"T(page A4
+margins 10 10 10 10
+formula CompCity
+formula CompPin
+formula CompName
+table RemLet
+[page header]
+row
+  cell 0 100 "{@CompName}"
+row suppress if Trim({@CompCity}) = '' And Trim({@CompPin}) = ''
+  cell 0 100 "{@CompCity} - {@CompPin}"
+[detail]
+row
+  cell 0 50 "{RemLet.ActName}"
+)T");
+    report::ReportControl cr;
+    cr.ReportFileName = file("RptHead.rpt");
+    cr.Destination = report::ToFile;
+    cr.PrintFileName = "head.pdf";
+    cr.Formulas(0) = "CompName= 'Ram'";
+    cr.Formulas(1) = "CompCity= ''";
+    cr.Formulas(2) = "CompPin= ' '";
+    cr.DataFiles(0) = file("W.sdb");
+    ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
+    EXPECT_EQ(PdfText(file("head.pdf")).simplified(), "Ram Asha");
+}

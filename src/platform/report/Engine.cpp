@@ -409,7 +409,8 @@ private:
         page_.sizeMm = t_.pageMm;
         y_ = t_.marginTop;
         Scope& m = *mainScope_;
-        for (const Row& r : t_.pageHeader.rows) placeRow(m, r, m.havePrev ? &m.prev : nullptr, 0);
+        for (const Row& r : t_.pageHeader.rows)
+            if (!suppressed(m, r.suppress, m.havePrev ? &m.prev : nullptr, 0)) placeRow(m, r, m.havePrev ? &m.prev : nullptr, 0);
         contentTop_ = y_;
     }
 

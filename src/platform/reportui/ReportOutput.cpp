@@ -7,6 +7,7 @@
 #include "platform/reportui/ReportPreview.h"
 #include "platform/ui/Kit.h"
 
+#include <QApplication>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -21,6 +22,17 @@ int HandleOutput(report::OutputRequest& req, QString* error)
         std::vector<report::Page> pages;
         req.pages = req.run->Render([&](const report::Page& p) { pages.push_back(p); });
         auto* w = new ReportPreview(std::move(pages), req.windowTitle);
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            // Asked for from a modal dialog: a work-area window would stay
+            // behind the dialog, out of reach until it closes. The preview
+            // comes up over the dialog instead, and the dialog waits for it.
+            w->setParent(modal, Qt::Window);
+            w->setAttribute(Qt::WA_DeleteOnClose, true);
+            w->setWindowModality(Qt::ApplicationModal);
+            if (req.windowState == 2) w->showMaximized();
+            else w->show();
+            return report::kOk;
+        }
         kit::ShowChild(w);
         if (req.windowState == 2) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->showMaximized();
