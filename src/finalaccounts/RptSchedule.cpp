@@ -79,6 +79,7 @@ RptSchedule::RptSchedule(QWidget* parent)
         while (rs.next()) cmbActName->addItem(rs.Field(0).toString());
     }
     cmbActName->setCurrentIndex(-1);
+    kit::DropDownOnFocus(cmbActName);
     kit::OnValidate(cmbActName, [this] {
         const QString text = cmbActName->currentText();
         if (text.trimmed().isEmpty()) {

@@ -18,6 +18,7 @@
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -242,6 +243,22 @@ TEST_F(FinalWindows, ScheduleGroupByNameAndCode)
     dlg->DTPFrDt->setFocus();
     EXPECT_EQ(dlg->ChosenGroup(), 41);
     EXPECT_EQ(dlg->cmbActName->currentText(), QStringLiteral("Suppliers"));
+}
+
+TEST_F(FinalWindows, ScheduleGroupListDropsDownWhenTheFocusArrives)
+{
+    auto* dlg = open<RptSchedule>("RptSchedule");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    dlg->txtActCode->setFocus();
+    QTest::keyClick(dlg->txtActCode, Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_TRUE(dlg->cmbActName->view()->isVisible());
+    // A name chosen from the list with Enter fills the group's code.
+    QTest::keyClick(dlg->cmbActName->view(), Qt::Key_End);
+    QTest::keyClick(dlg->cmbActName->view(), Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_FALSE(dlg->cmbActName->view()->isVisible());
+    EXPECT_FALSE(dlg->cmbActName->currentText().isEmpty());
 }
 
 TEST_F(FinalWindows, ProfitAndLossScreenAndItsStockBoxes)
