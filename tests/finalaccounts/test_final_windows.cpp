@@ -245,6 +245,23 @@ TEST_F(FinalWindows, ScheduleGroupByNameAndCode)
     EXPECT_EQ(dlg->cmbActName->currentText(), QStringLiteral("Suppliers"));
 }
 
+TEST_F(FinalWindows, DialogCaptionsAreNotCut)
+{
+    const char* names[] = {"rptTotBal", "RptSchedule", "RptPNL", "RptBS"};
+    for (const char* name : names) {
+        auto* dlg = open<QWidget>(name);
+        ASSERT_NE(dlg, nullptr) << name;
+        for (QWidget* w : dlg->findChildren<QWidget*>()) {
+            // Push buttons keep a minimum width of their own; labels and options show their text in full.
+            if (!w->isVisible() || !(qobject_cast<QLabel*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)))
+                continue;
+            EXPECT_LE(w->sizeHint().width(), w->width()) << name << ": " << w->objectName().toStdString() << " "
+                                                         << w->property("text").toString().toStdString();
+        }
+        dlg->close();
+    }
+}
+
 TEST_F(FinalWindows, ScheduleGroupListDropsDownWhenTheFocusArrives)
 {
     auto* dlg = open<RptSchedule>("RptSchedule");
