@@ -66,8 +66,8 @@ RptSchedule::RptSchedule(QWidget* parent)
     cmbActName->setInsertPolicy(QComboBox::NoInsert);
     // The group row sits under the date, above the frames.
     const int y = 4800 - 4275;
-    kit::Place(lblActGrp, 120, 520, 1300, 285);
-    kit::Place(txtActCode, 1500, 480, 900, 330);
+    kit::Place(lblActGrp, 120, 520, 1420, 285);
+    kit::Place(txtActCode, 1560, 480, 840, 330);
     kit::Place(cmbActName, 2450, 480, 3400, 330);
     ShiftLower(y);
 
@@ -79,6 +79,7 @@ RptSchedule::RptSchedule(QWidget* parent)
         while (rs.next()) cmbActName->addItem(rs.Field(0).toString());
     }
     cmbActName->setCurrentIndex(-1);
+    kit::DropDownOnFocus(cmbActName);
     kit::OnValidate(cmbActName, [this] {
         const QString text = cmbActName->currentText();
         if (text.trimmed().isEmpty()) {

@@ -84,9 +84,9 @@ FinalDialog::FinalDialog(const Options& o, QWidget* parent) : QWidget(parent)
     frPrMode = named(new QGroupBox(QStringLiteral("Print Mode"), this), "frPrMode");
     kit::Place(frPrMode, 2940, 0, 3040, o.preview ? 2100 : 1800);
     optTextMode = named(new QRadioButton(QStringLiteral("Text Mode"), frPrMode), "optTextMode");
-    kit::Place(optTextMode, 100, 280, 1250, 285);
+    kit::Place(optTextMode, 100, 280, 1290, 285);
     optWinMode = named(new QRadioButton(QStringLiteral("Window Mode"), frPrMode), "optWinMode");
-    kit::Place(optWinMode, 1330, 280, 1600, 285);
+    kit::Place(optWinMode, 1390, 280, 1640, 285);
     Frame2 = named(new QGroupBox(QStringLiteral("Setting"), frPrMode), "Frame2");
     kit::Place(Frame2, 120, 600, 2660, 1100);
     OptA4 = named(new QRadioButton(QStringLiteral("A4 Size"), Frame2), "OptA4");
@@ -96,9 +96,9 @@ FinalDialog::FinalDialog(const Options& o, QWidget* parent) : QWidget(parent)
     chSelPg = named(new QCheckBox(QStringLiteral("Selected Pages"), Frame2), "chSelPg");
     kit::Place(chSelPg, 100, 560, 2400, 285);
     Label3 = named(new QLabel(QStringLiteral("From Page No. "), Frame2), "Label3");
-    kit::Place(Label3, 100, 820, 1300, 240);
+    kit::Place(Label3, 100, 820, 1380, 240);
     txtPgNo = named(new QLineEdit(Frame2), "txtPgNo");
-    kit::Place(txtPgNo, 1450, 780, 700, 300);
+    kit::Place(txtPgNo, 1500, 780, 700, 300);
     kit::SetNumeric(txtPgNo, false);
     if (!o.selectedPages) {
         chSelPg->hide();

@@ -18,10 +18,10 @@ const QString kValidation = QStringLiteral("Validation Message");
 QLineEdit* box(QWidget* parent, const char* name, const char* caption, int top)
 {
     auto* lbl = new QLabel(QString::fromLatin1(caption), parent);
-    kit::Place(lbl, 240, top + 40, 1500, 300);
+    kit::Place(lbl, 240, top + 40, 1700, 300);
     auto* b = new QLineEdit(parent);
     kit::Name(b, QString::fromLatin1(name));
-    kit::Place(b, 1800, top, 3500, 330);
+    kit::Place(b, 2000, top, 3300, 330);
     b->setMaxLength(50);
     return b;
 }

@@ -73,6 +73,9 @@ void frmUserMaster::showEntry()
     frmUserEntry dlg(this);
     dlg.exec();
     FillList();
+    // The dialog closes right after its "saved" message: the window manager
+    // may then leave no window active, and the keys would go nowhere.
+    window()->activateWindow();
     lvwTermMst->setFocus();
 }
 

@@ -30,7 +30,8 @@ frmCashBankVoucher::frmCashBankVoucher(const Config& config, QWidget* parent) : 
 {
     auto* lblChq = new QLabel(QStringLiteral("Cheque No. :"), this);
     kit::Name(lblChq, QStringLiteral("lblChqNo"));
-    kit::Place(lblChq, 900, 1290, 1130, 255);
+    kit::Place(lblChq, 760, 1290, 1260, 255);
+    lblChq->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtChqNo = new QLineEdit(this);
     kit::Name(txtChqNo, QStringLiteral("txtChqNo"));
     kit::Place(txtChqNo, 2040, 1230, 1400, 300);

@@ -19,6 +19,7 @@
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -235,6 +236,39 @@ TEST_F(FinalWindows, ScheduleGroupByNameAndCode)
     dlg->DTPFrDt->setFocus();
     EXPECT_EQ(dlg->ChosenGroup(), 41);
     EXPECT_EQ(dlg->cmbActName->currentText(), QStringLiteral("Suppliers"));
+}
+
+TEST_F(FinalWindows, DialogCaptionsAreNotCut)
+{
+    const char* names[] = {"rptTotBal", "RptSchedule", "RptPNL", "RptBS"};
+    for (const char* name : names) {
+        auto* dlg = open<QWidget>(name);
+        ASSERT_NE(dlg, nullptr) << name;
+        for (QWidget* w : dlg->findChildren<QWidget*>()) {
+            // Push buttons keep a minimum width of their own; labels and options show their text in full.
+            if (!w->isVisible() || !(qobject_cast<QLabel*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)))
+                continue;
+            EXPECT_LE(w->sizeHint().width(), w->width()) << name << ": " << w->objectName().toStdString() << " "
+                                                         << w->property("text").toString().toStdString();
+        }
+        dlg->close();
+    }
+}
+
+TEST_F(FinalWindows, ScheduleGroupListDropsDownWhenTheFocusArrives)
+{
+    auto* dlg = open<RptSchedule>("RptSchedule");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    dlg->txtActCode->setFocus();
+    QTest::keyClick(dlg->txtActCode, Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_TRUE(dlg->cmbActName->view()->isVisible());
+    // A name chosen from the list with Enter fills the group's code.
+    QTest::keyClick(dlg->cmbActName->view(), Qt::Key_End);
+    QTest::keyClick(dlg->cmbActName->view(), Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_FALSE(dlg->cmbActName->view()->isVisible());
+    EXPECT_FALSE(dlg->cmbActName->currentText().isEmpty());
 }
 
 TEST_F(FinalWindows, ProfitAndLossScreenAndItsStockBoxes)

@@ -385,3 +385,35 @@ TEST_F(ReportEngine, FileDestinationRefusesDataFilesAndFolders)
     ASSERT_TRUE(k2.open(QIODevice::ReadOnly));
     EXPECT_TRUE(k2.readAll().startsWith("%PDF"));
 }
+
+TEST_F(ReportEngine, LineBreaksInAFieldPrintAsBlanks)
+{
+    {
+        db::Connection n(file("N9.sdb"));
+        n.ExecuteScript("CREATE TABLE Narr (Id INTEGER PRIMARY KEY, Rmk TEXT);");
+        n.Execute("INSERT INTO Narr VALUES (1, ?)", {QStringLiteral("Rent of April\r\npaid by cheque\nno. 12\rtoday")});
+    }
+    QFile t(file("RptNarr.rpt"));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("table Narr\n[detail]\nrow\n  cell 0 180 \"{Narr.Rmk}\"\n");
+    t.close();
+    for (const char* out : {"narr.txt", "narr.pdf"}) {
+        report::ReportControl cr;
+        cr.Reset();
+        cr.ReportFileName = file("RptNarr.rpt");
+        cr.Destination = report::ToFile;
+        cr.PrintFileName = QString::fromLatin1(out);
+        if (QString::fromLatin1(out).endsWith(".txt")) cr.PrintFileType = report::FileText;
+        cr.DataFiles(0) = file("N9.sdb");
+        ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
+        QString text;
+        if (QString::fromLatin1(out).endsWith(".txt")) {
+            QFile f(file(out));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            text = QString::fromLocal8Bit(f.readAll());
+        } else {
+            text = PdfText(file(out));
+        }
+        EXPECT_TRUE(text.contains("Rent of April paid by cheque no. 12 today")) << out << ": " << text.toStdString();
+    }
+}

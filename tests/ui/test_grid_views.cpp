@@ -3,6 +3,7 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 
+#include <QLineEdit>
 #include <QApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -132,6 +133,11 @@ TEST(Views, DateBoxPlacedTooNarrowGrowsToShowTheWholeDate)
     form.show();
     EXPECT_GE(d->width(), d->sizeHint().width());
     EXPECT_EQ(d->x(), kit::Tw(300)); // grows to the right, its place kept
+    // Its text field, beside the drop-down button, holds the whole date.
+    d->setDate(QDate(2028, 5, 28));
+    const QLineEdit* text = d->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(text->contentsRect().width() - 4, text->fontMetrics().horizontalAdvance(d->text()));
 
     // Never past its window's right edge.
     auto* edge = new DateBox(&form);

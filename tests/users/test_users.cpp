@@ -9,6 +9,9 @@
 #include "shell/frmChnPwdEdt.h"
 #include "shell/frmUserEntry.h"
 #include "shell/frmUserMaster.h"
+#include <QApplication>
+#include <QTest>
+#include <QLabel>
 
 using namespace userstest;
 
@@ -167,6 +170,34 @@ TEST_F(UsersTest, PrintShowsTheReportWindowModally)
         QStringLiteral("RptTermMst"));
     m->Command1[3]->click();
     EXPECT_TRUE(h.ran());
+}
+
+TEST_F(UsersTest, EntryShowsWholeCaptionsAndTheListKeepsTheKeysAfterASave)
+{
+    frmUserMaster* m = OpenMaster();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m->window()));
+    ModalHandler h(
+        [](QWidget* w) {
+            for (QLabel* l : w->findChildren<QLabel*>()) {
+                if (l->isVisible()) {
+                    EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
+                }
+            }
+            auto* d = qobject_cast<frmUserEntry*>(w);
+            Type(d, "txtName", QStringLiteral("ravi"));
+            Type(d, "txtPass", QStringLiteral("abc"));
+            Type(d, "txtConfirmPass", QStringLiteral("abc"));
+            d->Command1[0]->click();
+            if (d->isVisible()) d->reject();
+        },
+        QStringLiteral("frmUserEntry"));
+    m->Command1[0]->click();
+    ASSERT_TRUE(h.ran());
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("ravi")});
+    // Back on the list, the window is active and the keys reach it.
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), m->window());
+    EXPECT_EQ(QApplication::focusWidget(), m->lvwTermMst);
 }
 
 class PasswordTest : public UsersTest {

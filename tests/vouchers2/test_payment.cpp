@@ -1,5 +1,6 @@
 // The payment voucher window driven as a user drives it.
 #include "common/TextLayout.h"
+#include "platform/ui/Views.h"
 #include "vouchers/frmPayVchrWP.h"
 #include "vouchers2/WindowFixture.h"
 
@@ -67,6 +68,19 @@ TEST_F(PaymentWindow, ByBankNeedsAChequeByCashSavesNone)
 // A cheque of a bank is issued once: refused for another payment of the
 // same bank, allowed for the voucher itself and for another bank; and
 // looked at again inside the save, when someone else may have issued it.
+TEST_F(PaymentWindow, CaptionsAndDatesShowInFull)
+{
+    for (QLabel* l : frm->findChildren<QLabel*>()) {
+        if (l->isVisible() && !l->wordWrap() && !l->text().isEmpty()) {
+            EXPECT_LE(l->sizeHint().width(), l->width()) << l->objectName().toStdString() << " " << l->text().toStdString();
+        }
+    }
+    for (DateBox* d : frm->findChildren<DateBox*>()) {
+        const QLineEdit* text = d->findChild<QLineEdit*>();
+        EXPECT_GE(text->contentsRect().width() - 4, text->fontMetrics().horizontalAdvance(d->text())) << d->objectName().toStdString();
+    }
+}
+
 TEST_F(PaymentWindow, DuplicateCheque)
 {
     const long first = store(68, kBank, "2", {{kRent, 10}}, 1, QStringLiteral("500"));

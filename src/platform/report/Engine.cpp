@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QLocale>
 #include <QUrl>
@@ -479,6 +480,10 @@ private:
             PageItem it;
             it.rect = QRectF(t_.marginLeft + c.x, y_, c.w, r.height);
             it.text = expand(s, c, rec, level);
+            // A cell prints on one line: the line breaks of a field typed on
+            // several lines (a narration) print as blanks between its words.
+            static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+            if (it.text.contains(QLatin1Char('\n')) || it.text.contains(QLatin1Char('\r'))) it.text.replace(lineBreak, QStringLiteral(" "));
             it.align = c.align;
             it.bold = c.bold;
             it.size = c.size > 0 ? c.size : s.part.t->fontSize;

@@ -3,10 +3,12 @@
 #include "platform/ui/Kit.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 DateBox::DateBox(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
 {
@@ -19,7 +21,14 @@ bool DateBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild
 
 void DateBox::fitDate()
 {
-    int needed = sizeHint().width();
+    // The style's size hint leaves out part of the drop-down button on some
+    // styles: the text field itself must hold the widest date of the format.
+    int widest = 0;
+    const QFontMetrics fm = lineEdit()->fontMetrics();
+    for (int m = 1; m <= 12; ++m)
+        widest = std::max(widest, fm.horizontalAdvance(locale().toString(QDate(2028, m, 28), displayFormat())));
+    const int chrome = width() - lineEdit()->width();
+    int needed = std::max(sizeHint().width(), chrome + widest + 8);
     if (const QWidget* p = parentWidget()) needed = std::min(needed, p->width() - x());
     if (width() < needed) resize(needed, height());
 }
