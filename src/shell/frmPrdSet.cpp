@@ -74,10 +74,10 @@ frmPrdSet::frmPrdSet(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmPrdSet"));
     setWindowTitle(QStringLiteral("Rounding, Printing & Other Settings"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    kit::Place(this, 300, 200, 10965, 6915);
+    kit::Place(this, 300, 200, 13400, 6915);
     setFixedSize(size());
 
-    SSTab1 = make<QTabWidget>(this, "SSTab1", 120, 120, 10600, 5750);
+    SSTab1 = make<QTabWidget>(this, "SSTab1", 120, 120, 13040, 5750);
     auto* t0 = new QWidget;
     auto* t1 = new QWidget;
     auto* t2 = new QWidget;
@@ -93,9 +93,9 @@ frmPrdSet::frmPrdSet(QWidget* parent) : QWidget(parent)
         first->setFocus();
     });
 
-    cmdSave = make<QPushButton>(this, "cmdSave", 7900, 5980, 1300, 420);
+    cmdSave = make<QPushButton>(this, "cmdSave", 10335, 5980, 1300, 420);
     cmdSave->setText(QStringLiteral("&Save"));
-    cmdCancel = make<QPushButton>(this, "cmdCancel", 9300, 5980, 1300, 420);
+    cmdCancel = make<QPushButton>(this, "cmdCancel", 11735, 5980, 1300, 420);
     cmdCancel->setText(QStringLiteral("&Cancel"));
     kit::SetCausesValidation(cmdCancel, false);
     connect(cmdSave, &QPushButton::clicked, this, &frmPrdSet::cmdSave_Click);
@@ -131,41 +131,41 @@ void frmPrdSet::buildOptions(QWidget* t)
     QFont f = t->font();
     f.setPointSizeF(f.pointSizeF() * 0.85);
     t->setFont(f);
-    ChPrdCode = check(t, "ChPrdCode", "Product Code Editable", 120, 100, 6000);
-    ChEnbNoCtrl = check(t, "ChEnbNoCtrl", "By Default Enable Product Number Control", 120, 360, 6000);
-    ChkPurRate = check(t, "ChkPurRate", "Automatic update Purchase Rate && Product Source from Purchase Voucher.", 120, 620, 6300);
-    ChRound = check(t, "ChRound", "Round Document Net Amount by", 120, 900, 2820);
-    CboRound = make<QComboBox>(t, "CboRound", 2950, 870, 1250, 315);
-    label(t, "Rounding Style", 4250, 900, 1200);
-    CboRndStyle = make<QComboBox>(t, "CboRndStyle", 5450, 870, 1500, 315);
+    ChPrdCode = check(t, "ChPrdCode", "Product Code Editable", 120, 100, 6800);
+    ChEnbNoCtrl = check(t, "ChEnbNoCtrl", "By Default Enable Product Number Control", 120, 360, 6800);
+    ChkPurRate = check(t, "ChkPurRate", "Automatic update Purchase Rate && Product Source from Purchase Voucher.", 120, 620, 6800);
+    ChRound = check(t, "ChRound", "Round Document Net Amount by", 120, 900, 3100);
+    CboRound = make<QComboBox>(t, "CboRound", 3250, 870, 1250, 315);
+    label(t, "Rounding Style", 4560, 900, 1400);
+    CboRndStyle = make<QComboBox>(t, "CboRndStyle", 6000, 870, 1500, 315);
     ChDupPrd = check(t, "ChDupPrd", "Allow Duplicate Products in Opening Stock", 120, 1250, 4500);
     chkStoreQty = check(t, "chkStoreQty", "Store total quantity in narration of sales invoice.", 4700, 1250, 5700);
-    chkPrdRange = check(t, "chkPrdRange", "Use product selection by range of codes.", 7050, 900, 3450);
-    grpStk = optionGroup(t, "Stock control options", 120, 1700, 2500,
+    chkPrdRange = check(t, "chkPrdRange", "Use product selection by range of codes.", 7600, 900, 3900);
+    grpStk = optionGroup(t, "Stock control options", 120, 1700, 3000,
                          {{"optStkYes", "Allow negative stock"}, {"optStkNo", "Do not allow negative stock"}, {"optStkAsk", "Ask me for negative stock"}});
-    grpCash = optionGroup(t, "Cash Balance options", 2700, 1700, 2500,
+    grpCash = optionGroup(t, "Cash Balance options", 3200, 1700, 3700,
                           {{"optCashYes", "Allow negative cash balance"}, {"optCashDont", "Do not allow negative cash balance"},
                            {"optCashAsk", "Ask me for negative cash balance"}});
     // Codes 1 to 3: the first button of the groups below carries id 0.
-    grpPrdCode = optionGroup(t, "Product code system", 5280, 1700, 2500,
+    grpPrdCode = optionGroup(t, "Product code system", 6980, 1700, 2400,
                              {{"optPrdCodeNone", ""}, {"optPrdCode7", "7 digits (2, 2, 3)"}, {"optPrdCodeNo", "No product code"}, {"optPrdCode8", "8 digits (2, 2, 4)"}});
-    grpOrd = optionGroup(t, "Order Execution Qty control options", 7860, 1700, 2600,
+    grpOrd = optionGroup(t, "Order Execution Qty control options", 9460, 1700, 3400,
                          {{"OptOrdYes", "Allow more qunatity"}, {"OptOrdDont", "Do not allow more quantity"}, {"OptOrdAsk", "Ask me for more quantity"}});
-    grpPrdNo = optionGroup(t, "Product Number Control System", 120, 2850, 10360,
+    grpPrdNo = optionGroup(t, "Product Number Control System", 120, 2850, 12740,
                            {{"optPrdNoNone", ""},
                             {"optPrdNo1", "&1. User Product Number Control System For Appliances Type Business"},
                             {"optPrdNo2", "&2. Use System For Franchisee"},
                             {"optPrdNo3", "&3. User System for 'Multiple Two Units For Single Product."}});
-    grpRateSys = optionGroup(t, "Sales Rate Pick Up System", 120, 3950, 10360,
+    grpRateSys = optionGroup(t, "Sales Rate Pick Up System", 120, 3950, 12740,
                              {{"optRateSysNone", ""},
                               {"optRateSys1", "1. Pick latest sale rate to any customer, Then from customer wise rate definition, Then General rate definition"},
                               {"optRateSys2", "2. Pick from Latest rate of customer, Then latest rate to anycustomer, Then from customer wise rate definition, Then General rate definition"},
                               {"optRateSys3", "3. Pick sales rate from latest purchase entry, Then as per above point (1)"},
                               {"optRateSys4", "4. Pick sales rate from latest purchase entry, Then as per above point (2)"}});
-    label(t, "Caption first", 6500, 130, 1400);
-    txtCap1 = make<QLineEdit>(t, "txtCap1", 7950, 100, 2500, 315);
-    label(t, "Caption second", 6500, 500, 1400);
-    txtCap2 = make<QLineEdit>(t, "txtCap2", 7950, 470, 2500, 315);
+    label(t, "Caption first", 7000, 130, 1700);
+    txtCap1 = make<QLineEdit>(t, "txtCap1", 8750, 100, 2500, 315);
+    label(t, "Caption second", 7000, 500, 1700);
+    txtCap2 = make<QLineEdit>(t, "txtCap2", 8750, 470, 2500, 315);
 
     const char* rounds[] = {"5 Paise", "10 Paise", "20 Paise", "25 Paise", "50 Paise", "1 Rupee"};
     for (int i = 0; i < 6; ++i) kit::AddItem(CboRound, QString::fromLatin1(rounds[i]), i + 1);
@@ -176,13 +176,13 @@ void frmPrdSet::buildOptions(QWidget* t)
 
 void frmPrdSet::buildPrinting(QWidget* t)
 {
-    label(t, "For Text Mode Printing Use Printer - ", 120, 150, 3400);
-    CboPrinter = make<QComboBox>(t, "CboPrinter", 3550, 120, 3800, 315);
-    ChkPrn = check(t, "ChkPrn", "Default Printer", 7400, 150, 2000);
-    label(t, "Local working folder :", 120, 650, 2000);
-    TxtFldr = make<QLineEdit>(t, "TxtFldr", 2200, 620, 6000, 315);
-    Drive1 = make<QComboBox>(t, "Drive1", 2200, 1050, 3000, 315);
-    Dir1 = make<QTreeView>(t, "Dir1", 2200, 1450, 6000, 3500);
+    label(t, "For Text Mode Printing Use Printer - ", 120, 150, 3700);
+    CboPrinter = make<QComboBox>(t, "CboPrinter", 3850, 120, 3800, 315);
+    ChkPrn = check(t, "ChkPrn", "Default Printer", 7700, 150, 2200);
+    label(t, "Local working folder :", 120, 650, 2300);
+    TxtFldr = make<QLineEdit>(t, "TxtFldr", 2500, 620, 6000, 315);
+    Drive1 = make<QComboBox>(t, "Drive1", 2500, 1050, 3000, 315);
+    Dir1 = make<QTreeView>(t, "Dir1", 2500, 1450, 6000, 3500);
     dirs_ = new QFileSystemModel(this);
     dirs_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     dirs_->setRootPath(QString());

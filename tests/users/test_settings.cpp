@@ -11,6 +11,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 
 using namespace userstest;
@@ -219,6 +223,56 @@ TEST_F(SettingsTest, StoredPrinterThatIsGoneIsReported)
     frmPrdSet* w = Open();
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Printer Old_Printer not found in the collection.")});
     EXPECT_EQ(w->CboPrinter->currentIndex(), -1);
+}
+
+// The text a button or frame title shows: a lone '&' marks the mnemonic, "&&" is one '&'.
+QString shownText(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+TEST_F(SettingsTest, EveryCaptionOnEveryTabShowsItsWholeText)
+{
+    frmPrdSet* w = Open();
+    int checked = 0;
+    for (int tab = 0; tab < w->SSTab1->count(); ++tab) {
+        w->SSTab1->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        for (QWidget* c : w->SSTab1->widget(tab)->findChildren<QWidget*>()) {
+            if (c->isHidden()) continue;   // the placeholder options of groups coded from 1
+            QString text;
+            int room = 0;
+            if (auto* l = qobject_cast<QLabel*>(c)) {
+                text = l->text();
+                room = l->contentsRect().width();
+            } else if (auto* b = qobject_cast<QCheckBox*>(c)) {
+                text = shownText(b->text());
+                room = b->width() - b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) -
+                       b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+            } else if (auto* r = qobject_cast<QRadioButton*>(c)) {
+                text = shownText(r->text());
+                room = r->width() - r->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, r) -
+                       r->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, r);
+            } else if (auto* g = qobject_cast<QGroupBox*>(c)) {
+                // The title sits inset from the frame's corners.
+                text = shownText(g->title());
+                room = g->width() - 16;
+            } else {
+                continue;
+            }
+            ++checked;
+            EXPECT_LE(c->fontMetrics().horizontalAdvance(text), room) << c->objectName().toStdString() << " \"" << text.toStdString() << '"';
+            // Nor does a caption run past the tab or the frame that holds it.
+            const QWidget* holder = c->parentWidget();
+            EXPECT_TRUE(holder->rect().contains(c->geometry())) << c->objectName().toStdString() << " \"" << text.toStdString() << '"';
+        }
+    }
+    EXPECT_GE(checked, 40);
 }
 
 } // namespace
