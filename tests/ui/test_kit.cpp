@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -445,4 +447,59 @@ TEST(Kit, AccessKeysPressButtonsAndMoveToLabelledBoxes)
     QTest::keyClick(f.txtA, Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(f.saves, 1);
     EXPECT_EQ(focused(), f.txtA);
+}
+
+// A refused box in a window of the work area keeps the focus, and its
+// access-key button is not pressed, whatever closes the message.
+TEST(Kit, RefusedValidationInTheWorkAreaKeepsTheFocus)
+{
+    struct Restore {
+        ~Restore() { msgbox::SetPresenter(nullptr); }
+    } restore;
+    InstallMessageBoxPresenter();
+    QMdiArea area;
+    area.resize(600, 400);
+    auto* form = new QWidget;
+    auto* txtA = new QLineEdit(form);
+    auto* txtB = new QLineEdit(form);
+    auto* cmdSave = new QPushButton(QStringLiteral("&Save"), form);
+    txtA->setGeometry(10, 10, 100, 22);
+    txtB->setGeometry(10, 40, 100, 22);
+    cmdSave->setGeometry(10, 70, 100, 26);
+    int saves = 0;
+    QObject::connect(cmdSave, &QPushButton::clicked, [&] { ++saves; });
+    kit::InstallFormKeys(form);
+    kit::OnValidate(txtA, [&] {
+        if (!txtA->text().isEmpty()) return true;
+        MsgBox(QStringLiteral("Enter a name."), vb::Information, QStringLiteral("Validation message"));
+        return false;
+    });
+    area.addSubWindow(form)->show();
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    const std::vector<std::pair<const char*, std::function<void(QMessageBox*)>>> closers{
+        {"Enter", [](QMessageBox* b) { QTest::keyClick(b->focusWidget(), Qt::Key_Return); }},
+        {"Space", [](QMessageBox* b) { QTest::keyClick(b->focusWidget(), Qt::Key_Space); }},
+        {"Escape", [](QMessageBox* b) { QTest::keyClick(b->focusWidget(), Qt::Key_Escape); }},
+        {"click", [](QMessageBox* b) { QTest::mouseClick(b->button(QMessageBox::Ok), Qt::LeftButton); }},
+    };
+    for (const auto& [how, close] : closers) {
+        SCOPED_TRACE(how);
+        txtA->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), txtA);
+        ModalHandler h([&, close = close](QWidget* b) { close(static_cast<QMessageBox*>(b)); });
+        QTest::keyClick(txtA, Qt::Key_S, Qt::AltModifier);
+        ASSERT_TRUE(h.ran());
+        QApplication::setActiveWindow(&area);
+        QApplication::processEvents();
+        EXPECT_EQ(saves, 0);
+        EXPECT_EQ(QApplication::focusWidget(), txtA);
+        EXPECT_EQ(txtB->text(), QString());
+    }
+    // With a name the same keys save.
+    QTest::keyClicks(txtA, QStringLiteral("Ram"));
+    QTest::keyClick(txtA, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(saves, 1);
 }

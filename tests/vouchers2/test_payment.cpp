@@ -1,8 +1,14 @@
 // The payment voucher window driven as a user drives it.
 #include "common/TextLayout.h"
+#include "platform/msg/MsgBox.h"
+#include "platform/ui/MsgBoxPresenter.h"
 #include "platform/ui/Views.h"
 #include "vouchers/frmPayVchrWP.h"
 #include "vouchers2/WindowFixture.h"
+
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -183,4 +189,61 @@ TEST_F(PaymentWindow, TiedToACommissionEntry)
     expectSound();
 }
 
+} // namespace
+
+namespace {
+// However the refused row's box is closed, the focus comes back to the
+// grid's amount cell (the window sits in a work area, whose frame also sees
+// the focus leave), and the Save does not go on.
+TEST_F(PaymentWindow, RefusedRowKeepsTheFocusOnItsAmount)
+{
+    struct Restore {
+        ~Restore()
+        {
+            msgbox::SetPresenter(nullptr);
+            kit::SetMdiArea(nullptr);
+        }
+    } restore;
+    InstallMessageBoxPresenter();
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    kit::SetMdiArea(&area);
+    const std::vector<std::pair<const char*, std::function<void(QMessageBox*)>>> closers{
+        {"Enter", [](QMessageBox* b) { QTest::keyClick(b->focusWidget(), Qt::Key_Return); }},
+        {"Space", [](QMessageBox* b) { QTest::keyClick(b->focusWidget(), Qt::Key_Space); }},
+        {"Escape", [](QMessageBox* b) { QTest::keyClick(b->focusWidget(), Qt::Key_Escape); }},
+        {"click", [](QMessageBox* b) { QTest::mouseClick(b->button(QMessageBox::Ok), Qt::LeftButton); }},
+    };
+    for (const auto& [how, close] : closers) {
+        SCOPED_TRACE(how);
+        open();
+        begin(QStringLiteral("P/"));
+        type(box("txtActCode"), QStringLiteral("SBI"));
+        w<QComboBox>("cmbActName")->setFocus();
+        type(w<QComboBox>("cmbActName"), QStringLiteral("Cash"));
+        cell(1, 1, QStringLiteral("RENT"));
+        // Enter on to the amount, left empty.
+        for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(grid()->currentColumn(), 4);
+        boxes.Clear();
+        boxes.ShowReal(true);
+        ModalHandler h([&, close = close](QWidget* b) { close(static_cast<QMessageBox*>(b)); });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        boxes.ShowReal(false);
+        ASSERT_TRUE(h.ran());
+        QApplication::setActiveWindow(frm->window());
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Debit Amount should not be zero.")});
+        EXPECT_EQ(boxes.Titles(), QStringList{QStringLiteral("Validation message")});
+        ASSERT_EQ(QApplication::focusWidget(), grid());
+        EXPECT_EQ(grid()->currentRow(), 1);
+        EXPECT_EQ(grid()->currentColumn(), 4);
+        for (char c : {'2', '5', '0'}) QTest::keyClick(QApplication::focusWidget(), c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(grid()->TextMatrix(1, 4).toDouble(), 250.0);
+        EXPECT_EQ(w<QPlainTextEdit>("txtRmk")->toPlainText(), QString());
+        EXPECT_EQ(text(QStringLiteral("SELECT count(*) FROM File1")), QStringLiteral("0"));
+    }
+}
 } // namespace

@@ -32,7 +32,8 @@ QStringList Script::Titles() const
 int Script::Take(const QString& text, int style, const QString& title)
 {
     int a = DefaultAnswer(style);
-    if (!answers_.empty()) { a = answers_.front(); answers_.pop_front(); }
+    if (showReal_ && g_presenter) a = g_presenter(text, style, title);
+    else if (!answers_.empty()) { a = answers_.front(); answers_.pop_front(); }
     shown_.push_back({text, style, title, a});
     return a;
 }

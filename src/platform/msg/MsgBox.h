@@ -69,6 +69,9 @@ public:
     const ShownBox* Last() const { return shown_.empty() ? nullptr : &shown_.back(); }
     void Clear() { shown_.clear(); }
     int Pending() const { return static_cast<int>(answers_.size()); }
+    // Boxes are still recorded but shown by the installed presenter, for a
+    // test that answers the real dialog with the keyboard or the mouse.
+    void ShowReal(bool on) { showReal_ = on; }
 
     // Called by MsgBox while this script is installed.
     int Take(const QString& text, int style, const QString& title);
@@ -81,6 +84,7 @@ private:
     std::deque<std::pair<bool, QString>> inputs_;   // (answered, text); not answered = cancelled
     std::vector<ShownBox> shown_;
     Script* previous_ = nullptr;
+    bool showReal_ = false;
 };
 
 // Every box shown since start (only kept while no presenter is installed).

@@ -442,8 +442,30 @@ private:
             blocked_ = guardTarget;
         }
         inValidate_ = false;
-        if (!ok && guardCtl) selectAll(controlOf(guardCtl));
+        if (!ok && guardCtl) {
+            selectAll(controlOf(guardCtl));
+            // Other receivers of this same focus change (a work-area frame
+            // among them) still see the move that was refused, and while the
+            // message box had the window deactivated they may send the focus
+            // on from there. Once they are done, the focus is put back.
+            QTimer::singleShot(0, guardCtl.data(), [this, guardCtl] { refocus(guardCtl); });
+        }
         return !ok;
+    }
+
+    // Gives the focus back to ctl, whose window moved it elsewhere after a
+    // refused validation (no validation runs for that move).
+    void refocus(QWidget* ctl)
+    {
+        if (!ctl->isVisible() || !ctl->isEnabled()) return;
+        QWidget* now = ctl->window()->focusWidget();
+        if (!now || now == ctl || ctl->isAncestorOf(now)) return;
+        inValidate_ = true;
+        ctl->setProperty(kRefocusProp, true);
+        ctl->setFocus(Qt::OtherFocusReason);
+        ctl->setProperty(kRefocusProp, QVariant());
+        inValidate_ = false;
+        selectAll(controlOf(ctl));
     }
 
     QEvent* keyEv_ = nullptr;
