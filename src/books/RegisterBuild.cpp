@@ -146,54 +146,16 @@ db::ConnPtr OpenWorkConnection(const QString& path)
     return cn;
 }
 
-RegisterResult BuildVoucherRegister(ReportRun& run, db::Connection& trn, db::Connection& mst, const QStringList& docIds,
-                                    const QDate& from, const QDate& to, const BookScope& scope)
+// Writes one register run: fill adds the rows and says whether the run found
+// anything. A run that found nothing, or that fill abandons, leaves no rows
+// and no run id; the reason stays in res.outcome.
+template <class Fill>
+void WriteRegisterRun(ReportRun& run, RegisterResult& res, Fill fill)
 {
-    RegisterResult res;
-    Names names(mst);
     try {
         res.runId = run.Write([&](long long runId) {
             RegWriter out(run.Work(), runId);
-            db::Params p = {scope.newId, scope.oldId, scope.stts};
-            for (const QString& d : docIds) p.push_back(d);
-            p.push_back(Iso(from));
-            p.push_back(Iso(to.addDays(1)));
-            db::Recordset rs = trn.Query(QString::fromLatin1(kVoucherCols) +
-                                             QStringLiteral("WHERE File1.NewId = ? AND File1.OldId = ? AND File1.SttsId = ? "
-                                                            "AND File1.DocId IN (%1) AND File1.DocDate >= ? AND File1.DocDate < ? "
-                                                            "ORDER BY File1.DocDate, File1.File1Id, File2.File2Id")
-                                                 .arg(Marks(docIds.size())),
-                                         p);
-            long long current = -1;
-            QString eff, rmk;
-            while (rs.next()) {
-                const long long f1 = rs[kF1Id].toLongLong();
-                if (f1 != current) {
-                    current = f1;
-                    eff = rs[kEff].toString().trimmed();
-                    rmk = rs[kRmk].toString();
-                    RegRow h;
-                    h.file1Id = f1;
-                    h.docDate = rs[kDocDate].toString().left(10);
-                    h.docNo = rs[kDocPref].toString().trimmed() + rs[kDocNo].toString().trimmed();
-                    h.particuler = names(rs[kAct1].toLongLong());
-                    h.docRmk = rmk;
-                    HeaderSides(eff, rs[kDocAmt].toDouble(), h.dr, h.cr);
-                    out.Add(h);
-                }
-                if (rs[kF2Id].isNull()) {
-                    res.withoutLines = {f1};
-                    res.outcome = RegisterOutcome::MissingLines;
-                    throw Abandon{};
-                }
-                RegRow l;
-                l.file1Id = f1;
-                l.particuler = names(rs[kAct2].toLongLong());
-                l.docRmk = rmk;
-                LineSides(eff, rs[kAmt].toDouble(), l.dr, l.cr);
-                out.Add(l);
-            }
-            if (out.Rows() == 0) {
+            if (!fill(out, runId)) {
                 res.outcome = RegisterOutcome::NoRecord;
                 throw Abandon{};
             }
@@ -204,7 +166,57 @@ RegisterResult BuildVoucherRegister(ReportRun& run, db::Connection& trn, db::Con
     } catch (const Abandon&) {
         res.runId = 0;
         res.rows = 0;
+        if (res.outcome == RegisterOutcome::NoRecord) res.withoutLines.clear();
     }
+}
+
+RegisterResult BuildVoucherRegister(ReportRun& run, db::Connection& trn, db::Connection& mst, const QStringList& docIds,
+                                    const QDate& from, const QDate& to, const BookScope& scope)
+{
+    RegisterResult res;
+    Names names(mst);
+    WriteRegisterRun(run, res, [&](RegWriter& out, long long runId) {
+        db::Params p = {scope.newId, scope.oldId, scope.stts};
+        for (const QString& d : docIds) p.push_back(d);
+        p.push_back(Iso(from));
+        p.push_back(Iso(to.addDays(1)));
+        db::Recordset rs = trn.Query(QString::fromLatin1(kVoucherCols) +
+                                         QStringLiteral("WHERE File1.NewId = ? AND File1.OldId = ? AND File1.SttsId = ? "
+                                                        "AND File1.DocId IN (%1) AND File1.DocDate >= ? AND File1.DocDate < ? "
+                                                        "ORDER BY File1.DocDate, File1.File1Id, File2.File2Id")
+                                             .arg(Marks(docIds.size())),
+                                     p);
+        long long current = -1;
+        QString eff, rmk;
+        while (rs.next()) {
+            const long long f1 = rs[kF1Id].toLongLong();
+            if (f1 != current) {
+                current = f1;
+                eff = rs[kEff].toString().trimmed();
+                rmk = rs[kRmk].toString();
+                RegRow h;
+                h.file1Id = f1;
+                h.docDate = rs[kDocDate].toString().left(10);
+                h.docNo = rs[kDocPref].toString().trimmed() + rs[kDocNo].toString().trimmed();
+                h.particuler = names(rs[kAct1].toLongLong());
+                h.docRmk = rmk;
+                HeaderSides(eff, rs[kDocAmt].toDouble(), h.dr, h.cr);
+                out.Add(h);
+            }
+            if (rs[kF2Id].isNull()) {
+                res.withoutLines = {f1};
+                res.outcome = RegisterOutcome::MissingLines;
+                throw Abandon{};
+            }
+            RegRow l;
+            l.file1Id = f1;
+            l.particuler = names(rs[kAct2].toLongLong());
+            l.docRmk = rmk;
+            LineSides(eff, rs[kAmt].toDouble(), l.dr, l.cr);
+            out.Add(l);
+        }
+        return out.Rows() != 0;
+    });
     return res;
 }
 
@@ -213,77 +225,64 @@ RegisterResult BuildDayBookRegister(ReportRun& run, db::Connection& trn, db::Con
 {
     RegisterResult res;
     Names names(mst);
-    try {
-        res.runId = run.Write([&](long long runId) {
-            RegWriter out(run.Work(), runId);
-            db::Params p = {scope.newId, scope.oldId, Iso(from), Iso(to.addDays(1))};
-            QString where = QStringLiteral("WHERE File1.NewId = ? AND File1.OldId = ? AND File1.DocDate >= ? AND File1.DocDate < ? ");
-            if (filterPrefix) {
-                where += QStringLiteral("AND upper(trim(File1.DocPref)) = upper(trim(?)) ");
-                p.push_back(prefix);
+    WriteRegisterRun(run, res, [&](RegWriter& out, long long runId) {
+        db::Params p = {scope.newId, scope.oldId, Iso(from), Iso(to.addDays(1))};
+        QString where = QStringLiteral("WHERE File1.NewId = ? AND File1.OldId = ? AND File1.DocDate >= ? AND File1.DocDate < ? ");
+        if (filterPrefix) {
+            where += QStringLiteral("AND upper(trim(File1.DocPref)) = upper(trim(?)) ");
+            p.push_back(prefix);
+        }
+        db::Recordset rs = trn.Query(QString::fromLatin1(kVoucherCols) + where +
+                                         QStringLiteral("ORDER BY File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id, "
+                                                        "File2.File2Id"),
+                                     p);
+        long long current = -1;
+        long long serial = 0;
+        QString eff, rmk, date, docId, lineNo;
+        while (rs.next()) {
+            const long long f1 = rs[kF1Id].toLongLong();
+            if (f1 != current) {
+                current = f1;
+                ++serial;
+                eff = rs[kEff].toString().trimmed();
+                rmk = rs[kRmk].toString();
+                date = rs[kDocDate].toString().left(10);
+                docId = rs[kDocId].toString();
+                lineNo = rs[kDocPref].toString() + rs[kDocNo].toString();
+                RegRow h;
+                h.srNo = static_cast<int>(serial);
+                h.file1Id = f1;
+                h.docDate = date;
+                h.docNo = rs[kDocPref].toString().trimmed() + rs[kDocNo].toString().trimmed();
+                h.docId = docId;
+                h.particuler = names(rs[kAct1].toLongLong());
+                h.docRmk = rmk;
+                h.dr = 0.0;
+                h.cr = 0.0;
+                HeaderSides(eff, rs[kDocAmt].toDouble(), h.dr, h.cr);
+                h.op = 0.0;
+                out.Add(h);
             }
-            db::Recordset rs = trn.Query(QString::fromLatin1(kVoucherCols) + where +
-                                             QStringLiteral("ORDER BY File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id, "
-                                                            "File2.File2Id"),
-                                         p);
-            long long current = -1;
-            long long serial = 0;
-            QString eff, rmk, date, docId, lineNo;
-            while (rs.next()) {
-                const long long f1 = rs[kF1Id].toLongLong();
-                if (f1 != current) {
-                    current = f1;
-                    ++serial;
-                    eff = rs[kEff].toString().trimmed();
-                    rmk = rs[kRmk].toString();
-                    date = rs[kDocDate].toString().left(10);
-                    docId = rs[kDocId].toString();
-                    lineNo = rs[kDocPref].toString() + rs[kDocNo].toString();
-                    RegRow h;
-                    h.srNo = static_cast<int>(serial);
-                    h.file1Id = f1;
-                    h.docDate = date;
-                    h.docNo = rs[kDocPref].toString().trimmed() + rs[kDocNo].toString().trimmed();
-                    h.docId = docId;
-                    h.particuler = names(rs[kAct1].toLongLong());
-                    h.docRmk = rmk;
-                    h.dr = 0.0;
-                    h.cr = 0.0;
-                    HeaderSides(eff, rs[kDocAmt].toDouble(), h.dr, h.cr);
-                    h.op = 0.0;
-                    out.Add(h);
-                }
-                if (rs[kF2Id].isNull()) {
-                    res.withoutLines.push_back(f1);
-                    continue;
-                }
-                RegRow l;
-                l.srNo = static_cast<int>(serial);
-                l.file1Id = f1;
-                l.docDate = date;
-                l.docNo = lineNo;
-                l.docId = docId;
-                l.particuler = names(rs[kAct2].toLongLong());
-                l.docRmk = rmk;
-                l.dr = 0.0;
-                l.cr = 0.0;
-                LineSides(eff, rs[kAmt].toDouble(), l.dr, l.cr);
-                l.op = 0.0;
-                out.Add(l);
+            if (rs[kF2Id].isNull()) {
+                res.withoutLines.push_back(f1);
+                continue;
             }
-            if (out.Rows() == 0) {
-                res.outcome = RegisterOutcome::NoRecord;
-                throw Abandon{};
-            }
-            out.Finish();
-            res.rows = out.Rows();
-            res.outcome = RegisterOutcome::Built;
-        });
-    } catch (const Abandon&) {
-        res.runId = 0;
-        res.rows = 0;
-        res.withoutLines.clear();
-    }
+            RegRow l;
+            l.srNo = static_cast<int>(serial);
+            l.file1Id = f1;
+            l.docDate = date;
+            l.docNo = lineNo;
+            l.docId = docId;
+            l.particuler = names(rs[kAct2].toLongLong());
+            l.docRmk = rmk;
+            l.dr = 0.0;
+            l.cr = 0.0;
+            LineSides(eff, rs[kAmt].toDouble(), l.dr, l.cr);
+            l.op = 0.0;
+            out.Add(l);
+        }
+        return out.Rows() != 0;
+    });
     return res;
 }
 
@@ -313,74 +312,62 @@ RegisterResult BuildSummary(ReportRun& run, db::Connection& trn, db::Connection&
         p.insert(p.end(), {Iso(from), Iso(to.addDays(1)), scope.newId, scope.oldId, scope.stts});
         return p;
     };
-    try {
-        res.runId = run.Write([&](long long runId) {
-            RegWriter out(run.Work(), runId);
-            for (const Act& a : accounts) {
-                db::Value opening;
-                {
-                    db::Recordset rs = trn.Query(QStringLiteral("SELECT SUM(OpAmt) FROM OpBal WHERE DocDate >= ? AND DocDate < ? "
-                                                                "AND ActId = ?"),
-                                                 {Iso(from), Iso(to.addDays(1)), a.id});
-                    if (!rs.eof()) opening = rs.Field(0);
-                }
-                if (!opening.isNull()) res.found = true;
-                double dr = 0, cr = 0;
-                int postings = 0;
-                {
-                    // The account as the header: its amount on the header's effect.
-                    db::Recordset rs = trn.Query(
-                        QStringLiteral("SELECT File1.File1Id, File1.ActEffect, File1.DocAmt, "
-                                       "EXISTS (SELECT 1 FROM File2 WHERE File2.File1Id = File1.File1Id) AS HasLines "
-                                       "FROM File1 WHERE File1.ActId = ? AND ") + scopeSql,
-                        params(a.id));
-                    while (rs.next()) {
-                        if (!rs["HasLines"].toBool()) {
-                            res.withoutLines = {rs[0].toLongLong()};
-                            res.outcome = RegisterOutcome::MissingLines;
-                            throw Abandon{};
-                        }
-                        ++postings;
-                        const QString eff = rs["ActEffect"].toString().trimmed();
-                        if (eff == QLatin1String("1")) dr += rs["DocAmt"].toDouble();
-                        else if (eff == QLatin1String("2")) cr += rs["DocAmt"].toDouble();
-                    }
-                }
-                {
-                    // The account on a line: its amount opposite the header's effect.
-                    db::Recordset rs = trn.Query(
-                        QStringLiteral("SELECT File1.ActEffect, File2.Amt FROM File2 JOIN File1 ON File1.File1Id = File2.File1Id "
-                                       "WHERE File2.ActId = ? AND ") + scopeSql,
-                        params(a.id));
-                    while (rs.next()) {
-                        ++postings;
-                        const QString eff = rs[0].toString().trimmed();
-                        if (eff == QLatin1String("1")) cr += rs[1].toDouble();
-                        else if (eff == QLatin1String("2")) dr += rs[1].toDouble();
-                    }
-                }
-                if (postings == 0) continue;
-                res.found = true;
-                RegRow r;
-                r.file1Id = a.id;
-                r.particuler = a.name;
-                r.dr = dr;
-                r.cr = cr;
-                r.op = opening.isNull() ? 0.0 : opening.toDouble();
-                out.Add(r);
+    WriteRegisterRun(run, res, [&](RegWriter& out, long long runId) {
+        for (const Act& a : accounts) {
+            db::Value opening;
+            {
+                db::Recordset rs = trn.Query(QStringLiteral("SELECT SUM(OpAmt) FROM OpBal WHERE DocDate >= ? AND DocDate < ? "
+                                                            "AND ActId = ?"),
+                                             {Iso(from), Iso(to.addDays(1)), a.id});
+                if (!rs.eof()) opening = rs.Field(0);
             }
-            if (!res.found) {
-                res.outcome = RegisterOutcome::NoRecord;
-                throw Abandon{};
+            if (!opening.isNull()) res.found = true;
+            double dr = 0, cr = 0;
+            int postings = 0;
+            {
+                // The account as the header: its amount on the header's effect.
+                db::Recordset rs = trn.Query(
+                    QStringLiteral("SELECT File1.File1Id, File1.ActEffect, File1.DocAmt, "
+                                   "EXISTS (SELECT 1 FROM File2 WHERE File2.File1Id = File1.File1Id) AS HasLines "
+                                   "FROM File1 WHERE File1.ActId = ? AND ") + scopeSql,
+                    params(a.id));
+                while (rs.next()) {
+                    if (!rs["HasLines"].toBool()) {
+                        res.withoutLines = {rs[0].toLongLong()};
+                        res.outcome = RegisterOutcome::MissingLines;
+                        throw Abandon{};
+                    }
+                    ++postings;
+                    const QString eff = rs["ActEffect"].toString().trimmed();
+                    if (eff == QLatin1String("1")) dr += rs["DocAmt"].toDouble();
+                    else if (eff == QLatin1String("2")) cr += rs["DocAmt"].toDouble();
+                }
             }
-            out.Finish();
-            res.rows = out.Rows();
-            res.outcome = RegisterOutcome::Built;
-        });
-    } catch (const Abandon&) {
-        res.runId = 0;
-        res.rows = 0;
-    }
+            {
+                // The account on a line: its amount opposite the header's effect.
+                db::Recordset rs = trn.Query(
+                    QStringLiteral("SELECT File1.ActEffect, File2.Amt FROM File2 JOIN File1 ON File1.File1Id = File2.File1Id "
+                                   "WHERE File2.ActId = ? AND ") + scopeSql,
+                    params(a.id));
+                while (rs.next()) {
+                    ++postings;
+                    const QString eff = rs[0].toString().trimmed();
+                    if (eff == QLatin1String("1")) cr += rs[1].toDouble();
+                    else if (eff == QLatin1String("2")) dr += rs[1].toDouble();
+                }
+            }
+            if (postings == 0) continue;
+            res.found = true;
+            RegRow r;
+            r.file1Id = a.id;
+            r.particuler = a.name;
+            r.dr = dr;
+            r.cr = cr;
+            r.op = opening.isNull() ? 0.0 : opening.toDouble();
+            out.Add(r);
+        }
+        return res.found;
+    });
     return res;
 }
 
