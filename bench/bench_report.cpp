@@ -106,24 +106,28 @@ void BM_ReadRows(benchmark::State& state)
     state.counters["peak_MB"] = PeakMb();
 }
 
-void BM_RenderPdf(benchmark::State& state)
+// Renders a template over one data file to PDF in the export folder, once an
+// iteration, and counts its pages and the peak memory.
+void RunPdf(benchmark::State& state, const char* templateName, const char* templateText, const QString& dataFile,
+            const char* pdfName, const QString& selection = {}, const QString& formula1 = {})
 {
-    const QString path = DataFile(static_cast<int>(state.range(0)));
     {
-        QFile t(Dir().filePath(QStringLiteral("RptBench.rpt")));
+        QFile t(Dir().filePath(QString::fromLatin1(templateName)));
         t.open(QIODevice::WriteOnly);
-        t.write(kTemplate);
+        t.write(templateText);
     }
     Ctx().ProgramFolder = Dir().path();
     ResetPeak();
     for (auto _ : state) {
         report::ReportControl cr;
-        cr.ReportFileName = Dir().filePath(QStringLiteral("RptBench.rpt"));
+        cr.ReportFileName = Dir().filePath(QString::fromLatin1(templateName));
         cr.Destination = report::ToFile;
         cr.ExportFolder = Dir().filePath(QStringLiteral("out"));
-        QFile::remove(cr.ExportFolder + QStringLiteral("/bench.pdf"));
-        cr.PrintFileName = QStringLiteral("bench.pdf");
-        cr.DataFiles(0) = path;
+        QFile::remove(cr.ExportFolder + QLatin1Char('/') + QString::fromLatin1(pdfName));
+        cr.PrintFileName = QString::fromLatin1(pdfName);
+        if (!selection.isEmpty()) cr.SelectionFormula = selection;
+        if (!formula1.isEmpty()) cr.Formulas(1) = formula1;
+        cr.DataFiles(0) = dataFile;
         if (cr.PrintReport() != 0) {
             state.SkipWithError(cr.LastError().toStdString().c_str());
             return;
@@ -131,6 +135,11 @@ void BM_RenderPdf(benchmark::State& state)
         state.counters["pages"] = cr.LastPageCount();
     }
     state.counters["peak_MB"] = PeakMb();
+}
+
+void BM_RenderPdf(benchmark::State& state)
+{
+    RunPdf(state, "RptBench.rpt", kTemplate, DataFile(static_cast<int>(state.range(0))), "bench.pdf");
 }
 
 const char* kRegister = R"(title    Receipt Register
@@ -227,31 +236,8 @@ void BM_RegisterQuery(benchmark::State& state)
 
 void BM_RegisterPdf(benchmark::State& state)
 {
-    const QString path = YearFile(static_cast<int>(state.range(0)));
-    {
-        QFile t(Dir().filePath(QStringLiteral("RptRcptReg.rpt")));
-        t.open(QIODevice::WriteOnly);
-        t.write(kRegister);
-    }
-    Ctx().ProgramFolder = Dir().path();
-    ResetPeak();
-    for (auto _ : state) {
-        report::ReportControl cr;
-        cr.ReportFileName = Dir().filePath(QStringLiteral("RptRcptReg.rpt"));
-        cr.Destination = report::ToFile;
-        cr.ExportFolder = Dir().filePath(QStringLiteral("out"));
-        QFile::remove(cr.ExportFolder + QStringLiteral("/register.pdf"));
-        cr.PrintFileName = QStringLiteral("register.pdf");
-        cr.SelectionFormula = QString::fromLatin1(kRegisterSelection);
-        cr.Formulas(1) = QStringLiteral("RptTitle= 'Receipt Register'");
-        cr.DataFiles(0) = path;
-        if (cr.PrintReport() != 0) {
-            state.SkipWithError(cr.LastError().toStdString().c_str());
-            return;
-        }
-        state.counters["pages"] = cr.LastPageCount();
-    }
-    state.counters["peak_MB"] = PeakMb();
+    RunPdf(state, "RptRcptReg.rpt", kRegister, YearFile(static_cast<int>(state.range(0))), "register.pdf",
+           QString::fromLatin1(kRegisterSelection), QStringLiteral("RptTitle= 'Receipt Register'"));
 }
 
 } // namespace
