@@ -12,6 +12,7 @@
 #include "books/ui_ReportDialog.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
+#include "Ratios.h"
 #include "shell/WorkContext.h"
 
 #include <QApplication>
@@ -208,50 +209,13 @@ void BM_MemoryScreenView(benchmark::State& state)
 }
 BENCHMARK(BM_MemoryScreenView)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Prints each build's time against the bare query's, real and CPU time.
-// With --benchmark_repetitions the medians are compared (the machine may be
-// shared: several repetitions and their medians give a steadier ratio).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (r.run_type == Run::RT_Aggregate && !median) continue;
-            Times& t = times_[r.run_name.str()];
-            if (t.median && !median) continue;
-            t = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), median};
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const Times bare = times_["BM_BareQuery"];
-        if (bare.real <= 0 || bare.cpu <= 0) return;
-        for (const char* n : {"BM_BuildActLedg", "BM_BuildCashLedg"})
-            if (times_.count(n))
-                std::printf("%s / bare query: %.2fx real, %.2fx CPU%s\n", n, times_[n].real / bare.real,
-                            times_[n].cpu / bare.cpu, bare.median ? " (medians)" : "");
-    }
-
-private:
-    struct Times {
-        double real = 0, cpu = 0;
-        bool median = false;
-    };
-    std::map<std::string, Times> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, [](const RatioReporter& r) {
+        for (const char* n : {"BM_BuildActLedg", "BM_BuildCashLedg"}) r.PrintRatio(n, "BM_BareQuery", 2.0);
+    });
 }

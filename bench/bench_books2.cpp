@@ -3,14 +3,19 @@
 // sales or purchase accounts): each build against the bare query that
 // gives the same rows, and the records a one-month receipt register reads
 // against the bare query for them, with the render time of that register.
+// The ratios are printed at the end (aim: within 2x); run with
+// --benchmark_repetitions=5 for medians.
 #include "balance_data.h"
 #include "books/RegisterBuild.h"
 #include "books/RegisterFormula.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Formula.h"
 #include "platform/report/Template.h"
+#include "Ratios.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -27,11 +32,12 @@ struct Books {
     QString trnPath, mstPath;
     Books()
     {
-        trnPath = dir.path() + QStringLiteral("/T1_1.sdb");
-        mstPath = dir.path() + QStringLiteral("/M1.sdb");
+        const QString base = dir.path();
+        trnPath = base + QStringLiteral("/T1_1.sdb");
+        mstPath = base + QStringLiteral("/M1.sdb");
         trn = db::OpenDatabase(trnPath, db::DbKind::Year);
         mst = db::OpenDatabase(mstPath, db::DbKind::Masters);
-        work = books::OpenWorkConnection(dir.path() + QStringLiteral("/DataWork.mdb"));
+        work = books::OpenWorkConnection(base + QStringLiteral("/DataWork.mdb"));
         benchdata::YearSpec spec;
         spec.accounts = kAccounts;
         spec.first = kFirst;
@@ -58,84 +64,123 @@ Books& books()
 
 const books::BookScope kScope{1, 1, QStringLiteral("1")};
 
-void BM_DayBookOneDay(benchmark::State& state)
+// One opening of the day book window: its run (closing it is not timed).
+int DayBookRun(Books& b, benchmark::State& state)
 {
-    Books& b = books();
-    int rows = 0;
-    for (auto _ : state) {
-        // One run per opening of the window; closing it is not timed.
-        books::ReportRun run(b.work, QStringLiteral("JVTempReg"), QStringLiteral("TempId"));
-        rows = books::BuildDayBookRegister(run, *b.trn, *b.mst, kDay, kDay, false, QString(), kScope).rows;
-        state.PauseTiming();
-        run.Release();
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = rows;
+    books::ReportRun run(b.work, QStringLiteral("JVTempReg"), QStringLiteral("TempId"));
+    const int rows = books::BuildDayBookRegister(run, *b.trn, *b.mst, kDay, kDay, false, QString(), kScope).rows;
+    state.PauseTiming();
+    run.Release();
+    state.ResumeTiming();
+    return rows;
 }
-BENCHMARK(BM_DayBookOneDay)->Unit(benchmark::kMillisecond);
 
-// The same vouchers and lines in the same order, with the account names.
-void BM_DayBookBareQuery(benchmark::State& state)
+// The same vouchers and lines in the same order: the day's headers joined
+// with their lines, every column read (the account names are not).
+int DayBookBare(Books& b)
 {
-    Books& b = books();
     int rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        QHash<long long, QString> names;
-        db::Recordset rs = b.trn->Query(
-            QStringLiteral("SELECT File1.File1Id, File1.DocDate, File1.DocPref, File1.DocNo, File1.DocId, File1.ActId, File1.ActEffect, "
-                           "File1.DocAmt, File1.DocRmk, File2.File2Id, File2.ActId, File2.Amt FROM File1 LEFT JOIN File2 ON "
-                           "File2.File1Id = File1.File1Id WHERE File1.NewId = ? AND File1.OldId = ? AND File1.DocDate >= ? AND "
-                           "File1.DocDate < ? ORDER BY File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id, File2.File2Id"),
-            {1, 1, kDay.toString(Qt::ISODate), kDay.addDays(1).toString(Qt::ISODate)});
+    db::Recordset rs = b.trn->Query(
+        QStringLiteral("SELECT File1.File1Id, File1.DocDate, File1.DocPref, File1.DocNo, File1.DocId, File1.ActId, File1.ActEffect, "
+                       "File1.DocAmt, File1.DocRmk, File2.File2Id, File2.ActId, File2.Amt FROM File1 LEFT JOIN File2 ON "
+                       "File2.File1Id = File1.File1Id WHERE File1.NewId = ? AND File1.OldId = ? AND File1.DocDate >= ? AND "
+                       "File1.DocDate < ? ORDER BY File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id, File2.File2Id"),
+        {1, 1, kDay.toString(Qt::ISODate), kDay.addDays(1).toString(Qt::ISODate)});
+    while (rs.next()) {
+        for (int i = 0; i < rs.FieldCount(); ++i) benchmark::DoNotOptimize(rs.Field(i));
+        ++rows;
+    }
+    return rows;
+}
+
+int TraditionalRun(Books& b, benchmark::State& state)
+{
+    books::ReportRun run(b.work, QStringLiteral("DayBook"), QStringLiteral("DBId"));
+    const int rows = books::BuildDayBook(run, *b.trn, *b.mst, kDay, kScope).rows;
+    state.PauseTiming();
+    run.Release();
+    state.ResumeTiming();
+    return rows;
+}
+
+// The day's headers and lines: what the traditional day book lists.
+int TraditionalBare(Books& b)
+{
+    const db::Params p = {1, 1, QStringLiteral("1"), kDay.toString(Qt::ISODate), kDay.addDays(1).toString(Qt::ISODate)};
+    const QString day = QStringLiteral(" WHERE File1.NewId = ? AND File1.OldId = ? AND File1.SttsId = ? AND File1.DocDate >= ? "
+                                       "AND File1.DocDate < ?");
+    int rows = 0;
+    for (const QString& sql : {QStringLiteral("SELECT File1.DocPref, File1.DocNo, File1.DocId, File1.ActId, File1.ActEffect, "
+                                              "File1.DocAmt FROM File1") + day,
+                               QStringLiteral("SELECT File1.DocPref, File1.DocNo, File1.DocId, File2.ActId, File2.ActEffect, "
+                                              "File2.Amt FROM File1 JOIN File2 ON File2.File1Id = File1.File1Id") + day}) {
+        db::Recordset rs = b.trn->Query(sql, p);
         while (rs.next()) {
             for (int i = 0; i < rs.FieldCount(); ++i) benchmark::DoNotOptimize(rs.Field(i));
             ++rows;
         }
     }
+    return rows;
+}
+
+void BM_DayBookOneDay(benchmark::State& state)
+{
+    int rows = 0;
+    for (auto _ : state) rows = DayBookRun(books(), state);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_DayBookOneDay)->Unit(benchmark::kMillisecond);
+
+void BM_DayBookBareQuery(benchmark::State& state)
+{
+    int rows = 0;
+    for (auto _ : state) rows = DayBookBare(books());
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_DayBookBareQuery)->Unit(benchmark::kMillisecond);
 
 void BM_TraditionalDayBookOneDay(benchmark::State& state)
 {
-    Books& b = books();
     int rows = 0;
-    for (auto _ : state) {
-        books::ReportRun run(b.work, QStringLiteral("DayBook"), QStringLiteral("DBId"));
-        rows = books::BuildDayBook(run, *b.trn, *b.mst, kDay, kScope).rows;
-        state.PauseTiming();
-        run.Release();
-        state.ResumeTiming();
-    }
+    for (auto _ : state) rows = TraditionalRun(books(), state);
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_TraditionalDayBookOneDay)->Unit(benchmark::kMillisecond);
 
-// The day's headers and lines: what the traditional day book lists.
 void BM_TraditionalDayBookBareQuery(benchmark::State& state)
 {
-    Books& b = books();
-    const db::Params p = {1, 1, QStringLiteral("1"), kDay.toString(Qt::ISODate), kDay.addDays(1).toString(Qt::ISODate)};
-    const QString day = QStringLiteral(" WHERE File1.NewId = ? AND File1.OldId = ? AND File1.SttsId = ? AND File1.DocDate >= ? "
-                                       "AND File1.DocDate < ?");
     int rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (const QString& sql : {QStringLiteral("SELECT File1.DocPref, File1.DocNo, File1.DocId, File1.ActId, File1.ActEffect, "
-                                                  "File1.DocAmt FROM File1") + day,
-                                   QStringLiteral("SELECT File1.DocPref, File1.DocNo, File1.DocId, File2.ActId, File2.ActEffect, "
-                                                  "File2.Amt FROM File1 JOIN File2 ON File2.File1Id = File1.File1Id") + day}) {
-            db::Recordset rs = b.trn->Query(sql, p);
-            while (rs.next()) {
-                for (int i = 0; i < rs.FieldCount(); ++i) benchmark::DoNotOptimize(rs.Field(i));
-                ++rows;
-            }
-        }
-    }
+    for (auto _ : state) rows = TraditionalBare(books());
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_TraditionalDayBookBareQuery)->Unit(benchmark::kMillisecond);
+
+// A build and its bare query taken in turns, so that both meet the same
+// state of a shared machine: the counter "ratio" is the build's total time
+// over the bare query's.
+template <class Run, class Bare>
+void Alternating(benchmark::State& state, Run run, Bare bare)
+{
+    using Clock = std::chrono::steady_clock;
+    double runTime = 0, bareTime = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(bare(books()));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(run(books(), state));   // its Release is not timed
+        const auto t2 = Clock::now();
+        bareTime += std::chrono::duration<double>(t1 - t0).count();
+        runTime += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = bareTime > 0 ? runTime / bareTime : 0;
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["bare_ms"] = bareTime * 1000 / n;
+    state.counters["build_ms"] = runTime * 1000 / n;
+}
+void BM_DayBookAgainstBare(benchmark::State& state) { Alternating(state, DayBookRun, DayBookBare); }
+void BM_TraditionalAgainstBare(benchmark::State& state) { Alternating(state, TraditionalRun, TraditionalBare); }
+BENCHMARK(BM_DayBookAgainstBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraditionalAgainstBare)->Unit(benchmark::kMillisecond);
 
 QString ReceiptFormula()
 {
@@ -211,4 +256,11 @@ BENCHMARK(BM_ReceiptRegisterRender)->Iterations(2)->Unit(benchmark::kMillisecond
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunWithRatios(argc, argv, [](const RatioReporter& r) {
+        r.PrintRatio("BM_DayBookOneDay", "BM_DayBookBareQuery", 2.0);
+        r.PrintRatio("BM_TraditionalDayBookOneDay", "BM_TraditionalDayBookBareQuery", 2.0);
+        r.PrintRatio("BM_ReceiptRegisterRecords", "BM_ReceiptRegisterBareQuery", 2.0);
+    });
+}

@@ -7,6 +7,7 @@
 #include "finalaccounts/FinalBuild.h"
 #include "platform/db/Schema.h"
 #include "shell/WorkContext.h"
+#include "Ratios.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -72,8 +73,6 @@ Year& year()
     static std::unique_ptr<Year> y = std::make_unique<Year>();
     return *y;
 }
-
-std::map<std::string, double> gTimes;
 
 struct Peak {
     long long base = gLive.load();
@@ -156,44 +155,17 @@ BENCHMARK(BM_BalanceSheetYearEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BalanceSheetMidYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfitAndLossYear)->Unit(benchmark::kMillisecond);
 
-// Prints each build's time against the floor measured in the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median stands for the build; else the one run.
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            gTimes[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double floor = gTimes["BM_Floor_GroupedScanOfLines"];
-        if (floor <= 0) return;
-        struct Limit { const char* name; double max; };
-        for (const Limit& l : {Limit{"BM_TrialBalanceYearEnd", 1.5}, Limit{"BM_BalanceSheetYearEnd", 1.5},
-                               Limit{"BM_TrialBalanceMidYear", 4.0}, Limit{"BM_BalanceSheetMidYear", 4.0},
-                               Limit{"BM_ProfitAndLossYear", 0}})
-            if (gTimes.count(l.name)) {
-                const double r = gTimes[l.name] / floor;
-                if (l.max > 0) std::printf("%s / floor: %.2fx (limit %.1fx) %s\n", l.name, r, l.max, r <= l.max ? "ok" : "OVER");
-                else std::printf("%s / floor: %.2fx\n", l.name, r);
-            }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, [](const RatioReporter& r) {
+        const char* floor = "BM_Floor_GroupedScanOfLines";
+        r.PrintRatio("BM_TrialBalanceYearEnd", floor, 1.5);
+        r.PrintRatio("BM_BalanceSheetYearEnd", floor, 1.5);
+        r.PrintRatio("BM_TrialBalanceMidYear", floor, 4.0);
+        r.PrintRatio("BM_BalanceSheetMidYear", floor, 4.0);
+        r.PrintRatio("BM_ProfitAndLossYear", floor);
+    });
 }

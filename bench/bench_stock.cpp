@@ -5,6 +5,7 @@
 #include "platform/context/WorkContext.h"
 #include "platform/db/Schema.h"
 #include "sales/StockEngine.h"
+#include "Ratios.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -183,38 +184,13 @@ void BM_RawGroupedQuery(benchmark::State& state)
 }
 BENCHMARK(BM_RawGroupedQuery)->Unit(benchmark::kMillisecond);
 
-// Records each benchmark's time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                times[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-    }
-    std::map<std::string, double> times;
-};
-
-void printRatio(const RatioReporter& rep, const char* a, const char* b, double limit)
-{
-    const auto ia = rep.times.find(a), ib = rep.times.find(b);
-    if (ia == rep.times.end() || ib == rep.times.end() || ib->second <= 0) return;
-    const double ratio = ia->second / ib->second;
-    std::printf("%-26s / %-24s = %.2f (limit %.1f) %s\n", a, b, ratio, limit, ratio <= limit ? "ok" : "OVER");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    printRatio(rep, "BM_GetStkQtyOneProduct", "BM_BareSumsOneProduct", 2.0);
-    printRatio(rep, "BM_AllStockSetBased", "BM_RawGroupedQuery", 1.5);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, [](const RatioReporter& r) {
+        r.PrintRatio("BM_GetStkQtyOneProduct", "BM_BareSumsOneProduct", 2.0);
+        r.PrintRatio("BM_AllStockSetBased", "BM_RawGroupedQuery", 1.5);
+    });
 }

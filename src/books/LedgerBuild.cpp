@@ -1,11 +1,10 @@
 #include "books/LedgerBuild.h"
 
 #include "accounts/BalanceEngine.h"
+#include "books/RawRows.h"
 #include "common/DocTypes.h"
 
 #include <algorithm>
-#include <array>
-#include <sqlite3.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,127 +21,7 @@ const char* kCols =
     "File1.DocRmk AS Rmk1, File2.DocRmk AS Rmk2, File1.ChqNo AS ChqNo1, File2.ChqNo AS ChqNo2, "
     "File1.DrawnBank AS DrawnBank1, File2.DrawnBank AS DrawnBank2";
 
-// Texts travel from the query to the insert as UTF-8 bytes. Plain ASCII
-// (nearly every code, number and name) is trimmed and cut on the bytes; any
-// other text goes through QString, so that trimming (Unicode blanks) and
-// cutting (UTF-16 units) give what the QString forms give.
-struct Text {
-    std::string s;
-    bool ascii = true;
-};
-
-bool isAscii(const char* p, size_t n)
-{
-    unsigned char any = 0;
-    for (size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
-    return any < 0x80;
-}
-
-void assign(Text& t, const QString& q)
-{
-    const QByteArray u = q.toUtf8();
-    t.s.assign(u.constData(), static_cast<size_t>(u.size()));
-    t.ascii = isAscii(t.s.data(), t.s.size());
-}
-
-QString qstr(const Text& t) { return QString::fromUtf8(t.s.data(), static_cast<qsizetype>(t.s.size())); }
-
-// QChar::isSpace below 128.
-bool asciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view asciiTrimmed(const std::string& s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && asciiSpace(s[b])) ++b;
-    while (e > b && asciiSpace(s[e - 1])) --e;
-    return std::string_view(s).substr(b, e - b);
-}
-
-void put(std::string& out, const QString& q)
-{
-    const QByteArray u = q.toUtf8();
-    out.assign(u.constData(), static_cast<size_t>(u.size()));
-}
-
-// out = t.trimmed().left(n)
-void trimmedLeft(const Text& t, int n, std::string& out)
-{
-    if (t.ascii) out.assign(asciiTrimmed(t.s).substr(0, static_cast<size_t>(n)));
-    else put(out, qstr(t).trimmed().left(n));
-}
-
-// out = t.left(n)
-void left(const Text& t, int n, std::string& out)
-{
-    if (t.ascii) out.assign(std::string_view(t.s).substr(0, static_cast<size_t>(n)));
-    else put(out, qstr(t).left(n));
-}
-
-// A column as the db layer's Value would give it.
-db::Value columnValue(sqlite3_stmt* st, int i)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return db::Value(static_cast<long long>(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT: return db::Value(sqlite3_column_double(st, i));
-    case SQLITE_BLOB: {
-        const void* p = sqlite3_column_blob(st, i);
-        return db::Value(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, i)));
-    }
-    default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        return db::Value(QString::fromUtf8(p, sqlite3_column_bytes(st, i)));
-    }
-    }
-}
-
-// Value::toString, into a reused buffer.
-void columnText(sqlite3_stmt* st, int i, Text& t)
-{
-    const int type = sqlite3_column_type(st, i);
-    if (type == SQLITE_NULL) {
-        t.s.clear();
-        t.ascii = true;
-        return;
-    }
-    if (type == SQLITE_TEXT) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        const auto n = static_cast<size_t>(sqlite3_column_bytes(st, i));
-        if (isAscii(p, n)) {
-            t.s.assign(p, n);
-            t.ascii = true;
-            return;
-        }
-    }
-    assign(t, columnValue(st, i).toString());
-}
-
-// Value::toLongLong and Value::toDouble.
-long long columnInt(sqlite3_stmt* st, int i)
-{
-    if (sqlite3_column_type(st, i) == SQLITE_INTEGER) return sqlite3_column_int64(st, i);
-    return columnValue(st, i).toLongLong();
-}
-
-double columnReal(sqlite3_stmt* st, int i)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_FLOAT: return sqlite3_column_double(st, i);
-    case SQLITE_INTEGER: return static_cast<double>(sqlite3_column_int64(st, i));
-    case SQLITE_NULL: return 0.0;
-    default: return columnValue(st, i).toDouble();
-    }
-}
-
-// A side "1" (debit) or "2" (credit) as 1 or 2; anything else 0.
-int columnEffect(sqlite3_stmt* st, int i, Text& scratch, std::string& trimmed)
-{
-    columnText(st, i, scratch);
-    trimmedLeft(scratch, static_cast<int>(scratch.s.size()) + 1, trimmed);
-    if (trimmed == "1") return 1;
-    if (trimmed == "2") return 2;
-    return 0;
-}
+using raw::Text;
 
 // One joined row (a voucher line with its header). The buffers of a row are
 // reused from one voucher to the next.
@@ -157,10 +36,7 @@ struct JRow {
     long drawn1 = 0, drawn2 = 0;
 };
 
-// One work row. Its texts are views; DocDate, DocNo, Narration and ChNo may
-// point into buffers that change with the next row (the inserter copies
-// them), the others must stay where they are until the run is written
-// (literals, the builder's caches).
+// One work row. Its texts are views; the writer copies them.
 struct LedgRow {
     int srNo = 0;
     bool hasGroup = false;
@@ -176,139 +52,32 @@ struct LedgRow {
     int mdlId = 0;
 };
 
-// The insert of a run's rows. Rows are held and written kBatch at a time by
-// one statement of kBatch rows (one statement run instead of kBatch); the
-// rows left at the end are written one by one by finish(). Both statements
-// are prepared once a run.
+// The rows of a run into ActLedg (every row on page 1).
 class Inserter {
 public:
-    static constexpr int kBatch = 32;
-    static constexpr int kCols = 19;   // bound columns of a row
-
-    Inserter(db::Connection& cn, long long runId) : cn_(cn), runId_(runId)
-    {
-        one_ = prepare(1);
-        try {
-            many_ = prepare(kBatch);
-        } catch (...) {
-            sqlite3_finalize(one_);
-            throw;
-        }
-    }
-    ~Inserter()
-    {
-        sqlite3_finalize(one_);
-        sqlite3_finalize(many_);
-    }
-    Inserter(const Inserter&) = delete;
-    Inserter& operator=(const Inserter&) = delete;
+    Inserter(db::Connection& cn, long long runId)
+        : out_(cn, "INSERT INTO ActLedg (ActLedgId, SrNo, PageNo, DocGroup, DocDate, DocNo, DocType, DocIND, Particulars, "
+                   "Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, Interest, BalAmt, TrnId, DocId, MdlId) VALUES ",
+               20),
+          runId_(runId) {}
 
     void add(const LedgRow& r)
     {
-        Held& h = held_[static_cast<size_t>(count_++)];
-        h.row = r;
-        h.docDate.assign(r.docDate);
-        h.docNo.assign(r.docNo);
-        h.narration.assign(r.narration);
-        h.chNo.assign(r.chNo);
-        h.row.docDate = h.docDate;
-        h.row.docNo = h.docNo;
-        h.row.narration = h.narration;
-        h.row.chNo = h.chNo;
-        if (count_ < kBatch) return;
-        for (int i = 0; i < kBatch; ++i) bind(many_, i * kCols, held_[static_cast<size_t>(i)].row);
-        count_ = 0;
-        step(many_);
+        out_.Int(runId_).Int(r.srNo).Int(1);
+        if (r.hasGroup) out_.Int(r.docGroup);
+        else out_.Null();
+        out_.StrOrNull(r.docDate).Str(r.docNo).Str(r.docType).Str(r.ind).Str(r.particulars).Str(r.narration).Str(r.chNo);
+        out_.Str(r.chBank).Real(r.inner).Real(r.dr).Real(r.cr);
+        if (r.hasInterest) out_.Real(r.interest);
+        else out_.Null();
+        out_.Real(r.bal).Int(r.trnId).Int(r.docId).Int(r.mdlId);
+        out_.EndRow();
     }
-
-    void finish()
-    {
-        const int n = count_;
-        count_ = 0;
-        for (int i = 0; i < n; ++i) {
-            bind(one_, 0, held_[static_cast<size_t>(i)].row);
-            step(one_);
-        }
-    }
+    void finish() { out_.Finish(); }
 
 private:
-    struct Held {
-        LedgRow row;
-        std::string docDate, docNo, narration, chNo;
-    };
-
-    sqlite3_stmt* prepare(int rows)
-    {
-        std::string sql =
-            "INSERT INTO ActLedg (ActLedgId, SrNo, PageNo, DocGroup, DocDate, DocNo, DocType, DocIND, Particulars, Narration, "
-            "ChNo, ChBank, InnerCol, DrAmt, CrAmt, Interest, BalAmt, TrnId, DocId, MdlId) VALUES ";
-        for (int i = 0; i < rows; ++i) {
-            if (i > 0) sql += ", ";
-            sql += "(?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-        }
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(cn_.handle(), sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            fail();
-        }
-        return st;
-    }
-
-    // The bytes stay where they are until the statement has run; every run
-    // binds every parameter again. An empty view is an empty text, not Null.
-    static void text(sqlite3_stmt* st, int i, std::string_view v)
-    {
-        sqlite3_bind_text(st, i, v.data() ? v.data() : "", static_cast<int>(v.size()), SQLITE_STATIC);
-    }
-
-    void bind(sqlite3_stmt* st, int base, const LedgRow& r) const
-    {
-        sqlite3_bind_int64(st, base + 1, runId_);
-        sqlite3_bind_int64(st, base + 2, r.srNo);
-        if (r.hasGroup) sqlite3_bind_int64(st, base + 3, r.docGroup);
-        else sqlite3_bind_null(st, base + 3);
-        if (r.docDate.empty()) sqlite3_bind_null(st, base + 4);
-        else text(st, base + 4, r.docDate);
-        text(st, base + 5, r.docNo);
-        text(st, base + 6, r.docType);
-        text(st, base + 7, r.ind);
-        text(st, base + 8, r.particulars);
-        text(st, base + 9, r.narration);
-        text(st, base + 10, r.chNo);
-        text(st, base + 11, r.chBank);
-        sqlite3_bind_double(st, base + 12, r.inner);
-        sqlite3_bind_double(st, base + 13, r.dr);
-        sqlite3_bind_double(st, base + 14, r.cr);
-        if (r.hasInterest) sqlite3_bind_double(st, base + 15, r.interest);
-        else sqlite3_bind_null(st, base + 15);
-        sqlite3_bind_double(st, base + 16, r.bal);
-        sqlite3_bind_int64(st, base + 17, r.trnId);
-        sqlite3_bind_int64(st, base + 18, r.docId);
-        sqlite3_bind_int64(st, base + 19, r.mdlId);
-    }
-
-    void step(sqlite3_stmt* st)
-    {
-        // A transaction SQLite ended by itself (a full disk) takes no further row.
-        if (sqlite3_get_autocommit(cn_.handle())) throw db::Error(SQLITE_ABORT, QStringLiteral("The transaction of the run has ended."));
-        if (sqlite3_step(st) != SQLITE_DONE) {
-            sqlite3_reset(st);
-            fail();
-        }
-        sqlite3_reset(st);
-    }
-
-    [[noreturn]] void fail()
-    {
-        throw db::Error(sqlite3_extended_errcode(cn_.handle()), QString::fromUtf8(sqlite3_errmsg(cn_.handle())));
-    }
-
-    db::Connection& cn_;
+    raw::BatchWriter out_;
     long long runId_;
-    sqlite3_stmt* one_ = nullptr;
-    sqlite3_stmt* many_ = nullptr;
-    std::array<Held, kBatch> held_;
-    int count_ = 0;
 };
 
 class Builder {
@@ -343,7 +112,7 @@ private:
     static void amounts(Row& row, double amount, int effect);
     void setInterest(Row& row, const Text& date);
     void voucher(const JRow* rows, size_t count);
-    void narration(const Text& text) { trimmedLeft(text, rq_.kind == LedgerKind::Bank ? 254 : 255, narration_); }
+    void narration(const Text& text) { raw::TrimmedLeft(text, rq_.kind == LedgerKind::Bank ? 254 : 255, narration_); }
 
     db::Connection& trn_;
     db::Connection& mst_;
@@ -370,8 +139,8 @@ const Builder::Name& Builder::name(long actId)
         if (!rs.eof()) n = rs.Field(0).toString();
     }
     Name e;
-    put(e.particulars, n.left(100));
-    put(e.bank, n.left(50));
+    raw::Put(e.particulars, n.left(100));
+    raw::Put(e.bank, n.left(50));
     return names_.emplace(actId, std::move(e)).first->second;
 }
 
@@ -379,9 +148,9 @@ const Builder::Doc& Builder::doc(const Text& docId)
 {
     auto it = docs_.find(docId.s);
     if (it != docs_.end()) return it->second;
-    const QString q = qstr(docId);
+    const QString q = raw::QStr(docId);
     Doc d;
-    put(d.type, GetDocType(q.toInt()).left(10));
+    raw::Put(d.type, GetDocType(q.toInt()).left(10));
     d.id = q.toLongLong();
     return docs_.emplace(docId.s, std::move(d)).first->second;
 }
@@ -391,7 +160,7 @@ QDate Builder::dateOf(const Text& date)
 {
     if (date.s != lastDateText_) {
         lastDateText_ = date.s;
-        lastDate_ = QDate::fromString(qstr(date).left(10), Qt::ISODate);
+        lastDate_ = QDate::fromString(raw::QStr(date).left(10), Qt::ISODate);
     }
     return lastDate_;
 }
@@ -401,14 +170,14 @@ void Builder::docNoText(const JRow& r)
 {
     const bool trimPref = rq_.kind != LedgerKind::Cash;
     if (r.docPref.ascii && r.docNo.ascii) {
-        const std::string_view pref = trimPref ? asciiTrimmed(r.docPref.s) : std::string_view(r.docPref.s);
+        const std::string_view pref = trimPref ? raw::AsciiTrimmed(r.docPref.s) : std::string_view(r.docPref.s);
         docNo_.assign(pref);
-        docNo_.append(asciiTrimmed(r.docNo.s));
+        docNo_.append(raw::AsciiTrimmed(r.docNo.s));
         if (docNo_.size() > 20) docNo_.resize(20);
         return;
     }
-    const QString pref = trimPref ? qstr(r.docPref).trimmed() : qstr(r.docPref);
-    put(docNo_, (pref + qstr(r.docNo).trimmed()).left(20));
+    const QString pref = trimPref ? raw::QStr(r.docPref).trimmed() : raw::QStr(r.docPref);
+    raw::Put(docNo_, (pref + raw::QStr(r.docNo).trimmed()).left(20));
 }
 
 void Builder::amounts(Row& row, double amount, int effect)
@@ -451,7 +220,7 @@ void Builder::WriteLedgRow(const JRow& r)
     }
     narration(r.rmk1);
     row.narration = narration_;
-    left(r.chq1, 20, chNo_);
+    raw::Left(r.chq1, 20, chNo_);
     row.chNo = chNo_;
     row.chBank = name(r.drawn1).bank;
     setInterest(row, r.docDate);
@@ -480,7 +249,7 @@ void Builder::WriteLedgGroup(const JRow* rows, size_t count, size_t first)
     head.particulars = "(As per following detail)";
     narration(h.rmk1);
     head.narration = narration_;
-    left(h.chq1, 20, chNo_);
+    raw::Left(h.chq1, 20, chNo_);
     head.chNo = chNo_;
     head.chBank = name(h.drawn1).bank;
     amounts(head, h.docAmt, h.effect1);
@@ -501,7 +270,7 @@ void Builder::WriteLedgGroup(const JRow* rows, size_t count, size_t first)
         if (i == first) {
             narration(l.rmk2);
             d.narration = narration_;
-            left(l.chq2, 20, chNo_);
+            raw::Left(l.chq2, 20, chNo_);
             d.chNo = chNo_;
             d.chBank = name(l.drawn2).bank;
         }
@@ -540,7 +309,7 @@ void Builder::Run()
     balance_ = open;
     {
         Text date;
-        assign(date, rq_.from.toString(Qt::ISODate));
+        raw::Assign(date, rq_.from.toString(Qt::ISODate));
         Row o;
         o.docDate = date.s;
         o.ind = "0";
@@ -561,8 +330,8 @@ void Builder::Run()
     int lastStep = -1;
     while (rs.next()) {
         sqlite3_stmt* st = rs.Statement();
-        const long long f1Id = columnInt(st, 0);
-        const int part = static_cast<int>(columnInt(st, 18));
+        const long long f1Id = raw::ColumnInt(st, 0);
+        const int part = static_cast<int>(raw::ColumnInt(st, 18));
         if (n > 0 && (cur[0].f1Id != f1Id || cur[0].part != part)) {
             voucher(cur.data(), n);
             n = 0;
@@ -571,22 +340,22 @@ void Builder::Run()
         JRow& r = cur[n++];
         r.f1Id = f1Id;
         r.part = part;
-        columnText(st, 2, r.docId);
-        columnText(st, 3, r.docPref);
-        columnText(st, 4, r.docNo);
-        columnText(st, 5, r.docDate);
-        r.act1 = static_cast<long>(columnInt(st, 6));
-        r.act2 = static_cast<long>(columnInt(st, 7));
-        r.effect1 = columnEffect(st, 8, scratch, trimmed);
-        r.effect2 = columnEffect(st, 9, scratch, trimmed);
-        r.docAmt = columnReal(st, 10);
-        r.amt = columnReal(st, 11);
-        columnText(st, 12, r.rmk1);
-        columnText(st, 13, r.rmk2);
-        columnText(st, 14, r.chq1);
-        columnText(st, 15, r.chq2);
-        r.drawn1 = static_cast<long>(columnInt(st, 16));
-        r.drawn2 = static_cast<long>(columnInt(st, 17));
+        raw::ColumnText(st, 2, r.docId);
+        raw::ColumnText(st, 3, r.docPref);
+        raw::ColumnText(st, 4, r.docNo);
+        raw::ColumnText(st, 5, r.docDate);
+        r.act1 = static_cast<long>(raw::ColumnInt(st, 6));
+        r.act2 = static_cast<long>(raw::ColumnInt(st, 7));
+        r.effect1 = raw::ColumnEffect(st, 8, scratch, trimmed);
+        r.effect2 = raw::ColumnEffect(st, 9, scratch, trimmed);
+        r.docAmt = raw::ColumnReal(st, 10);
+        r.amt = raw::ColumnReal(st, 11);
+        raw::ColumnText(st, 12, r.rmk1);
+        raw::ColumnText(st, 13, r.rmk2);
+        raw::ColumnText(st, 14, r.chq1);
+        raw::ColumnText(st, 15, r.chq2);
+        r.drawn1 = static_cast<long>(raw::ColumnInt(st, 16));
+        r.drawn2 = static_cast<long>(raw::ColumnInt(st, 17));
         if (rq_.progress) {
             const int step = static_cast<int>(rq_.from.daysTo(dateOf(r.docDate)));
             if (step != lastStep) { lastStep = step; rq_.progress(std::clamp(step, 0, days), days); }

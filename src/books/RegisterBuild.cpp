@@ -1,11 +1,15 @@
 #include "books/RegisterBuild.h"
 
 #include "accounts/BalanceEngine.h"
+#include "books/RawRows.h"
 #include "common/DocTypes.h"
 #include "platform/db/Schema.h"
 
-#include <QHash>
-#include <QSet>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace books {
 
@@ -24,117 +28,144 @@ QString Marks(qsizetype n)
     return m.join(QStringLiteral(", "));
 }
 
-// Account names of the masters file: every name read by one query at the
-// start of a build.
+// Account names of the masters file (UTF-8): every name read by one query
+// at the start of a build.
 class Names {
 public:
     explicit Names(db::Connection& mst)
     {
         db::Recordset rs = mst.Query(QStringLiteral("SELECT ActId, ActName FROM ActMst"));
-        while (rs.next()) names_.insert(rs[0].toLongLong(), rs[1].toString());
+        while (rs.next()) names_[rs[0].toLongLong()] = rs[1].toString().toStdString();
     }
-    QString operator()(long long actId) const { return names_.value(actId); }
-private:
-    QHash<long long, QString> names_;
-};
-
-// Rows written many to a statement: a run of a day book writes thousands.
-class BatchInsert {
-public:
-    BatchInsert(db::Connection& cn, QString head, int columns) : cn_(cn), head_(std::move(head)), columns_(columns)
+    std::string_view operator()(long long actId) const
     {
-        const QString one = QStringLiteral("(") + Marks(columns) + QStringLiteral(")");
-        QStringList rows;
-        for (int i = 0; i < kRows; ++i) rows << one;
-        full_ = head_ + rows.join(QStringLiteral(", "));
-        params_.reserve(static_cast<size_t>(kRows * columns));
-    }
-    ~BatchInsert() = default;
-    void Add(std::initializer_list<db::Value> values)
-    {
-        params_.insert(params_.end(), values);
-        if (++pending_ == kRows) flush(full_);
-    }
-    // Writes the rows still held; call before the transaction commits.
-    void Finish()
-    {
-        if (pending_ == 0) return;
-        const QString one = QStringLiteral("(") + Marks(columns_) + QStringLiteral(")");
-        QStringList rows;
-        for (int i = 0; i < pending_; ++i) rows << one;
-        flush(head_ + rows.join(QStringLiteral(", ")));
+        auto it = names_.find(actId);
+        return it == names_.end() ? std::string_view() : std::string_view(it->second);
     }
 private:
-    static constexpr int kRows = 64;
-    void flush(const QString& sql)
-    {
-        cn_.Execute(sql, params_);
-        params_.clear();
-        pending_ = 0;
-    }
-    db::Connection& cn_;
-    QString head_, full_;
-    int columns_;
-    int pending_ = 0;
-    db::Params params_;
+    std::unordered_map<long long, std::string> names_;
 };
 
-// One row of JVTempReg; a Null amount is a side not written.
+// One row of JVTempReg. Empty views of the date and the document id, a
+// serial of 0 and an amount without value are written as Null.
 struct RegRow {
-    int srNo = 0;               // 0: not written
+    long long srNo = 0;
     long long file1Id = 0;
-    QString docDate;            // "" -> Null
-    QString docNo;
-    QString docId;              // "" -> Null
-    QString particuler;
-    QString docRmk;
-    db::Value dr, cr, op;
+    std::string_view docDate, docNo, docId, particuler, docRmk;
+    std::optional<double> dr, cr, op;
 };
 
 class RegWriter {
 public:
     RegWriter(db::Connection& work, long long runId)
-        : out_(work, QStringLiteral("INSERT INTO JVTempReg (TempId, RowNo, SrNo, File1Id, DocDate, DocNo, DocId, Particuler, DocRmk, "
-                                    "DrAmt, CrAmt, OpAmt) VALUES "),
+        : out_(work, "INSERT INTO JVTempReg (TempId, RowNo, SrNo, File1Id, DocDate, DocNo, DocId, Particuler, DocRmk, DrAmt, "
+                     "CrAmt, OpAmt) VALUES ",
                12),
           runId_(runId) {}
     void Add(const RegRow& r)
     {
-        ++rowNo_;
-        out_.Add({runId_, rowNo_, r.srNo ? db::Value(r.srNo) : db::Value(), r.file1Id,
-                  r.docDate.isEmpty() ? db::Value() : db::Value(r.docDate), r.docNo,
-                  r.docId.isEmpty() ? db::Value() : db::Value(r.docId), r.particuler, r.docRmk, r.dr, r.cr, r.op});
+        out_.Int(runId_).Int(out_.Rows() + 1);
+        if (r.srNo) out_.Int(r.srNo);
+        else out_.Null();
+        out_.Int(r.file1Id).StrOrNull(r.docDate).Str(r.docNo).StrOrNull(r.docId).Str(r.particuler).Str(r.docRmk);
+        for (const auto& v : {r.dr, r.cr, r.op}) {
+            if (v) out_.Real(*v);
+            else out_.Null();
+        }
+        out_.EndRow();
     }
     void Finish() { out_.Finish(); }
-    int Rows() const { return rowNo_; }
+    int Rows() const { return out_.Rows(); }
 private:
-    BatchInsert out_;
+    raw::BatchWriter out_;
     long long runId_;
-    int rowNo_ = 0;
 };
 
-// The vouchers of a period with their lines, one joined row per line (a
-// voucher without lines gives one row with a Null line).
-const char* kVoucherCols =
-    "SELECT File1.File1Id AS F1Id, File1.DocDate AS DocDate, File1.DocPref AS DocPref, File1.DocNo AS DocNo, "
-    "File1.DocId AS DocId, File1.ActId AS Act1, File1.ActEffect AS Eff, File1.DocAmt AS DocAmt, File1.DocRmk AS Rmk, "
-    "File2.File2Id AS F2Id, File2.ActId AS Act2, File2.Amt AS Amt "
-    "FROM File1 LEFT JOIN File2 ON File2.File1Id = File1.File1Id ";
+// Columns of the header query of ForEachVoucher, by position.
+enum : int { kF1Id, kDocDate, kDocPref, kDocNo, kDocId, kAct1, kEff, kDocAmt, kRmk };
 
-// Columns of kVoucherCols, by position.
-enum : int { kF1Id, kDocDate, kDocPref, kDocNo, kDocId, kAct1, kEff, kDocAmt, kRmk, kF2Id, kAct2, kAmt };
+// A voucher's header: texts as the db layer reads them, the effect as 1 (debit), 2 (credit) or 0.
+struct Header {
+    long long f1Id = -1;
+    int eff = 0;
+    double amt = 0;
+    long long act = 0;
+    raw::Text pref, no, docId, rmk, scratch;
+    std::string date, trimmedNo, joinedNo, work;
 
-// Header and line side of a voucher: the header's amount on its own
-// effect, a line's on the other side; any other effect gives neither.
-void HeaderSides(const QString& eff, double amt, db::Value& dr, db::Value& cr)
+    void Read(sqlite3_stmt* st)
+    {
+        f1Id = raw::ColumnInt(st, kF1Id);
+        eff = raw::ColumnEffect(st, kEff, scratch, work);
+        amt = raw::ColumnReal(st, kDocAmt);
+        act = raw::ColumnInt(st, kAct1);
+        raw::ColumnText(st, kRmk, rmk);
+        raw::ColumnText(st, kDocDate, scratch);
+        raw::Left(scratch, 10, date);
+        raw::ColumnText(st, kDocId, docId);
+        raw::ColumnText(st, kDocPref, pref);
+        raw::ColumnText(st, kDocNo, no);
+        joinedNo = pref.s + no.s;
+        raw::Trimmed(pref, trimmedNo);
+        raw::Trimmed(no, work);
+        trimmedNo += work;
+    }
+};
+
+// A line of a voucher.
+struct Line {
+    long long f1Id = 0, f2Id = 0, act = 0;
+    double amt = 0;
+};
+
+// Every voucher that `where` selects (a WHERE clause on File1, with its
+// params), in `order`, with its lines in File2Id order: the lines of all
+// of them are read first by one query that needs no sort, then the headers
+// by one that sorts only them (one sort of every joined row would cost as
+// much as the rest of a day book together). Both see one state of the file.
+template <class Each>
+void ForEachVoucher(db::Connection& trn, const QString& where, const db::Params& params, const QString& order, Each each)
 {
-    if (eff == QLatin1String("1")) dr = amt;
-    else if (eff == QLatin1String("2")) cr = amt;
+    db::ReadSnapshot snapshot(trn);
+    std::vector<Line> lines;
+    {
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT File2.File1Id, File2.File2Id, File2.ActId, File2.Amt FROM File2 "
+                                                    "WHERE File2.File1Id IN (SELECT File1.File1Id FROM File1 %1) "
+                                                    "ORDER BY File2.File1Id, File2.File2Id")
+                                         .arg(where),
+                                     params);
+        while (rs.next()) {
+            sqlite3_stmt* st = rs.Statement();
+            lines.push_back({raw::ColumnInt(st, 0), raw::ColumnInt(st, 1), raw::ColumnInt(st, 2), raw::ColumnReal(st, 3)});
+        }
+    }
+    db::Recordset rs = trn.Query(QStringLiteral("SELECT File1.File1Id, File1.DocDate, File1.DocPref, File1.DocNo, File1.DocId, "
+                                                "File1.ActId, File1.ActEffect, File1.DocAmt, File1.DocRmk FROM File1 %1 "
+                                                "ORDER BY %2")
+                                     .arg(where, order),
+                                 params);
+    Header h;
+    auto byVoucher = [](const Line& l, long long f1) { return l.f1Id < f1; };
+    while (rs.next()) {
+        h.Read(rs.Statement());
+        const auto first = std::lower_bound(lines.cbegin(), lines.cend(), h.f1Id, byVoucher);
+        auto last = first;
+        while (last != lines.cend() && last->f1Id == h.f1Id) ++last;
+        each(h, first, last);
+    }
 }
-void LineSides(const QString& eff, double amt, db::Value& dr, db::Value& cr)
+
+// The header's amount on its own effect, a line's on the other side; any
+// other effect gives neither (the side keeps its default).
+void HeaderSides(int eff, double amt, RegRow& r)
 {
-    if (eff == QLatin1String("1")) cr = amt;
-    else if (eff == QLatin1String("2")) dr = amt;
+    if (eff == 1) r.dr = amt;
+    else if (eff == 2) r.cr = amt;
+}
+void LineSides(int eff, double amt, RegRow& r)
+{
+    if (eff == 1) r.cr = amt;
+    else if (eff == 2) r.dr = amt;
 }
 
 } // namespace
@@ -143,6 +174,10 @@ db::ConnPtr OpenWorkConnection(const QString& path)
 {
     db::ConnPtr cn = db::OpenDatabase(path, db::DbKind::DataWork);
     cn->Execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // A run's rows land in the pages the previous run freed: checkpointing
+    // seldom copies each such page once for many runs (and waits for the
+    // disk once) instead of every few runs.
+    cn->Execute(QStringLiteral("PRAGMA wal_autocheckpoint = 8000"));
     return cn;
 }
 
@@ -174,47 +209,38 @@ RegisterResult BuildVoucherRegister(ReportRun& run, db::Connection& trn, db::Con
                                     const QDate& from, const QDate& to, const BookScope& scope)
 {
     RegisterResult res;
-    Names names(mst);
-    WriteRegisterRun(run, res, [&](RegWriter& out, long long runId) {
+    const Names names(mst);
+    WriteRegisterRun(run, res, [&](RegWriter& out, long long) {
         db::Params p = {scope.newId, scope.oldId, scope.stts};
         for (const QString& d : docIds) p.push_back(d);
         p.push_back(Iso(from));
         p.push_back(Iso(to.addDays(1)));
-        db::Recordset rs = trn.Query(QString::fromLatin1(kVoucherCols) +
-                                         QStringLiteral("WHERE File1.NewId = ? AND File1.OldId = ? AND File1.SttsId = ? "
-                                                        "AND File1.DocId IN (%1) AND File1.DocDate >= ? AND File1.DocDate < ? "
-                                                        "ORDER BY File1.DocDate, File1.File1Id, File2.File2Id")
-                                             .arg(Marks(docIds.size())),
-                                     p);
-        long long current = -1;
-        QString eff, rmk;
-        while (rs.next()) {
-            const long long f1 = rs[kF1Id].toLongLong();
-            if (f1 != current) {
-                current = f1;
-                eff = rs[kEff].toString().trimmed();
-                rmk = rs[kRmk].toString();
-                RegRow h;
-                h.file1Id = f1;
-                h.docDate = rs[kDocDate].toString().left(10);
-                h.docNo = rs[kDocPref].toString().trimmed() + rs[kDocNo].toString().trimmed();
-                h.particuler = names(rs[kAct1].toLongLong());
-                h.docRmk = rmk;
-                HeaderSides(eff, rs[kDocAmt].toDouble(), h.dr, h.cr);
-                out.Add(h);
-            }
-            if (rs[kF2Id].isNull()) {
-                res.withoutLines = {f1};
+        const QString where = QStringLiteral("WHERE File1.NewId = ? AND File1.OldId = ? AND File1.SttsId = ? AND File1.DocId IN (%1) "
+                                             "AND File1.DocDate >= ? AND File1.DocDate < ?")
+                                  .arg(Marks(docIds.size()));
+        ForEachVoucher(trn, where, p, QStringLiteral("File1.DocDate, File1.File1Id"), [&](const Header& h, auto first, auto last) {
+            if (first == last) {
+                res.withoutLines = {h.f1Id};
                 res.outcome = RegisterOutcome::MissingLines;
                 throw Abandon{};
             }
-            RegRow l;
-            l.file1Id = f1;
-            l.particuler = names(rs[kAct2].toLongLong());
-            l.docRmk = rmk;
-            LineSides(eff, rs[kAmt].toDouble(), l.dr, l.cr);
-            out.Add(l);
-        }
+            RegRow r;
+            r.file1Id = h.f1Id;
+            r.docDate = h.date;
+            r.docNo = h.trimmedNo;
+            r.particuler = names(h.act);
+            r.docRmk = h.rmk.s;
+            HeaderSides(h.eff, h.amt, r);
+            out.Add(r);
+            for (auto l = first; l != last; ++l) {
+                RegRow lr;
+                lr.file1Id = h.f1Id;
+                lr.particuler = names(l->act);
+                lr.docRmk = h.rmk.s;
+                LineSides(h.eff, l->amt, lr);
+                out.Add(lr);
+            }
+        });
         return out.Rows() != 0;
     });
     return res;
@@ -224,63 +250,42 @@ RegisterResult BuildDayBookRegister(ReportRun& run, db::Connection& trn, db::Con
                                     const QDate& to, bool filterPrefix, const QString& prefix, const BookScope& scope)
 {
     RegisterResult res;
-    Names names(mst);
-    WriteRegisterRun(run, res, [&](RegWriter& out, long long runId) {
+    const Names names(mst);
+    WriteRegisterRun(run, res, [&](RegWriter& out, long long) {
         db::Params p = {scope.newId, scope.oldId, Iso(from), Iso(to.addDays(1))};
-        QString where = QStringLiteral("WHERE File1.NewId = ? AND File1.OldId = ? AND File1.DocDate >= ? AND File1.DocDate < ? ");
+        QString where = QStringLiteral("WHERE File1.NewId = ? AND File1.OldId = ? AND File1.DocDate >= ? AND File1.DocDate < ?");
         if (filterPrefix) {
-            where += QStringLiteral("AND upper(trim(File1.DocPref)) = upper(trim(?)) ");
+            where += QStringLiteral(" AND upper(trim(File1.DocPref)) = upper(trim(?))");
             p.push_back(prefix);
         }
-        db::Recordset rs = trn.Query(QString::fromLatin1(kVoucherCols) + where +
-                                         QStringLiteral("ORDER BY File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id, "
-                                                        "File2.File2Id"),
-                                     p);
-        long long current = -1;
         long long serial = 0;
-        QString eff, rmk, date, docId, lineNo;
-        while (rs.next()) {
-            const long long f1 = rs[kF1Id].toLongLong();
-            if (f1 != current) {
-                current = f1;
-                ++serial;
-                eff = rs[kEff].toString().trimmed();
-                rmk = rs[kRmk].toString();
-                date = rs[kDocDate].toString().left(10);
-                docId = rs[kDocId].toString();
-                lineNo = rs[kDocPref].toString() + rs[kDocNo].toString();
-                RegRow h;
-                h.srNo = static_cast<int>(serial);
-                h.file1Id = f1;
-                h.docDate = date;
-                h.docNo = rs[kDocPref].toString().trimmed() + rs[kDocNo].toString().trimmed();
-                h.docId = docId;
-                h.particuler = names(rs[kAct1].toLongLong());
-                h.docRmk = rmk;
-                h.dr = 0.0;
-                h.cr = 0.0;
-                HeaderSides(eff, rs[kDocAmt].toDouble(), h.dr, h.cr);
-                h.op = 0.0;
-                out.Add(h);
-            }
-            if (rs[kF2Id].isNull()) {
-                res.withoutLines.push_back(f1);
-                continue;
-            }
-            RegRow l;
-            l.srNo = static_cast<int>(serial);
-            l.file1Id = f1;
-            l.docDate = date;
-            l.docNo = lineNo;
-            l.docId = docId;
-            l.particuler = names(rs[kAct2].toLongLong());
-            l.docRmk = rmk;
-            l.dr = 0.0;
-            l.cr = 0.0;
-            LineSides(eff, rs[kAmt].toDouble(), l.dr, l.cr);
-            l.op = 0.0;
-            out.Add(l);
-        }
+        // Every row repeats the voucher's serial, date, number and document
+        // id; a side not taken is 0.
+        ForEachVoucher(trn, where, p, QStringLiteral("File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id"),
+                       [&](const Header& h, auto first, auto last) {
+                           ++serial;
+                           auto row = [&](RegRow& r, std::string_view no, std::string_view name) {
+                               r.srNo = serial;
+                               r.file1Id = h.f1Id;
+                               r.docDate = h.date;
+                               r.docNo = no;
+                               r.docId = h.docId.s;
+                               r.particuler = name;
+                               r.docRmk = h.rmk.s;
+                               r.dr = r.cr = r.op = 0.0;
+                           };
+                           RegRow r;
+                           row(r, h.trimmedNo, names(h.act));
+                           HeaderSides(h.eff, h.amt, r);
+                           out.Add(r);
+                           if (first == last) res.withoutLines.push_back(h.f1Id);
+                           for (auto l = first; l != last; ++l) {
+                               RegRow lr;
+                               row(lr, h.joinedNo, names(l->act));
+                               LineSides(h.eff, l->amt, lr);
+                               out.Add(lr);
+                           }
+                       });
         return out.Rows() != 0;
     });
     return res;
@@ -358,9 +363,10 @@ RegisterResult BuildSummary(ReportRun& run, db::Connection& trn, db::Connection&
             }
             if (postings == 0) continue;
             res.found = true;
+            const std::string name = a.name.toStdString();
             RegRow r;
             r.file1Id = a.id;
-            r.particuler = a.name;
+            r.particuler = name;
             r.dr = dr;
             r.cr = cr;
             r.op = opening.isNull() ? 0.0 : opening.toDouble();
@@ -380,7 +386,7 @@ RegisterResult BuildDayBook(ReportRun& run, db::Connection& trn, db::Connection&
     };
     // Sales and purchase accounts, in the order of the masters file.
     std::vector<long long> spList;
-    QSet<long long> spSet;
+    std::unordered_set<long long> spSet;
     {
         db::Recordset rs = mst.Query(QStringLiteral("SELECT ActMst.ActId FROM ActMst, ActGrpMst WHERE ActMst.ActGrpId = "
                                                     "ActGrpMst.ActGrpId AND ActGrpMst.ActGrpType IN ('SALE', 'PURC') "
@@ -396,61 +402,111 @@ RegisterResult BuildDayBook(ReportRun& run, db::Connection& trn, db::Connection&
     const QString day = QStringLiteral("File1.NewId = ? AND File1.OldId = ? AND File1.SttsId = ? AND File1.DocDate >= ? "
                                        "AND File1.DocDate < ?");
 
-    QHash<int, QString> types;   // short type names by document id
-    auto typeOf = [&types](int docId) {
-        auto it = types.constFind(docId);
-        if (it == types.constEnd()) it = types.insert(docId, GetDocType(docId));
-        return *it;
+    // Short type names by the document id's text as stored.
+    std::unordered_map<std::string, std::string> types;
+    auto typeOf = [&types](const raw::Text& docId) -> const std::string& {
+        auto it = types.find(docId.s);
+        if (it == types.end())
+            it = types.emplace(docId.s, GetDocType(db::Value(raw::QStr(docId)).toInt()).toStdString()).first;
+        return it->second;
     };
-    QHash<long long, std::pair<double, double>> spTotals;   // account -> (debit, credit)
+    std::unordered_map<long long, std::pair<double, double>> spTotals;   // account -> (debit, credit)
 
-    // The day's headers and then its lines, each read by one query, are
-    // written as they come; the sales and purchase rows, known only at the
-    // end, take the first row numbers, kept free for them.
+    // The day's headers and then their lines, each read by one query (both
+    // seeing one state of the file), are written as they come; the sales
+    // and purchase rows, known only at the end, take the first row
+    // numbers, kept free for them. The lines are read by their vouchers'
+    // ids as the headers gave them: the header is not read a second time.
     res.runId = run.Write([&](long long runId) {
         const int n1 = static_cast<int>(spList.size());
         int rowNo = n1;
-        BatchInsert out(run.Work(),
-                        QStringLiteral("INSERT INTO DayBook (DBId, RowNo, DocNo, DocType, ActId, DbtAmt, CdtAmt, OpBal, ClBal) VALUES "), 9);
-        int written = 0;
-        auto read = [&](int stage, const QString& sql) {
-            step(stage, 0, 0);
-            db::Recordset rs = trn.Query(sql, dayParams);
+        raw::BatchWriter out(run.Work(),
+                             "INSERT INTO DayBook (DBId, RowNo, DocNo, DocType, ActId, DbtAmt, CdtAmt, OpBal, ClBal) VALUES ", 9);
+        auto write = [&](int row, std::string_view docNo, std::string_view type, long long act, int side, double amt) {
+            const bool debit = side == 1;
+            out.Int(runId).Int(row).Str(docNo).Str(type).Int(act).Real(debit ? amt : 0.0).Real(debit ? 0.0 : amt);
+            out.Real(opBal).Real(clBal);
+            out.EndRow();
+        };
+        // Adds to the day's totals of a sales or purchase account; false for another account.
+        auto condensed = [&](long long act, int side, double amt) {
+            if (!spSet.count(act)) return false;
+            auto& t = spTotals[act];
+            if (side == 1) t.first += amt;
+            else if (side == 2) t.second += amt;
+            return true;
+        };
+        struct Voucher {
+            std::string docNo;
+            const std::string* type;
+        };
+        std::unordered_map<long long, Voucher> vouchers;
+        std::string ids = "[";
+        raw::Text pref, no, docId, scratch;
+        std::string eff;
+        db::ReadSnapshot snapshot(trn);
+        {
+            // Stage 2: the headers, in File1Id order.
+            step(2, 0, 0);
+            db::Recordset rs = trn.Query(QStringLiteral("SELECT File1.File1Id, File1.DocPref, File1.DocNo, File1.DocId, "
+                                                        "File1.ActId, File1.ActEffect, File1.DocAmt FROM File1 WHERE ") +
+                                             day + QStringLiteral(" ORDER BY File1.DocDate, File1.File1Id"),
+                                         dayParams);
             int seen = 0;
             while (rs.next()) {
-                const long long act = rs[3].toLongLong();
-                const db::Value e = rs[4];
-                const QString eff = e.toString().trimmed();
-                const double amt = rs[5].toDouble();
-                const bool debit = eff == QLatin1String("1");
-                if (spSet.contains(act)) {
-                    auto& t = spTotals[act];
-                    if (debit) t.first += amt;
-                    else if (eff == QLatin1String("2")) t.second += amt;
-                    continue;
-                }
-                out.Add({runId, ++rowNo, rs[0].toString() + QLatin1Char(' ') + rs[1].toString(), typeOf(rs[2].toInt()), act,
-                         debit ? amt : 0.0, debit ? 0.0 : amt, opBal, clBal});
-                ++written;
-                if ((++seen & 255) == 0) step(stage, seen, 0);
+                sqlite3_stmt* st = rs.Statement();
+                const long long f1 = raw::ColumnInt(st, 0);
+                raw::ColumnText(st, 1, pref);
+                raw::ColumnText(st, 2, no);
+                raw::ColumnText(st, 3, docId);
+                Voucher& v = vouchers[f1];
+                v.docNo = pref.s + ' ' + no.s;
+                v.type = &typeOf(docId);
+                if (ids.size() > 1) ids += ',';
+                ids += std::to_string(f1);
+                const long long act = raw::ColumnInt(st, 4);
+                const int side = raw::ColumnEffect(st, 5, scratch, eff);
+                const double amt = raw::ColumnReal(st, 6);
+                if (!condensed(act, side, amt)) write(++rowNo, v.docNo, *v.type, act, side, amt);
+                if ((++seen & 255) == 0) step(2, seen, 0);
             }
-            step(stage, seen, seen);
-        };
-        read(2, QStringLiteral("SELECT File1.DocPref, File1.DocNo, File1.DocId, File1.ActId, File1.ActEffect, File1.DocAmt "
-                               "FROM File1 WHERE ") + day);
-        read(3, QStringLiteral("SELECT File1.DocPref, File1.DocNo, File1.DocId, File2.ActId, File2.ActEffect, File2.Amt "
-                               "FROM File1 JOIN File2 ON File2.File1Id = File1.File1Id WHERE ") + day);
+            step(2, seen, seen);
+        }
+        ids += ']';
+        {
+            // Stage 3: their lines, by voucher and in File2Id order.
+            step(3, 0, 0);
+            db::Recordset rs = trn.Query(QStringLiteral("SELECT File2.File1Id, File2.ActId, File2.ActEffect, File2.Amt FROM File2 "
+                                                        "WHERE File2.File1Id IN (SELECT value FROM json_each(?)) "
+                                                        "ORDER BY File2.File1Id, File2.File2Id"),
+                                         {QString::fromStdString(ids)});
+            int seen = 0;
+            while (rs.next()) {
+                sqlite3_stmt* st = rs.Statement();
+                const auto v = vouchers.find(raw::ColumnInt(st, 0));
+                if (v == vouchers.end()) continue;
+                const long long act = raw::ColumnInt(st, 1);
+                const int side = raw::ColumnEffect(st, 2, scratch, eff);
+                const double amt = raw::ColumnReal(st, 3);
+                if (!condensed(act, side, amt)) write(++rowNo, v->second.docNo, *v->second.type, act, side, amt);
+                if ((++seen & 255) == 0) step(3, seen, 0);
+            }
+            step(3, seen, seen);
+        }
+        // Stage 1: the sales and purchase accounts the day touched.
         step(1, 0, n1);
         for (int i = 0; i < n1; ++i) {
-            auto it = spTotals.constFind(spList[static_cast<size_t>(i)]);
-            if (it != spTotals.constEnd() && (it->first > 0 || it->second > 0)) {
-                out.Add({runId, i + 1, QString(), QString(), spList[static_cast<size_t>(i)], it->first, it->second, opBal, clBal});
-                ++written;
+            const long long act = spList[static_cast<size_t>(i)];
+            auto it = spTotals.find(act);
+            if (it != spTotals.end() && (it->second.first > 0 || it->second.second > 0)) {
+                out.Int(runId).Int(i + 1).Str({}).Str({}).Int(act).Real(it->second.first).Real(it->second.second);
+                out.Real(opBal).Real(clBal);
+                out.EndRow();
             }
             step(1, i + 1, n1);
         }
         out.Finish();
-        res.rows = written;
+        res.rows = out.Rows();
     });
     res.outcome = RegisterOutcome::Built;
     res.found = res.rows > 0;

@@ -179,6 +179,35 @@ TEST_F(RegisterBuild, DayBookOrderSerialPrefixFilterAndVouchersWithoutLines)
     EXPECT_EQ(res.outcome, RegisterOutcome::NoRecord);
 }
 
+// Texts reach the work rows as the db layer reads them: names and prefixes
+// beyond ASCII whole, Unicode blanks trimmed where the number is trimmed,
+// a whole document number without ".0" and a fraction as it is.
+TEST_F(RegisterBuild, RegisterTextsBeyondAsciiAndNumbersAsRead)
+{
+    const QDate d = F.addDays(8);
+    addAct(46, QStringLiteral("रमेश & Café"), 4);
+    voucher(69, d, 46, "1", 10, {{43, "2", 10}}, QStringLiteral("\u00a0जे\u00a0"), 7);
+    voucher(69, d, 43, "2", 4, {{46, "1", 4}}, QStringLiteral("JV"), 7.5);
+
+    books::ReportRun run(work, "JVTempReg", "TempId");
+    const auto res = books::BuildDayBookRegister(run, *trn, *mst, d, d, false, QString(), scope);
+    ASSERT_EQ(res.outcome, RegisterOutcome::Built);
+    const QString q = d.toString(Qt::ISODate);
+    EXPECT_EQ(regRows(res.runId), (QStringList{
+                                      "1|" + q + "|JV7.5|69|Mohan||0|4|0|2",
+                                      "1|" + q + "|JV7.5|69|रमेश & Café||4|0|0|2",
+                                      "2|" + q + "|जे7|69|रमेश & Café||10|0|0|1",
+                                      "2|" + q + "|\u00a0जे\u00a07|69|Mohan||0|10|0|1",
+                                  }));
+
+    books::ReportRun day(work, "DayBook", "DBId");
+    const auto trad = books::BuildDayBook(day, *trn, *mst, d, scope);
+    const auto rows = dayRows(trad.runId);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].docNo, QStringLiteral("\u00a0जे\u00a0 7"));
+    EXPECT_EQ(rows[1].docNo, QStringLiteral("JV 7.5"));
+}
+
 TEST_F(RegisterBuild, SummariesCountEachPostingOnceOnItsOwnSide)
 {
     const QDate d = F.addDays(6);

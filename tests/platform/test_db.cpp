@@ -153,6 +153,32 @@ TEST_F(DbTest, SecondWriterGetsBusyErrorNotLostData)
     EXPECT_EQ(GetValue(other, "select count(*) from File1").toInt(), 1);
 }
 
+TEST_F(DbTest, ReadSnapshotKeepsOneStateAcrossQueriesAndLetsWritersOn)
+{
+    Connection other(file("t.sdb"));
+    {
+        db::ReadSnapshot snap(*cn);
+        EXPECT_EQ(count(), 0);
+        other.Execute("insert into File1 (File1Id) values (1)");   // a writer is not held up
+        EXPECT_EQ(count(), 0);
+        {
+            db::ReadSnapshot inner(*cn);   // nothing new inside one already open
+            EXPECT_EQ(count(), 0);
+        }
+        EXPECT_EQ(count(), 0);
+    }
+    EXPECT_EQ(count(), 1);
+    // Inside a transaction it leaves the transaction alone.
+    cn->BeginTrans();
+    {
+        db::ReadSnapshot snap(*cn);
+        cn->Execute("insert into File1 (File1Id) values (2)");
+    }
+    EXPECT_EQ(cn->TransLevel(), 1);
+    cn->CommitTrans();
+    EXPECT_EQ(GetValue(other, "select count(*) from File1").toInt(), 2);
+}
+
 TEST_F(FolderTest, SchemaBootstrapCreatesAndUpgrades)
 {
     // An "older" masters file: lacking a table and a column of this build.

@@ -605,6 +605,21 @@ void Connection::RegisterFunctions()
 
 // -------------------------------------------------------------- Transaction
 
+ReadSnapshot::ReadSnapshot(Connection& cn) : cn_(cn)
+{
+    if (cn_.InTrans() || !cn_.handle() || !sqlite3_get_autocommit(cn_.handle())) return;
+    cn_.ExecuteScript(QStringLiteral("BEGIN DEFERRED"));
+    open_ = true;
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    // Only reads ran: ending it cannot lose anything.
+    if (open_ && cn_.handle() && !sqlite3_get_autocommit(cn_.handle()) &&
+        sqlite3_exec(cn_.handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(cn_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 Transaction::~Transaction()
 {
     if (!done_ && cn_.TransLevel() >= level_) {

@@ -173,4 +173,19 @@ private:
     bool done_ = false;
 };
 
+// Several queries that must see one state of the file, with no other
+// connection's commit landing between them: a deferred transaction that
+// only reads and takes no lock against writers (WAL). Inside a transaction
+// already open it does nothing; that one holds the state.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Connection& cn);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+private:
+    Connection& cn_;
+    bool open_ = false;
+};
+
 } // namespace db
