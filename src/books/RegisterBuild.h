@@ -9,9 +9,12 @@
 // transaction of the work connection: a run that finds nothing, a register
 // or summary voucher without lines, or an error rolls the whole run back
 // (the window's previous run stays as it was) and nothing is printed.
-// Vouchers and their lines are read by one joined query; names of accounts
-// by a bound look-up, once per account. The builders show no message: they
-// say what happened and the window tells the user after the transaction.
+// The lines of the period's vouchers and their headers are read by two
+// queries inside one snapshot of the year file (the headers alone are
+// sorted), the names of accounts once per build; the rows are written in
+// batches, by a second thread while the reading goes on (raw::BatchWriter).
+// The builders show no message: they say what happened and the window
+// tells the user after the transaction.
 #include "books/ReportRun.h"
 #include "platform/db/Connection.h"
 
@@ -45,7 +48,8 @@ struct RegisterResult {
 
 // A report window's private connection to the work database. Work rows
 // are scratch rows of an open window, rebuilt at will: their commits skip
-// the wait for the disk that the books' own saves make.
+// the wait for the disk that the books' own saves make, and their log is
+// checkpointed seldom.
 db::ConnPtr OpenWorkConnection(const QString& path);
 
 // The scope every query of a build shares.
