@@ -16,6 +16,7 @@ public:
     struct Times {
         double real = 0, cpu = 0;
         bool median = false;
+        std::map<std::string, double> counters;
     };
 
     void ReportRuns(const std::vector<Run>& runs) override
@@ -29,6 +30,7 @@ public:
             // In seconds: the two sides of a ratio may be shown in different units.
             const double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
             t = {r.GetAdjustedRealTime() / unit, r.GetAdjustedCPUTime() / unit, median};
+            for (const auto& [name, c] : r.counters) t.counters[name] = c.value;
         }
     }
 
@@ -42,6 +44,17 @@ public:
         std::printf("%s / %s: %.2fx real, %.2fx CPU%s", a, b, real, cpu, ib->second.median ? " (medians)" : "");
         if (limit > 0) std::printf(" (limit %.1fx) %s", limit, real <= limit ? "ok" : "OVER");
         std::printf("\n");
+    }
+
+    // "a: ratio 1.23x (limit 2.0x) ok" for a benchmark that works out its
+    // own ratio into a counter.
+    void PrintCounter(const char* a, const char* counter, double limit) const
+    {
+        const auto ia = times_.find(a);
+        if (ia == times_.end() || !ia->second.counters.count(counter)) return;
+        const double v = ia->second.counters.at(counter);
+        std::printf("%s: %s %.2fx%s (limit %.1fx) %s\n", a, counter, v, ia->second.median ? " (median)" : "", limit,
+                    v <= limit ? "ok" : "OVER");
     }
 
 private:

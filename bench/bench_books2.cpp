@@ -259,6 +259,9 @@ BENCHMARK(BM_ReceiptRegisterRender)->Iterations(2)->Unit(benchmark::kMillisecond
 int main(int argc, char** argv)
 {
     return RunWithRatios(argc, argv, [](const RatioReporter& r) {
+        // Taken in turns with their bare queries: the steadier figure.
+        r.PrintCounter("BM_DayBookAgainstBare", "ratio", 2.0);
+        r.PrintCounter("BM_TraditionalAgainstBare", "ratio", 2.0);
         r.PrintRatio("BM_DayBookOneDay", "BM_DayBookBareQuery", 2.0);
         r.PrintRatio("BM_TraditionalDayBookOneDay", "BM_TraditionalDayBookBareQuery", 2.0);
         r.PrintRatio("BM_ReceiptRegisterRecords", "BM_ReceiptRegisterBareQuery", 2.0);
