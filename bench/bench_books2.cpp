@@ -123,36 +123,22 @@ int TraditionalBare(Books& b)
     return rows;
 }
 
-void BM_DayBookOneDay(benchmark::State& state)
+// Each iteration one run (or one bare query); the counter "rows" is what it gave.
+template <class Once>
+void Rows(benchmark::State& state, Once once)
 {
+    books();   // the year is made before the timing starts
     int rows = 0;
-    for (auto _ : state) rows = DayBookRun(books(), state);
+    for (auto _ : state) rows = once();
     state.counters["rows"] = rows;
 }
+void BM_DayBookOneDay(benchmark::State& state) { Rows(state, [&] { return DayBookRun(books(), state); }); }
+void BM_DayBookBareQuery(benchmark::State& state) { Rows(state, [] { return DayBookBare(books()); }); }
+void BM_TraditionalDayBookOneDay(benchmark::State& state) { Rows(state, [&] { return TraditionalRun(books(), state); }); }
+void BM_TraditionalDayBookBareQuery(benchmark::State& state) { Rows(state, [] { return TraditionalBare(books()); }); }
 BENCHMARK(BM_DayBookOneDay)->Unit(benchmark::kMillisecond);
-
-void BM_DayBookBareQuery(benchmark::State& state)
-{
-    int rows = 0;
-    for (auto _ : state) rows = DayBookBare(books());
-    state.counters["rows"] = rows;
-}
 BENCHMARK(BM_DayBookBareQuery)->Unit(benchmark::kMillisecond);
-
-void BM_TraditionalDayBookOneDay(benchmark::State& state)
-{
-    int rows = 0;
-    for (auto _ : state) rows = TraditionalRun(books(), state);
-    state.counters["rows"] = rows;
-}
 BENCHMARK(BM_TraditionalDayBookOneDay)->Unit(benchmark::kMillisecond);
-
-void BM_TraditionalDayBookBareQuery(benchmark::State& state)
-{
-    int rows = 0;
-    for (auto _ : state) rows = TraditionalBare(books());
-    state.counters["rows"] = rows;
-}
 BENCHMARK(BM_TraditionalDayBookBareQuery)->Unit(benchmark::kMillisecond);
 
 // A build and its bare query taken in turns, so that both meet the same
@@ -162,6 +148,7 @@ template <class Run, class Bare>
 void Alternating(benchmark::State& state, Run run, Bare bare)
 {
     using Clock = std::chrono::steady_clock;
+    books();
     double runTime = 0, bareTime = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -262,8 +249,10 @@ int main(int argc, char** argv)
         // Taken in turns with their bare queries: the steadier figure.
         r.PrintCounter("BM_DayBookAgainstBare", "ratio", 2.0);
         r.PrintCounter("BM_TraditionalAgainstBare", "ratio", 2.0);
-        r.PrintRatio("BM_DayBookOneDay", "BM_DayBookBareQuery", 2.0);
-        r.PrintRatio("BM_TraditionalDayBookOneDay", "BM_TraditionalDayBookBareQuery", 2.0);
+        // Each side timed alone, at another moment than the other: on a
+        // shared machine this one swings with the load.
+        r.PrintRatio("BM_DayBookOneDay", "BM_DayBookBareQuery");
+        r.PrintRatio("BM_TraditionalDayBookOneDay", "BM_TraditionalDayBookBareQuery");
         r.PrintRatio("BM_ReceiptRegisterRecords", "BM_ReceiptRegisterBareQuery", 2.0);
     });
 }
