@@ -1,14 +1,12 @@
 #pragma once
 // Term Master Report: prints the terms of the masters file through the
 // template "RptTermMst.rpt" to the screen, a printer or a file.
+#include "books/ui_BooksKit.h"
 #include "platform/report/ReportControl.h"
 
 #include <QWidget>
 
-class QGroupBox;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 class RptTermMst : public QWidget {
     Q_OBJECT
@@ -20,10 +18,7 @@ public:
 private:
     void ok();
 
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QLineEdit* txtFileName = nullptr;
+    bookskit::Destination dest_;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdClose = nullptr;
 };
