@@ -228,7 +228,7 @@ TEST_F(PrintDialog, PrinterInTextModeNeverRunsTheTemplate)
     EXPECT_TRUE(outputs.empty());
     ASSERT_EQ(lpCalls.size(), 1u);
     EXPECT_EQ(lpCalls[0].args.last(), file("RptJVWP.txt"));
-    QFile golden(QStringLiteral(ORVELD_SOURCE_TEMPLATES "/../tests/vprint/golden/RptJVWP.txt"));
+    QFile golden(QStringLiteral(ORVELD_SOURCE_TEMPLATES "/../tests/vouchers/golden/RptJVWP.txt"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(lpCalls[0].fileBytes, golden.readAll());
     // Only the format notice of the missing template was shown.
@@ -410,7 +410,7 @@ TEST_F(PrintDialog, DrivenByNameWithoutBeingShown)
 TEST_F(PrintDialog, ReceiptWindowPrintsByItsPrintSetting)
 {
     Ctx().cnSysDb->Execute("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1");
-    QFile golden(QStringLiteral(ORVELD_SOURCE_TEMPLATES "/../tests/vprint/golden/RptRVWP.txt"));
+    QFile golden(QStringLiteral(ORVELD_SOURCE_TEMPLATES "/../tests/vouchers/golden/RptRVWP.txt"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     const QByteArray goldenBytes = golden.readAll();
     for (const char* mode : {"0", "1", "2", "3", "5"}) {
@@ -485,7 +485,7 @@ TEST_F(PrintDialog, CashWindowsPrintThroughTheDialog)
         EXPECT_TRUE(modal);
         EXPECT_EQ(shownCaption, caption);
         ASSERT_EQ(lpCalls.size(), 1u);
-        QFile golden(QStringLiteral(ORVELD_SOURCE_TEMPLATES "/../tests/vprint/golden/") + layout);
+        QFile golden(QStringLiteral(ORVELD_SOURCE_TEMPLATES "/../tests/vouchers/golden/") + layout);
         ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
         EXPECT_EQ(lpCalls[0].fileBytes, golden.readAll());
         delete win.data();

@@ -4,7 +4,7 @@
 #include "platform/ui/MsgBoxPresenter.h"
 #include "platform/ui/Views.h"
 #include "vouchers/frmPayVchrWP.h"
-#include "vouchers2/WindowFixture.h"
+#include "vouchers/WindowFixture.h"
 
 #include <QMdiArea>
 #include <QMessageBox>

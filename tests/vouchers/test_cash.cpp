@@ -2,7 +2,7 @@
 #include "common/TextLayout.h"
 #include "platform/ui/WindowRegistry.h"
 #include "vouchers/frmCashVoucher.h"
-#include "vouchers2/WindowFixture.h"
+#include "vouchers/WindowFixture.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 // The receipt voucher window driven as a user drives it.
 #include "platform/ui/WindowRegistry.h"
 #include "vouchers/frmRecVchrWP.h"
-#include "vouchers2/WindowFixture.h"
+#include "vouchers/WindowFixture.h"
 
 #include <QDialog>
 #include <QRadioButton>

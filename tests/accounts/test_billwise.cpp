@@ -3,7 +3,7 @@
 #include "accounts/BillWiseEngine.h"
 #include "common/Amounts.h"
 #include "platform/db/Schema.h"
-#include "engines/BillWiseFixture.h"
+#include "accounts/BillWiseFixture.h"
 
 using billwise::BillWiseEngine;
 using billwise::SaveResult;

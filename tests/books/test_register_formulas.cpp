@@ -1,7 +1,7 @@
 // Selection formulas of the registers read straight from the voucher
 // tables, and the look-ups of their account boxes.
 #include "books/RegisterFormula.h"
-#include "books2/Books2Fixture.h"
+#include "books/Books2Fixture.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Template.h"
 

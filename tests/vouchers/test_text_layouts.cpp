@@ -15,7 +15,7 @@ namespace {
 
 QString GoldenPath(const QString& name)
 {
-    return QStringLiteral(ORVELD_SOURCE_TEMPLATES "/../tests/vprint/golden/") + name;
+    return QStringLiteral(ORVELD_SOURCE_TEMPLATES "/../tests/vouchers/golden/") + name;
 }
 
 QByteArray ReadAll(const QString& path)

@@ -7,7 +7,7 @@
 #include "books/frmRcptRegRpt.h"
 #include "books/frmRptCashBook.h"
 #include "books/rptDayBook.h"
-#include "books2/Books2Fixture.h"
+#include "books/Books2Fixture.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/Modal.h"

@@ -1,7 +1,7 @@
 // The builders of the register work tables: what each run writes, in
 // which order, and that a refused run leaves the table as it was.
 #include "books/RegisterBuild.h"
-#include "books2/Books2Fixture.h"
+#include "books/Books2Fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The debit and credit note windows: the same steps on both, each with its
 // own side, texts and document id.
 #include "vouchers/frmNoteWP.h"
-#include "vouchers2/WindowFixture.h"
+#include "vouchers/WindowFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/db/Schema.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Kit.h"
-#include "engines/BillWiseFixture.h"
+#include "accounts/BillWiseFixture.h"
 #include "support/Modal.h"
 
 #include <QApplication>
