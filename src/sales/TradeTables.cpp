@@ -86,4 +86,13 @@ long long NextDocNo(db::Connection& cnTrn, int newId, int oldId, int docId, cons
                      QStringLiteral("SP"), {newId, oldId, docId, prefix});
 }
 
+long long FindDocument(db::Connection& cnTrn, int newId, int oldId, int docId, const QString& prefix, long long docNo)
+{
+    return GetValue(cnTrn,
+                    QStringLiteral("SELECT SPId FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? AND upper(trim(DocPref)) = upper(trim(?)) "
+                                   "AND DocNo = ? ORDER BY SPId"),
+                    {newId, oldId, docId, prefix, docNo})
+        .toLongLong();
+}
+
 } // namespace trade

@@ -64,5 +64,7 @@ long long AddRow(db::Connection& cn, const QString& table, const QString& key, c
 // trimmed and in capitals) in the company's year: the largest + 1, 1 for a
 // new series.
 long long NextDocNo(db::Connection& cnTrn, int newId, int oldId, int docId, const QString& prefix);
+// The SPId of the document of that id, prefix and number in the year; 0 when none.
+long long FindDocument(db::Connection& cnTrn, int newId, int oldId, int docId, const QString& prefix, long long docNo);
 
 } // namespace trade
