@@ -2,13 +2,13 @@
 
 #include "common/Amounts.h"
 #include "common/LibFun01Prd.h"
-#include "common/StockValue.h"
 #include "platform/msg/MsgBox.h"
 #include "sales/BillLookup.h"
 #include "sales/ProductLookup.h"
 #include "sales/StockEngine.h"
 #include "sales/TradeTables.h"
 
+#include <QFileInfo>
 #include <cmath>
 
 namespace sales {
@@ -70,13 +70,23 @@ bool NumericBoxKey(int keyAscii, bool minus)
 
 Sales165Bill::Sales165Bill(GridCells& grid, BoxTexts& boxes) : grid_(grid), boxes_(boxes) { dblCharge.fill(-1); }
 
-void Sales165Bill::Attach(db::Connection* cnMst, db::Connection* cnTrn, int newId, int oldId)
+void Sales165Bill::Attach(db::Connection* cnMst, db::Connection* cnTrn, int newId, int oldId, const QString& mstPath)
 {
     cnMst_ = cnMst;
     cnTrn_ = cnTrn;
     newId_ = newId;
     oldId_ = oldId;
+    rateMst_.reset();
+    if (!mstPath.isEmpty() && QFileInfo(mstPath).isFile()) {
+        try {
+            rateMst_ = std::make_unique<db::Connection>(mstPath);
+        } catch (const db::Error& e) {
+            informative(e);
+        }
+    }
 }
+
+Sales165Bill::~Sales165Bill() = default;
 
 double Sales165Bill::num(int row, int col) const { return Val(grid_.TextMatrix(row, col)); }
 
@@ -95,16 +105,25 @@ void Sales165Bill::ClearCalcState()
 
 // ------------------------------------------------------------------ CalcBillTotals
 
-void Sales165Bill::CalcBillTotals()
+Sales165Bill::LineTotals Sales165Bill::lineTotals() const
+{
+    // The gross unrounded, the excise rounded after each line.
+    LineTotals t;
+    for (int r = 1; r < grid_.Rows(); ++r) {
+        t.gross += num(r, kAmount);
+        t.extra += num(r, kAddVal);
+        t.excise = Round2(t.excise + num(r, kDuty));
+    }
+    return t;
+}
+
+void Sales165Bill::CalcBillTotals() { calcBillTotals(lineTotals()); }
+
+void Sales165Bill::calcBillTotals(const LineTotals& lines)
 {
     CalcFrame f(boxes_, kSource);
-    // 1. Line totals: the gross unrounded, the excise rounded after each line.
-    double g = 0, extra = 0, excise = 0;
-    for (int r = 1; r < grid_.Rows(); ++r) {
-        g += num(r, kAmount);
-        extra += num(r, kAddVal);
-        excise = Val(FormatAmt(excise + num(r, kDuty)));
-    }
+    // 1. Line totals.
+    const double g = lines.gross, extra = lines.extra, excise = lines.excise;
     f.Set(kExcVal, excise);
     f.Set(kGross, g);
     f.Set(kAdColVal, extra);
@@ -352,11 +371,15 @@ double Sales165Bill::billRate(double amount, int taxId)
     }
 }
 
+// GetPrtyRate: the party's sales rate read on the window's own connection
+// to the masters file (opened once, not at every line).
 double Sales165Bill::partyRate(long prdId)
 {
     long party = hdr.partyTag;   // a copy: the window's accounts stay as they are
+    db::Connection* cn = rateMst_ ? rateMst_.get() : cnMst_;
+    if (!cn) return 0;
     try {
-        return GetPrtyRate(hdr.date, prdId, party, 2);
+        return GetPrtyRate1(*cn, hdr.date, prdId, party, 2);
     } catch (const db::Error& e) {
         informative(e);
         return 0;
@@ -416,11 +439,13 @@ void Sales165Bill::BillRatesFromFirstLine(int row)
     setDutyRateText(FormatAmt(duty));
     setAmt(row, kExRate, duty);
     setAmt(row, kDuty, num(row, kAssVal) * num(row, kExRate) / 100);
-    CalcBillTotals();
+    // The lines stay as they are while the rates follow: their totals are read once.
+    const LineTotals lines = lineTotals();
+    calcBillTotals(lines);
 
     f.Set(B(kETRate), billRate(f.Num(kExcVal), TaxEduCess));
     dblCharge[kETRate] = f.Num(B(kETRate));
-    CalcBillTotals();
+    calcBillTotals(lines);
 
     f.Set(B(kTOTRate), billRate(f.Num(kSubTot2), TaxTot));
     dblCharge[kTOTRate] = f.Num(B(kTOTRate));
@@ -428,11 +453,11 @@ void Sales165Bill::BillRatesFromFirstLine(int row)
     const int rateCode = vat ? kSTaxRate : kAORate;
     f.Set(B(rateCode), billRate(f.Num(kSubTot2), vat ? TaxVat : TaxCst));
     dblCharge[static_cast<size_t>(rateCode)] = f.Num(B(rateCode));
-    CalcBillTotals();
+    calcBillTotals(lines);
 
     f.Set(B(kSurRate), billRate(f.Num(B(vat ? kSTaxVal : kAOVal)), TaxSurcharge));
     dblCharge[kSurRate] = f.Num(B(kSurRate));
-    CalcBillTotals();
+    calcBillTotals(lines);
 }
 
 void Sales165Bill::addEntryRowIfNeeded()

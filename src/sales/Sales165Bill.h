@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <memory>
 
 namespace sales {
 
@@ -56,9 +57,12 @@ struct Sales165Header {
 class Sales165Bill {
 public:
     Sales165Bill(GridCells& grid, BoxTexts& boxes);
+    ~Sales165Bill();
 
-    // The masters and year connections and the company and year the look-ups read.
-    void Attach(db::Connection* cnMst, db::Connection* cnTrn, int newId, int oldId);
+    // The masters and year connections and the company and year the look-ups
+    // read; the party rates on a connection of the bill's own to the masters
+    // file at mstPath (the masters connection when none is given).
+    void Attach(db::Connection* cnMst, db::Connection* cnTrn, int newId, int oldId, const QString& mstPath = {});
 
     Sales165Options opt;
     Sales165Header hdr;
@@ -126,6 +130,11 @@ public:
     long PackIdByName(const QString& text);
 
 private:
+    struct LineTotals {
+        double gross = 0, extra = 0, excise = 0;
+    };
+    LineTotals lineTotals() const;
+    void calcBillTotals(const LineTotals& lines);
     QString text(int row, int col) const { return grid_.TextMatrix(row, col); }
     double num(int row, int col) const;
     void set(int row, int col, const QString& t) { grid_.SetTextMatrix(row, col, t); }
@@ -145,6 +154,7 @@ private:
     GridCells& grid_;
     BoxTexts& boxes_;
     db::Connection* cnMst_ = nullptr;
+    std::unique_ptr<db::Connection> rateMst_;
     db::Connection* cnTrn_ = nullptr;
     int newId_ = 0, oldId_ = 0;
 };

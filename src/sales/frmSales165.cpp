@@ -131,7 +131,7 @@ frmSales165::frmSales165(QWidget* parent) : QWidget(parent)
     for (QLineEdit* b : txtCharge) boxes_->Add(b);
     cells_ = std::make_unique<Cells>(Fg);
     bill_ = std::make_unique<Sales165Bill>(*cells_, *boxes_);
-    bill_->Attach(Ctx().cnMst2.get(), Ctx().cnTrn.get(), Ctx().NewId, Ctx().OldId);
+    bill_->Attach(Ctx().cnMst2.get(), Ctx().cnTrn.get(), Ctx().NewId, Ctx().OldId, Ctx().strMstDb);
 
     // Load.
     kit::InstallFormKeys(this);
@@ -480,8 +480,10 @@ void frmSales165::SetGridCols()
 
     // arrColRule: how each column is edited and how a value is stored.
     using LG = LineGrid;
-    std::vector<LG::Column> cols(kCols);
-    auto rule = [&cols](int col, int kind, LG::Store store, QComboBox* list = nullptr) { cols[static_cast<size_t>(col)] = {kind, store, list}; };
+    std::vector<LG::Column> arrColRule(kCols);
+    auto rule = [&arrColRule](int col, int kind, LG::Store store, QComboBox* list = nullptr) {
+        arrColRule[static_cast<size_t>(col)] = {kind, store, list};
+    };
     rule(kCode, LG::kText, LG::Store::AsTyped);
     rule(kName, LG::kList, LG::Store::AsTyped, CboPrd);
     rule(kNos, LG::kNumber, LG::Store::PlainNumber);
@@ -492,7 +494,7 @@ void frmSales165::SetGridCols()
     rule(kAddRate, LG::kFree, LG::Store::TwoDecimals);
     rule(kAddVal, LG::kFree, LG::Store::TwoDecimals);
     rule(kRemark, LG::kText, LG::Store::AsTyped);
-    LG::Config cfg{cols, kPrdId, kName, kRemark};
+    LG::Config cfg{arrColRule, kPrdId, kName, kRemark};
 
     LG::Procedures p;
     p.keysOn = [this] { return gridKeysOn(); };
@@ -520,57 +522,14 @@ void frmSales165::SetGridCols()
             CboUnit->setEditText(CboUnit->currentText());
         }
     };
-    p.listEnter = [this](QComboBox* list, int row, int col) -> LG::ListEnter {
-        const QString text = list->currentText();
-        if (list == CboPrd) {
-            syncHeader();
-            switch (bill_->SetGridProductByName(row, col, text, Sales165Bill::NamePath::Enter)) {
-            case Sales165Bill::NameResult::Placed: return LG::ListEnter::CloseAndMove;
-            case Sales165Bill::NameResult::Emptied: return LG::ListEnter::Close;
-            default: return LG::ListEnter::Stay;
-            }
-        }
-        const bool pack = list == CboPack;
-        const int idCol = pack ? kPackId : kUnitId;
-        if (text.isEmpty()) {
-            Fg->SetTextMatrix(row, col, QString());
-            Fg->SetTextMatrix(row, idCol, QString());
-            return LG::ListEnter::Close;
-        }
-        const long id = pack ? bill_->PackIdByName(text) : bill_->UnitIdByName(text);
-        if (id <= 0) {
-            if (pack)
-                MsgBox(QStringLiteral("Packing Method does not found in Packing Master"), vb::Information, QStringLiteral("Validation Message"));
-            else
-                MsgBox(QStringLiteral("The following Unit not found in master.") + QStringLiteral("\r\n") + text, vb::Information,
-                       QStringLiteral("Informative message"));
-            return LG::ListEnter::Stay;
-        }
-        Fg->SetTextMatrix(row, col, text);
-        Fg->SetTextMatrix(row, idCol, QString::number(id));
-        return LG::ListEnter::CloseAndMove;
+    p.listEnter = [this](QComboBox* list, int row, int col) {
+        if (list == CboPrd) return CboPrd_KeyPress(row, col);
+        if (list == CboPack) return CboPack_KeyPress(row, col);
+        return CboUnit_KeyPress(row, col);
     };
     p.listLeave = [this](QComboBox* list, int row, int col) {
-        const QString text = list->currentText();
-        if (list == CboPrd) {
-            syncHeader();
-            const auto r = bill_->SetGridProductByName(row, col, text, Sales165Bill::NamePath::Leaving, !grid_->bGridEnter);
-            return r == Sales165Bill::NameResult::Placed || r == Sales165Bill::NameResult::Emptied;
-        }
-        if (list != CboUnit) return true;
-        if (text.isEmpty()) {
-            Fg->SetTextMatrix(row, kUnitId, QStringLiteral("0"));
-            Fg->SetTextMatrix(row, col, QString());
-            return true;
-        }
-        const long id = bill_->UnitIdByName(text);
-        if (id <= 0) {
-            MsgBox(QStringLiteral("The following Unit not found in master.") + QStringLiteral("\r\n") + text, vb::Information,
-                   QStringLiteral("Informative message"));
-            return false;
-        }
-        if (!grid_->bGridEnter) Fg->SetTextMatrix(row, col, text);
-        Fg->SetTextMatrix(row, kUnitId, QString::number(id));
+        if (list == CboPrd) return CboPrd_Validate(row, col);
+        if (list == CboUnit) return CboUnit_Validate(row, col);
         return true;
     };
     grid_ = new LineGrid(this, Fg, txtGrid, std::move(cfg), std::move(p));
@@ -1030,6 +989,89 @@ void frmSales165::gridDeleteKey(int row, int col)
     if ((col != kCode && col != kName) || !bill_->RowHasProduct(row)) return;
     if (MsgBox(QStringLiteral("Are you sure to delete the product?"), vb::YesNo | vb::Question | vb::DefaultButton2) != vb::Yes) return;
     bill_->RemoveGridRow(row, Fg->Rows() - 2, kCols - 1);
+}
+
+// The product list with Enter: the product of the name, the line filled at
+// the rate scheme's rate; the list stays open on a refusal.
+LineGrid::ListEnter frmSales165::CboPrd_KeyPress(int row, int col)
+{
+    syncHeader();
+    switch (bill_->SetGridProductByName(row, col, CboPrd->currentText(), Sales165Bill::NamePath::Enter)) {
+    case Sales165Bill::NameResult::Placed: return LineGrid::ListEnter::CloseAndMove;
+    case Sales165Bill::NameResult::Emptied: return LineGrid::ListEnter::Close;
+    default: return LineGrid::ListEnter::Stay;
+    }
+}
+
+// Leaving the product list: the same checks; the line is filled when Enter
+// has not filled it already.
+bool frmSales165::CboPrd_Validate(int row, int col)
+{
+    syncHeader();
+    const auto r = bill_->SetGridProductByName(row, col, CboPrd->currentText(), Sales165Bill::NamePath::Leaving, !grid_->bGridEnter);
+    return r == Sales165Bill::NameResult::Placed || r == Sales165Bill::NameResult::Emptied;
+}
+
+LineGrid::ListEnter frmSales165::CboPack_KeyPress(int row, int col)
+{
+    const QString text = CboPack->currentText();
+    if (text.isEmpty()) {
+        Fg->SetTextMatrix(row, col, QString());
+        Fg->SetTextMatrix(row, kPackId, QString());
+        return LineGrid::ListEnter::Close;
+    }
+    const long id = bill_->PackIdByName(text);
+    if (id <= 0) {
+        MsgBox(QStringLiteral("Packing Method does not found in Packing Master"), vb::Information, QStringLiteral("Validation Message"));
+        return LineGrid::ListEnter::Stay;
+    }
+    Fg->SetTextMatrix(row, col, text);
+    Fg->SetTextMatrix(row, kPackId, QString::number(id));
+    return LineGrid::ListEnter::CloseAndMove;
+}
+
+namespace {
+void unitNotFound(const QString& text)
+{
+    MsgBox(QStringLiteral("The following Unit not found in master.") + QStringLiteral("\r\n") + text, vb::Information,
+           QStringLiteral("Informative message"));
+}
+} // namespace
+
+LineGrid::ListEnter frmSales165::CboUnit_KeyPress(int row, int col)
+{
+    const QString text = CboUnit->currentText();
+    if (text.isEmpty()) {
+        Fg->SetTextMatrix(row, kUnitId, QString());
+        Fg->SetTextMatrix(row, col, QString());
+        return LineGrid::ListEnter::Close;
+    }
+    const long id = bill_->UnitIdByName(text);
+    if (id <= 0) {
+        unitNotFound(text);
+        return LineGrid::ListEnter::Stay;
+    }
+    Fg->SetTextMatrix(row, col, text);
+    Fg->SetTextMatrix(row, kUnitId, QString::number(id));
+    return LineGrid::ListEnter::CloseAndMove;
+}
+
+bool frmSales165::CboUnit_Validate(int row, int col)
+{
+    const QString text = CboUnit->currentText();
+    if (text.isEmpty()) {
+        Fg->SetTextMatrix(row, kUnitId, QStringLiteral("0"));
+        Fg->SetTextMatrix(row, col, QString());
+        return true;
+    }
+    const long id = bill_->UnitIdByName(text);
+    if (id <= 0) {
+        unitNotFound(text);
+        return false;
+    }
+    if (!grid_->bGridEnter) Fg->SetTextMatrix(row, col, text);
+    Fg->SetTextMatrix(row, kUnitId, QString::number(id));
+    return true;
 }
 
 REGISTER_WINDOW(frmSales165);

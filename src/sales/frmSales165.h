@@ -12,6 +12,7 @@
 #include "sales/CalcFrame.h"
 #include "sales/InvoiceLookup.h"
 #include "sales/Sales165Bill.h"
+#include "sales/ui_LineGrid.h"
 
 #include <QHash>
 #include <QWidget>
@@ -19,7 +20,6 @@
 
 class DateBox;
 class FlexGrid;
-class LineGrid;
 class QCheckBox;
 class QComboBox;
 class QKeyEvent;
@@ -91,6 +91,12 @@ private:
     bool gridKeysOn() const;
     bool gridKeyAllowed(int row, int col);
     void gridDeleteKey(int row, int col);
+    // The lists over the grid's cells: Enter, and leaving them.
+    LineGrid::ListEnter CboPrd_KeyPress(int row, int col);
+    bool CboPrd_Validate(int row, int col);
+    LineGrid::ListEnter CboPack_KeyPress(int row, int col);
+    LineGrid::ListEnter CboUnit_KeyPress(int row, int col);
+    bool CboUnit_Validate(int row, int col);
 
     std::unique_ptr<Boxes> boxes_;
     std::unique_ptr<Cells> cells_;

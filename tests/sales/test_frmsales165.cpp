@@ -55,7 +55,9 @@ protected:
 
 TEST_F(Sales165Window, OpensEmptyWithOnlyNumberingNewSearchCancelAndCloseEnabled)
 {
+    mst().Execute(QStringLiteral("INSERT INTO DocValid (NewId, DocType, DocId, DocValid, DocNote) VALUES (1, '1', 165, '1', 'Check twice')"));
     open();
+    EXPECT_EQ(w<QLabel>("lblNote")->text(), QStringLiteral("Check twice"));
     EXPECT_EQ(frm->windowTitle(), QStringLiteral("Sales Invoice"));
     for (const char* on : {"TxtDocPrefix", "txtDocNo", "cmdUp", "cmdDown", "CmdNew", "CmdSearch", "CmdCancel", "CmdClose"})
         EXPECT_TRUE(w(on)->isEnabled()) << on;
@@ -461,4 +463,37 @@ TEST_F(Sales165Window, CloseAsksFirstAndCancelReturnsToTheEmptyInvoice)
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frm.isNull());
+}
+
+TEST_F(Sales165Window, ThePackingAndUnitListsTakeAKnownNameAndRefuseAnUnknownOne)
+{
+    begin();
+    party("RAVI");
+    cell(1, kCode, QStringLiteral("S1"));
+    struct L { int col; const char* list; const char* typed; bool known; const char* idCell; };
+    const L cases[] = {{kPack, "CboPack", "Crate", false, ""}, {kPack, "CboPack", "bag", true, "2"},
+                       {kUnit, "CboUnit", "Ton", false, ""},   {kUnit, "CboUnit", "kg", true, "2"}};
+    for (const L& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.Clear();
+        FlexGrid* g = grid();
+        g->setFocus();
+        g->setCurrentCell(1, c.col);
+        QTest::keyClick(g, ' ');   // Space opens the list on the cell's text
+        QComboBox* l = list(c.list);
+        ASSERT_TRUE(l->isVisible());
+        l->hidePopup();
+        l->lineEdit()->selectAll();
+        QTest::keyClicks(l->lineEdit(), QString::fromLatin1(c.typed));
+        QTest::keyClick(l->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(l->isVisible(), !c.known);
+        EXPECT_EQ(boxes.Shown().empty(), c.known);
+        if (c.known) {
+            EXPECT_EQ(at(1, c.col), QString::fromLatin1(c.typed));
+            EXPECT_EQ(at(1, c.col == kPack ? kPackId : kUnitId), QString::fromLatin1(c.idCell));
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
 }
