@@ -1012,48 +1012,40 @@ bool frmSales165::CboPrd_Validate(int row, int col)
     return r == Sales165Bill::NameResult::Placed || r == Sales165Bill::NameResult::Emptied;
 }
 
-LineGrid::ListEnter frmSales165::CboPack_KeyPress(int row, int col)
+// A name typed into the packing or unit list with Enter: the cell takes it
+// and the id column the row's id; a name not found keeps the list open.
+LineGrid::ListEnter frmSales165::listNameEnter(QComboBox* list, int row, int col, int idCol, long id, const QString& notFound,
+                                               const QString& title)
 {
-    const QString text = CboPack->currentText();
+    const QString text = list->currentText();
     if (text.isEmpty()) {
         Fg->SetTextMatrix(row, col, QString());
-        Fg->SetTextMatrix(row, kPackId, QString());
+        Fg->SetTextMatrix(row, idCol, QString());
         return LineGrid::ListEnter::Close;
     }
-    const long id = bill_->PackIdByName(text);
     if (id <= 0) {
-        MsgBox(QStringLiteral("Packing Method does not found in Packing Master"), vb::Information, QStringLiteral("Validation Message"));
+        MsgBox(notFound, vb::Information, title);
         return LineGrid::ListEnter::Stay;
     }
     Fg->SetTextMatrix(row, col, text);
-    Fg->SetTextMatrix(row, kPackId, QString::number(id));
+    Fg->SetTextMatrix(row, idCol, QString::number(id));
     return LineGrid::ListEnter::CloseAndMove;
 }
 
 namespace {
-void unitNotFound(const QString& text)
-{
-    MsgBox(QStringLiteral("The following Unit not found in master.") + QStringLiteral("\r\n") + text, vb::Information,
-           QStringLiteral("Informative message"));
-}
+QString unitNotFound(const QString& text) { return QStringLiteral("The following Unit not found in master.") + QStringLiteral("\r\n") + text; }
 } // namespace
+
+LineGrid::ListEnter frmSales165::CboPack_KeyPress(int row, int col)
+{
+    return listNameEnter(CboPack, row, col, kPackId, bill_->PackIdByName(CboPack->currentText()),
+                         QStringLiteral("Packing Method does not found in Packing Master"), QStringLiteral("Validation Message"));
+}
 
 LineGrid::ListEnter frmSales165::CboUnit_KeyPress(int row, int col)
 {
     const QString text = CboUnit->currentText();
-    if (text.isEmpty()) {
-        Fg->SetTextMatrix(row, kUnitId, QString());
-        Fg->SetTextMatrix(row, col, QString());
-        return LineGrid::ListEnter::Close;
-    }
-    const long id = bill_->UnitIdByName(text);
-    if (id <= 0) {
-        unitNotFound(text);
-        return LineGrid::ListEnter::Stay;
-    }
-    Fg->SetTextMatrix(row, col, text);
-    Fg->SetTextMatrix(row, kUnitId, QString::number(id));
-    return LineGrid::ListEnter::CloseAndMove;
+    return listNameEnter(CboUnit, row, col, kUnitId, bill_->UnitIdByName(text), unitNotFound(text), QStringLiteral("Informative message"));
 }
 
 bool frmSales165::CboUnit_Validate(int row, int col)
@@ -1066,7 +1058,7 @@ bool frmSales165::CboUnit_Validate(int row, int col)
     }
     const long id = bill_->UnitIdByName(text);
     if (id <= 0) {
-        unitNotFound(text);
+        MsgBox(unitNotFound(text), vb::Information, QStringLiteral("Informative message"));
         return false;
     }
     if (!grid_->bGridEnter) Fg->SetTextMatrix(row, col, text);

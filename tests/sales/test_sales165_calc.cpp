@@ -55,6 +55,17 @@ struct Bill {
     }
 };
 
+// A line of 1000.00 with 100.00 duty, a bill duty rate (16 %) that is not
+// the lines', VAT 10 % and TOT 1 %, calculated in full.
+void dutyVatTot(Bill& x)
+{
+    x.line(1000, 100);
+    x.set("txtDutyRate", QStringLiteral("16.00"));
+    x.set("TxtSTaxRate", QStringLiteral("10"));
+    x.set("txtTOTRate", QStringLiteral("1"));
+    x.calc();
+}
+
 struct Case {
     const char* name;
     std::function<void(Bill&)> run;
@@ -132,11 +143,7 @@ TEST(Sales165Calc, EachKindOfEditGivesTheFiguresOfTheBill)
         // bill's duty rate), VAT and TOT on SubTotal II.
         {"discount rate: excise stays the lines' duty, VAT and TOT on SubTotal II",
          [](Bill& x) {
-             x.line(1000, 100);
-             x.set("txtDutyRate", QStringLiteral("16.00"));
-             x.set("TxtSTaxRate", QStringLiteral("10"));
-             x.set("txtTOTRate", QStringLiteral("1"));
-             x.calc();
+             dutyVatTot(x);
              x.type(kDiscRate, QStringLiteral("10"));
          },
          {{"TxtDiscVal", "100.00"}, {"lblSubTot1", "900.00"}, {"lblExcVal", "100.00"}, {"lblSubTot2", "1000.00"},
@@ -153,11 +160,7 @@ TEST(Sales165Calc, EachKindOfEditGivesTheFiguresOfTheBill)
          {{"TxtDiscRate", "10.00"}, {"lblSubTot2", "1000.00"}, {"TxtSTaxVal", "50.00"}}},
         {"packing amount: its rate, excise stays the lines' duty",
          [](Bill& x) {
-             x.line(1000, 100);
-             x.set("txtDutyRate", QStringLiteral("16.00"));
-             x.set("TxtSTaxRate", QStringLiteral("10"));
-             x.set("txtTOTRate", QStringLiteral("1"));
-             x.calc();
+             dutyVatTot(x);
              x.type(kPackVal, QStringLiteral("50"));
          },
          {{"txtPackRate", "5.00"}, {"lblSubTot1", "1050.00"}, {"lblExcVal", "100.00"}, {"lblSubTot2", "1150.00"},
