@@ -37,6 +37,8 @@ LineGrid::LineGrid(QWidget* form, FlexGrid* grid, QLineEdit* txtGrid, Config con
     kit::SetTag(txtGrid_, noEnter);
     // Moving into an editor does not validate the grid.
     kit::SetCausesValidation(txtGrid_, false);
+    // Tab leaves the grid for the window's next control, as Enter on an empty line does.
+    fg_->setTabKeyNavigation(false);
     fg_->installEventFilter(this);
     kit::OnValidate(fg_, [this] { return !proc_.validateRow || proc_.validateRow(fg_->Row()); });
     for (const Column& c : cfg_.columns) {
