@@ -3,6 +3,7 @@
 // or adds it, and the number series of a document and prefix.
 #include "common/LibFun01.h"
 #include "platform/db/Schema.h"
+#include "sales/TradeTables.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -88,6 +89,66 @@ TEST_F(FolderTest, AnOlderYearFileKeepsItsBillsAndGetsTheNewColumnsAndTables)
     for (const char* t : {"LnkNew1", "LnkTrn3", "System", "SPOrdSch"})
         EXPECT_TRUE(RecExists(*cn, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {t})) << t;
     EXPECT_EQ(GetValue(*cn, QStringLiteral("PRAGMA user_version")).toInt(), db::SchemaCount(db::DbKind::Year));
+}
+
+TEST_F(TradeTablesTest, TheHeldRowIsUpdatedInPlaceAndANewOneAddedWithTheNextKeyAndItsIdentifyingColumns)
+{
+    db::Connection& trn = *Ctx().cnTrn;
+    const trade::HeldRow sp{QStringLiteral("SP"), QStringLiteral("SPId"), {}, {}};
+    long long held = 0;
+    {
+        db::Transaction tx(trn);
+        EXPECT_TRUE(trade::WriteHeldRow(trn, sp, held, {{QStringLiteral("DocPref"), "INV"}, {QStringLiteral("DocNo"), 7}},
+                                        {{QStringLiteral("DocId"), 165}, {QStringLiteral("DiscVal"), 10.0}}));
+        tx.Commit();
+    }
+    EXPECT_EQ(held, 1);   // an empty table gives key 1
+    // Saved again: the same row, its number kept, the rest rewritten.
+    {
+        db::Transaction tx(trn);
+        EXPECT_FALSE(trade::WriteHeldRow(trn, sp, held, {{QStringLiteral("DocPref"), "XX"}, {QStringLiteral("DocNo"), 99}},
+                                         {{QStringLiteral("DiscVal"), 25.0}}));
+        tx.Commit();
+    }
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(GetValue(trn, QStringLiteral("SELECT DocPref || '/' || DocNo || '/' || DiscVal FROM SP")).toString(), QStringLiteral("INV/7/25.0"));
+
+    // Keys run over the whole table: a row another instance added first is
+    // read inside the transaction, so the next key follows it.
+    auto other = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
+    other->Execute(QStringLiteral("INSERT INTO SP (SPId, DocId) VALUES (40, 170)"));
+    long long fresh = 0;
+    {
+        db::Transaction tx(trn);
+        EXPECT_TRUE(trade::WriteHeldRow(trn, sp, fresh, {}, {{QStringLiteral("DocId"), 165}}));
+        tx.Commit();
+    }
+    EXPECT_EQ(fresh, 41);
+
+    // EX1 is held by document and product: two lines of one product keep one row with the later line's values.
+    const auto ex1 = [](long long prd) {
+        return trade::HeldRow{QStringLiteral("EX1"), QStringLiteral("EX1Id"), QStringLiteral("ExTrnId = ? AND ExPrdId = ?"), {1, prd}};
+    };
+    long long exHeld = 0;
+    for (double qty : {2.0, 5.0}) {
+        db::Transaction tx(trn);
+        trade::WriteHeldRow(trn, ex1(9), exHeld, {{QStringLiteral("ExTrnId"), 1}, {QStringLiteral("ExPrdId"), 9}}, {{QStringLiteral("ExQty"), qty}});
+        tx.Commit();
+    }
+    EXPECT_EQ(GetValue(trn, QStringLiteral("SELECT COUNT(*) || ':' || MAX(ExQty) FROM EX1")).toString(), QStringLiteral("1:5.0"));
+    // A name that is no plain identifier never reaches the SQL text.
+    long long bad = 0;
+    EXPECT_THROW(trade::WriteHeldRow(trn, sp, bad, {}, {{QStringLiteral("DocId = 1; DROP TABLE SP; --"), 1}}), db::Error);
+}
+
+TEST_F(TradeTablesTest, APrefixTypedInAnyCaseWithBlanksSharesOneNumberSeries)
+{
+    db::Connection& trn = *Ctx().cnTrn;
+    trn.Execute(QStringLiteral("INSERT INTO SP (NewId, OldId, DocId, DocPref, DocNo) VALUES "
+                               "(1, 1, 165, 'INV', 4), (1, 1, 165, ' inv ', 6), (1, 1, 170, 'INV', 50), (1, 2, 165, 'INV', 80), "
+                               "(1, 1, 165, 'CR', 9)"));
+    EXPECT_EQ(trade::NextDocNo(trn, 1, 1, 165, QStringLiteral("Inv")), 7);
+    EXPECT_EQ(trade::NextDocNo(trn, 1, 1, 165, QStringLiteral("NEW")), 1);
 }
 
 } // namespace

@@ -84,6 +84,7 @@ TEST_F(WindowTour, EveryWindowOpensAtItsDesignShowsItsControlsAndClosesWithoutAT
 {
     const QStringList names = kit::RegisteredWindows();
     ASSERT_TRUE(names.contains(QStringLiteral("frmActGrpMst")));
+    ASSERT_TRUE(names.contains(QStringLiteral("frmSales165")));
     int toured = 0;
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -190,6 +191,30 @@ TEST_F(WindowTour, AWindowClosedByItsOwnButtonOpensAgainAsOneWindow)
         frames().front()->close();
         settle();
     }
+}
+
+TEST_F(WindowTour, TheSalesInvoiceMenuOpensTheInvoiceWindowWhichClosesByItsButtonAfterItsQuestion)
+{
+    QAction* sales = main->MenuItem(QStringLiteral("mnuSal1"));
+    ASSERT_NE(sales, nullptr);
+    ASSERT_TRUE(sales->isEnabled());
+    sales->trigger();
+    settle();
+    QWidget* w = kit::FindOpen(QStringLiteral("frmSales165"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(frames().size(), 1);
+    EXPECT_EQ(frames().front()->windowTitle(), QStringLiteral("Sales Invoice"));
+    auto* close = kit::Find<QPushButton>(w, QStringLiteral("CmdClose"));
+    ASSERT_NE(close, nullptr);
+    boxes.Answer(vb::No);
+    close->click();
+    settle();
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Are you sure to Quit?"));
+    EXPECT_EQ(frames().size(), 1);
+    boxes.Answer(vb::Yes);
+    close->click();
+    settle();
+    EXPECT_TRUE(frames().isEmpty());
 }
 
 TEST_F(WindowTour, WindowMenuListsTheOpenWindowsAndActivatesTheOneChosen)
