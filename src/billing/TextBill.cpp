@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace billtext {
@@ -487,6 +488,31 @@ QStringList StdNoteFooter(const BillDoc& doc, double gross, double qty)
     return out + Signature(Ctx());
 }
 
+// The names of the lines' products (first) or units (second) by id, read
+// in batches. The table and column names come from the callers above.
+QHash<long long, QString> NamesOf(db::Connection& mst, const QString& table, const QString& key, const QString& name,
+                                  const std::vector<std::pair<long long, long long>>& ids, bool first)
+{
+    QHash<long long, QString> out;
+    std::vector<long long> wanted;
+    for (const auto& p : ids) {
+        const long long id = first ? p.first : p.second;
+        if (!out.contains(id)) {
+            out.insert(id, QString());
+            wanted.push_back(id);
+        }
+    }
+    constexpr size_t kBatch = 200;
+    for (size_t at = 0; at < wanted.size(); at += kBatch) {
+        const size_t n = std::min(kBatch, wanted.size() - at);
+        db::Params params(wanted.begin() + static_cast<std::ptrdiff_t>(at), wanted.begin() + static_cast<std::ptrdiff_t>(at + n));
+        const QString marks = QStringLiteral("?,").repeated(static_cast<qsizetype>(n)).chopped(1);
+        db::Recordset rs = mst.Query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)").arg(key, name, table, marks), params);
+        while (rs.next()) out.insert(rs[0].toLongLong(), rs[1].toString());
+    }
+    return out;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ reading
@@ -559,17 +585,12 @@ std::optional<BillDoc> ReadBill(db::Connection& trn, db::Connection& mst, long l
         db::Recordset rs = mst.Query(QStringLiteral("SELECT MAdd1, MAdd2, MCity, MPin FROM ActDet WHERE ActId = ? LIMIT 1"), {doc.act1Id});
         if (!rs.eof()) doc.address = Address{rs[0].toString(), rs[1].toString(), rs[2].toString(), rs[3].toString()};
     }
-    // Each product and unit name read once.
-    QHash<long long, QString> products, units;
-    auto nameOf = [&](QHash<long long, QString>& seen, const QString& sql, long long id) {
-        auto it = seen.constFind(id);
-        if (it != seen.constEnd()) return *it;
-        db::Recordset rs = mst.Query(sql, {id});
-        return *seen.insert(id, rs.eof() ? QString() : rs[0].toString());
-    };
+    // Each product and unit name read once, many to a query.
+    const QHash<long long, QString> products = NamesOf(mst, QStringLiteral("PrdMst"), QStringLiteral("PrdId"), QStringLiteral("PrdName"), ids, true);
+    const QHash<long long, QString> units = NamesOf(mst, QStringLiteral("UnitMst"), QStringLiteral("UnitId"), QStringLiteral("UnitSName"), ids, false);
     for (size_t i = 0; i < doc.lines.size(); ++i) {
-        doc.lines[i].name = nameOf(products, QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), ids[i].first);
-        doc.lines[i].unit = nameOf(units, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), ids[i].second);
+        doc.lines[i].name = products.value(ids[i].first);
+        doc.lines[i].unit = units.value(ids[i].second);
     }
     return doc;
 }
