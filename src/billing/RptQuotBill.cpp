@@ -73,6 +73,7 @@ RptQuotBill::RptQuotBill(QWidget* parent) : QDialog(parent)
     connect(optFile, &QRadioButton::clicked, this, [this] {
         txtFileName->setEnabled(true);
         frPrMode->setEnabled(false);
+        txtFileName->setFocus();
     });
     connect(cmdOk, &QPushButton::clicked, this, &RptQuotBill::cmdOk_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);

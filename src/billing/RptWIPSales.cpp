@@ -92,6 +92,7 @@ RptWIPSales::RptWIPSales(const BillPrintRequest& request, QWidget* parent) : QDi
     auto destinationChosen = [this] {
         txtFileName->setEnabled(optFile->isChecked());
         frPrMode->setEnabled(optPrinter->isChecked());
+        if (optFile->isChecked() && optFile->hasFocus()) txtFileName->setFocus();
     };
     for (QRadioButton* o : {optScreen, optPrinter, optFile})
         connect(o, &QRadioButton::toggled, this, [destinationChosen](bool on) {

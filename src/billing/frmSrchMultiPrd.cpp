@@ -41,13 +41,13 @@ frmSrchMultiPrd::frmSrchMultiPrd(QWidget* parent) : QDialog(parent)
     const int newId = Ctx().NewId;
 
     // Left: the patterns and the result list.
-    boxes = new prdui::PatternSearch(this, 120, 120, 3900, 5760, 960, [this](prdsearch::Column column, const prdsearch::Pattern& p) {
+    boxes = new prdui::PatternSearch(this, 120, 120, 3900, 5760, 1200, [this](prdsearch::Column column, const prdsearch::Pattern& p) {
         listRows(prdsearch::ByPattern(masters(), Ctx().NewId, column, p), true);
     });
     lvwPrd = prdui::MakeResultList(this, 1200, 4000);
     lvwPrd->SetCheckBoxes(true);
     lvwPrd->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    kit::Place(lvwPrd, 120, 1980, 5760, 4140);
+    kit::Place(lvwPrd, 120, 2220, 5760, 3900);
     ChSelAll = new QCheckBox(QStringLiteral("&Select All"), this);
     kit::Name(ChSelAll, QStringLiteral("ChSelAll"));
     kit::Place(ChSelAll, 120, 6270, 1800, 300);

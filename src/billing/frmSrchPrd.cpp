@@ -20,14 +20,14 @@ frmSrchPrd::frmSrchPrd(QWidget* parent) : QDialog(parent)
     kit::Place(this, 2500, 1000, 7905, 6810);
     setFixedSize(size());
 
-    boxes = new prdui::PatternSearch(this, 120, 120, 5805, 7665, 720, [this](prdsearch::Column column, const prdsearch::Pattern& p) {
+    boxes = new prdui::PatternSearch(this, 120, 120, 5805, 7665, 1020, [this](prdsearch::Column column, const prdsearch::Pattern& p) {
         // The rows come in the search's order: a sort by a heading is switched off.
         lvwPrd->setSortingEnabled(false);
         current_ = prdui::ListFound(lvwPrd, prdsearch::ByPattern(*Ctx().cnMst2, Ctx().NewId, column, p));
         cmdOk->setEnabled(current_ != 0);
     });
     lvwPrd = prdui::MakeResultList(this, 1500, 5400);
-    kit::Place(lvwPrd, 120, 1740, 7665, 4320);
+    kit::Place(lvwPrd, 120, 2040, 7665, 4020);
     cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
     kit::Name(cmdOk, QStringLiteral("cmdOk"));
     kit::Place(cmdOk, 5265, 6210, 1200, 420);
