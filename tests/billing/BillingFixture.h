@@ -4,40 +4,20 @@
 // written straight into SP and SPDet; the print spooler and the report
 // outputs are watched.
 #include "platform/db/Schema.h"
-#include "platform/print/Printers.h"
-#include "platform/report/ReportControl.h"
 #include "support/Fixture.h"
+#include "support/PrintWatch.h"
 
-#include <QFile>
-#include <QStringList>
-
-struct BillingTest : CompanyTest {
+struct BillingTest : CompanyTest, PrintWatch {
     // Accounts: 1 is the shipped "Cash" (group type CASH).
     static constexpr long kRavi = 41, kMohan = 42, kSupplier = 43, kCash = 1;
-
-    struct LpCall { QStringList args; QByteArray bytes; };
-    std::vector<LpCall> lpCalls;
-    bool lpFails = false;
-
-    struct OutputCall { int destination; QString filePath; int pages = 0; };
-    std::vector<OutputCall> outputs;
-    report::OutputHandler realOutput;
 
     void SetUp() override
     {
         CompanyTest::SetUp();
-        WorkContext& c = Ctx();
-        c.strCompName = QStringLiteral("Ram's Traders");
-        c.strCompAdd1 = QStringLiteral("12, Gandhi Road");
-        c.strCompAdd2 = QStringLiteral("Near Bus Stand");
-        c.strCompCity = QStringLiteral("Pune");
-        c.strCompPin = QStringLiteral("411001");
-        c.strCompState = QStringLiteral("Maharashtra");
-        c.strCompCountry = QStringLiteral("India");
-        c.strCompPhone = QStringLiteral("020-2345678");
-        c.strCompPhone2 = QStringLiteral("9822012345");
-        c.strSSTNo = QStringLiteral("LST-27551");
-        c.strCSTNo = QStringLiteral("CST-27552");
+        SetSampleCompany();
+        Ctx().strLocFldr = folder();
+        Ctx().strSSTNo = QStringLiteral("LST-27551");
+        Ctx().strCSTNo = QStringLiteral("CST-27552");
 
         account(kRavi, "Ravi Traders", 4, "RAVI");
         account(kMohan, "Mohan & Co", 4, "MOHAN");
@@ -45,36 +25,6 @@ struct BillingTest : CompanyTest {
         mst().Execute(QStringLiteral("INSERT INTO ActDet (ActId, MAdd1, MAdd2, MCity, MPin) VALUES (?, '5, Market Yard', 'Gultekdi', 'Pune', '411037')"),
                       {kRavi});
         mst().Execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (1, 'Numbers', 'Nos'), (2, 'Kilogram', 'Kg')"));
-
-        printers::SetRunner([this](const QString&, const QStringList& args) {
-            QFile f(args.isEmpty() ? QString() : args.last());
-            QByteArray bytes;
-            if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
-            lpCalls.push_back({args, bytes});
-            printers::RunResult r;
-            r.started = true;
-            r.exitCode = lpFails ? 1 : 0;
-            if (lpFails) r.errorText = QStringLiteral("lp: The printer or class does not exist.");
-            return r;
-        });
-        realOutput = report::CurrentOutputHandler();
-        report::SetOutputHandler([this](report::OutputRequest& req, QString* error) {
-            // The printer is not there in a test: its pages are laid out and counted.
-            if (req.destination == report::ToPrinter) {
-                req.pages = req.run->Render([](const report::Page&) {});
-                outputs.push_back({req.destination, req.filePath, req.pages});
-                return static_cast<int>(report::kOk);
-            }
-            const int rc = realOutput(req, error);
-            outputs.push_back({req.destination, req.filePath, req.pages});
-            return rc;
-        });
-    }
-    void TearDown() override
-    {
-        report::SetOutputHandler(realOutput);
-        printers::SetRunner({});
-        CompanyTest::TearDown();
     }
 
     static db::Connection& mst() { return *Ctx().cnMst2; }

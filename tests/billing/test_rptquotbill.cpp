@@ -102,7 +102,7 @@ TEST_F(QuotPrint, ThePrinterPrintsTheChosenTextLayoutWithoutATemplate)
         click(dlg.cmdOk);
         ASSERT_EQ(lpCalls.size(), 1u);
         EXPECT_TRUE(lpCalls[0].args.last().endsWith(QString::fromLatin1(c.file)));
-        EXPECT_TRUE(lpCalls[0].bytes.contains(c.shows));
+        EXPECT_TRUE(lpCalls[0].fileBytes.contains(c.shows));
         EXPECT_TRUE(outputs.empty());
         EXPECT_TRUE(dlg.isVisible());
     }

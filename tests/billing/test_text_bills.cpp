@@ -9,6 +9,7 @@
 #include "BillingFixture.h"
 #include "billing/BillPrint.h"
 #include "billing/TextBill.h"
+#include "platform/print/Printers.h"
 #include "support/TextOutput.h"
 
 #include <QFileInfo>
@@ -28,7 +29,7 @@ protected:
     {
         EXPECT_EQ(lpCalls.size(), 1u);
         if (lpCalls.empty()) return {};
-        QString text = QString::fromLatin1(lpCalls.back().bytes);
+        QString text = QString::fromLatin1(lpCalls.back().fileBytes);
         EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
         text.chop(2);
         return text.split(QStringLiteral("\r\n"));
@@ -36,7 +37,7 @@ protected:
     void golden(const char* name) const
     {
         ASSERT_EQ(lpCalls.size(), 1u);
-        CheckGolden(QStringLiteral("billing/golden"), QString::fromLatin1(name), QString::fromLatin1(lpCalls.back().bytes));
+        CheckGolden(QStringLiteral("billing/golden"), QString::fromLatin1(name), QString::fromLatin1(lpCalls.back().fileBytes));
     }
     static int count(const QStringList& lines, const QString& text)
     {
