@@ -8,7 +8,9 @@
 #include "platform/ui/Kit.h"
 #include "support/TextOutput.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +22,17 @@ namespace {
 class QuotPrint : public BillingTest {
 protected:
     long quote = 0;
+
+    void TearDown() override
+    {
+        // Previews the screen output opened.
+        std::vector<QPointer<QWidget>> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parentWidget()) open.emplace_back(w);
+        for (auto& w : open)
+            if (w) delete w.data();
+        BillingTest::TearDown();
+    }
 
     void SetUp() override
     {
@@ -157,4 +170,11 @@ TEST_F(QuotPrint, AFileTakesTheTemplateWithTheTermsWhateverTheMode)
     EXPECT_TRUE(text.contains(QStringLiteral("Net Amount 1045.00")));
     EXPECT_TRUE(text.contains(QStringLiteral("Terms and Conditions 1. Prices ex-works 2. Delivery within 7 days")));
     EXPECT_FALSE(text.contains(QStringLiteral("Not on this quote")));
+
+    // The screen ignores the mode as well.
+    click(dlg.optScreen);
+    click(dlg.cmdOk);
+    EXPECT_TRUE(lpCalls.empty());
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(outputs[1].destination, report::ToWindow);
 }
