@@ -91,11 +91,17 @@ std::array<QString, 3> GetPrintFormat(int docType, int kind)
     return out;
 }
 
-QString GetBillFormatFile(int docType)
+QString GetPrnFrmtName(int docType)
 {
     const QString name = GetValue(Ctx().cnCompSet, QStringLiteral("Select FrmtName from PrnFrmt where NewId = ? And OldId = 1 And DocId = ?"),
                                   {Ctx().NewId, docType})
                              .toString();
+    return isPlainFileName(name) ? name : QString();
+}
+
+QString GetBillFormatFile(int docType)
+{
+    const QString name = GetPrnFrmtName(docType);
     return templateExists(name) ? name : QString();
 }
 

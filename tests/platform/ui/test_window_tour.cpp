@@ -3,6 +3,11 @@
 // person sees it: its size, its controls, its closing and its lists.
 // Also the main window's keyboard: menus, the Window list, Ctrl+F4.
 #include "accounts/TermMst.h"
+#include "billing/FrmGroupAddMaster.h"
+#include "billing/RptQuotBill.h"
+#include "billing/RptWIPSales.h"
+#include "billing/frmSrchMultiPrd.h"
+#include "billing/frmSrchPrd.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
@@ -27,6 +32,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -439,4 +445,51 @@ TEST_F(WindowTour, AMaximisedWindowClosingLeavesTheOthersAtTheirSize)
     termFrame->showMaximized();
     settle();
     EXPECT_FALSE(termFrame->isMaximized());
+}
+
+// Dialogs are shown modally by the windows that open them, so the tour
+// above skips them: here each one is shown at its design size with every
+// control inside it, and closes by its Escape key.
+TEST_F(WindowTour, BillPrintAndSearchDialogsShowTheirControlsAtTheirDesignSize)
+{
+    struct Opener : GroupMasterOpener {
+        bool blnAdd() const override { return true; }
+        db::Connection& CnView() override { return *Ctx().cnMst2; }
+        int intId() const override { return 0; }
+        QString SelectedKey() const override { return {}; }
+        void SetAddOk(bool) override {}
+    } opener;
+    struct Dialog {
+        std::function<QDialog*()> make;
+        QSize designTw;
+        int controls;   // at least this many visible controls
+    };
+    const Dialog dialogs[] = {
+        {[] { return new RptWIPSales({165, 1, QString(), 0, 0}); }, {5130, 3555}, 16},
+        {[] { return new RptQuotBill; }, {5220, 2655}, 10},
+        {[] { return new frmSrchMultiPrd; }, {11910, 7005}, 25},
+        {[] { return new frmSrchPrd; }, {7905, 6810}, 7},
+        {[&opener] { return new FrmGroupAddMaster(opener); }, {5460, 2700}, 6},
+    };
+    for (const Dialog& d : dialogs) {
+        QPointer<QDialog> dlg = d.make();
+        SCOPED_TRACE(dlg->objectName().toStdString());
+        dlg->show();
+        settle();
+        EXPECT_EQ(dlg->size(), QSize(kit::Tw(d.designTw.width()), kit::Tw(d.designTw.height())));
+        int visible = 0;
+        for (QWidget* c : dlg->findChildren<QWidget*>()) {
+            if (!checkedControl(c, dlg)) continue;
+            ++visible;
+            const QRect r(c->mapTo(dlg.data(), QPoint(0, 0)), c->size());
+            EXPECT_TRUE(dlg->rect().contains(r)) << c->objectName().toStdString() << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                                 << r.height();
+        }
+        EXPECT_GE(visible, d.controls);
+        QTest::keyClick(dlg, Qt::Key_Escape);
+        settle();
+        ASSERT_FALSE(dlg.isNull());
+        EXPECT_FALSE(dlg->isVisible());
+        delete dlg.data();
+    }
 }
