@@ -33,7 +33,8 @@ const QStringList kTransactions =
 const QStringList kAllButOpening = list({"AgA1", "AgA2", "CommEnt", "File1", "File2", "File3", "File4", "SF1", "SF2", "SP", "SPDet",
                                          "SPTerm", "MdlsDefM", "PrdEnt", "PrdEntDet", "TblExt1", "TblExt2"});
 // Rows that belong to the documents the whole-year scopes delete.
-const QStringList kDocumentRows = list({"EX1", "LnkNew1", "LnkNew2", "LnkTrn1", "LnkTrn2", "LnkTrn3", "SP1", "PSF1", "PSF2", "System", "PLA"});
+// Lines before their heads: a head decides which lines go.
+const QStringList kDocumentRows = list({"EX1", "LnkNew2", "LnkNew1", "LnkTrn3", "LnkTrn2", "LnkTrn1", "SP1", "PSF2", "PSF1", "System", "PLA"});
 
 // The tables and columns a file has: what this build does not define yet is
 // passed over.

@@ -141,6 +141,11 @@ std::unordered_map<long, double> revisedRates(db::Connection& trn, const QDate& 
     return out;
 }
 
+bool nameHeld(db::Connection& sys, const QString& name)
+{
+    return !sys.Query(QStringLiteral("SELECT OldId FROM OldMst WHERE upper(trim(DbName)) = upper(trim(?))"), {name}).eof();
+}
+
 QString dmy(const QDate& d) { return QLocale::c().toString(d, QStringLiteral("dd-MMM-yyyy")); }
 
 YearRow yearRow(db::Recordset& rs)
@@ -431,6 +436,19 @@ Generated GenerateYear(const Books& books, const GenerateRequest& req, const Gen
         return Generated::Refused;
     }
     const bool replaceRow = v.same.has_value();
+    bool nameTaken = false;
+    try {
+        nameTaken = !replaceRow && nameHeld(books.sys, name);
+    } catch (const db::Error& e) {
+        failed(QStringLiteral("The years of the company cannot be read."), e, nothing);
+        return Generated::Failed;
+    }
+    if (nameTaken) {
+        // Never the file of another year, of this company or another.
+        MsgBox(QStringLiteral("The file name ") + name + QStringLiteral(" belongs to another financial year. ") + nothing,
+               vb::Critical, kValidationTitle);
+        return Generated::Refused;
+    }
     const QString path = c.InFolder(name);
     if (replaceRow && db::HeldOpen(path)) {
         MsgBox(QStringLiteral("The file ") + name + QStringLiteral(" of that year is open in another window or another instance of "
@@ -479,8 +497,7 @@ Generated GenerateYear(const Books& books, const GenerateRequest& req, const Gen
         if (again.result != Validation::Ok || again.same.has_value() != replaceRow)
             throw db::Error(0, QStringLiteral("Another user has generated a year of this period meanwhile."));
         if (!replaceRow) {
-            if (maxPlusOne(books.sys, QStringLiteral("SELECT MAX(OldId) FROM OldMst")) != oldId ||
-                !books.sys.Query(QStringLiteral("SELECT OldId FROM OldMst WHERE upper(DbName) = upper(?)"), {name}).eof())
+            if (maxPlusOne(books.sys, QStringLiteral("SELECT MAX(OldId) FROM OldMst")) != oldId || nameHeld(books.sys, name))
                 throw db::Error(0, QStringLiteral("Another user has generated a year meanwhile; generate again."));
             books.sys.Execute(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName, OldRes1) VALUES (?, ?, ?, ?, ?, '00')"),
                               {oldId, c.NewId, req.period.from, req.period.to, name});
