@@ -43,18 +43,18 @@ frmDelDat::frmDelDat(QWidget* parent) : QWidget(parent)
     optTrn = option("optTrn", "Transactions", 920);
     optCashTrn = option("optCashTrn", "Delete only Cash Transactions", 1230);
     auto kind = [&](const char* name, const char* text, int left, int top) {
-        auto* b = Make<QCheckBox>(frame, name, left, top, 1550, 285);
+        auto* b = Make<QCheckBox>(frame, name, left, top, left == 1800 || left == 4850 ? 1850 : 1300, 285);
         b->setText(QString::fromLatin1(text));
         return b;
     };
     ChkSale = kind("ChkSale", "Sales", 480, 1540);
-    ChkSalRet = kind("ChkSalRet", "Sales Return", 2040, 1540);
-    ChkPurchase = kind("ChkPurchase", "Purchase", 3600, 1540);
-    ChkPurRet = kind("ChkPurRet", "Purchase Return", 5160, 1540);
+    ChkSalRet = kind("ChkSalRet", "Sales Return", 1800, 1540);
+    ChkPurchase = kind("ChkPurchase", "Purchase", 3500, 1540);
+    ChkPurRet = kind("ChkPurRet", "Purchase Return", 4850, 1540);
     ChkRec = kind("ChkRec", "Receipt", 480, 1850);
-    ChkPay = kind("ChkPay", "Payment", 2040, 1850);
-    ChkDC = kind("ChkDC", "DC", 3600, 1850);
-    ChkGRN = kind("ChkGRN", "GRN", 5160, 1850);
+    ChkPay = kind("ChkPay", "Payment", 1800, 1850);
+    ChkDC = kind("ChkDC", "DC", 3500, 1850);
+    ChkGRN = kind("ChkGRN", "GRN", 4850, 1850);
     optDelTrnNoOp = option("optDelTrnNoOp", "Delete all transactions other than opening stock && opening balance.", 2250);
     // A doubled ampersand shows one "&".
     auto* scopes = new QButtonGroup(this);

@@ -45,7 +45,7 @@ frmGenYear::frmGenYear(QWidget* parent) : QWidget(parent)
     caption(this, "Next Period", 120, 780, 1700);
     lblNextDate = Make<QLabel>(this, "lblNextDate", 1850, 780, 5800, 285);
 
-    auto* options = Make<QGroupBox>(this, "Frame1", 120, 1150, 3800, 2050);
+    auto* options = Make<QGroupBox>(this, "Frame1", 120, 1150, 3800, 1750);
     options->setTitle(QStringLiteral("Select Option"));
     optYear[0] = Make<QRadioButton>(options, "optYear", 120, 300, 3550, 285, 0);
     optYear[0]->setText(QStringLiteral("Generate Next Financial Year"));
@@ -78,7 +78,7 @@ frmGenYear::frmGenYear(QWidget* parent) : QWidget(parent)
         rateGroup->addButton(OptVal[i], i);
     }
 
-    PicPrg = Make<QTextEdit>(this, "PicPrg", 120, 3300, 3800, 850);
+    PicPrg = Make<QTextEdit>(this, "PicPrg", 120, 3000, 3800, 1150);
     PicPrg->setReadOnly(true);
     PicPrg->setFocusPolicy(Qt::NoFocus);
     PrgBar = Make<QProgressBar>(this, "PrgBar", 120, 4250, 7560, 250);

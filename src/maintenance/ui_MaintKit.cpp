@@ -60,7 +60,14 @@ FolderWindow::FolderWindow(const char* name, const char* caption, const char* la
     Drive1 = Folders->Drive1;
     Dir1 = Folders->Dir1;
     kit::Place(Drive1, 120, 500, 5100, 330);
-    kit::Place(Dir1, 120, 930, 5100, 3400);
+    kit::Place(Dir1, 120, 930, 5100, 3000);
+    lblFolder = Make<QLabel>(this, "lblFolder", 120, 4020, 5100, 285);
+    lblFolder->setTextFormat(Qt::PlainText);
+    auto showFolder = [this](const QString& f) {
+        lblFolder->setText(lblFolder->fontMetrics().elidedText(QDir::toNativeSeparators(f), Qt::ElideMiddle, lblFolder->width()));
+        lblFolder->setToolTip(QDir::toNativeSeparators(f));
+    };
+    connect(Folders, &kit::FolderChooser::FolderChanged, this, showFolder);
     Label1->setBuddy(Drive1);
     cmdBackUp = Make<QPushButton>(this, "cmdBackUp", 2770, 4520, 1150, 400);
     cmdBackUp->setText(QString::fromLatin1(action));
@@ -73,6 +80,7 @@ FolderWindow::FolderWindow(const char* name, const char* caption, const char* la
     connect(esc, &QShortcut::activated, cmdCancel, &QPushButton::click);
     kit::InstallFormKeys(this);
     Folders->SetFolder(QDir::homePath());
+    showFolder(Folders->Folder());
 }
 
 QString FolderWindow::Folder() const { return Folders->Folder(); }

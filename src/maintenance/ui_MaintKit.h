@@ -43,6 +43,7 @@ class FolderWindow : public QWidget {
 public:
     QLabel* Label1 = nullptr;
     QComboBox* Drive1 = nullptr;
+    QLabel* lblFolder = nullptr;   // the folder chosen, in full
     QTreeView* Dir1 = nullptr;
     QPushButton* cmdBackUp = nullptr;
     QPushButton* cmdCancel = nullptr;
