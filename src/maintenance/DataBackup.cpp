@@ -69,7 +69,7 @@ OpenCompany closeConnections()
 {
     WorkContext& c = Ctx();
     OpenCompany was{c.NewId, c.OldId};
-    for (db::ConnPtr* p : {&c.cnSysDb, &c.cnDatSet, &c.cnMst, &c.cnMst2, &c.cnTrn, &c.cnTrn2, &c.cnCompSet, &c.cnDataWork}) p->reset();
+    c.CloseConnections();
     return was;
 }
 

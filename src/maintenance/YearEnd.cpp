@@ -87,6 +87,22 @@ struct Rows {
     bool any = false;
 };
 
+// The rows of the next year by account or product: sql gives each row's
+// key, its account or product, its amount or quantity, and whether it is a
+// carried row.
+std::unordered_map<long, Rows> readRows(db::Connection& cn, const QString& sql, const db::Params& p)
+{
+    std::unordered_map<long, Rows> rows;
+    db::Recordset rs = cn.Query(sql, p);
+    while (rs.next()) {
+        Rows& r = rows[static_cast<long>(rs.Field(1).toLongLong())];
+        r.any = true;
+        if (!r.holder && rs.Field(3).toInt() == 1) r.holder = rs.Field(0).toLongLong();
+        else r.others += rs.Field(2).toDouble();
+    }
+    return rows;
+}
+
 std::unordered_map<long, double> ratesFor(const Source& src, RateOption rate)
 {
     const QString pur = QString::fromLatin1(kPurBillDocIds);
@@ -280,18 +296,9 @@ int CarryBalances(const Source& src, const Target& dst, RuleSet rules, const Pro
     db::Connection& cn = dst.cn;
     const db::Params year{src.newId, dst.oldId};
     db::Transaction tx(cn);
-    std::unordered_map<long, Rows> rows;
-    {
-        db::Recordset rs = cn.Query(QStringLiteral("SELECT OpBalId, ActId, OpAmt, upper(trim(COALESCE(DocPref, ''))) = 'AUTO' "
-                                                   "FROM OpBal WHERE NewId = ? AND OldId = ? ORDER BY OpBalId"),
-                                    year);
-        while (rs.next()) {
-            Rows& r = rows[static_cast<long>(rs.Field(1).toLongLong())];
-            r.any = true;
-            if (!r.holder && rs.Field(3).toInt() == 1) r.holder = rs.Field(0).toLongLong();
-            else r.others += rs.Field(2).toDouble();
-        }
-    }
+    const auto rows = readRows(cn, QStringLiteral("SELECT OpBalId, ActId, OpAmt, upper(trim(COALESCE(DocPref, ''))) = 'AUTO' "
+                                                  "FROM OpBal WHERE NewId = ? AND OldId = ? ORDER BY OpBalId"),
+                               year);
     long long nextId = maxPlusOne(cn, QStringLiteral("SELECT MAX(OpBalId) FROM OpBal"));
     long long nextNo = maxPlusOne(cn, QStringLiteral("SELECT MAX(DocNo) FROM OpBal WHERE NewId = ? AND OldId = ? AND "
                                                      "upper(trim(COALESCE(DocPref, ''))) = 'AUTO'"),
@@ -349,18 +356,9 @@ int CarryStock(const Source& src, const Target& dst, RuleSet rules, RateOption r
     db::Connection& cn = dst.cn;
     const db::Params year{src.newId, dst.oldId};
     db::Transaction tx(cn);
-    std::unordered_map<long, Rows> rows;
-    {
-        db::Recordset rs = cn.Query(QStringLiteral("SELECT OpStkId, PrdId, Qty, COALESCE(RefId, 0) FROM OpStk WHERE NewId = ? AND "
-                                                   "OldId = ? ORDER BY OpStkId"),
-                                    year);
-        while (rs.next()) {
-            Rows& r = rows[static_cast<long>(rs.Field(1).toLongLong())];
-            r.any = true;
-            if (!r.holder && rs.Field(3).toInt() == 1) r.holder = rs.Field(0).toLongLong();
-            else r.others += rs.Field(2).toDouble();
-        }
-    }
+    const auto rows = readRows(cn, QStringLiteral("SELECT OpStkId, PrdId, Qty, COALESCE(RefId, 0) = 1 FROM OpStk WHERE NewId = ? AND "
+                                                  "OldId = ? ORDER BY OpStkId"),
+                               year);
     long long nextId = maxPlusOne(cn, QStringLiteral("SELECT MAX(OpStkId) FROM OpStk"));
     long long nextSr = maxPlusOne(cn, QStringLiteral("SELECT MAX(SrNo) FROM OpStk WHERE NewId = ? AND OldId = ?"), year);
     start(progress, static_cast<int>(products.size()));

@@ -179,8 +179,7 @@ TEST_F(BackupTest, ASwapWhoseNewFileDoesNotOpenPutsEveryFileBack)
     ASSERT_TRUE(backup::BackupData(staging.path()).done());
     mark(staging.path(), 2);
     // This process holds nothing while the files move.
-    WorkContext& c = Ctx();
-    for (db::ConnPtr* p : {&c.cnSysDb, &c.cnDatSet, &c.cnMst, &c.cnMst2, &c.cnTrn, &c.cnTrn2, &c.cnCompSet, &c.cnDataWork}) p->reset();
+    Ctx().CloseConnections();
     const QStringList names = db::DataFileNames(staging.path());
     int checked = 0;
     EXPECT_THROW(db::SwapInFiles(folder(), staging.path(), names,

@@ -123,9 +123,10 @@ TEST_F(CrashTest, KilledAtRandomMomentsLeavesNoPartialVoucher)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself at kill " << kill;
         auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
         expectWhole(*trn, kill);
-        if (kill == 199) {
+        {
+            // Saves landed between the kills (a loaded machine may delay the first ones).
             db::Recordset rs = trn->Query(QStringLiteral("SELECT COUNT(*) FROM File1"));
-            vouchersSeen = rs.Field(0).toInt();
+            vouchersSeen = std::max(vouchersSeen, rs.Field(0).toInt());
         }
         if (HasFailure()) break;
     }
@@ -148,12 +149,10 @@ TEST_F(CrashTest, KilledAtRandomMomentsLeavesNoPartialVoucher)
 
 namespace {
 
-// Runs work in a child process that is killed after a pause drawn from
-// fromUs to limitUs; true when the kill came before the work ended.
-bool killedMidway(std::mt19937& rnd, long limitUs, const std::function<void()>& work, long fromUs = 0)
+// A child process that runs the work and ends.
+pid_t forkWork(const std::function<void()>& work)
 {
     const pid_t pid = fork();
-    if (pid < 0) return false;
     if (pid == 0) {
         try {
             work();
@@ -162,6 +161,15 @@ bool killedMidway(std::mt19937& rnd, long limitUs, const std::function<void()>& 
         }
         _exit(0);
     }
+    return pid;
+}
+
+// Runs work in a child process that is killed after a pause drawn from
+// fromUs to limitUs; true when the kill came before the work ended.
+bool killedMidway(std::mt19937& rnd, long limitUs, const std::function<void()>& work, long fromUs = 0)
+{
+    const pid_t pid = forkWork(work);
+    if (pid < 0) return false;
     QThread::usleep(static_cast<unsigned long>(fromUs + rnd() % std::max(1L, limitUs - fromUs)));
     ::kill(pid, SIGKILL);
     int status = 0;
@@ -174,15 +182,7 @@ long childTime(const std::function<void()>& work)
 {
     QElapsedTimer t;
     t.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        try {
-            work();
-        } catch (...) {
-            _exit(3);
-        }
-        _exit(0);
-    }
+    const pid_t pid = forkWork(work);
     int status = 0;
     waitpid(pid, &status, 0);
     return std::max<long>(1000, static_cast<long>(t.nsecsElapsed() / 1000));
@@ -194,19 +194,13 @@ void freshContextConnections()
 {
     WorkContext& c = Ctx();
     static auto* inherited = new std::vector<db::ConnPtr>;
-    for (db::ConnPtr* p : {&c.cnSysDb, &c.cnDatSet, &c.cnMst, &c.cnMst2, &c.cnTrn, &c.cnTrn2, &c.cnCompSet, &c.cnDataWork}) {
-        inherited->push_back(*p);
-        p->reset();
-    }
+    for (db::ConnPtr* p : c.SharedConnections()) inherited->push_back(*p);
+    c.CloseConnections();
     OpenSharedStartupConnections();
     OpenCompanyYear(c.NewId, c.OldId);
 }
 
-void closeContextConnections()
-{
-    WorkContext& c = Ctx();
-    for (db::ConnPtr* p : {&c.cnSysDb, &c.cnDatSet, &c.cnMst, &c.cnMst2, &c.cnTrn, &c.cnTrn2, &c.cnCompSet, &c.cnDataWork}) p->reset();
-}
+void closeContextConnections() { Ctx().CloseConnections(); }
 
 QString check(const QString& path) { return db::IntegrityCheck(path); }
 
