@@ -23,7 +23,7 @@ constexpr int kLines = 1000000;
 
 using benchdata::kYearFirst;
 using benchdata::kYearLast;
-constexpr auto prepare = benchdata::Prepare;
+sqlite3_stmt* prepare(sqlite3* h, const QString& sql) { return benchdata::Prepare(h, sql); }
 
 struct Year {
     QTemporaryDir dir;

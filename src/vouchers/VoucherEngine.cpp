@@ -356,43 +356,47 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
     }
 }
 
+void DeleteVoucherRows(const Connections& cn, const Protocol& p, long file1Id, const AsRead& read, double totalShown,
+                       const Link& link)
+{
+    db::Connection& trn = *cn.trn;
+    Voucher v;
+    v.docId = p.docId;
+    {
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT DocPref, DocNo, DocDate FROM File1 WHERE File1Id = ?"), {file1Id});
+        if (rs.eof()) throw db::Error(kVoucherGone, QStringLiteral("the voucher is no longer there"));
+        v.docPref = rs["DocPref"].toString();
+        v.docNo = static_cast<long long>(rs["DocNo"].toDouble());
+        v.date = rs["DocDate"].toDate();
+    }
+    auto reverse = [&](long actId, const QString& eff, double amt) {
+        billwise::BillWiseEngine e;
+        pop(e, cn, v, file1Id, v.docNo, {actId, eff, amt, QStringLiteral("3")});
+    };
+    if (p.headerBillWise && read.actId > 0 && TakesPartInBillWise(*cn.mst, read.actId))
+        reverse(read.actId, read.actEffect, Round2(totalShown));
+    for (const Stored& s : storedLines(trn, file1Id))
+        if (TakesPartInBillWise(*cn.mst, s.account())) reverse(s.account(), s.eff, Round2(s.amt));
+    trn.Execute(QStringLiteral("DELETE FROM File3 WHERE File1Id = ?"), {file1Id});
+    trn.Execute(QStringLiteral("DELETE FROM File2 WHERE File1Id = ?"), {file1Id});
+    trn.Execute(QStringLiteral("DELETE FROM File1 WHERE File1Id = ?"), {file1Id});
+    if (link.mdlDefMId > 0) trn.Execute(QStringLiteral("DELETE FROM MdlsDefM WHERE MdlDefMId = ?"), {link.mdlDefMId});
+    if (p.onDelete) p.onDelete(trn, link);
+}
+
 bool DeleteVoucher(const Connections& cn, const Protocol& p, long file1Id, const AsRead& read, double totalShown,
                    const Link& link)
 {
     db::Connection& trn = *cn.trn;
-    bool vanished = false;
+    const int level = trn.TransLevel();
     try {
         db::Transaction tx(trn);
-        Voucher v;
-        v.docId = p.docId;
-        {
-            db::Recordset rs = trn.Query(QStringLiteral("SELECT DocPref, DocNo, DocDate FROM File1 WHERE File1Id = ?"), {file1Id});
-            if (rs.eof()) {
-                vanished = true;
-                throw db::Error(0, QStringLiteral("the voucher is no longer there"));
-            }
-            v.docPref = rs["DocPref"].toString();
-            v.docNo = static_cast<long long>(rs["DocNo"].toDouble());
-            v.date = rs["DocDate"].toDate();
-        }
-        auto reverse = [&](long actId, const QString& eff, double amt) {
-            billwise::BillWiseEngine e;
-            pop(e, cn, v, file1Id, v.docNo, {actId, eff, amt, QStringLiteral("3")});
-        };
-        if (p.headerBillWise && read.actId > 0 && TakesPartInBillWise(*cn.mst, read.actId))
-            reverse(read.actId, read.actEffect, Round2(totalShown));
-        for (const Stored& s : storedLines(trn, file1Id))
-            if (TakesPartInBillWise(*cn.mst, s.account())) reverse(s.account(), s.eff, Round2(s.amt));
-        trn.Execute(QStringLiteral("DELETE FROM File3 WHERE File1Id = ?"), {file1Id});
-        trn.Execute(QStringLiteral("DELETE FROM File2 WHERE File1Id = ?"), {file1Id});
-        trn.Execute(QStringLiteral("DELETE FROM File1 WHERE File1Id = ?"), {file1Id});
-        if (link.mdlDefMId > 0) trn.Execute(QStringLiteral("DELETE FROM MdlsDefM WHERE MdlDefMId = ?"), {link.mdlDefMId});
-        if (p.onDelete) p.onDelete(trn, link);
+        DeleteVoucherRows(cn, p, file1Id, read, totalShown, link);
         tx.Commit();
         return true;
     } catch (const db::Error& e) {
-        if (trn.InTrans()) trn.RollbackTrans();
-        if (vanished)
+        while (trn.TransLevel() > level) trn.RollbackTrans();
+        if (e.code() == kVoucherGone)
             MsgBox(QStringLiteral("This voucher has been deleted by another user meanwhile."), vb::Exclamation,
                    QStringLiteral("Informative message"));
         else

@@ -130,6 +130,11 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
 // a rollback and a message) when it failed or the voucher is gone.
 bool DeleteVoucher(const Connections& cn, const Protocol& p, long file1Id, const AsRead& read, double totalShown,
                    const Link& link);
+// The same rows, inside the caller's transaction, nothing shown: errors
+// throw db::Error (code kVoucherGone when the voucher is no longer there).
+void DeleteVoucherRows(const Connections& cn, const Protocol& p, long file1Id, const AsRead& read, double totalShown,
+                       const Link& link);
+inline constexpr int kVoucherGone = -67;
 
 // The journal's link to a sales bill, inside the save: kind 3 sets the
 // bill's surcharge rate to 100 x total / base, kind 4 its surcharge value to

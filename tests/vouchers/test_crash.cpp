@@ -123,13 +123,335 @@ TEST_F(CrashTest, KilledAtRandomMomentsLeavesNoPartialVoucher)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself at kill " << kill;
         auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
         expectWhole(*trn, kill);
-        if (kill == 199) {
+        {
+            // Saves landed between the kills (a loaded machine may delay the first ones).
             db::Recordset rs = trn->Query(QStringLiteral("SELECT COUNT(*) FROM File1"));
-            vouchersSeen = rs.Field(0).toInt();
+            vouchersSeen = std::max(vouchersSeen, rs.Field(0).toInt());
         }
         if (HasFailure()) break;
     }
     EXPECT_GT(vouchersSeen, 0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- year-end and data
+
+#include "maintenance/DataBackup.h"
+#include "maintenance/DeleteData.h"
+#include "maintenance/YearEndFixture.h"
+#include "platform/db/DataFiles.h"
+#include "shell/CompanyOpen.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+namespace {
+
+// A child process that runs the work and ends.
+pid_t forkWork(const std::function<void()>& work)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            work();
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(0);
+    }
+    return pid;
+}
+
+// Runs work in a child process that is killed after a pause drawn from
+// fromUs to limitUs; true when the kill came before the work ended.
+bool killedMidway(std::mt19937& rnd, long limitUs, const std::function<void()>& work, long fromUs = 0)
+{
+    const pid_t pid = forkWork(work);
+    if (pid < 0) return false;
+    QThread::usleep(static_cast<unsigned long>(fromUs + rnd() % std::max(1L, limitUs - fromUs)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+// How long the work takes in a child process, in microseconds.
+long childTime(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = forkWork(work);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return std::max<long>(1000, static_cast<long>(t.nsecsElapsed() / 1000));
+}
+
+// A child never touches the connections it inherited: the context gets its
+// own (the inherited ones are kept, never closed, never used).
+void freshContextConnections()
+{
+    WorkContext& c = Ctx();
+    static auto* inherited = new std::vector<db::ConnPtr>;
+    for (db::ConnPtr* p : c.SharedConnections()) inherited->push_back(*p);
+    c.CloseConnections();
+    OpenSharedStartupConnections();
+    OpenCompanyYear(c.NewId, c.OldId);
+}
+
+void closeContextConnections() { Ctx().CloseConnections(); }
+
+QString check(const QString& path) { return db::IntegrityCheck(path); }
+
+class YearEndCrash : public YearEndTest {
+protected:
+    void SetUp() override
+    {
+        YearEndTest::SetUp();
+        // A year large enough for a kill to land inside the carry.
+        db::Transaction tx(*trn);
+        for (long a = 100; a < 400; ++a) {
+            addAct(a, QStringLiteral("Party %1").arg(a), a % 2 ? 40 : 3);
+            opening(a, a % 3 ? 100.0 * a : -50.0 * a);
+        }
+        std::mt19937 rnd(5);
+        for (int v = 0; v < 3000; ++v) voucher(F.addDays(rnd() % 300), 100 + rnd() % 300, rnd() % 2 ? "1" : "2", 1 + rnd() % 5000, Rent);
+        for (long p = 10; p < 400; ++p) {
+            product(p, "Stock item");
+            trade(F.addDays(rnd() % 300), 170, p, 1 + rnd() % 50, 1 + rnd() % 900);
+        }
+        tx.Commit();
+    }
+    // The child's books, on connections of its own.
+    static yearend::Generated generateInChild()
+    {
+        const WorkContext& c = Ctx();
+        auto s = db::OpenDatabase(c.strSysDb, db::DbKind::System);
+        auto m = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);
+        auto t = db::OpenDatabase(c.strTrnDb, db::DbKind::Year);
+        yearend::GenerateRequest r;
+        r.period = yearend::NextPeriod(c.OldToDt);
+        r.carryBalances = r.carryStock = true;
+        return yearend::GenerateYear({*s, *m, *t}, r);
+    }
+    void forgetNextYear()
+    {
+        sys->Execute(QStringLiteral("DELETE FROM OldMst WHERE OldId = 2"));
+        for (const char* ext : {"", ".new", ".old", ".tmp", ".new.tmp"}) db::RemoveDatabaseFile(yearFile(2) + QLatin1String(ext));
+    }
+};
+
+TEST_F(YearEndCrash, AGenerationKilledAnywhereLeavesTheYearWholeOrNotThere)
+{
+    const long took = childTime([] { generateInChild(); });
+    ASSERT_FALSE(sys->Query(QStringLiteral("SELECT OldId FROM OldMst WHERE OldId = 2")).eof()) << "the generation did not end";
+    const auto after = openings(*next());
+    const auto afterStock = stock(*next());
+    ASSERT_EQ(sumOf(after), 0);
+    forgetNextYear();
+    std::mt19937 rnd(31);
+    int midway = 0, generated = 0;
+    for (int kill = 0; kill < 30 && !HasFailure(); ++kill) {
+        SCOPED_TRACE(kill);
+        midway += killedMidway(rnd, took * 6 / 5, [] { generateInChild(); }, kill % 2 ? took / 2 : 0);
+        ASSERT_EQ(check(Ctx().strSysDb), QStringLiteral("ok"));
+        const bool row = !sys->Query(QStringLiteral("SELECT OldId FROM OldMst WHERE OldId = 2")).eof();
+        if (QFileInfo::exists(yearFile(2))) {
+            ASSERT_EQ(check(yearFile(2)), QStringLiteral("ok"));
+        }
+        if (row) {
+            ++generated;
+            ASSERT_TRUE(QFileInfo::exists(yearFile(2)));
+            EXPECT_EQ(openings(*next()), after);
+            EXPECT_EQ(stock(*next()), afterStock);
+        }
+        forgetNextYear();
+    }
+    EXPECT_GT(midway, 0);
+    RecordProperty("midway", midway);
+    RecordProperty("generated", generated);
+}
+
+TEST_F(YearEndCrash, AnUpdateKilledAnywhereLeavesEachStepBeforeOrAfter)
+{
+    ASSERT_EQ(generateNext(false, false), yearend::Generated::Done);
+    auto update = [] {
+        const WorkContext& c = Ctx();
+        auto s = db::OpenDatabase(c.strSysDb, db::DbKind::System);
+        auto m = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);
+        auto t = db::OpenDatabase(c.strTrnDb, db::DbKind::Year);
+        yearend::UpdateNextYear({*s, *m, *t}, true, true);
+    };
+    const long took = childTime(update);
+    std::mt19937 rnd(37);
+    int midway = 0;
+    for (int kill = 0; kill < 30 && !HasFailure(); ++kill) {
+        SCOPED_TRACE(kill);
+        // A late entry moves the figures of two accounts and one product.
+        voucher(F.addDays(40), 100 + kill, "1", 77 + kill, 101 + kill);
+        trade(F.addDays(41), 170, 10 + kill, 3, 55);
+        const auto before = openings(*next());
+        const auto beforeStock = stock(*next());
+        midway += killedMidway(rnd, took * 6 / 5, update);
+        auto cn = next();
+        ASSERT_EQ(check(yearFile(2)), QStringLiteral("ok"));
+        const auto killed = openings(*cn);
+        const auto killedStock = stock(*cn);
+        update();   // what the update makes
+        const auto after = openings(*cn);
+        const auto afterStock = stock(*cn);
+        EXPECT_EQ(sumOf(killed), 0);
+        EXPECT_TRUE(killedStock == beforeStock || killedStock == afterStock);
+        double value = 0;
+        for (const auto& [p, s] : killedStock) value += s.qty * s.rate;
+        EXPECT_EQ(killed.count(14) ? killed.at(14) : 0.0, Round2(value));
+        for (const auto& [act, amt] : killed)
+            if (act != 13 && act != 14) {
+                EXPECT_TRUE((before.count(act) && before.at(act) == amt) || after.at(act) == amt) << act;
+            }
+    }
+    EXPECT_GT(midway, 0);
+}
+
+class DataCrash : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        ASSERT_TRUE(store.isValid());
+    }
+    static void markAll(const QString& in, int id)
+    {
+        for (const QString& n : db::DataFileNames(in)) {
+            db::Connection cn(in + QLatin1Char('/') + n);
+            cn.Execute(QStringLiteral("PRAGMA application_id = %1").arg(id));
+        }
+    }
+    static QSet<int> marks(const QString& in)
+    {
+        QSet<int> out;
+        for (const QString& n : db::DataFileNames(in)) {
+            EXPECT_EQ(check(in + QLatin1Char('/') + n), QStringLiteral("ok")) << n.toStdString();
+            db::Connection cn(in + QLatin1Char('/') + n);
+            out << cn.Query(QStringLiteral("PRAGMA application_id")).Field(0).toInt();
+        }
+        return out;
+    }
+    QTemporaryDir store;
+};
+
+TEST_F(DataCrash, ARestoreKilledAnywhereIsUndoneOrDoneWholeAtTheNextStart)
+{
+    ASSERT_TRUE(backup::BackupData(store.path()).done());
+    markAll(store.path(), 2);
+    markAll(folder(), 1);
+    closeContextConnections();
+    const long took = childTime([&] { backup::RestoreData(store.path()); });
+    ASSERT_EQ(marks(folder()), QSet<int>{2});
+    std::mt19937 rnd(41);
+    int midway = 0;
+    for (int kill = 0; kill < 40 && !HasFailure(); ++kill) {
+        SCOPED_TRACE(kill);
+        markAll(folder(), 1);
+        for (const QString& d : QDir(folder()).entryList({QStringLiteral("AutoBack-*")}, QDir::Dirs)) QDir(folder() + QLatin1Char('/') + d).removeRecursively();
+        // Every other kill lands late, where the files are swapped.
+        midway += killedMidway(rnd, took * 7 / 5, [&] { backup::RestoreData(store.path()); }, kill % 2 ? took * 3 / 5 : 0);
+        db::RecoverFileSwap(folder());   // the next start
+        const QSet<int> m = marks(folder());
+        EXPECT_EQ(m.size(), 1) << "a mix of restored and old files";
+        EXPECT_FALSE(QFileInfo::exists(folder() + QLatin1Char('/') + db::SwapJournalName()));
+    }
+    EXPECT_GT(midway, 0);
+}
+
+TEST_F(DataCrash, ASwapOfFilesKilledAnywhereIsUndoneOrFinishedAtTheNextStart)
+{
+    markAll(store.path(), 2);
+    markAll(folder(), 1);
+    closeContextConnections();
+    const QString staging = folder() + QStringLiteral("/.restore-new");
+    const QStringList names = db::DataFileNames(folder());
+    auto stage = [&] {
+        QDir(staging).removeRecursively();
+        QDir().mkpath(staging);
+        for (const QString& n : names) db::CopyDatabaseChecked(folder() + QLatin1Char('/') + n, staging + QLatin1Char('/') + n);
+        markAll(staging, 2);
+    };
+    auto swap = [&] {
+        db::SwapInFiles(folder(), staging, names, [](const QString& path) {
+            db::Connection cn(path);
+            cn.Query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        });
+    };
+    stage();
+    const long took = childTime(swap);
+    std::mt19937 rnd(47);
+    int midway = 0, undone = 0;
+    for (int kill = 0; kill < 40 && !HasFailure(); ++kill) {
+        SCOPED_TRACE(kill);
+        markAll(folder(), 1);
+        stage();
+        midway += killedMidway(rnd, took, swap);
+        QString what;
+        db::RecoverFileSwap(folder(), &what);
+        undone += what == QLatin1String("undone");
+        EXPECT_EQ(marks(folder()).size(), 1) << "a mix of restored and old files";
+        EXPECT_EQ(db::DataFileNames(folder()), names);
+    }
+    EXPECT_GT(undone, 0);
+}
+
+TEST_F(DataCrash, ADeletionKilledAnywhereLeavesBothFilesBeforeOrAfter)
+{
+    auto fill = [&] {
+        db::ConnPtr mst = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+        db::ConnPtr trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
+        db::Transaction tm(*mst), tt(*trn);
+        mst->Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId > 30"));
+        for (int a = 41; a < 300; ++a)
+            mst->Execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName, ActGrpId) VALUES (?, 1, 'x', 4)"), {a});
+        for (int v = 1; v <= 3000; ++v) {
+            trn->Execute(QStringLiteral("INSERT INTO File1 (DocId, NewId, OldId, SttsId, DocDate, ActId, ActEffect, DocAmt) "
+                                        "VALUES ('69', 1, 1, '1', ?, ?, '1', 10)"),
+                         {Ctx().OldFrDt, 41 + v % 250});
+            trn->Execute(QStringLiteral("INSERT INTO File2 (File1Id, ActId, ActEffect, Amt) VALUES (?, 18, '2', 10)"), {trn->LastInsertRowId()});
+            trn->Execute(QStringLiteral("INSERT INTO OpBal (NewId, OldId, ActId, OpAmt) VALUES (1, 1, ?, 1)"), {41 + v % 250});
+        }
+        tt.Commit();
+        tm.Commit();
+    };
+    auto counts = [&](int* accounts, int* lines) {
+        db::Connection mst(Ctx().strMstDb), trn(Ctx().strTrnDb);
+        *accounts = mst.Query(QStringLiteral("SELECT COUNT(*) FROM ActMst WHERE ActId > 30")).Field(0).toInt();
+        *lines = trn.Query(QStringLiteral("SELECT (SELECT COUNT(*) FROM File1) + (SELECT COUNT(*) FROM File2) + "
+                                          "(SELECT COUNT(*) FROM OpBal)")).Field(0).toInt();
+    };
+    auto remove = [] {
+        freshContextConnections();
+        deldat::DeleteData(deldat::Scope::AccountsAndTrn, {});
+    };
+    closeContextConnections();
+    fill();
+    const long took = childTime(remove);
+    std::mt19937 rnd(43);
+    int midway = 0;
+    for (int kill = 0; kill < 20 && !HasFailure(); ++kill) {
+        SCOPED_TRACE(kill);
+        fill();
+        int accounts = 0, lines = 0;
+        counts(&accounts, &lines);
+        midway += killedMidway(rnd, took * 6 / 5, remove);
+        ASSERT_EQ(check(Ctx().strMstDb), QStringLiteral("ok"));
+        ASSERT_EQ(check(Ctx().strTrnDb), QStringLiteral("ok"));
+        int a = 0, l = 0;
+        counts(&a, &l);
+        EXPECT_TRUE(l == lines || l == 0) << l;
+        EXPECT_TRUE(a == accounts || a == 0) << a;
+        // The year file commits first: masters without their transactions, never the other way.
+        EXPECT_FALSE(a == 0 && l != 0);
+    }
+    EXPECT_GT(midway, 0);
 }
 
 } // namespace
