@@ -1,0 +1,78 @@
+#include "excise/ui_ExciseReport.h"
+
+#include "common/Dates.h"
+#include "platform/context/WorkContext.h"
+#include "platform/report/Formula.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+ExciseReport::ExciseReport(const Layout& l, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(l.name);
+    setWindowTitle(l.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    kit::Place(this, l.left, l.top, l.width, l.height);
+    kit::SetFixedBorder(this);
+
+    lblFrom = new QLabel(l.fromLabel, this);
+    kit::Place(lblFrom, 180, l.datesTop + 45, 900, 255);
+    DTPFrDt = qobject_cast<DateBox*>(bookskit::Date(this, QStringLiteral("DTPFrDt"), l.dateFormat, 1080, l.datesTop, 1500));
+    lblTo = new QLabel(l.toLabel, this);
+    kit::Place(lblTo, 2760, l.datesTop + 45, 700, 255);
+    DTPToDt = qobject_cast<DateBox*>(bookskit::Date(this, QStringLiteral("DTPToDt"), l.dateFormat, 3240, l.datesTop, 1500));
+    for (DateBox* d : {DTPFrDt, DTPToDt})
+        kit::OnValidate(d, [d] {
+            d->setDate(FitToFinYr(Ctx().OldFrDt, Ctx().OldToDt, d->date()));
+            return true;
+        });
+
+    const bookskit::DestinationNames names{QStringLiteral("Frame2"), QStringLiteral("optScreen"), QStringLiteral("optPrinter"),
+                                           QStringLiteral("optFile"), QStringLiteral("txtFileName"), QStringLiteral("&Screen"),
+                                           QStringLiteral("&Printer"), QStringLiteral("&File")};
+    dest_ = bookskit::MakeDestination(this, names, l.destCaption, 180, l.destTop, l.width - 360, 1200, true);
+    bookskit::MakeButtons(this, cmdOk, QStringLiteral("cmdOk"), cmdClose, QStringLiteral("cmdClose"), QStringLiteral("&Close"),
+                          l.width - 2880, l.destTop + 1320);
+    cmdOk->setDefault(true);
+    connect(cmdOk, &QPushButton::clicked, this, [this] { Ok(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    kit::InstallFormKeys(this);
+}
+
+bool ExciseReport::PeriodOk(excise::PeriodVariant variant, bool productChosen, QWidget* productBox)
+{
+    using excise::PeriodCheck;
+    switch (excise::CheckRptPeriod(DTPFrDt->date(), DTPToDt->date(), Ctx().OldFrDt, Ctx().OldToDt, variant, productChosen)) {
+    case PeriodCheck::Ok: return true;
+    case PeriodCheck::FromDate: DTPFrDt->setFocus(); return false;
+    case PeriodCheck::ToDate: DTPToDt->setFocus(); return false;
+    case PeriodCheck::Product:
+        if (productBox) productBox->setFocus();
+        return false;
+    case PeriodCheck::Order: return false;
+    }
+    return false;
+}
+
+bool ExciseReport::SetDestination()
+{
+    if (bookskit::FileNameMissing(dest_)) return false;
+    bookskit::SetDestination(Cr, dest_);
+    if (Cr.Destination == report::ToFile) Cr.PrintFileName = dest_.fileName->text();
+    return true;
+}
+
+void ExciseReport::CompanyFormulas(int first, const QString& sep)
+{
+    const WorkContext& c = Ctx();
+    const std::pair<const char*, QString> items[] = {{"CompName", c.strCompName}, {"CompAdd1", c.strCompAdd1},
+                                                    {"CompAdd2", c.strCompAdd2}, {"CompCity", c.strCompCity},
+                                                    {"CompPin", c.strCompPin}};
+    int i = first;
+    for (const auto& [name, value] : items) Cr.Formulas(i++) = QString::fromLatin1(name) + sep + report::Quote(value);
+}
+
+void ExciseReport::Run() { bookskit::Run(Cr, QStringLiteral("Informative message")); }
