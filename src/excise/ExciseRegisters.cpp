@@ -307,9 +307,9 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
             const double rate = out > 0 ? l.exRate : 0.0;
             const double duty = Round2(value * rate / 100.0);
             work.Execute(QStringLiteral("INSERT INTO TmpDStock (TmpId, PrdId, DocDate, Balance, Qty1, Qty2, TQty1, Amt1, ExRate, "
-                                        "ExAmt, TQty2, Amt2, Remark) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                        "ExAmt, TQty2, Amt2, Remark, SrNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                          {runId, static_cast<long long>(prdId), l.date, balance, in, out, balance + in, value, rate, duty,
-                          balance + in - out, Round2(duty * 2.0 / 100.0), l.remark});
+                          balance + in - out, Round2(duty * 2.0 / 100.0), l.remark, done + 1});
             balance += in - out;
             if (progress) progress(++done, total);
         }

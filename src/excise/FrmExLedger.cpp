@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QButtonGroup>
 #include <QRadioButton>
 #include <QShortcut>
 #include <cmath>
@@ -44,6 +45,9 @@ FrmExLedger::FrmExLedger(QWidget* parent) : QWidget(parent)
     OptET = new QRadioButton(QStringLiteral("Edu. Cess."), this);
     kit::Name(OptET, QStringLiteral("OptET"));
     kit::Place(OptET, 4200, 240, 1500, 315);
+    auto* kinds = new QButtonGroup(this);
+    kinds->addButton(OptExc);
+    kinds->addButton(OptET);
     OptExc->setChecked(true);
     cmdShow = new QPushButton(QStringLiteral("S&how"), this);
     kit::Name(cmdShow, QStringLiteral("cmdShow"));

@@ -10,6 +10,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "sales/BillLookup.h"
 
+#include <QButtonGroup>
 #include <QRadioButton>
 
 REGISTER_WINDOW(RptCENVAT);
@@ -25,6 +26,9 @@ RptCENVAT::RptCENVAT(QWidget* parent)
     OptET = new QRadioButton(QStringLiteral("Edu. Cess."), this);
     kit::Name(OptET, QStringLiteral("OptET"));
     kit::Place(OptET, 3240, 660, 1400, 300);
+    auto* kinds = new QButtonGroup(this);
+    kinds->addButton(OptExc);
+    kinds->addButton(OptET);
     OptExc->setChecked(true);
     setTabOrder(DTPToDt, OptExc);
     setTabOrder(OptExc, OptET);

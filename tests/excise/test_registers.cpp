@@ -152,7 +152,7 @@ TEST_F(Registers, DailyStockStartsFromTheOpeningStock)
     std::vector<std::pair<int, int>> told;
     const long long id = excise::BuildDailyStock(run, *cn.trn, 1, 1, 1, Ctx().OldFrDt, [&](int d, int t) { told.push_back({d, t}); });
     db::Recordset rs = work->Query(QStringLiteral("SELECT DocDate, Balance, Qty1, Qty2, TQty1, Amt1, ExRate, ExAmt, TQty2, Amt2, Remark "
-                                                  "FROM TmpDStock WHERE TmpId = ? ORDER BY rowid"),
+                                                  "FROM TmpDStock WHERE TmpId = ? ORDER BY SrNo"),
                                    {id});
     QStringList got;
     while (rs.next()) {

@@ -14,6 +14,7 @@ CREATE TABLE IF NOT EXISTS TmpDStock (
     ExAmt REAL,              -- duty
     TQty2 REAL,              -- stock after the line
     Amt2 REAL,               -- education cess
-    Remark TEXT              -- the document's prefix and number
+    Remark TEXT,             -- the document's prefix and number
+    SrNo INTEGER             -- the line's place in the run, 1 upward
 );
 CREATE INDEX IF NOT EXISTS ixTmpDStock ON TmpDStock (TmpId, DocDate);
