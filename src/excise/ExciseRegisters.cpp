@@ -1,13 +1,16 @@
 #include "excise/ExciseRegisters.h"
 
+#include "books/RawRows.h"
 #include "common/Amounts.h"
 #include "excise/ExciseLedger.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/report/Formula.h"
 #include "sales/StockEngine.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <sqlite3.h>
 #include <vector>
 
 namespace excise {
@@ -275,44 +278,52 @@ long long BuildER1(books::ReportRun& run, db::Connection& trn, db::Connection& m
 long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId, int newId, int oldId, const QDate& yearStart,
                           const std::function<void(int done, int total)>& progress)
 {
-    struct Line {
-        int docId;
-        QString date, remark;
-        double qty, rate, exRate;
-    };
-    std::vector<Line> lines;
-    double balance = 0;
-    {
-        db::ReadSnapshot snap(trn);
-        bool failed = false;
-        balance = GetStkQty(yearStart, yearStart, prdId, trn, QStringLiteral("OP"), newId, oldId, &failed);
-        if (failed) throw db::Error(0, QStringLiteral("The opening stock of the product could not be read."));
-        db::Recordset rs = trn.Query(QStringLiteral("SELECT SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SPDet.Qty, SPDet.Rate, "
-                                                    "SPDet.ExRate FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId WHERE SPDet.PrdId = ? "
-                                                    "AND SP.DocId IN (180, 182, 161, 165) ORDER BY SP.DocDate, SP.SPId, SPDet.SPDetId"),
-                                     {static_cast<long long>(prdId)});
-        while (rs.next())
-            lines.push_back({rs.Field(0).toInt(), rs.Field(1).toString(),
-                             rs.Field(2).toString() + QString::number(rs.Field(3).toLongLong()), rs.Field(4).toDouble(),
-                             rs.Field(5).toDouble(), rs.Field(6).toDouble()});
-    }
-    const int total = static_cast<int>(lines.size());
+    namespace raw = books::raw;
+    const QString from = QStringLiteral("FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId WHERE SPDet.PrdId = ? AND SP.DocId IN (180, 182, 161, 165)");
+    // The lines are read while the rows are written (a second thread
+    // writes them in batches), in one state of the year file.
+    db::ReadSnapshot snap(trn);
+    bool failed = false;
+    double balance = GetStkQty(yearStart, yearStart, prdId, trn, QStringLiteral("OP"), newId, oldId, &failed);
+    if (failed) throw db::Error(0, QStringLiteral("The opening stock of the product could not be read."));
+    // The bar's end: the product's lines of any document, read from the
+    // index alone (its few purchase lines make it a little long).
+    int total = 0;
+    if (progress)
+        total = static_cast<int>(
+            trn.Query(QStringLiteral("SELECT COUNT(*) FROM SPDet WHERE PrdId = ?"), {static_cast<long long>(prdId)}).Field(0).toLongLong());
     return run.Write([&](long long runId) {
-        db::Connection& work = run.Work();
+        raw::BatchWriter out(run.Work(),
+                             "INSERT INTO TmpDStock (TmpId, PrdId, DocDate, Balance, Qty1, Qty2, TQty1, Amt1, ExRate, ExAmt, TQty2, Amt2, "
+                             "Remark, SrNo) VALUES ",
+                             14);
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SPDet.Qty, SPDet.Rate, SPDet.ExRate ") +
+                                         from + QStringLiteral(" ORDER BY SP.DocDate, SP.SPId, SPDet.SPDetId"),
+                                     {static_cast<long long>(prdId)});
+        raw::Text date, pref, no;
+        std::string remark;
         int done = 0;
-        for (const Line& l : lines) {
-            const bool receipt = l.docId == 180 || l.docId == 182;
-            const double in = receipt ? l.qty : 0.0, out = receipt ? 0.0 : l.qty;
-            const double value = receipt ? 0.0 : Round2(l.rate * l.qty);
-            const double rate = out > 0 ? l.exRate : 0.0;
-            const double duty = Round2(value * rate / 100.0);
-            work.Execute(QStringLiteral("INSERT INTO TmpDStock (TmpId, PrdId, DocDate, Balance, Qty1, Qty2, TQty1, Amt1, ExRate, "
-                                        "ExAmt, TQty2, Amt2, Remark, SrNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {runId, static_cast<long long>(prdId), l.date, balance, in, out, balance + in, value, rate, duty,
-                          balance + in - out, Round2(duty * 2.0 / 100.0), l.remark, done + 1});
-            balance += in - out;
-            if (progress) progress(++done, total);
+        while (rs.next()) {
+            sqlite3_stmt* st = rs.Statement();
+            const long long docId = raw::ColumnInt(st, 0);
+            raw::ColumnText(st, 1, date);
+            raw::ColumnText(st, 2, pref);
+            raw::ColumnText(st, 3, no);
+            const double qty = raw::ColumnReal(st, 4), rate = raw::ColumnReal(st, 5), exRate = raw::ColumnReal(st, 6);
+            const bool receipt = docId == 180 || docId == 182;
+            const double in = receipt ? qty : 0.0, cleared = receipt ? 0.0 : qty;
+            const double value = receipt ? 0.0 : Round2(rate * qty);
+            const double lineRate = cleared > 0 ? exRate : 0.0;
+            const double duty = Round2(value * lineRate / 100.0);
+            remark.assign(pref.s).append(no.s);
+            out.Int(runId).Int(prdId).Str(date.s).Real(balance).Real(in).Real(cleared).Real(balance + in).Real(value).Real(lineRate)
+                .Real(duty).Real(balance + in - cleared).Real(Round2(duty * 2.0 / 100.0)).Str(remark).Int(++done);
+            out.EndRow();
+            balance += in - cleared;
+            if (progress && done % 256 == 0) progress(done, std::max(total, done));
         }
+        out.Finish();
+        if (progress) progress(done, done);
     });
 }
 
