@@ -60,8 +60,9 @@ FrmExLedger::FrmExLedger(QWidget* parent) : QWidget(parent)
     kit::SetTag(FG, QStringLiteral("NOENTER"));
     FG->SetFormatString(QStringLiteral("SrNo      |DocType   |DocNo          |Date              |Party                                                      "
                                        "|>Credit Amt      |>Debit Amt      |Consider   |>Balance      |Ex1Id|DocId"));
-    FG->SetColWidth(kEx1Id, 0);
-    FG->SetColWidth(kDocId, 0);
+    // Every shown column inside the grid, beside its scroll bar.
+    const int widths[] = {500, 850, 1100, 1250, 2650, 1300, 1300, 850, 1250, 0, 0};
+    for (int c = 0; c < 11; ++c) FG->SetColWidth(c, widths[c]);
     FG->SetRows(1);
 
     auto* lc = new QLabel(QStringLiteral("Closing Balance"), this);

@@ -42,22 +42,22 @@ FrmExOpBal::FrmExOpBal(QWidget* parent) : QWidget(parent)
 
     auto caption = [this](const QString& text, int top) {
         auto* l = new QLabel(text, this);
-        kit::Place(l, 240, top + 45, 2500, 255);
+        kit::Place(l, 240, top + 45, 2640, 255);
         return l;
     };
     caption(QStringLiteral("Date"), 360);
     DTPOpDate = new DateBox(this);
     kit::Name(DTPOpDate, QStringLiteral("DTPOpDate"));
     DTPOpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    kit::Place(DTPOpDate, 2760, 360, 1560, 315);
+    kit::Place(DTPOpDate, 3000, 360, 1560, 315);
     caption(QStringLiteral("Excise Opening Balance"), 960);
     TxtExAmt = new QLineEdit(this);
     kit::Name(TxtExAmt, QStringLiteral("TxtExAmt"));
-    kit::Place(TxtExAmt, 2760, 960, 1560, 315);
+    kit::Place(TxtExAmt, 3000, 960, 1560, 315);
     caption(QStringLiteral("Edu. Cess. Opening Balance"), 1560);
     TxtETAmt = new QLineEdit(this);
     kit::Name(TxtETAmt, QStringLiteral("TxtETAmt"));
-    kit::Place(TxtETAmt, 2760, 1560, 1560, 315);
+    kit::Place(TxtETAmt, 3000, 1560, 1560, 315);
     for (QLineEdit* b : {TxtExAmt, TxtETAmt}) {
         b->setAlignment(Qt::AlignRight);
         kit::OnValidate(b, [b] {
@@ -72,10 +72,10 @@ FrmExOpBal::FrmExOpBal(QWidget* parent) : QWidget(parent)
 
     cmdSave = new QPushButton(QStringLiteral("&Save"), this);
     kit::Name(cmdSave, QStringLiteral("cmdSave"));
-    kit::Place(cmdSave, 1800, 2400, 1200, 400);
+    kit::Place(cmdSave, 2040, 2400, 1200, 400);
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     kit::Name(cmdCancel, QStringLiteral("cmdCancel"));
-    kit::Place(cmdCancel, 3120, 2400, 1200, 400);
+    kit::Place(cmdCancel, 3360, 2400, 1200, 400);
     kit::SetCausesValidation(cmdCancel, false);
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);

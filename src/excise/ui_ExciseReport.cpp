@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 ExciseReport::ExciseReport(const Layout& l, QWidget* parent) : QWidget(parent)
 {
@@ -18,12 +19,19 @@ ExciseReport::ExciseReport(const Layout& l, QWidget* parent) : QWidget(parent)
     kit::Place(this, l.left, l.top, l.width, l.height);
     kit::SetFixedBorder(this);
 
-    lblFrom = new QLabel(l.fromLabel, this);
-    kit::Place(lblFrom, 180, l.datesTop + 45, 900, 255);
-    DTPFrDt = qobject_cast<DateBox*>(bookskit::Date(this, QStringLiteral("DTPFrDt"), l.dateFormat, 1080, l.datesTop, 1500));
-    lblTo = new QLabel(l.toLabel, this);
-    kit::Place(lblTo, 2760, l.datesTop + 45, 700, 255);
-    DTPToDt = qobject_cast<DateBox*>(bookskit::Date(this, QStringLiteral("DTPToDt"), l.dateFormat, 3240, l.datesTop, 1500));
+    // Each picker right after its caption, the captions as wide as their texts.
+    auto caption = [this](const QString& text, int left, int top) {
+        auto* lb = new QLabel(text, this);
+        lb->adjustSize();
+        const int width = kit::ToTwips(lb->width()) + 60;
+        kit::Place(lb, left, top + 45, width, 255);
+        return std::pair{lb, left + width};
+    };
+    int x = 0;
+    std::tie(lblFrom, x) = caption(l.fromLabel, 180, l.datesTop);
+    DTPFrDt = qobject_cast<DateBox*>(bookskit::Date(this, QStringLiteral("DTPFrDt"), l.dateFormat, x, l.datesTop, 1560));
+    std::tie(lblTo, x) = caption(l.toLabel, x + 1560 + 180, l.datesTop);
+    DTPToDt = qobject_cast<DateBox*>(bookskit::Date(this, QStringLiteral("DTPToDt"), l.dateFormat, x, l.datesTop, 1560));
     for (DateBox* d : {DTPFrDt, DTPToDt})
         kit::OnValidate(d, [d] {
             d->setDate(FitToFinYr(Ctx().OldFrDt, Ctx().OldToDt, d->date()));
