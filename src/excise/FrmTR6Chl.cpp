@@ -104,13 +104,7 @@ void FrmTR6Chl::OnShown(db::Recordset& file1Row)
 
 bool FrmTR6Chl::ValidateVoucher()
 {
-    dtpDate->setDate(FitToFinYr(Ctx().OldFrDt, Ctx().OldToDt, dtpDate->date()));
-    if (headerActId() <= 0) {
-        MsgBox(QStringLiteral("Enter Account name."), vb::Exclamation, QStringLiteral("Validation Message"));
-        txtActCode->setFocus();
-        return false;
-    }
-    if (!checkCheque()) return false;
+    if (!checkHeader()) return false;
     CalcTotal();
     if (lastFilledRow() == 0) {
         MsgBox(QStringLiteral("Enter atleast one debit transaction."), vb::Exclamation, QStringLiteral("validation Message"));

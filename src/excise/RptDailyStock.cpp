@@ -109,6 +109,14 @@ void RptDailyStock::FillProducts()
     cboProduct->setCurrentIndex(-1);
 }
 
+bool RptDailyStock::chooseProduct(long id, const QString& notFound)
+{
+    kit::SetTag(txtPrdCode, id > 0 ? QString::number(id) : QString());
+    if (id > 0) return true;
+    MsgBox(notFound, vb::Information, QStringLiteral("Validation Message"));
+    return false;
+}
+
 bool RptDailyStock::productNameValidate()
 {
     const QString name = cboProduct->currentText();
@@ -118,12 +126,7 @@ bool RptDailyStock::productNameValidate()
         return true;
     }
     const long id = GetPrdIdByName(*Ctx().cnMst2, Ctx().NewId, name);
-    if (id == 0) {
-        MsgBox(QStringLiteral("There is no product with this name."), vb::Information, QStringLiteral("Validation Message"));
-        kit::SetTag(txtPrdCode, QString());
-        return false;
-    }
-    kit::SetTag(txtPrdCode, QString::number(id));
+    if (!chooseProduct(id, QStringLiteral("There is no product with this name."))) return false;
     txtPrdCode->setText(GetPrdCode(*Ctx().cnMst2, id));
     return true;
 }
@@ -133,12 +136,7 @@ bool RptDailyStock::productCodeValidate()
     const QString code = txtPrdCode->text();
     if (code.trimmed().isEmpty()) return true;
     const long id = GetPrdIdByCode(*Ctx().cnMst2, Ctx().NewId, code);
-    if (id == 0) {
-        MsgBox(QStringLiteral("There is no product with this code."), vb::Information, QStringLiteral("Validation Message"));
-        kit::SetTag(txtPrdCode, QString());
-        return false;
-    }
-    kit::SetTag(txtPrdCode, QString::number(id));
+    if (!chooseProduct(id, QStringLiteral("There is no product with this code."))) return false;
     const QSignalBlocker b(cboProduct);
     cboProduct->setCurrentIndex(-1);
     cboProduct->setEditText(GetPrdName(*Ctx().cnMst2, id));

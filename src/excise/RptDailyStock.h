@@ -46,6 +46,8 @@ private:
     void layOut();
     bool productNameValidate();
     bool productCodeValidate();
+    // The product found (id) becomes the choice; none (0) shows notFound and empties it.
+    bool chooseProduct(long id, const QString& notFound);
 
     bool bSales_ = false;
     QWidget* frame1_ = nullptr;

@@ -1139,17 +1139,9 @@ bool frmGridVoucher::SetGridAccountByCode()
         if (row < Fg->Rows() - 1) RemoveGridRow(row);
         return true;
     }
-    const long id = accountBy(QStringLiteral("ActUsrCode1"), code, kLineFilter);
-    if (id == 0) {
-        MsgBox(QStringLiteral("There is no Account with this code!"), vb::Exclamation, QStringLiteral("Validation message"));
+    if (!takeLineAccount(row, accountBy(QStringLiteral("ActUsrCode1"), code, kLineFilter),
+                         QStringLiteral("There is no Account with this code!")))
         return false;
-    }
-    if (id == kit::Tag(txtActCode).toLong()) {
-        MsgBox(QStringLiteral("Account Name already selected."), vb::Exclamation, QStringLiteral("Validation Message"));
-        return false;
-    }
-    if (lineAccountTaken(id, row)) return false;
-    fillRowAccount(row, id);
     CalcTotal();
     return true;
 }
@@ -1158,9 +1150,17 @@ bool frmGridVoucher::SetGridAccountByName()
 {
     const int row = Fg->Row();
     const QString text = cmbAct->currentText();
-    const long id = accountBy(QStringLiteral("ActName"), text, kLineFilter);
+    if (!takeLineAccount(row, accountBy(QStringLiteral("ActName"), text, kLineFilter), QStringLiteral("There is no Account with this name!")))
+        return false;
+    Fg->SetTextMatrix(row, kName, text);
+    CalcTotal();
+    return true;
+}
+
+bool frmGridVoucher::takeLineAccount(int row, long id, const QString& notFound)
+{
     if (id == 0) {
-        MsgBox(QStringLiteral("There is no Account with this name!"), vb::Exclamation, QStringLiteral("Validation message"));
+        MsgBox(notFound, vb::Exclamation, QStringLiteral("Validation message"));
         return false;
     }
     if (id == kit::Tag(txtActCode).toLong()) {
@@ -1169,8 +1169,6 @@ bool frmGridVoucher::SetGridAccountByName()
     }
     if (lineAccountTaken(id, row)) return false;
     fillRowAccount(row, id);
-    Fg->SetTextMatrix(row, kName, text);
-    CalcTotal();
     return true;
 }
 

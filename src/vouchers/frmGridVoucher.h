@@ -189,6 +189,9 @@ private:
     void EditGridCell(int key, const QString& text, bool amountColumn);
     void EditGridCombo(QComboBox* box, int key, const QString& text);
     bool CheckGridCell(int col);
+    // A line's account found (id) or not (0, the message notFound): checked
+    // against the header and the other lines and put on the row.
+    bool takeLineAccount(int row, long id, const QString& notFound);
     bool SetGridAmount();
     bool SetUnderAccountByCode();
     void fillRowAccount(int row, long id);
