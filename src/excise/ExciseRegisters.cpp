@@ -5,6 +5,7 @@
 #include "excise/ExciseLedger.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/report/Formula.h"
+#include "sales/BillLookup.h"
 #include "sales/StockEngine.h"
 
 #include <algorithm>
@@ -87,6 +88,16 @@ QString ListSalNos(db::Connection& trn, const QString& isPay, const QDate& from,
         text += rs["ExDocPref"].toString() + QString::number(static_cast<long long>(rs["ExDocNo"].toDouble()));
     }
     return text;
+}
+
+RegisterFigures ReadRegisterFigures(db::Connection& trn, const QString& isPay, const QDate& from, const QDate& to, bool byDay)
+{
+    db::ReadSnapshot snap(trn);
+    RegisterFigures f;
+    f.salNos = ListSalNos(trn, isPay, from, to, byDay);
+    f.openingEx = GetExOpBal(nullptr, from, QStringLiteral("EX"));
+    f.openingEt = GetExOpBal(nullptr, from, QStringLiteral("ET"));
+    return f;
 }
 
 QString SalNoFormula(const QString& list, int cut, const QString& tail)

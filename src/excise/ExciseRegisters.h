@@ -39,6 +39,15 @@ PeriodCheck CheckRptPeriod(const QDate& from, const QDate& to, const QDate& year
 // by ", " in date order; documents stop being added once the text has
 // reached 255 characters.
 QString ListSalNos(db::Connection& trn, const QString& isPay, const QDate& from, const QDate& to, bool byDay);
+// What a register's formulas show besides its rows, read in one state of
+// the year file (trn must be the working context's cnTrn, which the credit
+// balance reads): the sales-number list as ListSalNos gives it and the
+// CENVAT credit of duty and cess at the start of `from`.
+struct RegisterFigures {
+    QString salNos;
+    double openingEx = 0, openingEt = 0;
+};
+RegisterFigures ReadRegisterFigures(db::Connection& trn, const QString& isPay, const QDate& from, const QDate& to, bool byDay);
 // "SalNo = '...'": the first `cut` characters of the list and then `tail`,
 // quoted (a prefix holding a quote stays itself).
 QString SalNoFormula(const QString& list, int cut, const QString& tail);

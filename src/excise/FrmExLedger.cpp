@@ -107,6 +107,8 @@ void FrmExLedger::ShowExLedger()
     FG->SetRows(1);
     double opening = 0;
     try {
+        // The opening and the month's rows of one state of the year file.
+        db::ReadSnapshot snap(*c.cnTrn);
         opening = GetExOpBal(nullptr, QDate(month.year(), month.month(), 1), kind());
         shown_ = excise::ReadExLedger(*c.cnTrn, *c.cnMst2, month, kind());
     } catch (const db::Error& e) {

@@ -8,7 +8,6 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
-#include "sales/BillLookup.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -44,8 +43,9 @@ void RptCENVAT::Ok()
     const bool duty = OptExc->isChecked();
     double opening = 0;
     try {
-        SalNos = excise::ListSalNos(*c.cnTrn, QStringLiteral("1"), from, to, true);
-        opening = GetExOpBal(nullptr, from, duty ? QStringLiteral("EX") : QStringLiteral("ET"));
+        const excise::RegisterFigures fig = excise::ReadRegisterFigures(*c.cnTrn, QStringLiteral("1"), from, to, true);
+        SalNos = fig.salNos;
+        opening = duty ? fig.openingEx : fig.openingEt;
     } catch (const db::Error& e) {
         MsgBox(e.message(), vb::Exclamation, QStringLiteral("Informative message"));
         return;

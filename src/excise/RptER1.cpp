@@ -7,7 +7,6 @@
 #include "platform/report/Formula.h"
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
-#include "sales/BillLookup.h"
 
 #include <QCloseEvent>
 
@@ -43,9 +42,11 @@ void RptER1::Ok()
     const WorkContext& c = Ctx();
     const QDate from = DTPFrDt->date(), to = DTPToDt->date();
     long long runId = 0;
+    excise::RegisterFigures fig;
     try {
         runId = excise::BuildER1(*run_, *c.cnTrn, *c.cnMst2, from, to, c.NewId);
-        SalNos = excise::ListSalNos(*c.cnTrn, QStringLiteral("2"), from, to, false);
+        fig = excise::ReadRegisterFigures(*c.cnTrn, QStringLiteral("2"), from, to, false);
+        SalNos = fig.salNos;
     } catch (const db::Error& e) {
         MsgBox(e.message() + QLatin1Char(' ') + QString::number(e.code()) + QStringLiteral(" Database"), vb::Exclamation,
                QStringLiteral("Informative message"));
@@ -67,8 +68,8 @@ void RptER1::Ok()
     Cr.SubreportToChange = QStringLiteral("RptCENVATDet.rpt");
     Cr.SelectionFormula = excise::Er1DetailSelection(from, to, c.NewId, c.OldId);
     Cr.Password = QString(QChar(10)) + c.strDbPwd;
-    Cr.Formulas(0) = QStringLiteral("OpBalEX= ") + report::Quote(FormatAmt(GetExOpBal(nullptr, from, QStringLiteral("EX")), 0));
-    Cr.Formulas(1) = QStringLiteral("OpBalET= ") + report::Quote(FormatAmt(GetExOpBal(nullptr, from, QStringLiteral("ET")), 0));
+    Cr.Formulas(0) = QStringLiteral("OpBalEX= ") + report::Quote(FormatAmt(fig.openingEx, 0));
+    Cr.Formulas(1) = QStringLiteral("OpBalET= ") + report::Quote(FormatAmt(fig.openingEt, 0));
     Cr.DataFiles(0) = c.strTrnDb;
     Cr.SubreportToChange = QString();
     Run();

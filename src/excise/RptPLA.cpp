@@ -8,7 +8,6 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
-#include "sales/BillLookup.h"
 
 #include <QCheckBox>
 
@@ -34,9 +33,11 @@ void RptPLA::Ok()
     if (!PeriodOk()) return;
     const WorkContext& c = Ctx();
     const QDate from = DTPFrDt->date(), to = DTPToDt->date();
+    excise::RegisterFigures fig;
     try {
         excise::PostPLADebit(*c.cnTrn, from, to, ChkRepost->isChecked(), c.NewId, c.OldId);
-        SalNos = excise::ListSalNos(*c.cnTrn, QStringLiteral("2"), from, to, false);
+        fig = excise::ReadRegisterFigures(*c.cnTrn, QStringLiteral("2"), from, to, false);
+        SalNos = fig.salNos;
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("The PLA debit could not be posted: ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));
         return;
@@ -49,8 +50,8 @@ void RptPLA::Ok()
     Cr.Password = QString(QChar(10)) + c.strDbPwd;
     CompanyFormulas(1);
     Cr.Formulas(6) = QStringLiteral("CompECCNo = ") + report::Quote(c.strEccNo);
-    Cr.Formulas(7) = QStringLiteral("OpBalEX= ") + report::Quote(FormatAmt(GetExOpBal(nullptr, from, QStringLiteral("EX")), 0));
-    Cr.Formulas(8) = QStringLiteral("OpBalET= ") + report::Quote(FormatAmt(GetExOpBal(nullptr, from, QStringLiteral("ET")), 0));
+    Cr.Formulas(7) = QStringLiteral("OpBalEX= ") + report::Quote(FormatAmt(fig.openingEx, 0));
+    Cr.Formulas(8) = QStringLiteral("OpBalET= ") + report::Quote(FormatAmt(fig.openingEt, 0));
     Cr.Formulas(9) = QStringLiteral("Daterange = ") + report::Quote(QStringLiteral("From ") + from.toString(QStringLiteral("MMM-yyyy")) +
                                                                     QStringLiteral("  To ") + to.toString(QStringLiteral("MMM-yyyy")));
     Cr.Formulas(10) = excise::SalNoFormula(SalNos, 254, QStringLiteral(")"));
