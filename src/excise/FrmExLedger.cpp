@@ -61,7 +61,7 @@ FrmExLedger::FrmExLedger(QWidget* parent) : QWidget(parent)
     FG->SetFormatString(QStringLiteral("SrNo      |DocType   |DocNo          |Date              |Party                                                      "
                                        "|>Credit Amt      |>Debit Amt      |Consider   |>Balance      |Ex1Id|DocId"));
     // Every shown column inside the grid, beside its scroll bar.
-    const int widths[] = {500, 850, 1100, 1250, 2650, 1300, 1300, 850, 1250, 0, 0};
+    const int widths[] = {500, 850, 1100, 1250, 2450, 1400, 1400, 850, 1250, 0, 0};
     for (int c = 0; c < 11; ++c) FG->SetColWidth(c, widths[c]);
     FG->SetRows(1);
 
