@@ -231,7 +231,7 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
                 return out;
             }
         for (const Line& l : v.lines) {
-            if (!TakesPartInBillWise(*cn.mst, l.actId)) continue;
+            if (!p.linesBillWise || !TakesPartInBillWise(*cn.mst, l.actId)) continue;
             if (!prepare({l.actId, lineEff, Round2(l.amt), stts})) {
                 out.status = SaveStatus::Refused;
                 return out;
@@ -285,7 +285,7 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
             for (const Stored& s : storedLines(trn, file1Id)) {
                 bool inGrid = false;
                 for (const Line& l : v.lines) inGrid = inGrid || l.actId == s.account();
-                if ((sideChanged || !inGrid) && TakesPartInBillWise(*cn.mst, s.account()))
+                if ((sideChanged || !inGrid) && p.linesBillWise && TakesPartInBillWise(*cn.mst, s.account()))
                     reverse(s.account(), s.eff, Round2(s.amt));
             }
         }
@@ -376,7 +376,7 @@ void DeleteVoucherRows(const Connections& cn, const Protocol& p, long file1Id, c
     if (p.headerBillWise && read.actId > 0 && TakesPartInBillWise(*cn.mst, read.actId))
         reverse(read.actId, read.actEffect, Round2(totalShown));
     for (const Stored& s : storedLines(trn, file1Id))
-        if (TakesPartInBillWise(*cn.mst, s.account())) reverse(s.account(), s.eff, Round2(s.amt));
+        if (p.linesBillWise && TakesPartInBillWise(*cn.mst, s.account())) reverse(s.account(), s.eff, Round2(s.amt));
     trn.Execute(QStringLiteral("DELETE FROM File3 WHERE File1Id = ?"), {file1Id});
     trn.Execute(QStringLiteral("DELETE FROM File2 WHERE File1Id = ?"), {file1Id});
     trn.Execute(QStringLiteral("DELETE FROM File1 WHERE File1Id = ?"), {file1Id});

@@ -95,6 +95,7 @@ Link ReadLink(db::Connection& trn, long file1Id, int kind);
 struct Protocol {
     int docId = kJournal;
     bool headerBillWise = true;     // journal and notes hand their header account over
+    bool linesBillWise = true;      // the line accounts settled bill by bill hand theirs over (not a TR-6 challan)
     bool sideChosen = false;        // journal: a changed header side reverses every old settlement
     QString errorPrefix;            // put before the save's error texts (receipt: "In Saving")
     QString refusalTitle = QStringLiteral("Validation Message");   // title of an onSave refusal

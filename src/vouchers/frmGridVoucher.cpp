@@ -249,6 +249,7 @@ void frmGridVoucher::InitVoucherWindow()
     Fg->verticalHeader()->setMinimumSectionSize(rowHeight);
     Fg->verticalHeader()->setDefaultSectionSize(rowHeight);
     colKind_ = {kReadOnly, kText, kNameBox, kReadOnly, kAmount, kText, kNameBox, kReadOnly, kReadOnly, kReadOnly, kReadOnly};
+    if (cfg_.fixedLineAccounts) colKind_[kCode] = colKind_[kName] = kReadOnly;
     hideEditors();
 
     kit::InstallFormKeys(this);
@@ -529,7 +530,7 @@ bool frmGridVoucher::numberValidate()
         break;
     }
     if (cfg_.newWithoutQuestion ||
-        MsgBox(QStringLiteral("Do you want to add new voucher?"), vb::YesNo | vb::Question, QStringLiteral("New Voucher")) ==
+        MsgBox(cfg_.newQuestion, vb::YesNo | vb::Question, QStringLiteral("New Voucher")) ==
             vb::Yes) {
         EnterNewState();
         return true;
@@ -715,6 +716,8 @@ void frmGridVoucher::SaveVoucher()
     lngFile1Id = o.file1Id;
     Ctx().lngPrnTrnId = o.file1Id;
     saved_ = true;
+    // The number stored: the next free one when another user took the one proposed.
+    txtDocNo[1]->setText(QString::number(o.docNo));
     Ctx().strAmtWords = AmtToWords(v.amount, 0) + QStringLiteral(" Only");
     if (!cfg_.savedMessage.isEmpty()) MsgBox(cfg_.savedMessage, vb::Information);
     ResetVoucher();
@@ -731,6 +734,20 @@ void frmGridVoucher::PrintVoucher()
     vwin::OpenPrintDialog(cfg_.docId);
 }
 
+void frmGridVoucher::PickVoucher()
+{
+    Ctx().intRptDocId = cfg_.docId;
+    frmSearchVchrWP picker(&lngFile1Id, this);
+    picker.exec();
+}
+
+QDate frmGridVoucher::guardDate()
+{
+    if (!cfg_.guardWithDocDate || lngFile1Id <= 0) return QDate();
+    db::Recordset rs = cn_.trn->Query(QStringLiteral("SELECT DocDate FROM File1 WHERE File1Id = ?"), {lngFile1Id});
+    return rs.eof() ? QDate() : rs.Field(0).toDate();
+}
+
 void frmGridVoucher::cmdVchr_Click(int index)
 {
     switch (index) {
@@ -739,7 +756,7 @@ void frmGridVoucher::cmdVchr_Click(int index)
         if (!numberValidate()) txtDocNo[1]->setFocus();
         return;
     case 1: {   // Edit
-        if (!AllowEdtDel(Ctx().UserId, QDate())) return;
+        if (!AllowEdtDel(Ctx().UserId, guardDate())) return;
         if (!EditAllowed()) return;
         newFlag_ = false;
         EnableControls(this);
@@ -763,10 +780,10 @@ void frmGridVoucher::cmdVchr_Click(int index)
         return;
     }
     case 2:   // Delete
-        if (!AllowEdtDel(Ctx().UserId, QDate())) return;
+        if (!AllowEdtDel(Ctx().UserId, guardDate())) return;
         restoreStoredNumber();
         if (!ConfirmLinkedDelete()) return;
-        if (MsgBox(QStringLiteral("Are you sure to delete this Voucher?"), vb::YesNo | vb::Question | vb::DefaultButton2,
+        if (MsgBox(cfg_.deleteQuestion, vb::YesNo | vb::Question | vb::DefaultButton2,
                    QStringLiteral("Confirmation Message")) != vb::Yes)
             return;
         if (!DeleteVoucher()) return;
@@ -785,9 +802,7 @@ void frmGridVoucher::cmdVchr_Click(int index)
         return;
     case 3: {   // Search
         if (lngFile1Id > 0) restoreStoredNumber();
-        Ctx().intRptDocId = cfg_.docId;
-        frmSearchVchrWP picker(&lngFile1Id, this);
-        picker.exec();
+        PickVoucher();
         if (lngFile1Id < 1) {
             txtDocNo[1]->clear();
             txtDocNo[0]->setFocus();
@@ -827,7 +842,7 @@ void frmGridVoucher::cmdVchr_Click(int index)
 void frmGridVoucher::navigate(bool up)
 {
     try {
-        const long id = series_.Step(*cn_.trn, cfg_.docId, up, txtDocNo[0]->text(), txtDocNo[1]->text());
+        const long id = series_.Step(*cn_.trn, cfg_.docId, up, txtDocNo[0]->text(), txtDocNo[1]->text(), cfg_.seriesEmptyTitle);
         if (id < 0) {
             ClearControls(this);
             if (!up) ResetVoucher();
@@ -882,7 +897,7 @@ void frmGridVoucher::addEntryRowIfNeeded()
 bool frmGridVoucher::ValidateGridRow(int row)
 {
     if (row < 1 || row >= Fg->Rows() || !rowHasAccount(row)) return true;
-    if (Val(Fg->TextMatrix(row, kAmt)) <= 0) {
+    if (!cfg_.zeroLines && Val(Fg->TextMatrix(row, kAmt)) <= 0) {
         MsgBox(zeroLineMessage(), vb::Information, QStringLiteral("Validation message"));
         return false;
     }
@@ -1082,21 +1097,14 @@ bool frmGridVoucher::comboKey(QComboBox* box, QKeyEvent* ke)
         Fg->setFocus();
         return true;
     }
-    const long id = accountBy(QStringLiteral("ActName"), text, box == cmbAct ? kLineFilter : cfg_.underTypeFilter);
-    if (id == 0) {
-        MsgBox(QStringLiteral("There is no Account with this name!"), vb::Exclamation, QStringLiteral("Validation message"));
-        return true;
-    }
     if (box == cmbAct) {
-        if (id == kit::Tag(txtActCode).toLong()) {
-            MsgBox(QStringLiteral("Account Name already selected."), vb::Exclamation, QStringLiteral("Validation Message"));
+        if (!SetGridAccountByName()) return true;
+    } else {
+        const long id = accountBy(QStringLiteral("ActName"), text, cfg_.underTypeFilter);
+        if (id == 0) {
+            MsgBox(QStringLiteral("There is no Account with this name!"), vb::Exclamation, QStringLiteral("Validation message"));
             return true;
         }
-        if (lineAccountTaken(id, row)) return true;
-        fillRowAccount(row, id);
-        Fg->SetTextMatrix(row, kName, text);
-        CalcTotal();
-    } else {
         db::Recordset a = cn_.mst->Query(QStringLiteral("SELECT ActUsrCode1 FROM ActMst WHERE ActId = ?"), {id});
         Fg->SetTextMatrix(row, kUName, text);
         Fg->SetTextMatrix(row, kUId, QString::number(id));
@@ -1131,9 +1139,28 @@ bool frmGridVoucher::SetGridAccountByCode()
         if (row < Fg->Rows() - 1) RemoveGridRow(row);
         return true;
     }
-    const long id = accountBy(QStringLiteral("ActUsrCode1"), code, kLineFilter);
+    if (!takeLineAccount(row, accountBy(QStringLiteral("ActUsrCode1"), code, kLineFilter),
+                         QStringLiteral("There is no Account with this code!")))
+        return false;
+    CalcTotal();
+    return true;
+}
+
+bool frmGridVoucher::SetGridAccountByName()
+{
+    const int row = Fg->Row();
+    const QString text = cmbAct->currentText();
+    if (!takeLineAccount(row, accountBy(QStringLiteral("ActName"), text, kLineFilter), QStringLiteral("There is no Account with this name!")))
+        return false;
+    Fg->SetTextMatrix(row, kName, text);
+    CalcTotal();
+    return true;
+}
+
+bool frmGridVoucher::takeLineAccount(int row, long id, const QString& notFound)
+{
     if (id == 0) {
-        MsgBox(QStringLiteral("There is no Account with this code!"), vb::Exclamation, QStringLiteral("Validation message"));
+        MsgBox(notFound, vb::Exclamation, QStringLiteral("Validation message"));
         return false;
     }
     if (id == kit::Tag(txtActCode).toLong()) {
@@ -1142,7 +1169,6 @@ bool frmGridVoucher::SetGridAccountByCode()
     }
     if (lineAccountTaken(id, row)) return false;
     fillRowAccount(row, id);
-    CalcTotal();
     return true;
 }
 

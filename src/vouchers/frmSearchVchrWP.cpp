@@ -107,7 +107,7 @@ void frmSearchVchrWP::fill()
         }
     }
     if (!first) {
-        MsgBox(EmptyMessage(Ctx().intRptDocId), vb::Information, QStringLiteral("Search for Voucher"));
+        if (!silentWhenEmpty_) MsgBox(EmptyMessage(Ctx().intRptDocId), vb::Information, QStringLiteral("Search for Voucher"));
         lvwDoc->setEnabled(false);
         cmdDoc0->setEnabled(false);
         cmdDoc1->setFocus();

@@ -131,7 +131,8 @@ void VoucherSeries::Open(db::Connection& trn, int docId, const QString& prefix)
     pos_ = 0;
 }
 
-long VoucherSeries::Step(db::Connection& trn, int docId, bool up, const QString& prefix, const QString& typed)
+long VoucherSeries::Step(db::Connection& trn, int docId, bool up, const QString& prefix, const QString& typed,
+                         const QString& emptyTitle)
 {
     if (entries_) {
         const int n = static_cast<int>(entries_->size());
@@ -148,7 +149,7 @@ long VoucherSeries::Step(db::Connection& trn, int docId, bool up, const QString&
         Open(trn, docId, prefix);
         if (entries_->empty()) {
             Close();
-            MsgBox(QStringLiteral("No records"), vb::Information, QStringLiteral("Search Cash Deposit"));
+            MsgBox(QStringLiteral("No records"), vb::Information, emptyTitle);
             return -1;
         }
         const QString no = typed.trimmed();

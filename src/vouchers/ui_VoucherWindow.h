@@ -66,8 +66,9 @@ public:
     // One voucher up or down. A closed series is read first and starts next
     // to the number typed. Returns the voucher to show; 0 at either end of
     // the series and -1 when it has no voucher (the message shown, the series
-    // closed).
-    long Step(db::Connection& trn, int docId, bool up, const QString& prefix, const QString& typed);
+    // closed; emptyTitle titles its box).
+    long Step(db::Connection& trn, int docId, bool up, const QString& prefix, const QString& typed,
+              const QString& emptyTitle = QStringLiteral("Search Cash Deposit"));
 
 private:
     struct Entry { long file1Id; long long docNo; };

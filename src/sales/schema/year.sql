@@ -167,6 +167,10 @@ CREATE TABLE IF NOT EXISTS EX1 (
 CREATE INDEX IF NOT EXISTS ixEX1Doc ON EX1 (ExDocId, ExDocDate);
 CREATE INDEX IF NOT EXISTS ixEX1TrnPrd ON EX1 (ExTrnId, ExPrdId);
 CREATE INDEX IF NOT EXISTS ixEX1Serial ON EX1 (ExDocId, ExSrNo);
+-- The excise registers read one product's clearances of some months, and
+-- one month of the register.
+CREATE INDEX IF NOT EXISTS ixEX1PrdDoc ON EX1 (ExPrdId, ExDocId, ExDocDate);
+CREATE INDEX IF NOT EXISTS ixEX1Date ON EX1 (ExDocDate);
 -- A saved document offered as a base, one row per applicable link
 -- definition, and its lines (rewritten at every save of the base).
 CREATE TABLE IF NOT EXISTS LnkNew1 (

@@ -493,3 +493,29 @@ TEST_F(WindowTour, BillPrintAndSearchDialogsShowTheirControlsAtTheirDesignSize)
         delete dlg.data();
     }
 }
+
+// "R.G. 1 Register" and "Excise Register" open one window; the menu's
+// switch lays it out again, every control it shows inside its client area.
+TEST_F(WindowTour, TheExciseMenusLayOutTheDailyStockWindowAgain)
+{
+    struct Case { const char* item; const char* caption; bool productShown; };
+    for (const Case& c : {Case{"mnuExReg2", "Excise Duty and Education Cess", false}, Case{"mnuRGI2", "Daily Stock Account", true},
+                          Case{"mnuExReg2", "Excise Duty and Education Cess", false}}) {
+        SCOPED_TRACE(c.item);
+        QAction* item = main->MenuItem(QString::fromLatin1(c.item));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        settle();
+        ASSERT_EQ(frames().size(), 1);
+        QWidget* w = frames().front()->widget();
+        EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(frames().front()->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(kit::Find<QWidget>(w, QStringLiteral("cboProduct"))->isVisibleTo(w), c.productShown);
+        EXPECT_EQ(kit::Find<QWidget>(w, QStringLiteral("frmSP"))->isVisibleTo(w), !c.productShown);
+        for (QWidget* ctl : w->findChildren<QWidget*>()) {
+            if (!checkedControl(ctl, w)) continue;
+            const QRect r(ctl->mapTo(w, QPoint(0, 0)), ctl->size());
+            EXPECT_TRUE(w->rect().contains(r)) << ctl->objectName().toStdString();
+        }
+    }
+}
