@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <tuple>
 
 ExciseReport::ExciseReport(const Layout& l, QWidget* parent) : QWidget(parent)
@@ -32,18 +33,24 @@ ExciseReport::ExciseReport(const Layout& l, QWidget* parent) : QWidget(parent)
     DTPFrDt = qobject_cast<DateBox*>(bookskit::Date(this, QStringLiteral("DTPFrDt"), l.dateFormat, x, l.datesTop, 1560));
     std::tie(lblTo, x) = caption(l.toLabel, x + 1560 + 180, l.datesTop);
     DTPToDt = qobject_cast<DateBox*>(bookskit::Date(this, QStringLiteral("DTPToDt"), l.dateFormat, x, l.datesTop, 1560));
-    for (DateBox* d : {DTPFrDt, DTPToDt})
-        kit::OnValidate(d, [d] {
-            d->setDate(FitToFinYr(Ctx().OldFrDt, Ctx().OldToDt, d->date()));
-            return true;
-        });
+    if (l.fitOnLeave)
+        for (DateBox* d : {DTPFrDt, DTPToDt})
+            kit::OnValidate(d, [d] {
+                d->setDate(FitToFinYr(Ctx().OldFrDt, Ctx().OldToDt, d->date()));
+                return true;
+            });
 
     const bookskit::DestinationNames names{QStringLiteral("Frame2"), QStringLiteral("optScreen"), QStringLiteral("optPrinter"),
                                            QStringLiteral("optFile"), QStringLiteral("txtFileName"), QStringLiteral("&Screen"),
                                            QStringLiteral("&Printer"), QStringLiteral("&File")};
-    dest_ = bookskit::MakeDestination(this, names, l.destCaption, 180, l.destTop, l.width - 360, 1200, true);
+    const int destHeight = l.withFile ? 1200 : 720;
+    dest_ = bookskit::MakeDestination(this, names, l.destCaption, 180, l.destTop, l.width - 360, destHeight, true);
+    if (!l.withFile) {
+        dest_.file->hide();
+        dest_.fileName->hide();
+    }
     bookskit::MakeButtons(this, cmdOk, QStringLiteral("cmdOk"), cmdClose, QStringLiteral("cmdClose"), QStringLiteral("&Close"),
-                          l.width - 2880, l.destTop + 1320);
+                          l.width - 2880, l.destTop + destHeight + 120);
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, [this] { Ok(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);

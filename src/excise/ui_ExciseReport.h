@@ -33,6 +33,8 @@ protected:
         int datesTop;                          // the pickers' row
         int destTop;                           // the destination frame
         QString destCaption = QStringLiteral("Destination");
+        bool withFile = true;                  // the destination offers File
+        bool fitOnLeave = true;                // a picker left is kept inside the year
     };
     explicit ExciseReport(const Layout& layout, QWidget* parent = nullptr);
 

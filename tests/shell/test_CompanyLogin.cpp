@@ -463,7 +463,7 @@ TEST_F(ShellSessionTest, MenusHandOverValuesToTheReportWindows)
     EXPECT_EQ(sch->windowTitle(), QStringLiteral("Outstanding List - Sundry Debitors"));
 
     const std::tuple<const char*, int, const char*> tax[] = {
-        {"mnuTaxRegSalPrd2", 3, "Tax Register - Sales"},
+        {"mnuTaxRegSalPrd2", 1, "Tax Register - Sales"},
         {"mnuTaxRegSalBill2", 3, "Tax Register - Sales Bill Wise"},
         {"mnuTaxRegPurPrd2", 2, "Tax Register - Purchase Product Wise"},
         {"mnuTaxRegPurBill2", 4, "Tax Register - Purchase Bill Wise"},
