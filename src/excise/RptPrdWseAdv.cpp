@@ -213,8 +213,9 @@ void RptPrdWseAdv::Ok()
         }
         PrgBar1->hide();
     }
+    // A sub group counts under a main group only ("All main groups" takes every group).
     const long long mainGroup = picked(cmbMnGrp);
-    const bool byGroup = optMnGrp->isChecked();
+    const bool byGroup = optMnGrp->isChecked() && mainGroup >= 1;
     if (byGroup) {
         f.subGroupId = picked(cmbGrp);
         f.mainGroupId = mainGroup;
@@ -226,7 +227,7 @@ void RptPrdWseAdv::Ok()
     const QDate from = DTPFrDt->date(), to = DTPToDt->date();
     std::vector<QString> files{c.strTrnDb, c.strTrnDb, c.strMstDb, c.strMstDb, c.strDataWorkDb};
     if (mainGroup >= 1) files.insert(files.end(), {c.strMstDb, c.strMstDb});
-    const QString name = byGroup && mainGroup >= 1 ? QStringLiteral("RptPrdWseGrp.rpt") : QStringLiteral("RptPrdWseAdv.rpt");
+    const QString name = byGroup ? QStringLiteral("RptPrdWseGrp.rpt") : QStringLiteral("RptPrdWseAdv.rpt");
     RunReport(name,
               excise::TradeSelection(m_.kind, from, to, docId, c.NewId, c.OldId) + excise::AdvancedConditions(f),
               excise::TradeTitleFormula(m_.kind, docId, from, to), files);

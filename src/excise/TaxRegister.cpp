@@ -1,5 +1,6 @@
 #include "excise/TaxRegister.h"
 
+#include "books/RawRows.h"
 #include "excise/TradeReports.h"
 #include "platform/db/Value.h"
 #include "platform/report/Formula.h"
@@ -155,6 +156,8 @@ ReverseTax ReverseTaxCalc(books::ReportRun& run, db::Connection& trn, db::Connec
         return it == best.end() ? nullptr : &it->second;
     };
     out.run = run.Write([&](long long runId) {
+        books::raw::BatchWriter rows(run.Work(), "INSERT INTO TempTax (TempId, PrdId, TaxType, TaxRate, PrdGrpId) VALUES ", 5);
+        std::string type;
         int done = 0;
         for (long long prd : products) {
             const auto g = groupOf.find(prd);
@@ -169,10 +172,11 @@ ReverseTax ReverseTaxCalc(books::ReportRun& run, db::Connection& trn, db::Connec
                 }
             }
             if (def) ++out.found;
-            run.Work().Execute(QStringLiteral("INSERT INTO TempTax (TempId, PrdId, TaxType, TaxRate, PrdGrpId) VALUES (?, ?, ?, ?, ?)"),
-                               {runId, prd, def ? def->type : QString(), def ? def->rate : 0.0, group});
+            type = def ? def->type.toStdString() : std::string();
+            rows.Int(runId).Int(prd).Str(type).Real(def ? def->rate : 0.0).Int(group).EndRow();
             if (progress) progress(++done, out.products);
         }
+        rows.Finish();
     });
     return out;
 }

@@ -1,5 +1,6 @@
 #include "excise/TradeReports.h"
 
+#include "books/RawRows.h"
 #include "common/LibFun01.h"
 #include "platform/report/Formula.h"
 
@@ -303,26 +304,24 @@ PendingChallans FillPendingDC(books::ReportRun& run, db::Connection& trn, const 
                               const std::function<void(int done, int total)>& progress)
 {
     PendingChallans out;
-    std::vector<std::pair<long long, bool>> challans;   // id, billed
-    {
-        db::ReadSnapshot snap(trn);
-        db::Recordset rs = trn.Query(
-            QStringLiteral("SELECT c.SPId, EXISTS (SELECT 1 FROM SP b WHERE b.DCGRN = c.SPId AND b.DocId IN (87, 7)) AS Billed "
-                           "FROM SP c WHERE c.DocId IN (89, 10) AND c.NewId = ? AND c.OldId = ? AND c.DocDate >= ? AND c.DocDate < ? "
-                           "ORDER BY c.DocDate, c.SPId"),
-            {newId, oldId, from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)});
-        while (rs.next()) challans.emplace_back(rs[0].toLongLong(), rs[1].toLongLong() != 0);
-    }
-    out.challans = static_cast<int>(challans.size());
+    const db::Params range{newId, oldId, from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)};
+    const QString challans = QStringLiteral("FROM SP c WHERE c.DocId IN (89, 10) AND c.NewId = ? AND c.OldId = ? AND c.DocDate >= ? AND c.DocDate < ?");
     out.run = run.Write([&](long long runId) {
+        db::ReadSnapshot snap(trn);
+        out.challans = static_cast<int>(trn.Query(QStringLiteral("SELECT COUNT(*) ") + challans, range)[0].toLongLong());
+        books::raw::BatchWriter rows(run.Work(), "INSERT INTO SPTmp (TmpId, SpTmpId, SourceId) VALUES ", 3);
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT c.SPId, EXISTS (SELECT 1 FROM SP b WHERE b.DCGRN = c.SPId AND b.DocId IN (87, 7)) ") +
+                                         challans,
+                                     range);
         int done = 0;
-        for (const auto& [id, billed] : challans) {
-            if (!billed) {
-                run.Work().Execute(QStringLiteral("INSERT INTO SPTmp (TmpId, SpTmpId, SourceId) VALUES (?, ?, 0)"), {runId, id});
+        while (rs.next()) {
+            if (rs[1].toLongLong() == 0) {
+                rows.Int(runId).Int(rs[0].toLongLong()).Int(0).EndRow();
                 ++out.pending;
             }
             if (progress) progress(++done, out.challans);
         }
+        rows.Finish();
     });
     return out;
 }

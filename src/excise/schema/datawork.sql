@@ -44,10 +44,11 @@ CREATE INDEX IF NOT EXISTS ixPrdAdv ON PrdAdv (Id, PrdId);
 CREATE INDEX IF NOT EXISTS ixPrdAdvPrd ON PrdAdv (PrdId);
 -- Delivery challans no bill was made from, one row per challan (SpTmpId,
 -- its SPId) of a run (TmpId) of the pending challans report; a run lives
--- until the window's next run or its closing.
+-- until the window's next run or its closing. It holds the runs of the
+-- open windows only and is read through the run id: no index, so that a
+-- year's challans are written at the speed of reading them.
 CREATE TABLE IF NOT EXISTS SPTmp (
     TmpId INTEGER,
     SpTmpId INTEGER,
     SourceId INTEGER DEFAULT 0
 );
-CREATE INDEX IF NOT EXISTS ixSPTmp ON SPTmp (TmpId, SpTmpId);
