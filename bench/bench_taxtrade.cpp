@@ -98,21 +98,8 @@ void AddTaxAndChallans(db::Connection& mst, db::Connection& trn)
     trn.Execute(QStringLiteral("ANALYZE"));
 }
 
-struct Files {
-    QTemporaryDir dir;
-    db::ConnPtr mst, trn, work;
-    Files()
-    {
-        mst = db::OpenDatabase(dir.path() + QStringLiteral("/M1.sdb"), db::DbKind::Masters);
-        trn = db::OpenDatabase(dir.path() + QStringLiteral("/T1_1.sdb"), db::DbKind::Year);
-        work = books::OpenWorkConnection(dir.path() + QStringLiteral("/DataWork.mdb"));
-        GenerateExciseYear(*mst, *trn, kData);
-        AddTaxAndChallans(*mst, *trn);
-        Ctx().NewId = 1;
-        Ctx().OldId = 1;
-        Ctx().OldFrDt = kData.first;
-        Ctx().OldToDt = kData.last;
-    }
+struct Files : ExciseYearFiles {
+    Files() : ExciseYearFiles(kData, AddTaxAndChallans) {}
 };
 
 Files& files()

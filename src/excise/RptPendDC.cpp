@@ -1,6 +1,5 @@
 #include "excise/RptPendDC.h"
 
-#include "books/RegisterBuild.h"
 #include "common/LibFun01.h"
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
@@ -26,12 +25,7 @@ RptPendDC::RptPendDC(QWidget* parent)
     kit::Name(PrgBar1, QStringLiteral("PrgBar1"));
     kit::Place(PrgBar1, 180, 2820, 2400, 240);
     PrgBar1->hide();
-    try {
-        run_ = std::make_unique<books::ReportRun>(books::OpenWorkConnection(Ctx().strDataWorkDb), QStringLiteral("SPTmp"),
-                                                  QStringLiteral("TmpId"));
-    } catch (const db::Error& e) {
-        MsgBox(QStringLiteral("(Opening files): ") + e.message(), vb::Critical, QStringLiteral("Informative message"));
-    }
+    run_ = bookskit::OpenWorkRun(QStringLiteral("SPTmp"), QStringLiteral("TmpId"));
 }
 
 RptPendDC::~RptPendDC() = default;
@@ -67,10 +61,6 @@ void RptPendDC::Ok()
 
 void RptPendDC::closeEvent(QCloseEvent* e)
 {
-    try {
-        if (run_) run_->Release();
-    } catch (const db::Error& err) {
-        MsgBox(err.message(), vb::Information, QStringLiteral("Informative message"));
-    }
+    bookskit::ReleaseRun(run_.get());
     e->accept();
 }

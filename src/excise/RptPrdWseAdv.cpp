@@ -1,7 +1,6 @@
 #include "excise/RptPrdWseAdv.h"
 
 #include "billing/frmSrchMultiPrd.h"
-#include "books/RegisterBuild.h"
 #include "common/QAUtil01.h"
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
@@ -130,11 +129,7 @@ RptPrdWseAdv::RptPrdWseAdv(QWidget* parent)
     setTabOrder(optSelectedPrty, cmbPrtySelected);
     setTabOrder(cmbPrtySelected, DTPFrDt);
 
-    try {
-        run_ = std::make_unique<books::ReportRun>(books::OpenWorkConnection(c.strDataWorkDb), QStringLiteral("PrdAdv"), QStringLiteral("Id"));
-    } catch (const db::Error& e) {
-        MsgBox(QStringLiteral("(Opening files): ") + e.message(), vb::Critical, QStringLiteral("Informative message"));
-    }
+    run_ = bookskit::OpenWorkRun(QStringLiteral("PrdAdv"), QStringLiteral("Id"));
 }
 
 RptPrdWseAdv::~RptPrdWseAdv() = default;

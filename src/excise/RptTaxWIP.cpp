@@ -1,6 +1,5 @@
 #include "excise/RptTaxWIP.h"
 
-#include "books/RegisterBuild.h"
 #include "books/RegisterFormula.h"
 #include "common/Dates.h"
 #include "common/LibFun01.h"
@@ -155,12 +154,7 @@ RptTaxWIP::RptTaxWIP(QWidget* parent) : QWidget(parent)
     FillTaxTypes();
     pg->hide();
     pic->hide();
-    try {
-        run_ = std::make_unique<books::ReportRun>(books::OpenWorkConnection(c.strDataWorkDb), QStringLiteral("TempTax"),
-                                                  QStringLiteral("TempId"));
-    } catch (const db::Error& e) {
-        MsgBox(QStringLiteral("(Opening files): ") + e.message(), vb::Critical, QStringLiteral("Informative message"));
-    }
+    run_ = bookskit::OpenWorkRun(QStringLiteral("TempTax"), QStringLiteral("TempId"));
 }
 
 RptTaxWIP::~RptTaxWIP() = default;
@@ -349,10 +343,6 @@ void RptTaxWIP::cmdOk_Click()
 
 void RptTaxWIP::closeEvent(QCloseEvent* e)
 {
-    try {
-        if (run_) run_->Release();
-    } catch (const db::Error& err) {
-        MsgBox(err.message(), vb::Information, QStringLiteral("Informative message"));
-    }
+    bookskit::ReleaseRun(run_.get());
     e->accept();
 }
