@@ -58,9 +58,9 @@ RptPrdWseAdv::RptPrdWseAdv(QWidget* parent)
     CmdAdvance = new QPushButton(QStringLiteral("&Advance ..."), fraSelect);
     kit::Name(CmdAdvance, QStringLiteral("CmdAdvance"));
     kit::Place(CmdAdvance, 2340, 630, 1560, 390);
-    optMnGrp = option(fraSelect, "optMnGrp", "Select product group", 120, 1140, 2160);
-    cmbMnGrp = pickList(fraSelect, "cmbMnGrp", 2340, 1110, 1560);
-    cmbGrp = pickList(fraSelect, "cmbGrp", 3960, 1110, 1590);
+    optMnGrp = option(fraSelect, "optMnGrp", "Select product group", 120, 1140, 2340);
+    cmbMnGrp = pickList(fraSelect, "cmbMnGrp", 2460, 1110, 1500);
+    cmbGrp = pickList(fraSelect, "cmbGrp", 4020, 1110, 1530);
     optOneProduct = option(fraSelect, "optOneProduct", "One product", 120, 1590, 2100);
     CmbSelected = new QComboBox(fraSelect);
     kit::Name(CmbSelected, QStringLiteral("CmbSelected"));
@@ -128,6 +128,7 @@ RptPrdWseAdv::RptPrdWseAdv(QWidget* parent)
     setTabOrder(optAllprty, optSelectedPrty);
     setTabOrder(optSelectedPrty, cmbPrtySelected);
     setTabOrder(cmbPrtySelected, DTPFrDt);
+    OptAll->setFocus();
 
     run_ = bookskit::OpenWorkRun(QStringLiteral("PrdAdv"), QStringLiteral("Id"));
 }
@@ -153,6 +154,7 @@ void RptPrdWseAdv::productOption()
         }
     }
     CmbSelected->setEnabled(optOneProduct->isChecked());
+    if (group && cmbMnGrp->currentIndex() < 0) cmbMnGrp->setCurrentIndex(0);
 }
 
 void RptPrdWseAdv::CmdAdvance_Click()

@@ -49,7 +49,7 @@ QComboBox* accountBox(QWidget* parent, const char* name)
 {
     auto* c = new QComboBox(parent);
     kit::Name(c, QString::fromLatin1(name));
-    kit::Place(c, 135, 2190, 5190, 315);
+    kit::Place(c, 135, 2760, 5190, 315);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     kit::DropDownOnFocus(c);
@@ -89,46 +89,50 @@ RptTaxWIP::RptTaxWIP(QWidget* parent) : QWidget(parent)
     optNoPrd = option(Frame2, "optNoPrd", QStringLiteral("Without Products"), 150, 480, 2200);
     chkRev = new QCheckBox(QStringLiteral("Perform reverse calculation"), this);
     kit::Name(chkRev, QStringLiteral("chkRev"));
-    kit::Place(chkRev, 2880, 1080, 2445, 300);
+    kit::Place(chkRev, 180, 1500, 5145, 300);
 
-    caption(this, QStringLiteral("Date From"), 180, 1605, 900);
-    DTPFrDt = qobject_cast<DateBox*>(bookskit::Date(this, QStringLiteral("DTPFrDt"), QStringLiteral("dd-MMM-yyyy"), 1080, 1560, 1560));
-    caption(this, QStringLiteral("To Date"), 2880, 1605, 780);
-    DTPToDt = qobject_cast<DateBox*>(bookskit::Date(this, QStringLiteral("DTPToDt"), QStringLiteral("dd-MMM-yyyy"), 3765, 1560, 1560));
+    // Each date under its caption: two pickers and their captions are wider than one row.
+    caption(this, QStringLiteral("Date From"), 180, 1860, 1500);
+    DTPFrDt = qobject_cast<DateBox*>(bookskit::Date(this, QStringLiteral("DTPFrDt"), QStringLiteral("dd-MMM-yyyy"), 180, 2100, 1800));
+    caption(this, QStringLiteral("To Date"), 2880, 1860, 1500);
+    DTPToDt = qobject_cast<DateBox*>(bookskit::Date(this, QStringLiteral("DTPToDt"), QStringLiteral("dd-MMM-yyyy"), 2880, 2100, 1800));
 
-    caption(this, QStringLiteral("Select Account"), 180, 1935, 1800);
+    caption(this, QStringLiteral("Select Account"), 180, 2520, 1800);
     CmbActSal = accountBox(this, "CmbActSal");
     CmbActPur = accountBox(this, "CmbActPur");
     CmbActPur->hide();
 
-    caption(this, QStringLiteral("Tax type"), 180, 2685, 900);
+    caption(this, QStringLiteral("Tax type"), 180, 3225, 900);
     CboTax = new QComboBox(this);
     kit::Name(CboTax, QStringLiteral("CboTax"));
-    kit::Place(CboTax, 1080, 2640, 1800, 315);
+    kit::Place(CboTax, 1200, 3180, 1680, 315);
     kit::DropDownOnFocus(CboTax);
-    caption(this, QStringLiteral("Tax %age"), 3060, 2685, 1150);
-    txtTax = rateBox(this, "txtTax", 2640);
-    caption(this, QStringLiteral("Tax %age"), 3060, 3105, 1150);
-    txtTaxON = rateBox(this, "txtTaxON", 3060);
+    caption(this, QStringLiteral("Tax %age"), 3060, 3225, 1150);
+    txtTax = rateBox(this, "txtTax", 3180);
+    caption(this, QStringLiteral("Tax %age"), 3060, 3615, 1150);
+    txtTaxON = rateBox(this, "txtTaxON", 3570);
 
     const bookskit::DestinationNames names{QStringLiteral("frOPut"), QStringLiteral("optScreen"), QStringLiteral("optPrinter"),
                                            QStringLiteral("optFile"), QStringLiteral("TxtFilename"), QStringLiteral("&Screen"),
                                            QStringLiteral("&Printer"), QStringLiteral("&File")};
-    dest_ = bookskit::MakeDestination(this, names, QStringLiteral("OutPut"), 180, 3540, 5145, 1200, false);
+    dest_ = bookskit::MakeDestination(this, names, QStringLiteral("OutPut"), 180, 3960, 5145, 1200, false);
     TxtFilename = dest_.fileName;
     kit::Place(TxtFilename, 1320, 720, 3705, 315);
     lblFilename = caption(dest_.frame, QStringLiteral("File Name"), 120, 765, 1150);
     kit::Name(lblFilename, QStringLiteral("lblFilename"));
-    connect(dest_.file, &QRadioButton::toggled, this, [this](bool on) { showFileName(on); });
+    connect(dest_.file, &QRadioButton::toggled, this, [this](bool on) {
+        showFileName(on);
+        if (on) TxtFilename->setFocus();
+    });
 
-    pic = caption(this, QString(), 180, 4860, 1200);
+    pic = caption(this, QString(), 180, 5250, 1200);
     kit::Name(pic, QStringLiteral("pic"));
     pg = new QProgressBar(this);
     kit::Name(pg, QStringLiteral("pg"));
-    kit::Place(pg, 1440, 4860, 3885, 255);
+    kit::Place(pg, 1440, 5250, 3885, 255);
     pg->setValue(0);
 
-    bookskit::MakeButtons(this, cmdOk, QStringLiteral("cmdOk"), cmdClose, QStringLiteral("cmdClose"), QStringLiteral("&Close"), 2805, 5340);
+    bookskit::MakeButtons(this, cmdOk, QStringLiteral("cmdOk"), cmdClose, QStringLiteral("cmdClose"), QStringLiteral("&Close"), 2805, 5670);
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, &RptTaxWIP::cmdOk_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);

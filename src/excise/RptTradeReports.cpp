@@ -65,10 +65,10 @@ RptSalesDatewise::RptSalesDatewise(QWidget* parent)
 {
     lblActName = new QLabel(QStringLiteral("Sales Account"), this);
     kit::Name(lblActName, QStringLiteral("lblActName"));
-    kit::Place(lblActName, 180, 285, 1500, 255);
+    kit::Place(lblActName, 180, 285, 1860, 255);
     cmbActName = new QComboBox(this);
     kit::Name(cmbActName, QStringLiteral("cmbActName"));
-    kit::Place(cmbActName, 1740, 240, 3240, 315);
+    kit::Place(cmbActName, 2040, 240, 3120, 315);
     kit::DropDownOnFocus(cmbActName);
     fraDate = new QGroupBox(QStringLiteral("Date options"), this);
     kit::Name(fraDate, QStringLiteral("fraDate"));

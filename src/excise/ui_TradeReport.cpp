@@ -66,6 +66,7 @@ void TradeReport::MakeSelectFrame(int top)
     setTabOrder(OptAll, OptSelected);
     setTabOrder(OptSelected, CmbSelected);
     setTabOrder(CmbSelected, DTPFrDt);
+    OptAll->setFocus();
 }
 
 void TradeReport::SetUpNameList(QComboBox* cbo, excise::TradeFilter::Pick kind)
