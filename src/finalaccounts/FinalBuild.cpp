@@ -214,6 +214,8 @@ void StatementRun::Release()
 
 Balances PeriodAmounts(const Books& b, const QDate& from, const QDate& to)
 {
+    // Both sets of sums from one state of the year file.
+    const db::ReadSnapshot snapshot(b.trn);
     Balances amounts = AccountBalances(b.trn, QStringLiteral("CL"), to, b.newId, b.oldId, b.yearTo);
     if (b.yearFrom.isValid() && from <= b.yearFrom) return amounts;
     // The balance before the start holds the opening rows too: they cancel.

@@ -49,7 +49,6 @@ struct VoucherTest : CompanyTest {
         vchr::Protocol p;
         p.docId = vchr::kJournal;
         p.headerBillWise = true;
-        p.sideChosen = true;
         p.onSave = vchr::JournalLinkOnSave;
         p.onDelete = vchr::JournalLinkOnDelete;
         return p;

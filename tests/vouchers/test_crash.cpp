@@ -27,7 +27,6 @@ protected:
             Protocol p;
             p.docId = kJournal;
             p.headerBillWise = true;
-            p.sideChosen = true;
             const long parties[] = {kRavi, kMohan};
             const long others[] = {kRent, kCash, kBank, kSalary};
             for (;;) {
@@ -54,23 +53,25 @@ protected:
                 if (op < 5 || existing == 0) {
                     SaveVoucher(c, p, v, {}, {}, AcceptProposal);
                 } else if (op < 8) {
-                    db::Recordset rs = c.trn->Query(QStringLiteral("SELECT DocPref, DocNo, ActId, ActEffect FROM File1 WHERE File1Id = ?"),
+                    db::Recordset rs = c.trn->Query(QStringLiteral("SELECT DocPref, DocNo, ActId, ActEffect, DocAmt FROM File1 "
+                                                                   "WHERE File1Id = ?"),
                                                     {existing});
                     if (rs.eof()) continue;
                     v.file1Id = existing;
                     v.docPref = rs["DocPref"].toString();
                     v.docNo = static_cast<long long>(rs["DocNo"].toDouble());
-                    const AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString()};
+                    const AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString(),
+                                      rs["DocAmt"].toDouble()};
                     rs.Close();
                     SaveVoucher(c, p, v, read, {}, AcceptProposal);
                 } else {
                     db::Recordset rs = c.trn->Query(QStringLiteral("SELECT ActId, ActEffect, DocAmt FROM File1 WHERE File1Id = ?"),
                                                     {existing});
                     if (rs.eof()) continue;
-                    const AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString()};
-                    const double total = rs["DocAmt"].toDouble();
+                    const AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString(),
+                                      rs["DocAmt"].toDouble()};
                     rs.Close();
-                    DeleteVoucher(c, p, existing, read, total, {});
+                    DeleteVoucher(c, p, existing, read, {});
                 }
             }
         } catch (...) {

@@ -140,7 +140,7 @@ TEST_F(VoucherTest, EditReplacesLinesAndRefusesAVanishedVoucher)
     ASSERT_EQ(o.status, SaveStatus::Saved);
     Voucher v = journal(kRent, "1", {{kBank, 80}}, QStringLiteral("JV/"), 1);
     v.file1Id = o.file1Id;
-    ASSERT_EQ(save(v, {kRent, QStringLiteral("1")}).status, SaveStatus::Saved);
+    ASSERT_EQ(save(v, {kRent, QStringLiteral("1"), 150}).status, SaveStatus::Saved);
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File2 WHERE File1Id = 1")), 1);
     EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = 1")), 80);
 
@@ -148,7 +148,7 @@ TEST_F(VoucherTest, EditReplacesLinesAndRefusesAVanishedVoucher)
     cn.trn->Execute(QStringLiteral("DELETE FROM File2"));
     cn.trn->Execute(QStringLiteral("DELETE FROM File1"));
     boxes.Clear();
-    EXPECT_EQ(save(v, {kRent, QStringLiteral("1")}).status, SaveStatus::Vanished);
+    EXPECT_EQ(save(v, {kRent, QStringLiteral("1"), 80}).status, SaveStatus::Vanished);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Last()->text, QStringLiteral("This voucher has been deleted by another user meanwhile. Nothing was saved."));
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")) + num(QStringLiteral("SELECT COUNT(*) FROM File2")), 0);
@@ -171,7 +171,7 @@ TEST_F(VoucherTest, JournalEditedFromCreditToDebit)
 
     Voucher v = journal(kRavi, "1", {{kMohan, 30}}, QStringLiteral("JV/"), 1);
     v.file1Id = o.file1Id;
-    ASSERT_EQ(save(v, {kRavi, QStringLiteral("2")}).status, SaveStatus::Saved);
+    ASSERT_EQ(save(v, {kRavi, QStringLiteral("2"), 60}).status, SaveStatus::Saved);
     // The old settlements are gone and the bills open again; the new sides
     // stand on account (an edit proposes nothing).
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM AgA2")), 0);
@@ -193,7 +193,7 @@ TEST_F(VoucherTest, EditBelowWhatOthersSettledShrinksWithoutAsking)
     Voucher v = journal(kRavi, "1", {{kRent, 50}}, QStringLiteral("JV/"), 1);
     v.file1Id = o.file1Id;
     int asked = 0;
-    ASSERT_EQ(SaveVoucher(cn, journalProtocol(), v, {kRavi, QStringLiteral("1")}, {},
+    ASSERT_EQ(SaveVoucher(cn, journalProtocol(), v, {kRavi, QStringLiteral("1"), 100}, {},
                           [&](billwise::BillWiseEngine& e) { ++asked; return e.AcceptAnswer(); })
                   .status,
               SaveStatus::Saved);
@@ -209,23 +209,23 @@ TEST_F(VoucherTest, DeleteIsOneTransaction)
                     {day(1)});
     SaveOutcome o = save(journal(kRavi, "2", {{kRent, 70}}));
     ASSERT_EQ(o.status, SaveStatus::Saved);
-    const AsRead read{kRavi, QStringLiteral("2")};
+    const AsRead read{kRavi, QStringLiteral("2"), 70};
 
     // A failure after the settlement was reversed: all of it stays.
     cn.trn->Execute(QStringLiteral("CREATE TRIGGER failDel BEFORE DELETE ON File1 BEGIN SELECT RAISE(ABORT, 'locked file'); END"));
-    EXPECT_FALSE(DeleteVoucher(cn, journalProtocol(), o.file1Id, read, 70, {}));
+    EXPECT_FALSE(DeleteVoucher(cn, journalProtocol(), o.file1Id, read, {}));
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("(Deleting): locked file")));
     EXPECT_EQ(num(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE AgA1Id = 1")), 70);
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File2")), 1);
     cn.trn->Execute(QStringLiteral("DROP TRIGGER failDel"));
 
-    EXPECT_TRUE(DeleteVoucher(cn, journalProtocol(), o.file1Id, read, 70, {}));
+    EXPECT_TRUE(DeleteVoucher(cn, journalProtocol(), o.file1Id, read, {}));
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM AgA2")), 0);
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")) + num(QStringLiteral("SELECT COUNT(*) FROM File2")), 0);
     // Gone already: said so.
     boxes.Clear();
-    EXPECT_FALSE(DeleteVoucher(cn, journalProtocol(), o.file1Id, read, 70, {}));
+    EXPECT_FALSE(DeleteVoucher(cn, journalProtocol(), o.file1Id, read, {}));
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This voucher has been deleted by another user meanwhile.")});
 }
 
@@ -252,10 +252,10 @@ TEST_F(VoucherTest, SalesBillLinkUpdatesTheBill)
 
     Voucher v = journal(kRent, "1", {{kCash, 55.1}}, QStringLiteral("JV/"), 1);
     v.file1Id = o.file1Id;
-    ASSERT_EQ(save(v, {kRent, QStringLiteral("1")}, link).status, SaveStatus::Saved);
+    ASSERT_EQ(save(v, {kRent, QStringLiteral("1"), 55.1}, link).status, SaveStatus::Saved);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SurRate FROM SP WHERE SPId = 7")), 10);   // 100 x 55.1 / 551
     link.kind = 4;
-    ASSERT_EQ(save(v, {kRent, QStringLiteral("1")}, link).status, SaveStatus::Saved);
+    ASSERT_EQ(save(v, {kRent, QStringLiteral("1"), 55.1}, link).status, SaveStatus::Saved);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SurVal FROM SP WHERE SPId = 7")), 55.1);
 
     // A bill whose base is 0: refused, nothing of the edit written.
@@ -267,7 +267,7 @@ TEST_F(VoucherTest, SalesBillLinkUpdatesTheBill)
     w.lines = {{kBank, 0, 99}};
     w.amount = 99;
     boxes.Clear();
-    EXPECT_EQ(save(w, {kRent, QStringLiteral("1")}, zero).status, SaveStatus::Refused);
+    EXPECT_EQ(save(w, {kRent, QStringLiteral("1"), 55.1}, zero).status, SaveStatus::Refused);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("The amount of Sales Bill 'S/22' before surcharge is zero")));
     EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ?"), {o.file1Id}), 55.1);
@@ -279,7 +279,7 @@ TEST_F(VoucherTest, SalesBillLinkUpdatesTheBill)
         SaveOutcome s = save(journal(kRent, "1", {{kCash, 1}}));
         cn.trn->Execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES (?, 19, 7, 1, ?)"),
                         {10 + d.kind, s.file1Id});
-        ASSERT_TRUE(DeleteVoucher(cn, journalProtocol(), s.file1Id, {kRent, QStringLiteral("1")}, 1,
+        ASSERT_TRUE(DeleteVoucher(cn, journalProtocol(), s.file1Id, {kRent, QStringLiteral("1"), 1},
                                   ReadLink(*cn.trn, s.file1Id, d.kind)));
         EXPECT_EQ(num(QStringLiteral("SELECT ") + QString::fromLatin1(d.column) + QStringLiteral(" FROM SP WHERE SPId = 7")), 0)
             << d.kind;
