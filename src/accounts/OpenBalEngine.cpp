@@ -121,13 +121,18 @@ OpenBalEngine::SeenRows OpenBalEngine::readOpeningBills()
 
 long OpenBalEngine::changedSinceLoad()
 {
+    // The rows of the accounts first; the difference and the stock value
+    // (keys below 0) follow whatever changed.
     auto firstDifference = [](const SeenRows& then, const SeenRows& now) -> long {
-        for (const auto& [id, row] : now) {
-            auto it = then.find(id);
-            if (it == then.end() || it->second.columns != row.columns) return row.actId;
+        for (bool fixed : {false, true}) {
+            for (const auto& [id, row] : now) {
+                if ((id < 0) != fixed) continue;
+                auto it = then.find(id);
+                if (it == then.end() || it->second.columns != row.columns) return row.actId;
+            }
+            for (const auto& [id, row] : then)
+                if ((id < 0) == fixed && !now.count(id)) return row.actId;
         }
-        for (const auto& [id, row] : then)
-            if (!now.count(id)) return row.actId;
         return 0;
     };
     if (const long act = firstDifference(seenRows_, readOpeningRows())) return act;
