@@ -6,7 +6,7 @@
 #include "books/ReportRun.h"
 #include "finalaccounts/FinalBuild.h"
 #include "platform/db/Schema.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 #include "Ratios.h"
 
 #include <QCoreApplication>
