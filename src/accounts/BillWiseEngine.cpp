@@ -194,23 +194,41 @@ void BillWiseEngine::listOpenBills()
     allocateOldestFirst(total_);
 }
 
+db::Params BillWiseEngine::ownKey() const
+{
+    return {newId_, oldId_, locId_, docId_, docPref_, L(docNo_), L(actId_), svActEff_};
+}
+
+BillWiseEngine::OwnRow BillWiseEngine::ownRow()
+{
+    OwnRow own;
+    db::Recordset rs = con_->Query(QStringLiteral("SELECT AgA1Id, DocAmt, AgA1Ext FROM AgA1 WHERE ") + docKey(true) +
+                                       QStringLiteral(" ORDER BY AgA1Id"),
+                                   ownKey());
+    if (!rs.eof()) {
+        own.id = static_cast<long>(rs["AgA1Id"].toLongLong());
+        own.amt = Round2(rs["DocAmt"].toDouble());
+        own.ext = rs["AgA1Ext"].toString();
+    }
+    return own;
+}
+
+double BillWiseEngine::settledAgainst(long ownId)
+{
+    if (!ownId) return 0.0;
+    db::Recordset rs = con_->Query(QStringLiteral("SELECT SUM(AdjAmt) FROM AgA2 WHERE NewId = ? AND AgA1Id = ?"),
+                                   {newId_, L(ownId)});
+    return rs.eof() ? 0.0 : Round2(rs.Field(0).toDouble());
+}
+
 void BillWiseEngine::loadOwnAdjustments()
 {
     mode_ = Mode::Edit;
     pending_ = true;
     account_ = accountName();
-    const db::Params key{newId_, oldId_, locId_, docId_, docPref_, L(docNo_), L(actId_), svActEff_};
-    long ownId = 0;
-    {
-        db::Recordset rs = con_->Query(QStringLiteral("SELECT AgA1Id, DocAmt FROM AgA1 WHERE ") + docKey(true) +
-                                           QStringLiteral(" ORDER BY AgA1Id"),
-                                       key);
-        if (!rs.eof()) {
-            ownId = static_cast<long>(rs["AgA1Id"].toLongLong());
-            preAmt_ = Round2(rs["DocAmt"].toDouble());
-        }
-    }
-    for (const Adj& a : readAdjs(*con_, docKey(true), key)) {
+    const OwnRow own = ownRow();
+    preAmt_ = own.amt;
+    for (const Adj& a : readAdjs(*con_, docKey(true), ownKey())) {
         preAmt_ = Round2(preAmt_ + a.adjAmt);
         db::Recordset bill = con_->Query(
             QStringLiteral("SELECT AgA1.*, (SELECT SUM(AgA2.AdjAmt) FROM AgA2 WHERE AgA2.NewId = ? AND AgA2.AgA1Id = AgA1.AgA1Id) "
@@ -225,11 +243,7 @@ void BillWiseEngine::loadOwnAdjustments()
         rows_.push_back(r);
     }
     addOpenBills(true);
-    if (ownId) {
-        db::Recordset rs = con_->Query(QStringLiteral("SELECT SUM(AdjAmt) FROM AgA2 WHERE NewId = ? AND AgA1Id = ?"),
-                                       {newId_, L(ownId)});
-        adjBy_ = rs.eof() ? 0.0 : Round2(rs.Field(0).toDouble());
-    }
+    adjBy_ = settledAgainst(own.id);
     total_ = Round2(amt_);
 }
 
@@ -414,25 +428,10 @@ QString BillWiseEngine::recheck()
     if (mode_ == Mode::Edit) {
         // The document's own open row and settlements, and what other
         // documents settled against it, as they are now.
-        const db::Params key{newId_, oldId_, locId_, docId_, docPref_, L(docNo_), L(actId_), svActEff_};
-        long ownId = 0;
-        double pre = 0;
-        {
-            db::Recordset rs = con_->Query(QStringLiteral("SELECT AgA1Id, DocAmt FROM AgA1 WHERE ") + docKey(true) +
-                                               QStringLiteral(" ORDER BY AgA1Id"),
-                                           key);
-            if (!rs.eof()) {
-                ownId = static_cast<long>(rs["AgA1Id"].toLongLong());
-                pre = Round2(rs["DocAmt"].toDouble());
-            }
-        }
-        for (const Adj& a : readAdjs(*con_, docKey(true), key)) pre = Round2(pre + a.adjAmt);
-        double by = 0;
-        if (ownId) {
-            db::Recordset rs = con_->Query(QStringLiteral("SELECT SUM(AdjAmt) FROM AgA2 WHERE NewId = ? AND AgA1Id = ?"),
-                                           {newId_, L(ownId)});
-            by = rs.eof() ? 0.0 : Round2(rs.Field(0).toDouble());
-        }
+        const OwnRow own = ownRow();
+        double pre = own.amt;
+        for (const Adj& a : readAdjs(*con_, docKey(true), ownKey())) pre = Round2(pre + a.adjAmt);
+        const double by = settledAgainst(own.id);
         if (by != Round2(adjBy_))
             return changed + QStringLiteral("\r\nOther documents have settled ") + FormatAmt(by) +
                    QStringLiteral(" against it meanwhile (") + FormatAmt(adjBy_) + QStringLiteral(" when it was opened).");
@@ -546,19 +545,10 @@ void BillWiseEngine::writeSettlement()
     double change = Round2(preAmt_ - total_);
     for (const BillRow& r : rows_) change = Round2(change + r.adjusted - r.loaded);
 
-    long ownId = 0;
-    double ownAmt = 0;
-    QString ownExt;
-    {
-        db::Recordset rs = cn.Query(QStringLiteral("SELECT AgA1Id, DocAmt, AgA1Ext FROM AgA1 WHERE ") + docKey(true) +
-                                        QStringLiteral(" ORDER BY AgA1Id"),
-                                    {newId_, oldId_, locId_, docId_, docPref_, L(docNo_), L(actId_), svActEff_});
-        if (!rs.eof()) {
-            ownId = static_cast<long>(rs["AgA1Id"].toLongLong());
-            ownAmt = Round2(rs["DocAmt"].toDouble());
-            ownExt = rs["AgA1Ext"].toString();
-        }
-    }
+    const OwnRow own = ownRow();
+    long ownId = own.id;
+    const double ownAmt = own.amt;
+    const QString& ownExt = own.ext;
     const double unAdj = UnAdjust();
     auto writeOwn = [&](double amount) {
         const db::Params cols{newId_, oldId_, locId_, docId_, docPref_, L(docNo_), docDate, dueDate, L(file1Id_), L(grp),
@@ -625,13 +615,7 @@ void BillWiseEngine::SaveNegative()
     cn.BeginTrans();
     const int level = cn.TransLevel();
     try {
-        long ownId = 0;
-        {
-            db::Recordset rs = cn.Query(QStringLiteral("SELECT AgA1Id FROM AgA1 WHERE ") + docKey(true) +
-                                            QStringLiteral(" ORDER BY AgA1Id"),
-                                        {newId_, oldId_, locId_, docId_, docPref_, L(docNo_), L(actId_), svActEff_});
-            if (!rs.eof()) ownId = static_cast<long>(rs["AgA1Id"].toLongLong());
-        }
+        const long ownId = ownRow().id;
         double remaining = Round2(amt_);
         if (ownId) {
             for (const Adj& y : readAdjs(cn, QStringLiteral("AgA1Id = ?"), {L(ownId)})) {
@@ -647,8 +631,7 @@ void BillWiseEngine::SaveNegative()
         cn.Execute(QStringLiteral("DELETE FROM AgA2 WHERE AdjAmt = 0"));
         if (ownId)
             cn.Execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {Round2(amt_), L(ownId)});
-        cn.Execute(QStringLiteral("DELETE FROM AgA2 WHERE ") + docKey(true),
-                   {newId_, oldId_, locId_, docId_, docPref_, L(docNo_), L(actId_), svActEff_});
+        cn.Execute(QStringLiteral("DELETE FROM AgA2 WHERE ") + docKey(true), ownKey());
         cn.CommitTrans();
     } catch (const db::Error& e) {
         if (cn.TransLevel() >= level) cn.RollbackTrans();

@@ -154,7 +154,12 @@ private:
     void addOpenBills(bool skipListed);
     BillRow rowFromBill(const db::Recordset& bill, double open) const;
     void writeSettlement();
-    long ownRowId(bool withEffect);
+    // The document's own open row for its account and effect (id 0: none).
+    struct OwnRow { long id = 0; double amt = 0; QString ext; };
+    OwnRow ownRow();
+    db::Params ownKey() const;
+    // What other documents settled against the own row.
+    double settledAgainst(long ownId);
     void giveBack(const db::Recordset& adj, double amount, const QString& ext8);
     QString accountName();
     void failCaller(const QString& why);
