@@ -31,11 +31,6 @@ QString docKey(bool withEffect, bool withOldId = true)
     return s;
 }
 
-long nextId(db::Connection& cn, const QString& table, const QString& column)
-{
-    return static_cast<long>(db::NextKey(cn, table, column));
-}
-
 // One adjustment row, read whole before the table is changed.
 struct Adj {
     long aga2Id = 0, aga1Id = 0;
@@ -96,7 +91,7 @@ void giveBackTo(db::Connection& cn, const Adj& y, double amount)
     cn.Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
                               "File1Id, GrpId, ActId, ActEffect, DocAmt, DocRmk, AgA1Ext) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)"),
-               {L(nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id"))), y.newId, y.oldId, y.locId, y.docId,
+               {db::Value(db::NextKey(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id"))), y.newId, y.oldId, y.locId, y.docId,
                 y.docPref, L(y.docNo), y.docDate, y.dueDate, L(y.file1Id), L(y.grpId), L(y.actId), y.actEffect,
                 Round2(amount), fit8(y.ext)});
 }
@@ -532,7 +527,7 @@ void BillWiseEngine::writeSettlement()
                                       "WHERE AgA2Id = ?"),
                        p);
         } else {
-            db::Params p{L(nextId(cn, QStringLiteral("AgA2"), QStringLiteral("AgA2Id"))), L(r.aga1Id), newId_, oldId_};
+            db::Params p{db::Value(db::NextKey(cn, QStringLiteral("AgA2"), QStringLiteral("AgA2Id"))), L(r.aga1Id), newId_, oldId_};
             p.insert(p.end(), cols.begin(), cols.end());
             cn.Execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, "
                                       "DueDate, File1Id, GrpId, ActId, ActEffect, DocAmt, AdjAmt, AgA2Ext) "
@@ -561,7 +556,7 @@ void BillWiseEngine::writeSettlement()
                                       "DocRmk = '', AgA1Ext = ? WHERE AgA1Id = ?"),
                        p);
         } else {
-            ownId = nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id"));
+            ownId = static_cast<long>(db::NextKey(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id")));
             db::Params p{L(ownId)};
             p.insert(p.end(), cols.begin(), cols.end());
             cn.Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "

@@ -17,11 +17,6 @@ QString mark8(long actId) { return QString::number(actId).leftJustified(8, QLati
 
 const char* kOpeningBillsOf = "val(trim(substr(AgA1Ext, 1, 8))) = ?";
 
-long nextId(db::Connection& cn, const QString& table, const QString& col)
-{
-    return static_cast<long>(db::NextKey(cn, table, col));
-}
-
 double one(db::Connection& cn, const QString& sql, const db::Params& p)
 {
     db::Recordset rs = cn.Query(sql, p);
@@ -334,7 +329,7 @@ void OpenBalEngine::writeBills(long actId, const BillEdits& e)
                                       "WHERE AgA1Id = ?"),
                        p);
         } else {
-            db::Params p{nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), newId_, oldId_, locId_};
+            db::Params p{db::NextKey(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), newId_, oldId_, locId_};
             p.insert(p.end(), cols.begin(), cols.end());
             cn.Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
                                       "File1Id, GrpId, ActId, ActEffect, DocAmt, DocRmk, AgA1Ext) "
@@ -511,7 +506,7 @@ bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Ans
             } else {
                 cn.Execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, DocDate, ActId, "
                                           "ActGrpId, OpAmt, OpRmk, OpExt) VALUES (?, ?, ?, ?, '', 0, ?, ?, ?, ?, ?, '')"),
-                           {nextId(cn, QStringLiteral("OpBal"), QStringLiteral("OpBalId")), newId_, oldId_, sttsId_,
+                           {db::NextKey(cn, QStringLiteral("OpBal"), QStringLiteral("OpBalId")), newId_, oldId_, sttsId_,
                             db::Value(frDt_), r.actId, grp, r.signedAmount(), r.remark});
             }
         }
@@ -522,7 +517,7 @@ bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Ans
             const long grp = ActGroupOf(*mst_, actId);
             cn.Execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, DocDate, ActId, "
                                       "ActGrpId, OpAmt, OpRmk, OpExt) VALUES (?, ?, ?, ?, '', 0, ?, ?, ?, ?, '', '')"),
-                       {nextId(cn, QStringLiteral("OpBal"), QStringLiteral("OpBalId")), newId_, oldId_, sttsId_,
+                       {db::NextKey(cn, QStringLiteral("OpBal"), QStringLiteral("OpBalId")), newId_, oldId_, sttsId_,
                         db::Value(frDt_), actId, grp, Round2(amt)});
         };
         stock = Round2(stock);
@@ -559,7 +554,7 @@ void OpenBalEngine::writeStockForBalanceSheet()
     if (rs.eof()) {
         rs.Close();
         compSet_->Execute(QStringLiteral("INSERT INTO StkSet (StkSetId, NewId, OldId, OpStkValBS) VALUES (?, ?, ?, ?)"),
-                          {nextId(*compSet_, QStringLiteral("StkSet"), QStringLiteral("StkSetId")), newId_, oldId_, value});
+                          {db::NextKey(*compSet_, QStringLiteral("StkSet"), QStringLiteral("StkSetId")), newId_, oldId_, value});
     } else {
         const long id = static_cast<long>(rs.Field(0).toLongLong());
         rs.Close();

@@ -21,8 +21,6 @@ db::Params std3() { return {Ctx().NewId, Ctx().OldId, Ctx().SttsId}; }
 QString docIdText(int docId) { return QString::number(docId); }
 QString opposite(const QString& eff) { return eff.trimmed() == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"); }
 
-long long nextKey(db::Connection& cn, const QString& table, const QString& col) { return db::NextKey(cn, table, col); }
-
 // A stored line: its posted account, the personal account of its sub-line
 // (0 when none), effect and amount.
 struct Stored {
@@ -382,7 +380,7 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
         const QString today = QDate::currentDate().toString(Qt::ISODate);
         const QString chqDate = v.chqDate.isValid() ? v.chqDate.toString(Qt::ISODate) : today;
         if (isNew) {
-            file1Id = static_cast<long>(nextKey(trn, QStringLiteral("File1"), QStringLiteral("File1Id")));
+            file1Id = static_cast<long>(db::NextKey(trn, QStringLiteral("File1"), QStringLiteral("File1Id")));
             // The number may have been taken since the hand-overs were made:
             // they are made again for the number the voucher gets.
             if (FindVoucher(trn, v.docId, v.docPref, key.docNo) > 0) {
@@ -426,8 +424,8 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
             trn.Execute(QStringLiteral("DELETE FROM File2 WHERE File1Id = ?"), {file1Id});
             trn.Execute(QStringLiteral("DELETE FROM File3 WHERE File1Id = ?"), {file1Id});
         }
-        long long file2Id = nextKey(trn, QStringLiteral("File2"), QStringLiteral("File2Id"));
-        long long file3Id = nextKey(trn, QStringLiteral("File3"), QStringLiteral("File3Id"));
+        long long file2Id = db::NextKey(trn, QStringLiteral("File2"), QStringLiteral("File2Id"));
+        long long file3Id = db::NextKey(trn, QStringLiteral("File3"), QStringLiteral("File3Id"));
         for (const Line& l : v.lines) {
             const long posted = l.underId > 0 ? l.underId : l.actId;
             trn.Execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, "
