@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/LibFun01.h"
+#include "common/LibFun01Prd.h"
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
 
@@ -29,17 +30,6 @@ bool plainFileName(const QString& name)
 }
 
 } // namespace
-
-std::vector<long long> ParseIdList(const QString& list)
-{
-    std::vector<long long> ids;
-    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const long long v = part.trimmed().toLongLong(&ok);
-        if (ok) ids.push_back(v);
-    }
-    return ids;
-}
 
 double GetPrdTax(long prdId, int newId, const QDate& date, double amount, int taxId, int option)
 {
@@ -251,52 +241,6 @@ double GetLandedRate(long docId, long prdId, db::Connection& cn, int, int, int s
     const double qty = num(rs, "Qty");
     if (qty == 0 || totalQty == 0) return 0.0;
     return (qty * rate - num(rs, "Disc1Val") + num(rs, "STax1Val") + num(rs, "EDVal")) / qty + additions / totalQty;
-}
-
-std::optional<db::Value> LastLineValue(db::Connection& cn, long prdId, long docId, int newId, int oldId, int mode,
-                                       int selector, long partyId, const QString& docIdList, int rateFlag)
-{
-    QString field;
-    QString partyCol = QStringLiteral("SP.Act1Id");
-    switch (selector) {
-    case 2: field = QStringLiteral("SPDet.Rate"); break;
-    case 4: field = QStringLiteral("SPDet.Disc1Rate"); break;
-    case 6: field = QStringLiteral("SPDet.Disc2Rate"); break;
-    case 8: field = QStringLiteral("SPDet.MRPRate"); partyCol.clear(); break;
-    case 11: field = QStringLiteral("SPDet.PrdExt5"); break;
-    case 12: field = rateFlag != 0 ? QStringLiteral("SPDet.SalesRate") : QStringLiteral("SPDet.SalRate"); break;
-    case 13: field = QStringLiteral("SPDet.SubRate"); partyCol = QStringLiteral("SP.SManId"); break;
-    case 14: field = QStringLiteral("SPDet.ExRate"); break;
-    case 15: field = QStringLiteral("SPDet.ExVal"); break;
-    case 16: field = QStringLiteral("SPDet.EduRate"); break;
-    case 17: field = QStringLiteral("SPDet.EduVal"); break;
-    default: return std::nullopt;
-    }
-    if (mode != 1 && !(mode == 2 && selector == 8)) return std::nullopt;
-    QString sql = QStringLiteral("SELECT %1 FROM SP JOIN SPDet ON SPDet.SPId = SP.SPId WHERE SP.NewId = ? AND SP.OldId = ? "
-                                 "AND SPDet.PrdId = ?").arg(field);
-    db::Params p{newId, oldId, id(prdId)};
-    if (selector == 12 && partyId < 1 && docId < 1) {
-        QStringList marks;
-        for (long long d : ParseIdList(docIdList)) {
-            marks << QStringLiteral("?");
-            p.emplace_back(d);
-        }
-        if (marks.isEmpty()) return std::nullopt;
-        sql += QStringLiteral(" AND SP.DocId IN (%1)").arg(marks.join(QLatin1Char(',')));
-    } else {
-        sql += QStringLiteral(" AND SP.DocId = ?");
-        p.push_back(id(docId));
-    }
-    if (partyId >= 1 && !partyCol.isEmpty()) {
-        sql += QStringLiteral(" AND %1 = ?").arg(partyCol);
-        p.push_back(id(partyId));
-    }
-    sql += mode == 1 ? QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId, SPDet.SPDetId")
-                     : QStringLiteral(" ORDER BY SP.DocDate, SP.SPId, SPDet.SPDetId");
-    db::Recordset rs = cn.Query(sql, p);
-    if (rs.eof()) return std::nullopt;
-    return rs.Field(0);
 }
 
 double GetLastLineVal(db::Connection& cn, long prdId, int docId, int newId, int oldId, int mode, int selector,

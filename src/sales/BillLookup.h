@@ -2,6 +2,7 @@
 // Rate and tax look-ups of the trade windows (product tax and party rates
 // as at a date, the excise duty credit at the start of a day) and small
 // document look-ups and valuations.
+#include "common/LibFun01Prd.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
@@ -67,11 +68,3 @@ double GetLandedRate(long docId, long prdId, db::Connection& cn, int unused1, in
 double GetLastLineVal(db::Connection& cn, long prdId, int docId, int newId, int oldId, int mode, int selector,
                       long partyId, const QString& docIdList, int rateFlag);
 
-// The query behind GetLastLineVal on one year file: the field of the first
-// line found, or nothing (no line, or a selector or mode it does not know).
-// Throws db::Error.
-std::optional<db::Value> LastLineValue(db::Connection& cn, long prdId, long docId, int newId, int oldId, int mode,
-                                       int selector, long partyId, const QString& docIdList, int rateFlag);
-
-// Whole numbers of a list text such as "161, 165" (others are skipped).
-std::vector<long long> ParseIdList(const QString& list);
