@@ -311,7 +311,7 @@ TEST_F(SaleSave, AnEditedSaleGetsAMissingCompanionAndStopsOnlyWhenItsCompanionWa
     EXPECT_EQ(o.status, SaleSaveStatus::Vanished);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Last()->text, QStringLiteral("Can't save. Somebody else has deleted this record."));
-    EXPECT_EQ(boxes.Last()->style & 0x30, vb::Exclamation);
+    EXPECT_EQ(boxes.Last()->icon(), vb::Exclamation);
     EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT Qty FROM SPDet WHERE SPId = ?"), {sp}), 4);
     EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT Qty FROM SPDet WHERE SPId = ?"), {r.issue.spId}), 2);
 
@@ -511,7 +511,7 @@ TEST_F(SaleSave, ABillUsedAsABaseIsDeletedOnlyWhenNoLinkDefinitionForbidsItAndAF
         if (!allowed) {
             EXPECT_EQ(boxes.Last()->text, QStringLiteral("In Link defination it is defined that it can not be Deleted."));
             EXPECT_EQ(boxes.Last()->title, QStringLiteral("Validation Message"));
-            EXPECT_EQ(boxes.Last()->style & 0x30, vb::Critical);
+            EXPECT_EQ(boxes.Last()->icon(), vb::Critical);
             continue;
         }
         ASSERT_TRUE(DeleteSale(SharedTradeConnections(), sp, Rules()));
