@@ -5,12 +5,11 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
-enum { kNoCol = 0, kDateCol = 1, kIdCol = 2, kSortCol = 3 };
+enum { kIdCol = 2 };
 const QString kTitle = QStringLiteral("Search for Document");
 } // namespace
 
@@ -23,35 +22,15 @@ frmSearchDoc::frmSearchDoc(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::M
     setFixedSize(size());
     kit::InstallFormKeys(this);
 
-    lvwDoc = new ListView(this);
-    kit::Name(lvwDoc, QStringLiteral("lvwDoc"));
+    lvwDoc = MakePickList(this, {QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("Doc Id"), QStringLiteral("DateAsc")});
     kit::SetTag(lvwDoc, QStringLiteral("NOENTER"));
-    kit::Place(lvwDoc, 120, 120, 4395, 5040);
-    lvwDoc->SetHeaders({QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("Doc Id"), QStringLiteral("DateAsc")},
-                       {2500, 1500, 0, 0});
-    lvwDoc->setRootIsDecorated(false);
-    lvwDoc->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwDoc->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwDoc->header()->setSectionsClickable(true);
     lvwDoc->installEventFilter(this);
-
-    cmdDoc0 = new QPushButton(QStringLiteral("&Ok"), this);
-    kit::Name(cmdDoc0, QStringLiteral("cmdDoc"), 0);
-    kit::Place(cmdDoc0, 1920, 5280, 1215, 375);
-    cmdDoc0->setDefault(true);
-    cmdDoc1 = new QPushButton(QStringLiteral("&Cancel"), this);
-    kit::Name(cmdDoc1, QStringLiteral("cmdDoc"), 1);
-    kit::Place(cmdDoc1, 3240, 5280, 1215, 375);
-    cmdDoc1->setAutoDefault(false);
+    MakePickButtons(this, cmdDoc0, cmdDoc1);
 
     connect(cmdDoc0, &QPushButton::clicked, this, [this] { cmdDoc_Click(0); });
     connect(cmdDoc1, &QPushButton::clicked, this, [this] { cmdDoc_Click(1); });
     connect(lvwDoc, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it, QTreeWidgetItem*) {
         if (it && filled_) choice_ = it->text(kIdCol).toLong();
-    });
-    connect(lvwDoc->header(), &QHeaderView::sectionClicked, this, [this](int col) {
-        // Ascending, as text; the date column by its hidden sortable form.
-        lvwDoc->sortItems(col == kDateCol ? kSortCol : col, Qt::AscendingOrder);
     });
 }
 

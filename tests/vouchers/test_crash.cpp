@@ -8,6 +8,7 @@
 
 #include <QThread>
 #include <csignal>
+#include <functional>
 #include <random>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -80,6 +81,34 @@ protected:
         _exit(3);
     }
 
+    // Starts a child running loop(seed) and kills it after a random wait,
+    // kills times over; after each kill the year file is reopened and
+    // checked. Returns what the count query gives after the last kill.
+    int killRepeatedly(int kills, unsigned seed, int minUs, int spanUs, const std::function<void(unsigned)>& loop,
+                       const std::function<void(db::Connection&, int)>& check, const char* countSql)
+    {
+        cn = {};   // the parent holds no connection of its own while the child writes
+        std::mt19937 rnd(seed);
+        int counted = 0;
+        for (int kill = 0; kill < kills; ++kill) {
+            const unsigned childSeed = static_cast<unsigned>(rnd());
+            const pid_t pid = fork();
+            EXPECT_GE(pid, 0);
+            if (pid < 0) return counted;
+            if (pid == 0) loop(childSeed);
+            QThread::usleep(static_cast<unsigned long>(minUs) + rnd() % static_cast<unsigned>(spanUs));
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended by itself at kill " << kill;
+            auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
+            check(*trn, kill);
+            if (kill == kills - 1) counted = trn->Query(QString::fromLatin1(countSql)).Field(0).toInt();
+            if (HasFailure()) break;
+        }
+        return counted;
+    }
+
     void expectWhole(db::Connection& trn, int kill)
     {
         auto num = [&](const char* sql) {
@@ -110,27 +139,9 @@ protected:
 
 TEST_F(CrashTest, KilledAtRandomMomentsLeavesNoPartialVoucher)
 {
-    cn = {};   // the parent holds no connection while the child writes
-    std::mt19937 rnd(20240401);
-    int vouchersSeen = 0;
-    for (int kill = 0; kill < 200; ++kill) {
-        const unsigned seed = static_cast<unsigned>(rnd());
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) childLoop(seed);
-        QThread::usleep(2000 + rnd() % 40000);
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself at kill " << kill;
-        auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
-        expectWhole(*trn, kill);
-        if (kill == 199) {
-            db::Recordset rs = trn->Query(QStringLiteral("SELECT COUNT(*) FROM File1"));
-            vouchersSeen = rs.Field(0).toInt();
-        }
-        if (HasFailure()) break;
-    }
+    const int vouchersSeen = killRepeatedly(
+        200, 20240401, 2000, 40000, [this](unsigned seed) { childLoop(seed); },
+        [this](db::Connection& trn, int kill) { expectWhole(trn, kill); }, "SELECT COUNT(*) FROM File1");
     EXPECT_GT(vouchersSeen, 0);
 }
 
@@ -212,25 +223,13 @@ protected:
 TEST_F(BillCrashTest, KilledAtRandomMomentsLeavesNoPartialBill)
 {
     Bom(kSoap, 4, Ctx().OldFrDt, {{kOil, 2}});
-    cn = {};
-    std::mt19937 rnd(20240402);
-    int billsSeen = 0;
-    for (int kill = 0; kill < 120; ++kill) {
-        const unsigned seed = static_cast<unsigned>(rnd());
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) billLoop(seed);
-        QThread::usleep(5000 + rnd() % 80000);
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself at kill " << kill;
-        auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
-        expectWhole(*trn, kill);
-        expectWholeBills(*trn, kill);
-        if (kill == 119) billsSeen = static_cast<int>(trn->Query(QStringLiteral("SELECT COUNT(*) FROM SP WHERE DocId = 165")).Field(0).toInt());
-        if (HasFailure()) break;
-    }
+    const int billsSeen = killRepeatedly(
+        120, 20240402, 5000, 80000, [this](unsigned seed) { billLoop(seed); },
+        [this](db::Connection& trn, int kill) {
+            expectWhole(trn, kill);
+            expectWholeBills(trn, kill);
+        },
+        "SELECT COUNT(*) FROM SP WHERE DocId = 165");
     EXPECT_GT(billsSeen, 0);
 }
 
