@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimeEdit>
 
 using namespace sales;
@@ -272,6 +273,7 @@ void frmSales165::DispBill(const SavedSale& doc)
     lngSavedPartyId = lngPartyId = h.Act1Id;
 
     FillGridFromDoc(doc);
+    Fg->horizontalScrollBar()->setValue(0);   // the lines from their start, whatever was scrolled before
     lngTemp = lngTrnId;
     enable({CmdPrint, Fg}, true);
     settingOption_ = true;

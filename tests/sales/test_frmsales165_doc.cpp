@@ -389,9 +389,16 @@ TEST_F(Sales165Doc, ASavedInvoiceShowsWhatWasStoredAndEmptyForWhatWasNot)
     const long b = saved(second);
     trn().Execute(QStringLiteral("UPDATE SP SET IdMark1 = NULL, DocRmk = NULL, PONo = NULL WHERE SPId = ?"), {b});
     trn().Execute(QStringLiteral("UPDATE SPDet SET PrdId = -1 WHERE SPId = ?"), {b});
+    // Saved with the extra column, which is off now.
+    trn().Execute(QStringLiteral("UPDATE SPDet SET Add1Rate = 5, Add1Val = 10 WHERE SPId = ?"), {a});
 
     open();
+    boxes.Clear();
     number("A", "1");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("This was saved in different setting"));
+    EXPECT_EQ(boxes.Last()->icon(), vb::Exclamation);
+    EXPECT_EQ(label("lblAdColVal"), QStringLiteral("10.00"));
     EXPECT_EQ(box("TxtJW")->text(), QStringLiteral("JOB"));
     EXPECT_EQ(box("txtRmk")->text(), QStringLiteral("first"));
     EXPECT_EQ(list("CboExGood")->currentText(), QStringLiteral("Soaps"));
@@ -404,7 +411,7 @@ TEST_F(Sales165Doc, ASavedInvoiceShowsWhatWasStoredAndEmptyForWhatWasNot)
     EXPECT_EQ(label("LblGross"), QStringLiteral("100.00"));
     EXPECT_EQ(box("TxtRound")->text(), QStringLiteral("0.40"));
     EXPECT_EQ(label("LblNet"), QStringLiteral("110.40"));
-    EXPECT_EQ(at(1, kDuty), QStringLiteral("10.00"));
+    EXPECT_EQ(at(1, kDuty), QStringLiteral("11.00"));   // on the goods and the extra value
 
     frm->cmdUp_Click();   // the next invoice: its nulls show empty, not the first's values
     ASSERT_EQ(frm->lngTrnId, b);
@@ -416,7 +423,7 @@ TEST_F(Sales165Doc, ASavedInvoiceShowsWhatWasStoredAndEmptyForWhatWasNot)
     EXPECT_TRUE(at(1, kCode).isEmpty());
     EXPECT_EQ(box("TxtParty")->text(), QStringLiteral("MOHAN"));
     EXPECT_EQ(label("LblGross"), QStringLiteral("200.00"));
-    Q_UNUSED(a);
+    EXPECT_EQ(label("lblAdColVal"), QStringLiteral("0.00"));
 
     // Excise switched off since: the resave notice and no excise shown.
     docSet(QString(10, QLatin1Char('0')) + QLatin1Char('1'));
