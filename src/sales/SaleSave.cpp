@@ -23,8 +23,9 @@ using trade::Columns;
 namespace {
 
 const QString kAuto = QStringLiteral("Auto");
-const QString kDebit = QStringLiteral("1"), kCredit = QStringLiteral("2");
-constexpr long kSalesGroup = 6, kSalesAccount = 2;
+constexpr long kSalesGroup = 6, kSalesAccount = 2;   // the issue document's contra account
+
+QString opposite(const QString& effect) { return effect.trimmed() == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"); }
 
 // A save stopped with a message of its own (shown after the rollback).
 struct Stop {
@@ -134,8 +135,8 @@ bool Saver::prepare(const SettlementAnswerer& answer)
     if (r_.companionMode == QLatin1String("2") || r_.companionMode == QLatin1String("3")) readIssues();
     if (!r_.billWise || !vchr::TakesPartInBillWise(mst_, h_.Act1Id)) return true;
     handOver_ = std::make_unique<billwise::BillWiseEngine>();
-    handOver_->PopGrid(cn_.mst, cn_.trn, Ctx().NewId, Ctx().OldId, h_.Act1Id, kDebit, 0, r_.docId, h_.DocPref,
-                       static_cast<long>(h_.DocNo), h_.DocDate, d_.DueDate, kCredit, 0, Round2(d_.Net),
+    handOver_->PopGrid(cn_.mst, cn_.trn, Ctx().NewId, Ctx().OldId, h_.Act1Id, r_.partyEffect, 0, r_.docId, h_.DocPref,
+                       static_cast<long>(h_.DocNo), h_.DocDate, d_.DueDate, opposite(r_.partyEffect), 0, Round2(d_.Net),
                        isNew_ ? QStringLiteral("1") : QStringLiteral("2"));
     if (!isNew_ && handOver_->Total() < handOver_->AdjBy()) {
         negative_ = true;
@@ -193,8 +194,8 @@ Columns Saver::header() const
               {QStringLiteral("DocDate"), db::Value(h_.DocDate)},
               {QStringLiteral("Grp1Id"), grpId_},
               {QStringLiteral("Act1Id"), h_.Act1Id},
-              {QStringLiteral("Grp2Id"), kSalesGroup},
-              {QStringLiteral("Act2Id"), kSalesAccount},
+              {QStringLiteral("Grp2Id"), r_.contraGroup},
+              {QStringLiteral("Act2Id"), r_.contraAccount},
               {QStringLiteral("CNTId"), h_.CNTId},
               {QStringLiteral("CustId"), h_.CustId},
               {QStringLiteral("NatRmvId"), h_.NatRmvId},
@@ -520,8 +521,8 @@ void Saver::writeExcise()
                            {QStringLiteral("CostId"), 0},
                            {QStringLiteral("DocType"), docType},
                            {QStringLiteral("ExSrNo"), GetNextId(trn_, QStringLiteral("SELECT MAX(ExSrNo) FROM EX1 WHERE ExDocId = ?"),
-                                                                QStringLiteral("EX1"), {trade::kSalesInvoice})},
-                           {QStringLiteral("ExDocId"), trade::kSalesInvoice},
+                                                                QStringLiteral("EX1"), {r_.exciseDocId})},
+                           {QStringLiteral("ExDocId"), r_.exciseDocId},
                            {QStringLiteral("ExTrnId"), spId_},
                            {QStringLiteral("ExDocPref"), h_.DocPref},
                            {QStringLiteral("ExDocNo"), docNo_},
@@ -546,7 +547,7 @@ void Saver::writeVoucher()
                          {QStringLiteral("DocId"), QString::number(r_.docId)},
                          {QStringLiteral("GrpId"), grpId_},
                          {QStringLiteral("ActId"), h_.Act1Id},
-                         {QStringLiteral("ActEffect"), kDebit},
+                         {QStringLiteral("ActEffect"), r_.partyEffect},
                          {QStringLiteral("DocAmt"), d_.Net},
                          {QStringLiteral("DocRmk"), QString()},
                          {QStringLiteral("ChqNo"), QString()},
@@ -560,9 +561,9 @@ void Saver::writeVoucher()
     trade::WriteHeldRow(trn_,
                         {QStringLiteral("File2"), QStringLiteral("File2Id"), QStringLiteral("File1Id = ? ORDER BY File2Id"), {id}},
                         line, {{QStringLiteral("File1Id"), id}},
-                        {{QStringLiteral("GrpId"), kSalesGroup},
-                         {QStringLiteral("ActId"), kSalesAccount},
-                         {QStringLiteral("ActEffect"), kCredit},
+                        {{QStringLiteral("GrpId"), r_.contraGroup},
+                         {QStringLiteral("ActId"), r_.contraAccount},
+                         {QStringLiteral("ActEffect"), opposite(r_.partyEffect)},
                          {QStringLiteral("Amt"), d_.Net},
                          {QStringLiteral("ChqNo"), QString()},
                          {QStringLiteral("ChqDate"), now},
@@ -576,8 +577,9 @@ void Saver::settle()
     // A changed party: the stored party's settlement is undone first.
     if (!isNew_ && storedParty_ > 0 && storedParty_ != h_.Act1Id && vchr::TakesPartInBillWise(mst_, storedParty_)) {
         billwise::BillWiseEngine old;
-        old.PopGrid(cn_.mst, cn_.trn, Ctx().NewId, Ctx().OldId, storedParty_, kDebit, 0, r_.docId, h_.DocPref, static_cast<long>(docNo_),
-                    h_.DocDate, d_.DueDate, kCredit, rows_.file1Id, Round2(d_.Net), QStringLiteral("3"));
+        old.PopGrid(cn_.mst, cn_.trn, Ctx().NewId, Ctx().OldId, storedParty_, r_.partyEffect, 0, r_.docId, h_.DocPref,
+                    static_cast<long>(docNo_), h_.DocDate, d_.DueDate, opposite(r_.partyEffect), rows_.file1Id, Round2(d_.Net),
+                    QStringLiteral("3"));
     }
     if (!handOver_) return;
     if (negative_) {
@@ -844,8 +846,8 @@ bool DeleteSale(const TradeConnections& cn, long spId, const SaleRules& rules)
         // The party's settlement of the bill goes with it.
         if (rules.billWise && party > 0 && vchr::TakesPartInBillWise(*cn.mst, party)) {
             billwise::BillWiseEngine e;
-            e.PopGrid(cn.mst, cn.trn, Ctx().NewId, Ctx().OldId, party, kDebit, 0, rules.docId, pref, static_cast<long>(no), date, date,
-                      kCredit, rows.file1Id, 0, QStringLiteral("3"));
+            e.PopGrid(cn.mst, cn.trn, Ctx().NewId, Ctx().OldId, party, rules.partyEffect, 0, rules.docId, pref, static_cast<long>(no), date,
+                      date, opposite(rules.partyEffect), rows.file1Id, 0, QStringLiteral("3"));
         }
         auto del = [&trn](const char* sql, long id) {
             if (id > 0) trn.Execute(QString::fromLatin1(sql), {id});

@@ -41,6 +41,9 @@ struct SaleRules {
     bool billWise = true;             // the party is settled bill-wise (165)
     QString companionMode;            // "2": issue document 179; "3": 179 and receipt 180; else none
     bool cessPerLine = true;          // 165: EX1 cess 2 % and 1 % of each product's duty; else the bill's cess on every row
+    long contraGroup = 6, contraAccount = 2;      // Grp2Id, Act2Id and the voucher's line: the sales account
+    QString partyEffect = QStringLiteral("1");     // the party's side in the voucher: debited on a sale
+    int exciseDocId = 165;            // EX1.ExDocId: the excise class of the document (both sales windows 165)
 };
 
 enum class SaleSaveStatus { Saved, Refused, Vanished, Failed };
