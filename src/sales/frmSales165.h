@@ -6,6 +6,13 @@
 // Sales165Bill (the calculation and the grid's procedures) and the
 // look-ups of InvoiceLookup; the grid is edited through LineGrid.
 //
+// Saved invoices (frmSales165Doc.cpp): the next number of a prefix, a typed
+// number opening its invoice or starting a new one after a question, Search
+// through the document picker, the Up and Down arrows, Edit, the checks
+// before saving (BillChecks), Save and Save & Print through the save engine
+// (SaleSave), the display of a saved invoice (SaleRead), Delete and the
+// hand-over to the bill print dialog.
+//
 // Modes: Empty (load, Cancel: numbering, New, Search, Cancel and Close),
 // Shown (a saved invoice), New (BeginNewDoc: every control but numbering,
 // the arrows, New, Edit, Delete, Search and Print) and Edit.
