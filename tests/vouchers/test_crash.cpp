@@ -84,26 +84,30 @@ protected:
     // Starts a child running loop(seed) and kills it after a random wait,
     // kills times over; after each kill the year file is reopened and
     // checked. Returns what the count query gives after the last kill.
+    // While nothing has been written the waits grow.
     int killRepeatedly(int kills, unsigned seed, int minUs, int spanUs, const std::function<void(unsigned)>& loop,
                        const std::function<void(db::Connection&, int)>& check, const char* countSql)
     {
         cn = {};   // the parent holds no connection of its own while the child writes
         std::mt19937 rnd(seed);
         int counted = 0;
+        unsigned long scale = 1;
         for (int kill = 0; kill < kills; ++kill) {
             const unsigned childSeed = static_cast<unsigned>(rnd());
             const pid_t pid = fork();
             EXPECT_GE(pid, 0);
             if (pid < 0) return counted;
             if (pid == 0) loop(childSeed);
-            QThread::usleep(static_cast<unsigned long>(minUs) + rnd() % static_cast<unsigned>(spanUs));
+            QThread::usleep((static_cast<unsigned long>(minUs) + rnd() % static_cast<unsigned>(spanUs)) * scale);
             ::kill(pid, SIGKILL);
             int status = 0;
             waitpid(pid, &status, 0);
             EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended by itself at kill " << kill;
             auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
             check(*trn, kill);
-            if (kill == kills - 1) counted = trn->Query(QString::fromLatin1(countSql)).Field(0).toInt();
+            counted = trn->Query(QString::fromLatin1(countSql)).Field(0).toInt();
+            // On a loaded machine a child may not reach its first commit in time: wait longer.
+            if (counted == 0 && kill % 10 == 9 && scale < 16) scale *= 2;
             if (HasFailure()) break;
         }
         return counted;
