@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/Amounts.h"
 #include "common/LibFun01.h"
 #include "common/LibFun01Prd.h"
 #include "platform/context/WorkContext.h"
@@ -156,6 +157,32 @@ double GetDocTotal(db::Connection& cn, long spId)
     return total + num(rs, "STaxVal") - num(rs, "DiscVal") + num(rs, "SurVal") + num(rs, "TOTVal") +
            num(rs, "PackChrgVal") + num(rs, "ExcVal") + num(rs, "ETVal") + num(rs, "AddOthVal") +
            num(rs, "LessOthVal") + num(rs, "RoundUp");
+}
+
+double CalcDocNetAmt(long spId, db::Connection* cn)
+{
+    auto failed = [](const db::Error& e) {
+        MsgBox(QStringLiteral("Calculate Net Amount") + QString::number(e.code()) + QLatin1Char(' ') + e.message(), vb::Information,
+               QStringLiteral("Information Message"));
+    };
+    const double amount = 0;
+    std::optional<db::Recordset> rs;
+    try {
+        if (!cn) throw db::Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+        rs.emplace(cn->Query(QStringLiteral("SELECT S.SPId AS SpId, * FROM SP AS S, SPDet AS D WHERE S.SPId = D.SPId AND S.SPId = ?"),
+                             {id(spId)}));
+    } catch (const db::Error& e) {
+        failed(e);
+    }
+    try {
+        if (!rs) throw db::Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+        while (rs->next()) {
+        }
+        rs->Close();
+    } catch (const db::Error& e) {
+        failed(e);
+    }
+    return Val(FormatAmt(amount));
 }
 
 double GetDocIdTotal(db::Connection& cn, int newId, int oldId, int docId, int mode)

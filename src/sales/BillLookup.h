@@ -43,6 +43,10 @@ long GetDocIdByName(const QString& docName, int mdlId);
 // Lines' Qty x Rate - discounts (on cn) plus the header's taxes and charges
 // (on the working context's cnTrn).
 double GetDocTotal(db::Connection& cn, long spId);
+// CalcDocNetAmt: reads the document's lines and answers 0, which nothing
+// relies on; cn may be null (not open). Each step that fails shows
+// "Calculate Net Amount" with the error and the next step runs.
+double CalcDocNetAmt(long spId, db::Connection* cn);
 // Sum of GetDocTotal over the documents of a company, year and DocId whose
 // TermsDelevary begins with "1" (mode 1) or not (any other mode; Null in
 // neither).
