@@ -5,6 +5,7 @@
 // Print, Delete and Print.
 #include "sales/frmSales165.h"
 
+#include "billing/RptWIPSales.h"
 #include "accounts/FrmBilAdjDoc.h"
 #include "billing/frmSearchDoc.h"
 #include "common/Amounts.h"
@@ -540,6 +541,6 @@ void frmSales165::CmdPrint_Click()
 
 void frmSales165::OpenPrintDialog(int docId, long long spId, const QString& amtWords, double net, double gross)
 {
-    // The bill print dialog of the invoice opens here, modally, with this request.
     print_ = {docId, spId, amtWords, net, gross};
+    RptWIPSales::ShowFor(BillPrintRequest{docId, spId, amtWords, net, gross}, this);
 }

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QRadioButton>
 
 using namespace sales;
@@ -332,7 +333,16 @@ TEST_F(Sales165Doc, PrintAndSaveAndPrintHandTheBillOver)
     const long sp = saved(Bill(kRavi, {{kSoap, 25, 50}}));
     open();
     number("A", "1");
-    press("CmdPrint");
+    // Each print opens the bill print dialog over the invoice.
+    auto printDialog = [] {
+        return std::make_unique<ModalHandler>([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); }, QStringLiteral("RptWIPSales"));
+    };
+    {
+        auto dlg = printDialog();
+        press("CmdPrint");
+        EXPECT_TRUE(dlg->ran());
+    }
+    reactivate();
     EXPECT_EQ(Ctx().intRptDocId, 165);
     EXPECT_EQ(Ctx().lngPrnTrnId, sp);
     EXPECT_EQ(Ctx().strAmtWords, AmtToWords(1250, 0));
@@ -364,7 +374,9 @@ TEST_F(Sales165Doc, PrintAndSaveAndPrintHandTheBillOver)
     party("MOHAN");
     {
         auto bw = settle();
+        auto dlg = printDialog();
         press("CmdsavePrint");
+        EXPECT_TRUE(dlg->ran());
     }
     reactivate();
     ASSERT_TRUE(frm->Saved());
