@@ -34,7 +34,7 @@ QString TemplateSourceFolder()
 bool CreateDefaultInstallation(const SetupRequest& req, QString* error)
 {
     QDir dir(req.folder);
-    if (!dir.exists() && !QDir().mkpath(req.folder)) {
+    if (!dir.exists() && !db::MakeDataFolder(req.folder)) {
         if (error) *error = QStringLiteral("The folder %1 cannot be created.").arg(req.folder);
         return false;
     }
@@ -89,10 +89,10 @@ bool CreateDefaultInstallation(const SetupRequest& req, QString* error)
         auto sys = open(QStringLiteral("KVSYSDB.MDB.new"), db::DbKind::System);
         {
             db::Transaction tx(*sys);
-            const QString suHash = HashPassword(req.suPassword);
-            sys->Execute(QStringLiteral("INSERT INTO KVCompSettings (UsPass) VALUES (?)"), {suHash});
+            sys->Execute(QStringLiteral("INSERT INTO KVCompSettings (UsPass) VALUES (?)"), {HashPassword(req.suPassword)});
+            const db::Value edtDel = req.edtDelPassword.isEmpty() ? db::Value() : db::Value(HashPassword(req.edtDelPassword));
             sys->Execute(QStringLiteral("INSERT INTO NewMst (NewId, NewName, NewSName, NewRes1, NewRes2) VALUES (?, ?, ?, ?, ?)"),
-                         {newId, req.companyName, req.companyName.left(20), QString::fromLatin1(kDefaultOptionString), suHash});
+                         {newId, req.companyName, req.companyName.left(20), QString::fromLatin1(kDefaultOptionString), edtDel});
             sys->Execute(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) VALUES (?, ?, ?, ?, ?)"),
                          {oldId, newId, from, to, YearFileName(newId, oldId)});
             tx.Commit();
