@@ -43,34 +43,20 @@ frmSetup::frmSetup(const QString& folder, QWidget* parent) : QDialog(parent), fo
     kit::Place(dtpFirstDay, 2760, 1230, 1800, 330);
     dtpFirstDay->setDate(FinancialYearStart(QDate::currentDate()));
 
-    QLabel* lblPassword = label(this, QStringLiteral("lblPassword"), QStringLiteral("Super user &password:"), 240, 1740, 2400, 300);
-    txtPassword = new QLineEdit(this);
-    lblPassword->setBuddy(txtPassword);
-    kit::Name(txtPassword, QStringLiteral("txtPassword"));
-    kit::Place(txtPassword, 2760, 1710, 3300, 330);
-    txtPassword->setEchoMode(QLineEdit::Password);
-
-    QLabel* lblConfirm = label(this, QStringLiteral("lblConfirm"), QStringLiteral("Confir&m password:"), 240, 2220, 2400, 300);
-    txtConfirm = new QLineEdit(this);
-    lblConfirm->setBuddy(txtConfirm);
-    kit::Name(txtConfirm, QStringLiteral("txtConfirm"));
-    kit::Place(txtConfirm, 2760, 2190, 3300, 330);
-    txtConfirm->setEchoMode(QLineEdit::Password);
-
-    QLabel* lblEdtDel = label(this, QStringLiteral("lblEdtDelPass"), QStringLiteral("&Edit/delete password:"), 240, 2700, 2400, 300);
-    txtEdtDelPass = new QLineEdit(this);
-    lblEdtDel->setBuddy(txtEdtDelPass);
-    kit::Name(txtEdtDelPass, QStringLiteral("txtEdtDelPass"));
-    kit::Place(txtEdtDelPass, 2760, 2670, 3300, 330);
-    txtEdtDelPass->setEchoMode(QLineEdit::Password);
-
-    QLabel* lblEdtDelConfirm =
-        label(this, QStringLiteral("lblEdtDelConfirm"), QStringLiteral("Confirm e&dit/delete:"), 240, 3180, 2400, 300);
-    txtEdtDelConfirm = new QLineEdit(this);
-    lblEdtDelConfirm->setBuddy(txtEdtDelConfirm);
-    kit::Name(txtEdtDelConfirm, QStringLiteral("txtEdtDelConfirm"));
-    kit::Place(txtEdtDelConfirm, 2760, 3150, 3300, 330);
-    txtEdtDelConfirm->setEchoMode(QLineEdit::Password);
+    // The four password boxes, each under its label's access key.
+    auto password = [this](const char* lblName, const char* caption, const char* boxName, int top) {
+        QLabel* lbl = label(this, QLatin1String(lblName), QLatin1String(caption), 240, top + 30, 2400, 300);
+        auto* box = new QLineEdit(this);
+        lbl->setBuddy(box);
+        kit::Name(box, QLatin1String(boxName));
+        kit::Place(box, 2760, top, 3300, 330);
+        box->setEchoMode(QLineEdit::Password);
+        return box;
+    };
+    txtPassword = password("lblPassword", "Super user &password:", "txtPassword", 1710);
+    txtConfirm = password("lblConfirm", "Confir&m password:", "txtConfirm", 2190);
+    txtEdtDelPass = password("lblEdtDelPass", "&Edit/delete password:", "txtEdtDelPass", 2670);
+    txtEdtDelConfirm = password("lblEdtDelConfirm", "Confirm e&dit/delete:", "txtEdtDelConfirm", 3150);
 
     label(this, QStringLiteral("lblEdtDelNote"),
           QStringLiteral("The edit/delete password is asked before an entry is edited or deleted: give it to the users "
