@@ -127,7 +127,7 @@ RptPrdWseAdv::RptPrdWseAdv(QWidget* parent)
     setTabOrder(CmbSelected, optAllprty);
     setTabOrder(optAllprty, optSelectedPrty);
     setTabOrder(optSelectedPrty, cmbPrtySelected);
-    setTabOrder(cmbPrtySelected, DTPFrDt);
+    TabOnFrom(cmbPrtySelected);
     OptAll->setFocus();
 
     run_ = bookskit::OpenWorkRun(QStringLiteral("PrdAdv"), QStringLiteral("Id"));

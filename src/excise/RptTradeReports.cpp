@@ -35,7 +35,7 @@ const QString kToGreater = QStringLiteral("ToDate Should be Greater than From Da
 RptSalesReport::RptSalesReport(QWidget* parent)
     : TradeReport({.kind = TradeKind::SalesReport,
                    .layout = {QStringLiteral("RptSalesReport"), QStringLiteral("Sales Report"), 2500, 2500, 6120, 3810, kSlash, kFrom, kTo,
-                              360, 960, QStringLiteral("Destination"), true, false},
+                              600, 1440, QStringLiteral("Destination"), true, false},
                    .fit = true,
                    .year = false,
                    .orderMessage = kToGreater,
@@ -49,7 +49,7 @@ RptSalesReport::RptSalesReport(QWidget* parent)
 RptPurReport::RptPurReport(QWidget* parent)
     : TradeReport({.kind = TradeKind::PurReport,
                    .layout = {QStringLiteral("RptPurReport"), QStringLiteral("Purchase Report"), 2500, 1500, 6120, 3810, kSlash, kFrom, kTo,
-                              360, 960}},
+                              600, 1440}},
                   parent)
 {
 }
@@ -82,18 +82,22 @@ RptSalesDatewise::RptSalesDatewise(QWidget* parent)
     optDocDt->setChecked(true);
     setTabOrder(cmbActName, optDocDt);
     setTabOrder(optDocDt, optBillDt);
-    setTabOrder(optBillDt, DTPFrDt);
+    TabOnFrom(optBillDt);
 
     const int docId = Ctx().intRptDocId;
     if (docId != 86 && docId != 87) {
         for (QWidget* w : {static_cast<QWidget*>(lblActName), static_cast<QWidget*>(cmbActName), static_cast<QWidget*>(fraDate)})
             w->hide();
+        MoveUp(1680, 1680 - 480);
         return;
     }
     const bool purchase = docId == 86;
     optBillDt->setChecked(true);
     lblActName->setText(purchase ? QStringLiteral("Purchase account") : QStringLiteral("Sales account"));
-    if (!purchase) fraDate->hide();
+    if (!purchase) {
+        fraDate->hide();
+        MoveUp(1680, 1680 - 960);
+    }
     kit::AddItem(cmbActName, purchase ? QStringLiteral("All purchase accounts") : QStringLiteral("All sales accounts"), 0);
     if (Ctx().cnMst) {
         try {
@@ -118,7 +122,7 @@ QString RptSalesDatewise::TitleTail() const { return cmbActName->currentText(); 
 RptPurDatewise::RptPurDatewise(QWidget* parent)
     : TradeReport({.kind = TradeKind::PurDatewise,
                    .layout = {QStringLiteral("RptPurDatewise"), QStringLiteral("Date Wise Purchase Report"), 2500, 1500, 5340, 3540, kDash,
-                              kFrom, kTo, 360, 960}},
+                              kFrom, kTo, 480, 1200}},
                   parent)
 {
 }

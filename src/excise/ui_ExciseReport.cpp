@@ -6,6 +6,7 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,33 @@ ExciseReport::ExciseReport(const Layout& l, QWidget* parent) : QWidget(parent)
     connect(cmdOk, &QPushButton::clicked, this, [this] { Ok(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     kit::InstallFormKeys(this);
+}
+
+void ExciseReport::TabOnFrom(QWidget* last)
+{
+    // A widget given its parent again joins the end of the window's Tab
+    // chain with its children in their order; the dates, the destination
+    // and the buttons so come after the window's own choices.
+    for (QWidget* w : {static_cast<QWidget*>(lblFrom), static_cast<QWidget*>(DTPFrDt), static_cast<QWidget*>(lblTo),
+                       static_cast<QWidget*>(DTPToDt), static_cast<QWidget*>(dest_.frame), static_cast<QWidget*>(cmdOk),
+                       static_cast<QWidget*>(cmdClose)}) {
+        const bool shown = !w->isHidden();
+        const QRect at = w->geometry();
+        w->setParent(nullptr);
+        w->setParent(this);
+        w->setGeometry(at);
+        w->setVisible(shown);
+    }
+    setTabOrder(last, DTPFrDt);
+}
+
+void ExciseReport::MoveUp(int topTw, int byTw)
+{
+    for (QWidget* c : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->y() >= kit::Tw(topTw)) c->move(c->x(), c->y() - kit::Tw(byTw));
+    const QSize smaller(width(), height() - kit::Tw(byTw));
+    if (minimumSize() == maximumSize()) setFixedSize(smaller);   // a fixed border keeps its new size
+    else resize(smaller);
 }
 
 bool ExciseReport::PeriodOk(excise::PeriodVariant variant, bool productChosen, QWidget* productBox)

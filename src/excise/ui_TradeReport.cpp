@@ -41,7 +41,7 @@ TradeReport::TradeReport(const Member& m, QWidget* parent) : ExciseReport(m.layo
 ExciseReport::Layout TradeReport::ChooserLayout(const char* name, const char* caption, int top, int width, int height)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(caption), 2500, top, width, height, QStringLiteral("dd/MM/yyyy"),
-            QStringLiteral("From Date"), QStringLiteral("To Date"), 1200, 1740, QStringLiteral("Destination"), false, true};
+            QStringLiteral("From Date"), QStringLiteral("To Date"), 1320, 2040, QStringLiteral("Destination"), false, true};
 }
 
 void TradeReport::MakeSelectFrame(int top)
@@ -65,7 +65,7 @@ void TradeReport::MakeSelectFrame(int top)
     connect(OptSelected, &QRadioButton::toggled, CmbSelected, &QWidget::setEnabled);
     setTabOrder(OptAll, OptSelected);
     setTabOrder(OptSelected, CmbSelected);
-    setTabOrder(CmbSelected, DTPFrDt);
+    TabOnFrom(CmbSelected);
     OptAll->setFocus();
 }
 

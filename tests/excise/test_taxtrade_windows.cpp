@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -351,6 +352,50 @@ TEST_F(TaxTradeWindows, SalesReportByClassTaxPlaceAndDates)
     may(w);
     expectIn(run([&] { w->cmdOk_Click(); }), {"Delivery Challan report from", "DC/1", "DC/2", "DC/4"}, {"D/5"});
     w->close();
+}
+
+// A framed window is focused on the first control of its Tab chain, so
+// each dialog's chain starts at its first choice; a date-wise report
+// without its account rows closes up the room they took.
+TEST_F(TaxTradeWindows, DialogsStartAtTheirFirstChoiceAndCloseUpHiddenRows)
+{
+    auto firstStop = [](QWidget* w) -> QString {
+        for (QWidget* c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain())
+            if (w->isAncestorOf(c) && c->isVisibleTo(w) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                return c->objectName();
+        return {};
+    };
+    struct Case {
+        std::function<QWidget*()> make;
+        const char* first;
+    };
+    const Case cases[] = {
+        {[&] { return open<RptProductWise>(7); }, "OptAll"},
+        {[&] { return open<RptPrtyWsePur>(8); }, "OptAll"},
+        {[&] { return open<RptPrdWseAdv>(7); }, "OptAll"},
+        {[&] { return open<RptSalesDatewise>(86); }, "cmbActName"},
+        {[&] { return open<RptSalesDatewise>(89); }, "DTPFrDt"},
+        {[&] { return open<RptPurReport>(86); }, "DTPFrDt"},
+    };
+    for (const Case& c : cases) {
+        QPointer<QWidget> w = c.make();
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(firstStop(w), QString::fromLatin1(c.first));
+        w->close();
+        QApplication::processEvents();
+    }
+    QPointer<RptSalesDatewise> plain = open<RptSalesDatewise>(89);
+    QPointer<RptSalesDatewise> sales = open<RptSalesDatewise>(87);
+    QPointer<RptSalesDatewise> purchase = open<RptSalesDatewise>(86);
+    EXPECT_LT(plain->DTPFrDt->y(), purchase->fraDate->y());
+    EXPECT_LT(sales->DTPFrDt->y(), purchase->DTPFrDt->y());
+    EXPECT_LT(plain->height(), sales->height());
+    EXPECT_LT(sales->height(), purchase->height());
+    for (RptSalesDatewise* w : {plain.data(), sales.data(), purchase.data()}) {
+        EXPECT_LE(w->cmdClose->geometry().bottom(), w->height());
+        EXPECT_GT(w->DTPFrDt->y(), w->cmbActName->isVisibleTo(w) ? w->cmbActName->geometry().bottom() : 0);
+        w->close();
+    }
 }
 
 TEST_F(TaxTradeWindows, DateWiseReportsByAccountAndBillDate)
