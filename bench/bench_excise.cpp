@@ -21,22 +21,8 @@ namespace {
 
 const ExciseData kData;
 
-struct Files {
-    QTemporaryDir dir;
-    db::ConnPtr mst, trn, work;
-    Files()
-    {
-        mst = db::OpenDatabase(dir.path() + QStringLiteral("/M1.sdb"), db::DbKind::Masters);
-        trn = db::OpenDatabase(dir.path() + QStringLiteral("/T1_1.sdb"), db::DbKind::Year);
-        work = books::OpenWorkConnection(dir.path() + QStringLiteral("/DataWork.mdb"));
-        GenerateExciseYear(*mst, *trn, kData);
-        Ctx().NewId = 1;
-        Ctx().OldId = 1;
-        Ctx().OldFrDt = kData.first;
-        Ctx().OldToDt = kData.last;
-        Ctx().cnTrn = trn;
-        Ctx().cnMst2 = mst;
-    }
+struct Files : ExciseYearFiles {
+    Files() : ExciseYearFiles(kData) {}
 };
 
 Files& files()

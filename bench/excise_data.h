@@ -9,10 +9,15 @@
 //
 //   ExciseData d;                          // the sizes of the excise benchmark
 //   GenerateExciseYear(*mst, *trn, d);
+#include "books/RegisterBuild.h"
+#include "platform/context/WorkContext.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Schema.h"
 
 #include <QDate>
 #include <QString>
+#include <QTemporaryDir>
+#include <functional>
 #include <random>
 #include <sqlite3.h>
 
@@ -170,3 +175,24 @@ inline void GenerateExciseYear(db::Connection& mst, db::Connection& trn, const E
     trn.CommitTrans();
     trn.Execute(QStringLiteral("ANALYZE"));
 }
+
+// A generated year in a temporary folder (masters, year file and work
+// database), with what `more` adds, and the working context pointed at it.
+struct ExciseYearFiles {
+    QTemporaryDir dir;
+    db::ConnPtr mst, trn, work;
+    explicit ExciseYearFiles(const ExciseData& d, const std::function<void(db::Connection& mst, db::Connection& trn)>& more = {})
+    {
+        mst = db::OpenDatabase(dir.path() + QStringLiteral("/M1.sdb"), db::DbKind::Masters);
+        trn = db::OpenDatabase(dir.path() + QStringLiteral("/T1_1.sdb"), db::DbKind::Year);
+        work = books::OpenWorkConnection(dir.path() + QStringLiteral("/DataWork.mdb"));
+        GenerateExciseYear(*mst, *trn, d);
+        if (more) more(*mst, *trn);
+        Ctx().NewId = 1;
+        Ctx().OldId = 1;
+        Ctx().OldFrDt = d.first;
+        Ctx().OldToDt = d.last;
+        Ctx().cnTrn = trn;
+        Ctx().cnMst2 = mst;
+    }
+};

@@ -1,6 +1,9 @@
 #include "books/ui_BooksKit.h"
 
+#include "books/RegisterBuild.h"
 #include "books/RegisterFormula.h"
+#include "books/ReportRun.h"
+#include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
@@ -112,6 +115,25 @@ void MakeButtons(QWidget* parent, QPushButton*& ok, const QString& okName, QPush
     kit::SetCausesValidation(close, false);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), parent);
     QObject::connect(esc, &QShortcut::activated, close, &QPushButton::click);
+}
+
+std::unique_ptr<books::ReportRun> OpenWorkRun(const QString& table, const QString& idColumn)
+{
+    try {
+        return std::make_unique<books::ReportRun>(books::OpenWorkConnection(Ctx().strDataWorkDb), table, idColumn);
+    } catch (const db::Error& e) {
+        MsgBox(QStringLiteral("(Opening files): ") + e.message(), vb::Critical, QStringLiteral("Informative message"));
+        return nullptr;
+    }
+}
+
+void ReleaseRun(books::ReportRun* run)
+{
+    try {
+        if (run) run->Release();
+    } catch (const db::Error& err) {
+        MsgBox(err.message(), vb::Information, QStringLiteral("Informative message"));
+    }
 }
 
 QString Company(const QString& name, const QString& value) { return books::NamedFormula(name, value); }

@@ -5,6 +5,7 @@
 #include "platform/report/ReportControl.h"
 
 #include <QString>
+#include <memory>
 
 class QDateEdit;
 class QGroupBox;
@@ -12,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+namespace books { class ReportRun; }
 
 namespace bookskit {
 
@@ -55,6 +57,13 @@ int RunOnce(report::ReportControl& cr, QPushButton* ok, const QString& title, co
 // The OK and Close buttons; Escape presses Close, which causes no validation.
 void MakeButtons(QWidget* parent, QPushButton*& ok, const QString& okName, QPushButton*& close, const QString& closeName,
                  const QString& closeCaption, int left, int top);
+
+// A report window's run of a work table, on a connection of its own to
+// the work database; nullptr after the message when it cannot be opened.
+std::unique_ptr<books::ReportRun> OpenWorkRun(const QString& table, const QString& idColumn);
+// Deletes the run's rows as its window closes (nothing for nullptr); a
+// failure is shown.
+void ReleaseRun(books::ReportRun* run);
 
 // The company fields as named formulas.
 QString Company(const QString& name, const QString& value);

@@ -122,8 +122,12 @@ bool RecExists(const db::ConnPtr& cn, const QString& sql, const db::Params& para
 
 void ShowLibraryErrorBox(const QString& title, const QString& firstLine, const db::Error& e)
 {
-    const QString line = QString::number(e.code()) + QLatin1Char(' ') + e.message() + QLatin1Char(' ') + QStringLiteral("SQLite");
-    MsgBox(firstLine + CR + CR + line + CR + CR + supportTail(), vb::Critical, title);
+    ShowLibraryErrorBox(title, firstLine, e.code(), e.message() + QLatin1Char(' ') + QStringLiteral("SQLite"));
+}
+
+void ShowLibraryErrorBox(const QString& title, const QString& firstLine, long long number, const QString& description)
+{
+    MsgBox(firstLine + CR + CR + QString::number(number) + QLatin1Char(' ') + description + CR + CR + supportTail(), vb::Critical, title);
 }
 
 void ShowLibraryInfo2(const QString& tag, const db::Error& e)

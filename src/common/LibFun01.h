@@ -31,6 +31,8 @@ void ShowLibraryInfo(const QString& tag, const db::Error& e);
 // The library error box with a routine's own title and first line, for the
 // routines that trap their errors as the query helpers do.
 void ShowLibraryErrorBox(const QString& title, const QString& firstLine, const db::Error& e);
+// The same box for an error of another source: its number and description.
+void ShowLibraryErrorBox(const QString& title, const QString& firstLine, long long number, const QString& description);
 // The second form of the information box: tag, number and description,
 // titled "Information Message".
 void ShowLibraryInfo2(const QString& tag, const db::Error& e);

@@ -1,6 +1,5 @@
 #include "excise/RptDailyStock.h"
 
-#include "books/RegisterBuild.h"
 #include "common/Dates.h"
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
@@ -68,12 +67,7 @@ RptDailyStock::RptDailyStock(QWidget* parent)
     setTabOrder(txtPrdCode, DTPFrDt);
     DTPFrDt->setDate(Ctx().OldFrDt);
     DTPToDt->setDate(Ctx().OldToDt);
-    try {
-        run_ = std::make_unique<books::ReportRun>(books::OpenWorkConnection(Ctx().strDataWorkDb), QStringLiteral("TmpDStock"),
-                                                  QStringLiteral("TmpId"));
-    } catch (const db::Error& e) {
-        MsgBox(QStringLiteral("(Opening files): ") + e.message(), vb::Critical, QStringLiteral("Informative message"));
-    }
+    run_ = bookskit::OpenWorkRun(QStringLiteral("TmpDStock"), QStringLiteral("TmpId"));
     FillProducts();
     layOut();
     DTPToDt->setFocus();
@@ -145,11 +139,7 @@ bool RptDailyStock::productCodeValidate()
 
 void RptDailyStock::closeEvent(QCloseEvent* e)
 {
-    try {
-        if (run_) run_->Release();
-    } catch (const db::Error& err) {
-        MsgBox(err.message(), vb::Information, QStringLiteral("Informative message"));
-    }
+    bookskit::ReleaseRun(run_.get());
     e->accept();
 }
 

@@ -28,11 +28,7 @@ RptER1::~RptER1() = default;
 void RptER1::closeEvent(QCloseEvent* e)
 {
     // The run's rows go with the window.
-    try {
-        if (run_) run_->Release();
-    } catch (const db::Error& err) {
-        MsgBox(err.message(), vb::Information, QStringLiteral("Informative message"));
-    }
+    bookskit::ReleaseRun(run_.get());
     e->accept();
 }
 

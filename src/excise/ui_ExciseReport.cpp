@@ -6,9 +6,11 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <tuple>
 
 ExciseReport::ExciseReport(const Layout& l, QWidget* parent) : QWidget(parent)
@@ -32,22 +34,55 @@ ExciseReport::ExciseReport(const Layout& l, QWidget* parent) : QWidget(parent)
     DTPFrDt = qobject_cast<DateBox*>(bookskit::Date(this, QStringLiteral("DTPFrDt"), l.dateFormat, x, l.datesTop, 1560));
     std::tie(lblTo, x) = caption(l.toLabel, x + 1560 + 180, l.datesTop);
     DTPToDt = qobject_cast<DateBox*>(bookskit::Date(this, QStringLiteral("DTPToDt"), l.dateFormat, x, l.datesTop, 1560));
-    for (DateBox* d : {DTPFrDt, DTPToDt})
-        kit::OnValidate(d, [d] {
-            d->setDate(FitToFinYr(Ctx().OldFrDt, Ctx().OldToDt, d->date()));
-            return true;
-        });
+    if (l.fitOnLeave)
+        for (DateBox* d : {DTPFrDt, DTPToDt})
+            kit::OnValidate(d, [d] {
+                d->setDate(FitToFinYr(Ctx().OldFrDt, Ctx().OldToDt, d->date()));
+                return true;
+            });
 
     const bookskit::DestinationNames names{QStringLiteral("Frame2"), QStringLiteral("optScreen"), QStringLiteral("optPrinter"),
                                            QStringLiteral("optFile"), QStringLiteral("txtFileName"), QStringLiteral("&Screen"),
                                            QStringLiteral("&Printer"), QStringLiteral("&File")};
-    dest_ = bookskit::MakeDestination(this, names, l.destCaption, 180, l.destTop, l.width - 360, 1200, true);
+    const int destHeight = l.withFile ? 1200 : 720;
+    dest_ = bookskit::MakeDestination(this, names, l.destCaption, 180, l.destTop, l.width - 360, destHeight, true);
+    if (!l.withFile) {
+        dest_.file->hide();
+        dest_.fileName->hide();
+    }
     bookskit::MakeButtons(this, cmdOk, QStringLiteral("cmdOk"), cmdClose, QStringLiteral("cmdClose"), QStringLiteral("&Close"),
-                          l.width - 2880, l.destTop + 1320);
+                          l.width - 2880, l.destTop + destHeight + 120);
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, [this] { Ok(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     kit::InstallFormKeys(this);
+}
+
+void ExciseReport::TabOnFrom(QWidget* last)
+{
+    // A widget given its parent again joins the end of the window's Tab
+    // chain with its children in their order; the dates, the destination
+    // and the buttons so come after the window's own choices.
+    for (QWidget* w : {static_cast<QWidget*>(lblFrom), static_cast<QWidget*>(DTPFrDt), static_cast<QWidget*>(lblTo),
+                       static_cast<QWidget*>(DTPToDt), static_cast<QWidget*>(dest_.frame), static_cast<QWidget*>(cmdOk),
+                       static_cast<QWidget*>(cmdClose)}) {
+        const bool shown = !w->isHidden();
+        const QRect at = w->geometry();
+        w->setParent(nullptr);
+        w->setParent(this);
+        w->setGeometry(at);
+        w->setVisible(shown);
+    }
+    setTabOrder(last, DTPFrDt);
+}
+
+void ExciseReport::MoveUp(int topTw, int byTw)
+{
+    for (QWidget* c : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->y() >= kit::Tw(topTw)) c->move(c->x(), c->y() - kit::Tw(byTw));
+    const QSize smaller(width(), height() - kit::Tw(byTw));
+    if (minimumSize() == maximumSize()) setFixedSize(smaller);   // a fixed border keeps its new size
+    else resize(smaller);
 }
 
 bool ExciseReport::PeriodOk(excise::PeriodVariant variant, bool productChosen, QWidget* productBox)

@@ -33,6 +33,8 @@ protected:
         int datesTop;                          // the pickers' row
         int destTop;                           // the destination frame
         QString destCaption = QStringLiteral("Destination");
+        bool withFile = true;                  // the destination offers File
+        bool fitOnLeave = true;                // a picker left is kept inside the year
     };
     explicit ExciseReport(const Layout& layout, QWidget* parent = nullptr);
 
@@ -48,6 +50,13 @@ protected:
     void CompanyFormulas(int first, const QString& sep = QStringLiteral("= "));
     // Runs the report; an engine error shows its box.
     void Run();
+    // Tab goes from `last` (the window's own choices) to the dates, the
+    // destination and the buttons, so that the window opens on its first
+    // choice.
+    void TabOnFrom(QWidget* last);
+    // Moves the controls at or below `topTw` up by `byTw` (twips), where
+    // hidden controls left their room, and takes that room off the window.
+    void MoveUp(int topTw, int byTw);
 
     bookskit::Destination dest_;
     QLabel* lblFrom = nullptr;

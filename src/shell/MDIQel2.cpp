@@ -425,8 +425,8 @@ void MDIQel2::MenuClick(const QString& name)
     }
     if (n == "mnuTaxRegSalPrd2" || n == "mnuTaxRegSalBill2" || n == "mnuTaxRegPurPrd2" || n == "mnuTaxRegPurBill2") {
         if (n == "mnuTaxRegSalPrd2") {
-            c.intTaxRegMode = 3;
-            return setUpTaxRegister(openWindow("RptTaxWIP"), "Tax Register - Sales", "Sales", "Sales Return", 1, 2);
+            c.intTaxRegMode = 1;
+            return setUpTaxRegister(openWindow("RptTaxWIP"), "Tax Register - Sales", "Sales", "Sales Return", 1, 1);
         }
         if (n == "mnuTaxRegSalBill2") {
             c.intTaxRegMode = 3;

@@ -88,6 +88,35 @@ struct ExciseFixture : Base {
                         {trnId, exDocId, exDocId == 170 ? QStringLiteral("PURC") : QStringLiteral("SALE"), pref, no, date, party, prd,
                          qty, ass, exRate, exAmt, etRate, etAmt, QString::fromLatin1(isPay)});
     }
+    // Further columns of a document written by doc(), or of all its lines:
+    // setDoc(sp, "Act2Id = ?, STaxRate = ?", {2, 12.5}).
+    void setDoc(long sp, const char* assignments, db::Params values) { set("SP", sp, assignments, std::move(values)); }
+    void setLines(long sp, const char* assignments, db::Params values) { set("SPDet", sp, assignments, std::move(values)); }
+    void set(const char* table, long sp, const char* assignments, db::Params values)
+    {
+        values.push_back(static_cast<long long>(sp));
+        cn.trn->Execute(QStringLiteral("UPDATE %1 SET %2 WHERE SPId = ?").arg(QLatin1String(table), QLatin1String(assignments)), values);
+    }
+    // Product groups and main groups; a product put in a group.
+    void mainGroup(long id, const char* name)
+    {
+        cn.mst->Execute(QStringLiteral("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (?, 1, ?)"), {id, QString::fromLatin1(name)});
+    }
+    void group(long id, const char* name, long mainId)
+    {
+        cn.mst->Execute(QStringLiteral("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName, PrdGrpMnId) VALUES (?, 1, ?, ?)"),
+                        {id, QString::fromLatin1(name), mainId});
+    }
+    void inGroup(long prd, long grp) { cn.mst->Execute(QStringLiteral("UPDATE PrdMst SET PrdGrpId = ? WHERE PrdId = ?"), {grp, prd}); }
+    // A tax definition of a product ('1'), group ('2') or main group ('3') from a date.
+    long long taxDef(const char* defType, long id, const QDate& from, const char* type, double rate)
+    {
+        cn.mst->Execute(QStringLiteral("INSERT INTO PrtyWRate (NewID, PrdId, RateType, RateDate, DefType, TaxType, TaxRate) VALUES "
+                                       "(1, ?, '1', ?, ?, ?, ?)"),
+                        {id, from, QString::fromLatin1(defType), QString::fromLatin1(type), rate});
+        return cn.mst->LastInsertRowId();
+    }
+
     // A date of the current year: month (4 = April .. 3 = March) and day.
     QDate on(int month, int dayOfMonth) const
     {

@@ -462,16 +462,21 @@ TEST_F(ShellSessionTest, MenusHandOverValuesToTheReportWindows)
     EXPECT_EQ(sch->property("lngActGrpId").toInt(), 4);
     EXPECT_EQ(sch->windowTitle(), QStringLiteral("Outstanding List - Sundry Debitors"));
 
-    const std::tuple<const char*, int, const char*> tax[] = {
-        {"mnuTaxRegSalPrd2", 3, "Tax Register - Sales"},
-        {"mnuTaxRegSalBill2", 3, "Tax Register - Sales Bill Wise"},
-        {"mnuTaxRegPurPrd2", 2, "Tax Register - Purchase Product Wise"},
-        {"mnuTaxRegPurBill2", 4, "Tax Register - Purchase Bill Wise"},
+    // The product-wise sales item selects the product-wise register (mode 1) with its products option.
+    const std::tuple<const char*, int, const char*, bool> tax[] = {
+        {"mnuTaxRegSalPrd2", 1, "Tax Register - Sales", true},
+        {"mnuTaxRegSalBill2", 3, "Tax Register - Sales Bill Wise", false},
+        {"mnuTaxRegPurPrd2", 2, "Tax Register - Purchase Product Wise", true},
+        {"mnuTaxRegPurBill2", 4, "Tax Register - Purchase Bill Wise", false},
     };
-    for (const auto& [item, mode, caption] : tax) {
+    for (const auto& [item, mode, caption, products] : tax) {
         Click(*main, item);
         EXPECT_EQ(Ctx().intTaxRegMode, mode) << item;
-        EXPECT_EQ(kit::FindOpen(QStringLiteral("RptTaxWIP"))->windowTitle(), QLatin1String(caption));
+        QWidget* reg = kit::FindOpen(QStringLiteral("RptTaxWIP"));
+        EXPECT_EQ(reg->windowTitle(), QLatin1String(caption));
+        QWidget* frame = reg->findChild<QWidget*>(QStringLiteral("Frame2"));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->isVisibleTo(reg), products) << item;
     }
     Click(*main, "mnuRGI2");
     EXPECT_FALSE(kit::FindOpen(QStringLiteral("RptDailyStock"))->property("bSales").toBool());

@@ -18,3 +18,37 @@ CREATE TABLE IF NOT EXISTS TmpDStock (
     SrNo INTEGER             -- the line's place in the run, 1 upward
 );
 CREATE INDEX IF NOT EXISTS ixTmpDStock ON TmpDStock (TmpId, DocDate);
+-- Tax definitions found by the reverse tax calculation of a tax register:
+-- one row per product of the register's period (TaxType '' and TaxRate 0
+-- where no definition was found or the calculation was declined), so that
+-- a template joined on the product reads exactly its run's row. A run
+-- (TempId) lives until the window's next calculation or its closing.
+CREATE TABLE IF NOT EXISTS TempTax (
+    TempId INTEGER,
+    PrdId INTEGER,
+    TaxType TEXT,
+    TaxRate REAL,
+    PrdGrpId INTEGER
+);
+CREATE INDEX IF NOT EXISTS ixTempTax ON TempTax (TempId, PrdId);
+-- Products gathered for the advanced product-wise sales report, one row
+-- per product of a run (Id); a run lives until the window's next
+-- "Selected Advance" run or its closing.
+CREATE TABLE IF NOT EXISTS PrdAdv (
+    Id INTEGER,
+    PrdId INTEGER,
+    PrdCode TEXT,
+    PrdName TEXT             -- the name, two blanks and "(spec)"
+);
+CREATE INDEX IF NOT EXISTS ixPrdAdv ON PrdAdv (Id, PrdId);
+CREATE INDEX IF NOT EXISTS ixPrdAdvPrd ON PrdAdv (PrdId);
+-- Delivery challans no bill was made from, one row per challan (SpTmpId,
+-- its SPId) of a run (TmpId) of the pending challans report; a run lives
+-- until the window's next run or its closing. It holds the runs of the
+-- open windows only and is read through the run id: no index, so that a
+-- year's challans are written at the speed of reading them.
+CREATE TABLE IF NOT EXISTS SPTmp (
+    TmpId INTEGER,
+    SpTmpId INTEGER,
+    SourceId INTEGER DEFAULT 0
+);

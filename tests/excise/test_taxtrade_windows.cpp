@@ -1,0 +1,637 @@
+// The tax register and the sales and purchase analysis dialogs driven as a
+// user drives them, every report read back from its PDF, the company's
+// name holding a quote.
+#include "billing/frmSrchMultiPrd.h"
+#include "billing/ui_ProductSearch.h"
+#include "books/RegisterBuild.h"
+#include "excise/ExciseFixture.h"
+#include "excise/RptPendDC.h"
+#include "excise/RptPrdWseAdv.h"
+#include "excise/RptTaxWIP.h"
+#include "excise/RptTradeReports.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+#include "support/Modal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+struct TaxTradeWindows : ExciseTest {
+    long s1 = 0, s2 = 0, dc1 = 0, dc4 = 0, dc5 = 0;
+    void SetUp() override
+    {
+        ExciseTest::SetUp();
+        Ctx().strCompName = QStringLiteral("Ram's Traders");
+        mainGroup(1, "Metals");
+        group(10, "Rods", 1);
+        group(20, "Pipes", 1);
+        product(1, "Steel Rod", "X1", "7214");
+        product(2, "Pipe", "X2", "7306");
+        product(3, "Bolt", "X3", "");
+        product(5, "Nut", "X5", "");
+        product(7, "Rivet", "X7", "");
+        inGroup(1, 10);
+        inGroup(2, 20);
+        taxDef("2", 20, Ctx().OldFrDt, "1", 4);
+        // Tax registers: sales invoices (one with its tax, one without), a
+        // cash memo, a sales return, a purchase.
+        s1 = doc(165, "S/", 1, on(5, 3), kRavi, {{1, 10, 100}});
+        setDoc(s1, "Act2Id = 2, STaxType = 1, STaxRate = 12.5, STaxVal = 125", {});
+        setLines(s1, "Disc2Rate = 12.5, Disc2Val = 125, PrdExt5 = '1 rods'", {});
+        s2 = doc(165, "S/", 2, on(5, 9), kRavi, {{2, 5, 200}});
+        doc(5, "CM/", 1, on(5, 10), 1, {{3, 2, 50}});
+        doc(11, "SR/", 1, on(5, 12), kRavi, {{1, 1, 100}});
+        const long p1 = doc(170, "P/", 1, on(5, 12), kMohan, {{2, 30, 50}});
+        setDoc(p1, "Act2Id = 3, STaxRate = 4, STaxVal = 60, BillNo = 'MB-77', BillDate = ?", {on(5, 11)});
+        // Analysis reports: sales bills (87), a purchase bill (86) of June
+        // whose party's bill is dated in May, challans (89, 10).
+        const long b1 = doc(87, "B/", 1, on(5, 20), kRavi, {{1, 4, 100}, {3, 10, 5}});
+        setDoc(b1, "Act2Id = 2, STaxRate = 10, STaxVal = 45", {});
+        doc(87, "B/", 2, on(5, 21), kMohan, {{5, 3, 20}});
+        const long pb = doc(86, "PB/", 1, on(6, 2), kMohan, {{7, 100, 2}});
+        setDoc(pb, "Act2Id = 3, BillDate = ?", {on(5, 15)});
+        dc1 = doc(89, "DC/", 1, on(5, 1), kRavi, {{1, 1, 0}});
+        doc(89, "DC/", 2, on(5, 31), kMohan, {{1, 2, 0}});
+        dc4 = doc(89, "DC/", 4, on(5, 10), kRavi, {{1, 3, 0}});
+        dc5 = doc(10, "D/", 5, on(5, 12), kRavi, {{1, 4, 0}});
+        doc(10, "D/", 6, on(6, 1), kRavi, {{1, 5, 0}});
+        setDoc(b1, "DCGRN = ?", {static_cast<long long>(dc4)});
+        setDoc(s2, "DCGRN = ?", {static_cast<long long>(dc5)});   // a bill of another id does not count
+    }
+    template <class W> W* open(int docId = 0)
+    {
+        Ctx().intRptDocId = docId;
+        auto* w = new W;
+        kit::ShowChild(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    RptTaxWIP* openTax(int mode, const char* caption, int indicator, int showOrHid)
+    {
+        Ctx().intTaxRegMode = mode;
+        auto* w = new RptTaxWIP;
+        w->setWindowTitle(QString::fromLatin1(caption));
+        w->optSal->setText(indicator == 1 ? QStringLiteral("Sales") : QStringLiteral("Purchase"));
+        w->optSalRet->setText(indicator == 1 ? QStringLiteral("Sales Return") : QStringLiteral("Purchase Return"));
+        w->SalOrPur(indicator, showOrHid);
+        kit::ShowChild(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    void may(QWidget* w)
+    {
+        kit::Find<QDateEdit>(w, QStringLiteral("DTPFrDt"))->setDate(on(5, 1));
+        kit::Find<QDateEdit>(w, QStringLiteral("DTPToDt"))->setDate(on(5, 31));
+    }
+    // Runs Ok and returns the preview's text ("" when nothing was shown).
+    QString run(const std::function<void()>& ok)
+    {
+        const int before = previews;
+        boxes.Clear();
+        ok();
+        return previews == before ? QString() : lastPreview();
+    }
+    void expectIn(const QString& pdf, const std::initializer_list<const char*>& parts, const std::initializer_list<const char*>& not_ = {})
+    {
+        for (const char* p : parts) EXPECT_TRUE(pdf.contains(QString::fromUtf8(p))) << p << "\n" << pdf.toStdString();
+        for (const char* p : not_) EXPECT_FALSE(pdf.contains(QString::fromUtf8(p))) << p << "\n" << pdf.toStdString();
+    }
+    QString y() const { return QString::number(on(5, 1).year()); }
+    static void typeLeave(QComboBox* cbo, const QString& text)
+    {
+        cbo->setFocus();
+        QApplication::processEvents();
+        cbo->hidePopup();
+        cbo->lineEdit()->selectAll();
+        QTest::keyClicks(cbo->lineEdit(), text);
+        QTest::keyClick(cbo->lineEdit(), Qt::Key_Tab);
+    }
+    double work(const QString& sql, const db::Params& p = {})
+    {
+        db::ConnPtr w = books::OpenWorkConnection(Ctx().strDataWorkDb);
+        db::Recordset rs = w->Query(sql, p);
+        return rs.eof() ? 0 : rs[0].toDouble();
+    }
+};
+
+// ------------------------------------------------------------------ tax registers
+
+TEST_F(TaxTradeWindows, TaxRegisterWindowsOfSalesAndPurchases)
+{
+    QPointer<RptTaxWIP> w = openTax(1, "Tax Register - Sales", 1, 1);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tax Register - Sales"));
+    for (QWidget* o : {w->optSal, w->optSalRet, w->optCashMem, w->optSalNCM}) EXPECT_TRUE(o->isVisible());
+    EXPECT_EQ(w->optSalNCM->text(), QStringLiteral("Sales && Cash Memo"));
+    EXPECT_TRUE(w->Frame2->isVisible());
+    EXPECT_TRUE(w->CmbActSal->isVisible());
+    EXPECT_FALSE(w->CmbActPur->isVisible());
+    EXPECT_FALSE(w->TxtFilename->isVisible());
+    QStringList taxes, accounts;
+    for (int i = 0; i < w->CboTax->count(); ++i) taxes << w->CboTax->itemText(i) + "=" + QString::number(kit::ItemData(w->CboTax, i));
+    EXPECT_EQ(taxes, (QStringList{"All taxes=0", "VAT=1", "CST=2", "LST=3", "RST=4", "URD=11", "S.T.=10", "No tax=14"}));
+    for (int i = 0; i < w->CmbActSal->count(); ++i) accounts << w->CmbActSal->itemText(i);
+    EXPECT_EQ(accounts, (QStringList{"All Account", "Sales Account", "Sales Returns"}));
+    EXPECT_EQ(w->DTPFrDt->date(), Ctx().OldFrDt);
+
+    // A purchase register offers no cash memos; its return option moves up.
+    w->SalOrPur(2, 2);
+    EXPECT_FALSE(w->optCashMem->isVisible());
+    EXPECT_FALSE(w->optSalNCM->isVisible());
+    EXPECT_EQ(w->optSalRet->y(), kit::Tw(480));
+    EXPECT_FALSE(w->Frame2->isVisible());
+    EXPECT_TRUE(w->CmbActPur->isVisible());
+    EXPECT_FALSE(w->CmbActSal->isVisible());
+    EXPECT_EQ(w->CmbActPur->itemText(1), QStringLiteral("Purchase Account"));
+    boxes.Clear();
+    w->SalOrPur(3, 1);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Invalid Indicator Passed")});
+    EXPECT_EQ(w->Indicator(), 2);
+    EXPECT_FALSE(w->Frame2->isVisible());
+    w->close();
+}
+
+TEST_F(TaxTradeWindows, TaxRegistersReadBackByOption)
+{
+    QPointer<RptTaxWIP> w = openTax(1, "Tax Register - Sales", 1, 1);
+    may(w);
+    QString pdf = run([&] { w->cmdOk_Click(); });
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    expectIn(pdf, {"Ram's Traders", "S/1", "Steel Rod", "1000.00", "12.50", "125.00", "1125.00", "S/2", "Pipe"}, {"SR/1", "CM/1", "P/1"});
+    EXPECT_TRUE(pdf.contains("All taxes Tax Register Sales of All Account for the period from 01-May-" + y() + " To 31-May-" + y()));
+
+    // The returns, not the sales.
+    w->optSalRet->setChecked(true);
+    pdf = run([&] { w->cmdOk_Click(); });
+    expectIn(pdf, {"SR/1", "Tax Register Sales Return of All Account"}, {"S/1", "S/2"});
+
+    // One account, VAT at a rate: the bill of that account at that rate only.
+    w->optSal->setChecked(true);
+    typeLeave(w->CmbActSal, QStringLiteral("sales account "));
+    EXPECT_EQ(w->AccountId(), 2);
+    w->CboTax->setCurrentIndex(1);
+    w->txtTax->setText(QStringLiteral("12.5"));
+    pdf = run([&] { w->cmdOk_Click(); });
+    expectIn(pdf, {"S/1", "VAT Tax Register Sales of sales account for the period", "@ 12.5 %"}, {"S/2"});
+
+    // Bill-wise: cash memos, then sales and cash memos (no heading).
+    w->CboTax->setCurrentIndex(0);
+    w->txtTax->clear();
+    typeLeave(w->CmbActSal, QStringLiteral("All Account"));
+    Ctx().intTaxRegMode = 3;
+    w->optCashMem->setChecked(true);
+    pdf = run([&] { w->cmdOk_Click(); });
+    EXPECT_EQ(w->Cr.ReportFileName, Ctx().InFolder(QStringLiteral("RptTaxWIP23.rpt")));
+    expectIn(pdf, {"Ram's Traders", "CM/1", "Cash", "100.00"}, {"S/1", "Tax Register"});
+    w->optSalNCM->setChecked(true);
+    pdf = run([&] { w->cmdOk_Click(); });
+    expectIn(pdf, {"CM/1", "S/1", "S/2", "125.00", "1000.00"});
+
+    // Purchases bill-wise, with the supplier's bill.
+    w->SalOrPur(2, 2);
+    Ctx().intTaxRegMode = 4;
+    pdf = run([&] { w->cmdOk_Click(); });
+    expectIn(pdf, {"All taxes Tax Register Purchase of All Account From 01-May-" , "P/1", "MB-77", "Mohan & Co", "1500.00", "60.00", "1560.00"},
+             {"S/1"});
+    w->close();
+}
+
+TEST_F(TaxTradeWindows, ReverseCalculationAskedThenItsRunPrinted)
+{
+    QPointer<RptTaxWIP> w = openTax(1, "Tax Register - Sales", 1, 1);
+    may(w);
+    w->chkRev->setChecked(true);
+    boxes.Answer(vb::Yes);
+    QString pdf = run([&] { w->cmdOk_Click(); });
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("It may take some time"));
+    EXPECT_TRUE(boxes.Shown()[0].text.contains(QStringLiteral("Now it will start searching tax definition for 4 products, and time taken")))
+        << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(w->Cr.ReportFileName, Ctx().InFolder(QStringLiteral("RptTaxRegDtPrdRGrp.rpt")));
+    EXPECT_EQ(work(QStringLiteral("SELECT COUNT(*) FROM TempTax WHERE TempId = ?"), {w->TaxRunId()}), 4);
+    // Pipe's group defines 4 %: S/2 saved without a rate gets 40.00; S/1 keeps its own.
+    expectIn(pdf, {"Ram's Traders", "Tax rate 4.00 %", "S/2", "Pipe", "1000.00", "40.00", "No tax definition", "S/1", "125.00"});
+
+    // Declined: the register prints without calculated tax.
+    w->optNoPrd->setChecked(true);
+    boxes.Answer(vb::No);
+    pdf = run([&] { w->cmdOk_Click(); });
+    EXPECT_EQ(w->Cr.ReportFileName, Ctx().InFolder(QStringLiteral("RptTaxRegRGrpSum.rpt")));
+    expectIn(pdf, {"No tax definition", "2000.00", "125.00"}, {"Tax rate 4.00 %"});
+    // Closing takes the window's run.
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(work(QStringLiteral("SELECT COUNT(*) FROM TempTax")), 0);
+}
+
+TEST_F(TaxTradeWindows, TaxRegisterFileDatesAndFailures)
+{
+    QPointer<RptTaxWIP> w = openTax(3, "Tax Register - Sales Bill Wise", 1, 2);
+    may(w);
+    // Reversed dates: the message, both pickers today.
+    w->DTPFrDt->setDate(on(6, 1));
+    run([&] { w->cmdOk_Click(); });
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Invalid Date Entered.\rPlease Enter New Date")});
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Date Input Error"));
+    EXPECT_EQ(w->DTPFrDt->date(), QDate::currentDate());
+    EXPECT_EQ(w->DTPToDt->date(), QDate::currentDate());
+    may(w);
+
+    // File: a name is needed; the text file is told only once written.
+    w->findChild<QRadioButton*>(QStringLiteral("optFile"))->setChecked(true);
+    EXPECT_TRUE(w->TxtFilename->isVisible());
+    EXPECT_TRUE(w->lblFilename->isVisible());
+    run([&] { w->cmdOk_Click(); });
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Please enter correct file name.")});
+    w->TxtFilename->setText(QStringLiteral("taxreg"));
+    run([&] { w->cmdOk_Click(); });
+    const QString path = QDir::toNativeSeparators(Ctx().strLocFldr + QStringLiteral("/taxreg.Txt"));
+    ASSERT_TRUE(QFile::exists(path));
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().back().text, "Report Transferd in " + path + " File Successfully.");
+    EXPECT_EQ(boxes.Shown().back().title, QStringLiteral("Stock Transfer Out Report ( To File )"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLocal8Bit(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Ram's Traders")));
+    EXPECT_TRUE(text.contains(QStringLiteral("S/1")));
+    // Declining to replace it writes nothing and tells nothing.
+    boxes.Answer(vb::No);
+    run([&] { w->cmdOk_Click(); });
+    EXPECT_EQ(boxes.Shown().size(), 1u) << boxes.Texts().join('|').toStdString();
+
+    // A missing template, then a broken one.
+    w->findChild<QRadioButton*>(QStringLiteral("optScreen"))->setChecked(true);
+    const QString tpl = Ctx().InFolder(QStringLiteral("RptTaxWIP23.rpt"));
+    QFile::rename(tpl, tpl + QStringLiteral(".old"));
+    EXPECT_EQ(run([&] { w->cmdOk_Click(); }), QString());
+    EXPECT_EQ(boxes.Texts(), QStringList{"Following file is missing.\r\r" + tpl});
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Information message"));
+    QFile broken(tpl);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("table SP\n[detail]\nrow\n  cell 0 10 \"{SP.NoSuchField}\"\n");
+    broken.close();
+    EXPECT_EQ(run([&] { w->cmdOk_Click(); }), QString());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Kelvaro internal error(Printing)"));
+    EXPECT_TRUE(boxes.Shown()[0].text.startsWith(QStringLiteral("Kelvaro library detected following error.\r\r")));
+    w->close();
+}
+
+// ------------------------------------------------------------------ analysis reports
+
+TEST_F(TaxTradeWindows, SalesReportByClassTaxPlaceAndDates)
+{
+    Ctx().cnCompSet->Execute(QStringLiteral("INSERT INTO FormDef (NewId, OldId, FormName, Ext1) VALUES (1, 1, 'frmSalBilNew', '0001')"));
+    QPointer<RptSalesReport> w = open<RptSalesReport>(7);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Report"));
+    EXPECT_EQ(w->TaxPlace(), 1);
+    EXPECT_EQ(w->DTPToDt->date(), QDate::currentDate());
+    may(w);
+    QString pdf = run([&] { w->cmdOk_Click(); });
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    // Every sales bill id (7 stands for them all): the 87 bills and the cash memo (5).
+    expectIn(pdf, {"Ram's Traders", "B/1", "Ravi Traders", "Steel Rod", "Bolt", "B/2", "Mohan & Co", "CM/1", "Tax @ 10.00 %", "45.00", "495.00"},
+             {"S/1", "DC/1"});
+    EXPECT_TRUE(pdf.contains("Sales report from 1/5/" + y() + " To 31/5/" + y()));
+    // The order of the dates; the same day passes.
+    w->DTPFrDt->setDate(on(6, 1));
+    EXPECT_EQ(run([&] { w->cmdOk_Click(); }), QString());
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("ToDate Should be Greater than From Date")});
+    w->DTPFrDt->setDate(on(5, 20));
+    w->DTPToDt->setDate(on(5, 20));
+    expectIn(run([&] { w->cmdOk_Click(); }), {"B/1"}, {"B/2"});
+    // Any date is taken by the pickers; Ok keeps them inside the year.
+    w->DTPToDt->setDate(Ctx().OldToDt.addYears(10));
+    EXPECT_EQ(w->DTPToDt->date(), Ctx().OldToDt.addYears(10));
+    run([&] { w->cmdOk_Click(); });
+    EXPECT_TRUE(boxes.Texts().value(0).startsWith(QStringLiteral("Date is after the selected financial year.")));
+    EXPECT_EQ(w->DTPToDt->date(), Ctx().OldToDt);
+    // An id of no class: a message, nothing run.
+    may(w);
+    Ctx().intRptDocId = 999;
+    EXPECT_EQ(run([&] { w->cmdOk_Click(); }), QString());
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("There is no report for document id 999.")});
+    // A purchase bill id.
+    Ctx().intRptDocId = 86;
+    w->DTPToDt->setDate(Ctx().OldToDt);
+    expectIn(run([&] { w->cmdOk_Click(); }), {"Purchase report from", "PB/1", "Rivet", "200.00"}, {"Ravi Traders"});
+    w->close();
+
+    // Tax with the products.
+    Ctx().cnCompSet->Execute(QStringLiteral("UPDATE FormDef SET Ext1 = '0002'"));
+    cn.trn->Execute(QStringLiteral("UPDATE SPDet SET Disc2Rate = 5, Disc2Val = 20 WHERE SPId = (SELECT SPId FROM SP WHERE DocId = 87 AND DocNo = 1) AND PrdId = 1"));
+    w = open<RptSalesReport>(87);
+    may(w);
+    expectIn(run([&] { w->cmdOk_Click(); }), {"B/1", "Tax @ 5.00 %", "20.00", "470.00"});
+    w->close();
+
+    // Not defined: told at load and again at Ok, which runs nothing.
+    Ctx().cnCompSet->Execute(QStringLiteral("DELETE FROM FormDef"));
+    boxes.Clear();
+    w = open<RptSalesReport>(87);
+    const QString taxPlace = QStringLiteral("You had not defined where you want tax, in footer or in products.Please go the menu "
+                                            "'Utilities\\Entry Form Settings' and select 'Discount options'");
+    EXPECT_EQ(boxes.Texts(), QStringList{taxPlace});
+    EXPECT_EQ(run([&] { w->cmdOk_Click(); }), QString());
+    EXPECT_EQ(boxes.Texts(), QStringList{taxPlace});
+    // A class with its template still runs.
+    Ctx().intRptDocId = 89;
+    may(w);
+    expectIn(run([&] { w->cmdOk_Click(); }), {"Delivery Challan report from", "DC/1", "DC/2", "DC/4"}, {"D/5"});
+    w->close();
+}
+
+// A framed window is focused on the first control of its Tab chain, so
+// each dialog's chain starts at its first choice; a date-wise report
+// without its account rows closes up the room they took.
+TEST_F(TaxTradeWindows, DialogsStartAtTheirFirstChoiceAndCloseUpHiddenRows)
+{
+    auto firstStop = [](QWidget* w) -> QString {
+        for (QWidget* c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain())
+            if (w->isAncestorOf(c) && c->isVisibleTo(w) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                return c->objectName();
+        return {};
+    };
+    struct Case {
+        std::function<QWidget*()> make;
+        const char* first;
+    };
+    const Case cases[] = {
+        {[&] { return open<RptProductWise>(7); }, "OptAll"},
+        {[&] { return open<RptPrtyWsePur>(8); }, "OptAll"},
+        {[&] { return open<RptPrdWseAdv>(7); }, "OptAll"},
+        {[&] { return open<RptSalesDatewise>(86); }, "cmbActName"},
+        {[&] { return open<RptSalesDatewise>(89); }, "DTPFrDt"},
+        {[&] { return open<RptPurReport>(86); }, "DTPFrDt"},
+    };
+    for (const Case& c : cases) {
+        QPointer<QWidget> w = c.make();
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(firstStop(w), QString::fromLatin1(c.first));
+        w->close();
+        QApplication::processEvents();
+    }
+    QPointer<RptSalesDatewise> plain = open<RptSalesDatewise>(89);
+    QPointer<RptSalesDatewise> sales = open<RptSalesDatewise>(87);
+    QPointer<RptSalesDatewise> purchase = open<RptSalesDatewise>(86);
+    EXPECT_LT(plain->DTPFrDt->y(), purchase->fraDate->y());
+    EXPECT_LT(sales->DTPFrDt->y(), purchase->DTPFrDt->y());
+    EXPECT_LT(plain->height(), sales->height());
+    EXPECT_LT(sales->height(), purchase->height());
+    for (RptSalesDatewise* w : {plain.data(), sales.data(), purchase.data()}) {
+        EXPECT_LE(w->cmdClose->geometry().bottom(), w->height());
+        EXPECT_GT(w->DTPFrDt->y(), w->cmbActName->isVisibleTo(w) ? w->cmbActName->geometry().bottom() : 0);
+        w->close();
+    }
+}
+
+TEST_F(TaxTradeWindows, DateWiseReportsByAccountAndBillDate)
+{
+    QPointer<RptSalesDatewise> w = open<RptSalesDatewise>(87);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Date Wise Sales Report"));
+    EXPECT_EQ(w->lblActName->text(), QStringLiteral("Sales account"));
+    EXPECT_FALSE(w->fraDate->isVisible());
+    EXPECT_EQ(w->cmbActName->currentText(), QStringLiteral("All sales accounts"));
+    EXPECT_EQ(w->cmbActName->count(), 3);
+    may(w);
+    QString pdf = run([&] { w->cmdOk_Click(); });
+    expectIn(pdf, {"Ram's Traders", "B/1", "B/2"});
+    EXPECT_TRUE(pdf.contains("Sales report - Date wise - from 1/5/" + y() + " to 31/5/" + y() + ". Sales A/C: All sales accounts"));
+    w->cmbActName->setCurrentIndex(w->cmbActName->findText(QStringLiteral("Sales Account")));
+    pdf = run([&] { w->cmdOk_Click(); });
+    expectIn(pdf, {"B/1", "Sales A/C: Sales Account"}, {"B/2"});
+    EXPECT_TRUE(w->Cr.SelectionFormula.value().endsWith(QStringLiteral(" and {SP.Act2Id} = 2")));
+    w->close();
+
+    // Purchases on the party's bill date; the purchase account restricts too.
+    w = open<RptSalesDatewise>(86);
+    EXPECT_TRUE(w->optBillDt->isChecked());
+    EXPECT_TRUE(w->fraDate->isVisible());
+    EXPECT_EQ(w->lblActName->text(), QStringLiteral("Purchase account"));
+    may(w);
+    expectIn(run([&] { w->cmdOk_Click(); }), {"Purchase report Date wise - from", "PB/1", "Mohan & Co"});
+    w->cmbActName->setCurrentIndex(1);
+    expectIn(run([&] { w->cmdOk_Click(); }), {"PB/1"});
+    w->optDocDt->setChecked(true);
+    expectIn(run([&] { w->cmdOk_Click(); }), {"Purchase report Date wise"}, {"PB/1"});
+    w->close();
+
+    // Another id: no account, no date option.
+    w = open<RptSalesDatewise>(89);
+    EXPECT_FALSE(w->cmbActName->isVisible());
+    EXPECT_FALSE(w->fraDate->isVisible());
+    may(w);
+    expectIn(run([&] { w->cmdOk_Click(); }), {"Delivery challan report - Date wise - from", "DC/1", "DC/2"});
+    w->close();
+
+    QPointer<RptPurDatewise> p = open<RptPurDatewise>(86);
+    EXPECT_EQ(p->DTPFrDt->displayFormat(), QStringLiteral("dd-MM-yyyy"));
+    p->DTPFrDt->setDate(on(6, 1));
+    p->DTPToDt->setDate(on(6, 30));
+    expectIn(run([&] { p->cmdOk_Click(); }), {"Date Wise Purchase report - from", "PB/1", "Purchase Account", "200.00"});
+    p->close();
+}
+
+TEST_F(TaxTradeWindows, PurchaseReportChecksTheYear)
+{
+    QPointer<RptPurReport> w = open<RptPurReport>(86);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Purchase Report"));
+    w->DTPFrDt->setDate(Ctx().OldFrDt.addDays(-1));
+    EXPECT_EQ(run([&] { w->cmdOk_Click(); }), QString());
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Out of financial year.")});
+    EXPECT_TRUE(w->DTPFrDt->hasFocus());
+    w->DTPFrDt->setDate(on(6, 2));
+    w->DTPToDt->setDate(on(6, 2));
+    expectIn(run([&] { w->cmdOk_Click(); }), {"Purchase report from 2/6/", "PB/1", "Rivet"});
+    w->close();
+}
+
+TEST_F(TaxTradeWindows, ProductAndPartyWiseWithTheirChecks)
+{
+    QPointer<RptProductWise> w = open<RptProductWise>(87);
+    EXPECT_FALSE(w->CmbSelected->isEnabled());
+    EXPECT_EQ(w->CmbSelected->count(), 5);
+    w->OptSelected->setChecked(true);
+    EXPECT_TRUE(w->CmbSelected->isEnabled());
+    // A name not in the masters keeps the focus; another case and outer blanks are found.
+    boxes.Clear();
+    typeLeave(w->CmbSelected, QStringLiteral("Girder"));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Product Name doesn't found")});
+    EXPECT_TRUE(w->CmbSelected->hasFocus());
+    typeLeave(w->CmbSelected, QStringLiteral("  steel rod "));
+    EXPECT_EQ(kit::Tag(w->CmbSelected), QStringLiteral("1"));
+    may(w);
+    QString pdf = run([&] { w->cmdOk_Click(); });
+    expectIn(pdf, {"Ram's Traders", "Product Wise Sales report - from 1/5/", "Steel Rod", "B/1", "400.00"}, {"Bolt", "Nut"});
+    w->OptAll->setChecked(true);
+    expectIn(run([&] { w->cmdOk_Click(); }), {"Steel Rod", "Bolt", "Nut", "B/2"});
+    w->close();
+
+    QPointer<RptPrdWsePur> pp = open<RptPrdWsePur>(86);
+    pp->DTPFrDt->setDate(on(6, 1));
+    pp->DTPToDt->setDate(on(6, 30));
+    expectIn(run([&] { pp->cmdOk_Click(); }), {"Product Wise Purchase report - from", "Rivet", "PB/1", "200.00"});
+    pp->close();
+
+    Ctx().cnCompSet->Execute(QStringLiteral("INSERT INTO FormDef (NewId, OldId, FormName, Ext1) VALUES (1, 1, 'frmSalBilNew', '0001')"));
+    QPointer<RptPartyWise> pw = open<RptPartyWise>(87);
+    pw->OptSelected->setChecked(true);
+    boxes.Clear();
+    typeLeave(pw->CmbSelected, QStringLiteral("Nobody"));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Party Name does not found")});
+    typeLeave(pw->CmbSelected, QStringLiteral("ravi traders"));
+    may(pw);
+    pdf = run([&] { pw->cmdOk_Click(); });
+    expectIn(pdf, {"Party Wise Sales report - from", "Ravi Traders", "B/1", "450.00", "45.00", "495.00"}, {"Mohan", "B/2"});
+    // A From date before the year is first kept inside it.
+    pw->DTPFrDt->setDate(Ctx().OldFrDt.addDays(-3));
+    run([&] { pw->cmdOk_Click(); });
+    EXPECT_TRUE(boxes.Texts().value(0).startsWith(QStringLiteral("Date is ealier than the selected financial year.")));
+    pw->close();
+
+    QPointer<RptPrtyWsePur> pu = open<RptPrtyWsePur>(86);
+    pu->DTPFrDt->setDate(on(6, 1));
+    pu->DTPToDt->setDate(on(6, 30));
+    expectIn(run([&] { pu->cmdOk_Click(); }), {"Party Wise Purchase report - from", "Mohan & Co", "PB/1", "200.00"});
+    pu->close();
+}
+
+// Answers the product search: every product listed by its code, the wanted ones ticked, Ok.
+std::function<void(QWidget*)> pickProducts(std::vector<long long> wanted)
+{
+    return [wanted](QWidget* w) {
+        auto* d = qobject_cast<frmSrchMultiPrd*>(w);
+        ASSERT_NE(d, nullptr);
+        d->boxes->optPrdSel[1]->setChecked(true);
+        d->boxes->txtPrdCode->setFocus();
+        QTest::keyClicks(d->boxes->txtPrdCode, QStringLiteral("X"));
+        QTest::keyClick(d->boxes->txtPrdCode, Qt::Key_Return);
+        for (int i = 0; i < d->lvwPrd->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = d->lvwPrd->topLevelItem(i);
+            if (std::find(wanted.begin(), wanted.end(), prdui::RowProduct(row)) != wanted.end()) row->setCheckState(0, Qt::Checked);
+        }
+        d->cmdOk->click();
+    };
+}
+
+TEST_F(TaxTradeWindows, AdvancedSelectionGathersProductsIntoItsRun)
+{
+    QPointer<RptPrdWseAdv> w = open<RptPrdWseAdv>(87);
+    EXPECT_FALSE(w->CmdAdvance->isVisible());
+    EXPECT_FALSE(w->CmbSelected->isEnabled());
+    EXPECT_FALSE(w->cmbPrtySelected->isEnabled());
+    EXPECT_EQ(w->cmbMnGrp->itemText(0), QStringLiteral("All main groups"));
+    may(w);
+    // Nothing gathered yet.
+    w->OptSelected->setChecked(true);
+    EXPECT_TRUE(w->CmdAdvance->isVisible());
+    EXPECT_EQ(run([&] { w->cmdOk_Click(); }), QString());
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Select the products.")});
+    EXPECT_TRUE(w->CmdAdvance->hasFocus());
+    {
+        ModalHandler h(pickProducts({3, 5}), QStringLiteral("frmSrchMultiPrd"));
+        w->CmdAdvance_Click();
+        EXPECT_TRUE(h.ran());
+    }
+    {
+        ModalHandler h(pickProducts({5, 7}), QStringLiteral("frmSrchMultiPrd"));
+        w->CmdAdvance_Click();
+    }
+    {
+        ModalHandler h([](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); }, QStringLiteral("frmSrchMultiPrd"));
+        w->CmdAdvance_Click();
+    }
+    EXPECT_EQ(w->strAdvPrdIds, QStringLiteral("3,5,5,7"));
+    QApplication::setActiveWindow(w->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // Another window's run stays through this one's.
+    db::ConnPtr wk = books::OpenWorkConnection(Ctx().strDataWorkDb);
+    books::ReportRun other(wk, QStringLiteral("PrdAdv"), QStringLiteral("Id"));
+    const long long theirs = excise::FillPrdAdv(other, *cn.mst, QStringLiteral("1"));
+    QString pdf = run([&] { w->cmdOk_Click(); });
+    const long long run1 = w->RunId();
+    EXPECT_NE(run1, theirs);
+    EXPECT_EQ(work(QStringLiteral("SELECT COUNT(*) FROM PrdAdv WHERE Id = ?"), {run1}), 3);
+    EXPECT_TRUE(w->Cr.SelectionFormula.value().endsWith(" And {PrdAdv.Id} = " + QString::number(run1)));
+    expectIn(pdf, {"Ram's Traders", "Product Wise Sales report - from 1/5/", "Bolt", "Nut"}, {"Steel Rod", "Rivet"});
+    // The party too: none picked is refused; one picked restricts.
+    w->optSelectedPrty->setChecked(true);
+    EXPECT_EQ(run([&] { w->cmdOk_Click(); }), QString());
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Select the Party.")});
+    w->cmbPrtySelected->setCurrentIndex(w->cmbPrtySelected->findText(QStringLiteral("Mohan & Co")));
+    pdf = run([&] { w->cmdOk_Click(); });
+    expectIn(pdf, {"Nut", "B/2"}, {"Bolt"});
+    EXPECT_EQ(work(QStringLiteral("SELECT COUNT(*) FROM PrdAdv")), 4);   // the second run replaced the first
+    w->optAllprty->setChecked(true);
+
+    // One product with none chosen is refused.
+    w->optOneProduct->setChecked(true);
+    EXPECT_EQ(run([&] { w->cmdOk_Click(); }), QString());
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Select the product.")});
+
+    // A sub group: its condition only, the group template and seven data files.
+    w->optMnGrp->setChecked(true);
+    EXPECT_TRUE(w->cmbMnGrp->isVisible());
+    w->cmbMnGrp->setFocus();
+    QApplication::processEvents();
+    w->cmbMnGrp->hidePopup();
+    w->cmbMnGrp->setCurrentIndex(1);
+    QTest::keyClick(w->cmbMnGrp, Qt::Key_Tab);
+    EXPECT_TRUE(w->cmbGrp->hasFocus());
+    EXPECT_EQ(w->cmbGrp->count(), 3);
+    w->cmbGrp->setCurrentIndex(w->cmbGrp->findText(QStringLiteral("Rods")));
+    pdf = run([&] { w->cmdOk_Click(); });
+    EXPECT_EQ(w->Cr.ReportFileName, Ctx().InFolder(QStringLiteral("RptPrdWseGrp.rpt")));
+    EXPECT_EQ(w->Cr.Current().dataFiles.size(), 7u);
+    EXPECT_TRUE(w->Cr.SelectionFormula.value().endsWith(QStringLiteral(" and {PrdGrpMst.PrdGrpId} =  10")));
+    expectIn(pdf, {"Metals", "Rods", "Steel Rod", "B/1"}, {"Bolt", "Pipe"});
+    // All main groups: no group condition, the plain template.
+    w->cmbMnGrp->setCurrentIndex(0);
+    pdf = run([&] { w->cmdOk_Click(); });
+    EXPECT_EQ(w->Cr.ReportFileName, Ctx().InFolder(QStringLiteral("RptPrdWseAdv.rpt")));
+    expectIn(pdf, {"Steel Rod", "Bolt", "Nut"});
+    // Closing takes this window's rows only.
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(work(QStringLiteral("SELECT COUNT(*) FROM PrdAdv")), 1);
+    EXPECT_EQ(work(QStringLiteral("SELECT COUNT(*) FROM PrdAdv WHERE Id = ?"), {theirs}), 1);
+}
+
+TEST_F(TaxTradeWindows, PendingChallansListedThenTakenAtClosing)
+{
+    QPointer<RptPendDC> w = open<RptPendDC>();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Pending DC Report"));
+    EXPECT_FALSE(w->PrgBar1->isVisible());
+    may(w);
+    QString pdf = run([&] { w->cmdOk_Click(); });
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    // On the range's edges, and one named only by a bill of another id.
+    expectIn(pdf, {"Ram's Traders", "Pending DC Report from 1/5/", "DC/1", "DC/2", "Mohan & Co", "D/5", "Pending challans: 3"},
+             {"DC/4", "D/6"});
+    EXPECT_FALSE(w->PrgBar1->isVisible());
+    EXPECT_EQ(work(QStringLiteral("SELECT COUNT(*) FROM SPTmp WHERE TmpId = ?"), {w->RunId()}), 3);
+    // A failing bill look-up lists nothing and prints nothing.
+    cn.trn->Execute(QStringLiteral("ALTER TABLE SP RENAME COLUMN DCGRN TO DCGRNx"));
+    EXPECT_EQ(run([&] { w->cmdOk_Click(); }), QString());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Kelvaro internal error (LibFun01/01)"));
+    cn.trn->Execute(QStringLiteral("ALTER TABLE SP RENAME COLUMN DCGRNx TO DCGRN"));
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(work(QStringLiteral("SELECT COUNT(*) FROM SPTmp")), 0);
+}
+
+} // namespace
