@@ -254,9 +254,24 @@ TEST_F(MergeTest, ADocumentWhoseMastersAreMissingIsLoggedNotWrittenWithIdZero)
     EXPECT_TRUE(logLines().join(QLatin1Char('|')).contains(QStringLiteral("(Product \"Nut M8\" is not in this company)")));
 }
 
-TEST_F(MergeTest, OpeningRowsOfANewAccountArriveWholeAndAnAccountThatHadRowsKeepsThem)
+TEST_F(MergeTest, OpeningRowsOfANewAccountOrProductArriveWholeAndOneThatHadRowsKeepsThem)
 {
+    // Opening stock: the bolt in two godowns, the nut (which the destination
+    // already holds with its own opening), and an opening of another kind.
+    {
+        db::ConnPtr t = srcTrn();
+        t->ExecuteScript(QStringLiteral(
+            "INSERT INTO OpStk (OpStkId, NewId, OldId, DocId, PrdId, Qty, Rate, GdnId, UnitId, RefId, SrNo) VALUES "
+            " (71, 1, 1, 85, 51, 10, 5, 3, 7, 1, 1), (72, 1, 1, 85, 51, 4, 5, 0, 7, 1, 2), (73, 1, 1, 85, 52, 8, 2, 0, 8, 1, 3),"
+            " (74, 1, 1, 84, 51, 99, 1, 0, 7, 1, 4);"));
+    }
+    mst().Execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewID, PrdName) VALUES (1, 1, 'NUT M8')"));
+    trn().Execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, DocId, PrdId, Qty, Rate, RefId, SrNo) VALUES (1, 1, 1, 85, 1, 3, 2, 1, 1)"));
     ASSERT_EQ(run(everything()).outcome, RunResult::Merged);
+    const QStringList log = logLines();
+    EXPECT_TRUE(log.contains(QStringLiteral("Opening Balance Merged : 2")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Opening Stock Merged : 2")));
+
     const long long party = actId(QStringLiteral("Ram's Party"));
     EXPECT_EQ(one(trn(), QStringLiteral("SELECT group_concat(DocPref || DocNo || '=' || OpAmt, ',') FROM "
                                         "(SELECT * FROM OpBal WHERE ActId = ? ORDER BY OpBalId)"),
@@ -264,6 +279,14 @@ TEST_F(MergeTest, OpeningRowsOfANewAccountArriveWholeAndAnAccountThatHadRowsKeep
                   .toString(),
               QStringLiteral("A1=1000.0,A2=500.0"));
     EXPECT_EQ(one(trn(), QStringLiteral("SELECT group_concat(OpAmt) FROM OpBal WHERE ActId = 31")).toString(), QStringLiteral("200.0"));
+
+    const long long bolt = prdId(QStringLiteral("Bolt M8")), godown = one(mst(), QStringLiteral("SELECT GdnId FROM GdnMst")).toLongLong();
+    EXPECT_EQ(one(trn(), QStringLiteral("SELECT group_concat(CAST(Qty AS INTEGER) || '@' || GdnId || '#' || SrNo, ',') FROM "
+                                        "(SELECT * FROM OpStk WHERE PrdId = ? ORDER BY OpStkId)"),
+                  {bolt})
+                  .toString(),
+              QStringLiteral("10@%1#2,4@0#3").arg(godown));
+    EXPECT_EQ(one(trn(), QStringLiteral("SELECT group_concat(CAST(Qty AS INTEGER)) FROM OpStk WHERE PrdId = 1")).toString(), QStringLiteral("3"));
 }
 
 TEST_F(MergeTest, OpeningsOfASourceYearBeginningOutsideThisOneAreNotMerged)

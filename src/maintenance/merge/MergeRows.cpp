@@ -107,10 +107,13 @@ long long Remap::Find(Master m, const QString& name)
 long long Remap::Id(Master m, long long srcId)
 {
     if (srcId < 1) return 0;
-    const Cache& c = loaded(m, true);
+    Cache& c = loaded(m, true);
+    auto r = c.resolved.constFind(srcId);
+    if (r != c.resolved.constEnd()) return *r;
     auto it = c.src.constFind(srcId);
-    if (it == c.src.constEnd() || NameKey(*it).isEmpty()) return 0;
-    return Find(m, *it);
+    const long long id = it == c.src.constEnd() || NameKey(*it).isEmpty() ? 0 : Find(m, *it);
+    c.resolved.insert(srcId, id);
+    return id;
 }
 
 void Remap::Added(Master m, const QString& storedName, long long dstId)
@@ -118,6 +121,8 @@ void Remap::Added(Master m, const QString& storedName, long long dstId)
     Cache& c = loaded(m, false);
     const QString key = NameKey(storedName);
     if (!c.dst.contains(key)) c.dst.insert(key, dstId);
+    // A source id that found no namesake before may find this one.
+    c.resolved.clear();
 }
 
 long long Remap::GroupOf(long long dstActId)

@@ -69,6 +69,7 @@ private:
         bool srcLoaded = false, dstLoaded = false;
         QHash<long long, QString> src;
         QHash<QString, long long> dst;
+        QHash<long long, long long> resolved;   // source id -> destination id, as Id() found it
     };
     Cache& loaded(Master m, bool src);
     db::Connection& srcMst_;
