@@ -29,17 +29,13 @@ void Merger::vouchers(VoucherKind vk)
     if (!sTrnTables_->has(QStringLiteral("File1"), {"NewId", "OldId", "DocId", "DocDate"}) || !dTrnTables_->has(QStringLiteral("File1")))
         return;
     const bool isVoucher = vk == VoucherKind::Voucher;
-    QString where = QStringLiteral("NewId = ? AND OldId = ? AND DocId IN (%1) AND ").arg(Marks(static_cast<int>(docIds_.size()))) +
-                    inYear("DocDate");
-    db::Params p{src_.newId(), src_.oldId()};
-    p.insert(p.end(), docIds_.begin(), docIds_.end());
-    for (const db::Value& v : yearParams()) p.push_back(v);
     // Vouchers that bills of this or another module made go with their bills.
+    QString automatic;
     if (sTrnTables_->has(QStringLiteral("MdlsDefM"), {"MdlId", "EngnId", "EngnFrTrnId"}))
-        where += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM MdlsDefM WHERE MdlsDefM.MdlId IN (2, 6, 19) AND MdlsDefM.EngnId = 1 "
-                                "AND MdlsDefM.EngnFrTrnId = File1.File1Id)");
-    const int rows = sTrn_->Query(QStringLiteral("SELECT COUNT(*) FROM File1 WHERE ") + where, p).Field(0).toInt();
-    db::Recordset rs = sTrn_->Query(QStringLiteral("SELECT * FROM File1 WHERE ") + where + QStringLiteral(" ORDER BY File1Id"), p);
+        automatic = QStringLiteral("NOT EXISTS (SELECT 1 FROM MdlsDefM WHERE MdlsDefM.MdlId IN (2, 6, 19) AND MdlsDefM.EngnId = 1 "
+                                   "AND MdlsDefM.EngnFrTrnId = File1.File1Id)");
+    int rows = 0;
+    db::Recordset rs = sourceDocs(QStringLiteral("File1"), QStringLiteral("File1Id"), docIds_, automatic, &rows);
 
     FixedInsert f1(*dTrn_, *dTrnTables_, QStringLiteral("File1"),
                    {QStringLiteral("File1Id"), QStringLiteral("DocId"), QStringLiteral("DocPref"), QStringLiteral("DocNo"),
@@ -61,8 +57,6 @@ void Merger::vouchers(VoucherKind vk)
                    &dropped_);
     FixedInsert f4(*dTrn_, *dTrnTables_, QStringLiteral("File4"),
                    {QStringLiteral("File4Id"), QStringLiteral("File1Id"), QStringLiteral("Note"), QStringLiteral("Nos")}, &dropped_);
-    const QString dupSql = QStringLiteral("SELECT 1 FROM File1 WHERE NewId = ? AND OldId = ? AND DocId = ? AND DocNo = ? AND "
-                                          "upper(trim(COALESCE(DocPref, ''))) = ? LIMIT 1");
     const QString linesSql = QStringLiteral("SELECT * FROM File2 WHERE File1Id = ? ORDER BY File2Id");
     const QString subsSql = QStringLiteral("SELECT * FROM File3 WHERE File1Id = ? ORDER BY File2Id, File3Id");
     const bool hasSubs = isVoucher && sTrnTables_->has(QStringLiteral("File3"));
@@ -77,7 +71,7 @@ void Merger::vouchers(VoucherKind vk)
         const db::Value srcFile1 = Col(rs, "File1Id");
         const QString docId = Text(rs, "DocId").trimmed();
         const db::Value pref = Col(rs, "DocPref"), no = Col(rs, "DocNo"), date = Col(rs, "DocDate");
-        if (!dTrn_->Query(dupSql, {newId_, oldId_, docId, no, NameKey(pref.toString())}).eof()) continue;
+        if (findDoc(QStringLiteral("File1"), QStringLiteral("File1Id"), QStringLiteral("DocPref"), docId, pref, no)) continue;
         const DocRef doc{kindName, pref, no, date};
         long long act = 0;
         if (!need(Master::Act, Col(rs, "ActId"), &act, doc)) continue;

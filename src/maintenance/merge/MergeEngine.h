@@ -104,9 +104,14 @@ private:
     // false (and the document logged as not merged) when the source names a
     // master the destination lacks.
     bool need(Master m, const db::Value& srcId, long long* dstId, const DocRef& document);
-    // Source rows of a company and year dated inside the destination year.
-    QString inYear(const char* dateColumn) const;
-    db::Params yearParams() const;
+    // The source rows of the running kind: the source company's and year's
+    // rows of table whose DocId is in docIds and whose date lies inside this
+    // year, and the extra condition, in key order; *rows their number.
+    db::Recordset sourceDocs(const QString& table, const QString& key, const db::Params& docIds, const QString& extra, int* rows);
+    // The destination's document of that id, prefix (trimmed, in capitals)
+    // and number in the company's year: its key, 0 when there is none.
+    long long findDoc(const QString& table, const QString& key, const QString& prefColumn, const db::Value& docId,
+                      const db::Value& pref, const db::Value& no);
     void registerBillWise(long long actId, const QString& ownEffect, int docId, const QString& pref, long long no,
                           const QDate& date, const QDate& due, long long file1Id, double amount);
     bool takesPartInBillWise(long long actId);
@@ -161,9 +166,15 @@ private:
     void tradeDocuments(bool bills);
     void ImpBill() { tradeDocuments(true); }
     void ImpDcGrn() { tradeDocuments(false); }
-    // The destination document of that id, prefix (trimmed, in capitals)
-    // and number in the company's year; 0 when none.
-    long long findSp(const db::Value& docId, const db::Value& pref, const db::Value& no);
+    long long findSp(const db::Value& docId, const db::Value& pref, const db::Value& no)
+    {
+        return findDoc(QStringLiteral("SP"), QStringLiteral("SPId"), QStringLiteral("DocPref"), docId, pref, no);
+    }
+    // The destination products of a source document's lines (sql with the
+    // source id bound), in line order: false, and the document logged as
+    // not merged, when one has no namesake. An id below 1 (a marker line)
+    // stays as it is.
+    bool lineProducts(const QString& sql, const db::Value& srcId, const char* column, const DocRef& doc, std::vector<long long>* prds);
     long long challanOf(const db::Value& srcSpId);
     double billAmount(const db::Recordset& sp);
     struct LinkBase {

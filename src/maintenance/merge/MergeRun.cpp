@@ -129,12 +129,41 @@ bool Merger::need(Master m, const db::Value& srcId, long long* dstId, const DocR
     return false;
 }
 
-QString Merger::inYear(const char* dateColumn) const
+db::Recordset Merger::sourceDocs(const QString& table, const QString& key, const db::Params& docIds, const QString& extra, int* rows)
 {
-    return QStringLiteral("%1 >= ? AND %1 < ?").arg(QString::fromLatin1(dateColumn));
+    // Dates are ISO text: a day's rows, with a time or without, lie before the next day.
+    QString where = QStringLiteral("NewId = ? AND OldId = ? AND DocId IN (%1) AND DocDate >= ? AND DocDate < ?").arg(Marks(static_cast<int>(docIds.size())));
+    if (!extra.isEmpty()) where += QStringLiteral(" AND ") + extra;
+    db::Params p{src_.newId(), src_.oldId()};
+    p.insert(p.end(), docIds.begin(), docIds.end());
+    p.push_back(from_);
+    p.push_back(to_.addDays(1));
+    *rows = sTrn_->Query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), p).Field(0).toInt();
+    return sTrn_->Query(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3").arg(table, where, key), p);
 }
 
-db::Params Merger::yearParams() const { return {from_, to_.addDays(1)}; }
+long long Merger::findDoc(const QString& table, const QString& key, const QString& prefColumn, const db::Value& docId,
+                          const db::Value& pref, const db::Value& no)
+{
+    db::Recordset rs = dTrn_->Query(QStringLiteral("SELECT %2 FROM %1 WHERE NewId = ? AND OldId = ? AND DocId = ? AND DocNo = ? AND "
+                                                   "upper(trim(COALESCE(%3, ''))) = ? ORDER BY %2 LIMIT 1")
+                                        .arg(table, key, prefColumn),
+                                    {newId_, oldId_, docId, no, NameKey(pref.toString())});
+    return rs.eof() ? 0 : rs.Field(0).toLongLong();
+}
+
+bool Merger::lineProducts(const QString& sql, const db::Value& srcId, const char* column, const DocRef& doc, std::vector<long long>* prds)
+{
+    prds->clear();
+    db::Recordset l = sTrn_->Query(sql, {srcId});
+    while (l.next()) {
+        const long long src = Col(l, column).toLongLong();
+        long long prd = src;
+        if (src > 0 && !need(Master::Prd, src, &prd, doc)) return false;
+        prds->push_back(prd);
+    }
+    return true;
+}
 
 bool Merger::takesPartInBillWise(long long actId)
 {

@@ -30,14 +30,6 @@ VoucherSides sidesOf(const QString& code)
 
 } // namespace
 
-long long Merger::findSp(const db::Value& docId, const db::Value& pref, const db::Value& no)
-{
-    db::Recordset rs = dTrn_->Query(QStringLiteral("SELECT SPId FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? AND DocNo = ? AND "
-                                                   "upper(trim(COALESCE(DocPref, ''))) = ? ORDER BY SPId LIMIT 1"),
-                                    {newId_, oldId_, docId, no, NameKey(pref.toString())});
-    return rs.eof() ? 0 : rs.Field(0).toLongLong();
-}
-
 long long Merger::challanOf(const db::Value& srcSpId)
 {
     const long long id = srcSpId.toLongLong();
@@ -158,13 +150,9 @@ void Merger::tradeDocuments(bool bills)
 {
     bar1(0, 0);
     if (!sTrnTables_->has(QStringLiteral("SP")) || !dTrnTables_->has(QStringLiteral("SP"))) return;
-    QString where = QStringLiteral("NewId = ? AND OldId = ? AND DocId IN (%1) AND ").arg(Marks(static_cast<int>(docIds_.size()))) +
-                    inYear("DocDate") + QStringLiteral(" AND COALESCE(SttsId, '') <> '2'");
-    db::Params p{src_.newId(), src_.oldId()};
-    p.insert(p.end(), docIds_.begin(), docIds_.end());
-    for (const db::Value& v : yearParams()) p.push_back(v);
-    const int rows = sTrn_->Query(QStringLiteral("SELECT COUNT(*) FROM SP WHERE ") + where, p).Field(0).toInt();
-    db::Recordset rs = sTrn_->Query(QStringLiteral("SELECT * FROM SP WHERE ") + where + QStringLiteral(" ORDER BY SPId"), p);
+    // Documents made from links are never taken.
+    int rows = 0;
+    db::Recordset rs = sourceDocs(QStringLiteral("SP"), QStringLiteral("SPId"), docIds_, QStringLiteral("COALESCE(SttsId, '') <> '2'"), &rows);
     const bool hasLines = sTrnTables_->has(QStringLiteral("SPDet"));
     const bool hasExcise = bills && sTrnTables_->has(QStringLiteral("EX1"), {"ExTrnId", "NewId", "OldId"}) && dTrnTables_->has(QStringLiteral("EX1"));
     const QString kindName = QString::fromLatin1(Kinds()[static_cast<int>(kind_)].caption);
@@ -183,18 +171,7 @@ void Merger::tradeDocuments(bool bills)
         const DocRef doc{kindName, pref, no, date};
         long long act1 = 0;
         if (!need(Master::Act, Col(rs, "Act1Id"), &act1, doc)) continue;
-        bool ok = true;
-        prds.clear();
-        if (hasLines) {
-            db::Recordset l = sTrn_->Query(linesSql, {srcSp});
-            while (ok && l.next()) {
-                const long long src = Col(l, "PrdId").toLongLong();
-                long long prd = src;   // a marker line (below 1) keeps its id
-                if (src > 0) ok = need(Master::Prd, src, &prd, doc);
-                prds.push_back(prd);
-            }
-        }
-        if (!ok) continue;
+        if (hasLines && !lineProducts(linesSql, srcSp, "PrdId", doc, &prds)) continue;
 
         const double amount = billAmount(rs);
         const long long spId = trnKeys_->Next(QStringLiteral("SP"), QStringLiteral("SPId"));
@@ -397,13 +374,9 @@ void Merger::ImpOrder()
 {
     bar1(0, 0);
     if (!sTrnTables_->has(QStringLiteral("SPOrd")) || !dTrnTables_->has(QStringLiteral("SPOrd"))) return;
-    QString where = QStringLiteral("NewId = ? AND OldId = ? AND DocId IN (%1) AND ").arg(Marks(static_cast<int>(docIds_.size()))) +
-                    inYear("DocDate") + QStringLiteral(" AND COALESCE(SttsId, '') <> '2'");
-    db::Params p{src_.newId(), src_.oldId()};
-    p.insert(p.end(), docIds_.begin(), docIds_.end());
-    for (const db::Value& v : yearParams()) p.push_back(v);
-    const int rows = sTrn_->Query(QStringLiteral("SELECT COUNT(*) FROM SPOrd WHERE ") + where, p).Field(0).toInt();
-    db::Recordset rs = sTrn_->Query(QStringLiteral("SELECT * FROM SPOrd WHERE ") + where + QStringLiteral(" ORDER BY SPOrdId"), p);
+    int rows = 0;
+    db::Recordset rs =
+        sourceDocs(QStringLiteral("SPOrd"), QStringLiteral("SPOrdId"), docIds_, QStringLiteral("COALESCE(SttsId, '') <> '2'"), &rows);
     const bool hasLines = sTrnTables_->has(QStringLiteral("SPOrdDet"));
     const bool hasSchedules = sTrnTables_->has(QStringLiteral("SPOrdSch"));
     const bool hasSchLines = hasSchedules && sTrnTables_->has(QStringLiteral("SPOrdSchD"));
@@ -417,32 +390,17 @@ void Merger::ImpOrder()
         bar1(++n, rows);
         const db::Value srcOrd = Col(rs, "SPOrdId"), docId = Col(rs, "DocId"), pref = Col(rs, "DocPref"), no = Col(rs, "DocNo"),
                         date = Col(rs, "DocDate");
-        const bool there = !dTrn_->Query(QStringLiteral("SELECT 1 FROM SPOrd WHERE NewId = ? AND OldId = ? AND DocNo = ? AND "
-                                                        "upper(trim(COALESCE(DocPref, ''))) = ? AND DocId = ? LIMIT 1"),
-                                         {newId_, oldId_, no, NameKey(pref.toString()), docId})
-                                 .eof();
-        if (there) continue;
+        if (findDoc(QStringLiteral("SPOrd"), QStringLiteral("SPOrdId"), QStringLiteral("DocPref"), docId, pref, no)) continue;
         const DocRef doc{kindName, pref, no, date};
         long long act = 0;
         if (!need(Master::Act, Col(rs, "ActId"), &act, doc)) continue;
-        bool ok = true;
-        prds.clear();
-        if (hasLines) {
-            db::Recordset l = sTrn_->Query(linesSql, {srcOrd});
-            while (ok && l.next()) {
-                long long prd = 0;
-                ok = need(Master::Prd, Col(l, "PrdId"), &prd, doc);
-                prds.push_back(prd);
-            }
-        }
-        if (ok && hasSchLines) {
-            db::Recordset l = sTrn_->Query(QStringLiteral("SELECT SPOrdSchD.DetPrdId FROM SPOrdSchD JOIN SPOrdSch ON SPOrdSch.SpOrdSchId = "
-                                                          "SPOrdSchD.SpOrdSchId WHERE SPOrdSch.SPOrdId = ?"),
-                                           {srcOrd});
-            long long prd = 0;
-            while (ok && l.next()) ok = need(Master::Prd, l.Field(0), &prd, doc);
-        }
-        if (!ok) continue;
+        // The order's lines and its schedules' lines name products this company must have.
+        if (hasLines && !lineProducts(linesSql, srcOrd, "PrdId", doc, &prds)) continue;
+        std::vector<long long> scheduled;
+        if (hasSchLines && !lineProducts(QStringLiteral("SELECT SPOrdSchD.DetPrdId FROM SPOrdSchD JOIN SPOrdSch ON SPOrdSch.SpOrdSchId = "
+                                                        "SPOrdSchD.SpOrdSchId WHERE SPOrdSch.SPOrdId = ?"),
+                                         srcOrd, "DetPrdId", doc, &scheduled))
+            continue;
 
         const long long ordId = trnKeys_->Next(QStringLiteral("SPOrd"), QStringLiteral("SPOrdId"));
         const long long grp = remap_->GroupOf(act);
@@ -580,11 +538,9 @@ void Merger::ImpQuotation()
 {
     bar1(0, 0);
     if (!sTrnTables_->has(QStringLiteral("SP")) || !dTrnTables_->has(QStringLiteral("SP"))) return;
-    const QString where = QStringLiteral("NewId = ? AND OldId = ? AND DocId = 77 AND ") + inYear("DocDate");
-    db::Params p{src_.newId(), src_.oldId()};
-    for (const db::Value& v : yearParams()) p.push_back(v);
-    const int rows = sTrn_->Query(QStringLiteral("SELECT COUNT(*) FROM SP WHERE ") + where, p).Field(0).toInt();
-    db::Recordset rs = sTrn_->Query(QStringLiteral("SELECT * FROM SP WHERE ") + where + QStringLiteral(" ORDER BY SPId"), p);
+    // A quotation made from links is taken too.
+    int rows = 0;
+    db::Recordset rs = sourceDocs(QStringLiteral("SP"), QStringLiteral("SPId"), {77}, QString(), &rows);
     const bool hasLines = sTrnTables_->has(QStringLiteral("SPDet"));
     const bool hasTerms = sTrnTables_->has(QStringLiteral("SPTerm"));
     const QString kindName = QString::fromLatin1(Kinds()[static_cast<int>(kind_)].caption);
@@ -599,18 +555,7 @@ void Merger::ImpQuotation()
         const DocRef doc{kindName, pref, no, date};
         long long act1 = 0;
         if (!need(Master::Act, Col(rs, "Act1Id"), &act1, doc)) continue;
-        bool ok = true;
-        prds.clear();
-        if (hasLines) {
-            db::Recordset l = sTrn_->Query(linesSql, {srcSp});
-            while (ok && l.next()) {
-                const long long src = Col(l, "PrdId").toLongLong();
-                long long prd = src;
-                if (src > 0) ok = need(Master::Prd, src, &prd, doc);
-                prds.push_back(prd);
-            }
-        }
-        if (!ok) continue;
+        if (hasLines && !lineProducts(linesSql, srcSp, "PrdId", doc, &prds)) continue;
         const long long spId = trnKeys_->Next(QStringLiteral("SP"), QStringLiteral("SPId"));
         const long long act2 = remap_->Id(Master::Act, Col(rs, "Act2Id"));
         w.Set("SPId", spId).Set("DocId", 77).Set("NewId", newId_).Set("OldId", oldId_);
@@ -663,13 +608,8 @@ void Merger::ImpStockExSh()
 {
     bar1(0, 0);
     if (!sTrnTables_->has(QStringLiteral("SF1")) || !dTrnTables_->has(QStringLiteral("SF1"))) return;
-    QString where = QStringLiteral("NewId = ? AND OldId = ? AND DocId IN (%1) AND ").arg(Marks(static_cast<int>(docIds_.size()))) +
-                    inYear("DocDate");
-    db::Params p{src_.newId(), src_.oldId()};
-    p.insert(p.end(), docIds_.begin(), docIds_.end());
-    for (const db::Value& v : yearParams()) p.push_back(v);
-    const int rows = sTrn_->Query(QStringLiteral("SELECT COUNT(*) FROM SF1 WHERE ") + where, p).Field(0).toInt();
-    db::Recordset rs = sTrn_->Query(QStringLiteral("SELECT * FROM SF1 WHERE ") + where + QStringLiteral(" ORDER BY SF1Id"), p);
+    int rows = 0;
+    db::Recordset rs = sourceDocs(QStringLiteral("SF1"), QStringLiteral("SF1Id"), docIds_, QString(), &rows);
     const QString kindName = QString::fromLatin1(Kinds()[static_cast<int>(kind_)].caption);
     const QString linesSql = QStringLiteral("SELECT * FROM SF2 WHERE SF1Id = ? ORDER BY SF2Id");
     RowWriter w(*dTrn_, *dTrnTables_, &dropped_);
@@ -679,25 +619,11 @@ void Merger::ImpStockExSh()
         bar1(++n, rows);
         const db::Value srcSf1 = Col(rs, "SF1Id"), docId = Col(rs, "DocId"), pref = Col(rs, "DocPrefix"), no = Col(rs, "DocNo"),
                         date = Col(rs, "DocDate");
-        const bool there = !dTrn_->Query(QStringLiteral("SELECT 1 FROM SF1 WHERE NewId = ? AND OldId = ? AND DocNo = ? AND "
-                                                        "upper(trim(COALESCE(DocPrefix, ''))) = ? AND DocId = ? LIMIT 1"),
-                                         {newId_, oldId_, no, NameKey(pref.toString()), docId})
-                                 .eof();
-        if (there) continue;
+        if (findDoc(QStringLiteral("SF1"), QStringLiteral("SF1Id"), QStringLiteral("DocPrefix"), docId, pref, no)) continue;
         const DocRef doc{kindName, pref, no, date};
         long long party = 0;
         if (!need(Master::Act, Col(rs, "PartyId"), &party, doc)) continue;
-        bool ok = true;
-        prds.clear();
-        {
-            db::Recordset l = sTrn_->Query(linesSql, {srcSf1});
-            while (ok && l.next()) {
-                long long prd = 0;
-                ok = need(Master::Prd, Col(l, "PrdId"), &prd, doc);
-                prds.push_back(prd);
-            }
-        }
-        if (!ok) continue;
+        if (!lineProducts(linesSql, srcSf1, "PrdId", doc, &prds)) continue;
         const long long sf1Id = trnKeys_->Next(QStringLiteral("SF1"), QStringLiteral("SF1Id"));
         w.Set("SF1Id", sf1Id)
             .Copy(rs, "DocId")
