@@ -225,19 +225,9 @@ void Merger::tradeDocuments(bool bills)
                 .Set("SF1Ext", QString())
                 .Insert(QStringLiteral("SF1"));
 
-        LinkBase base;
-        base.family = trade::DocFamily::Trade;
-        base.trnId = spId;
-        base.sf1Id = sf1Id;
-        base.grp = grp1;
-        base.act = act1;
-        base.docId = docId;
-        base.pref = pref;
-        base.no = no;
-        base.date = date;
-        base.frDt = base.toDt = today;
-        base.amount = amount;
-        linkBases(base, &bases);
+        linkBases({.family = trade::DocFamily::Trade, .trnId = spId, .sf1Id = sf1Id, .grp = grp1, .act = act1, .docId = docId,
+                   .pref = pref, .no = no, .date = date, .frDt = today, .toDt = today, .amount = amount},
+                  &bases);
 
         if (hasLines) {
             db::Recordset l = sTrn_->Query(linesSql, {srcSp});
@@ -420,20 +410,10 @@ void Merger::ImpOrder()
 
         // An open order ("2") is itself a base for bills.
         bases.clear();
-        if (Text(rs, "OrdIsOpen").trimmed() == QLatin1String("2")) {
-            LinkBase base;
-            base.family = trade::DocFamily::Order;
-            base.trnId = ordId;
-            base.grp = grp;
-            base.act = act;
-            base.docId = docId;
-            base.pref = pref;
-            base.no = no;
-            base.date = date;
-            base.frDt = base.toDt = today;
-            base.amount = Col(rs, "DocAmt").toDouble();
-            linkBases(base, &bases);
-        }
+        if (Text(rs, "OrdIsOpen").trimmed() == QLatin1String("2"))
+            linkBases({.family = trade::DocFamily::Order, .trnId = ordId, .grp = grp, .act = act, .docId = docId, .pref = pref, .no = no,
+                       .date = date, .frDt = today, .toDt = today, .amount = Col(rs, "DocAmt").toDouble()},
+                      &bases);
         if (hasLines) {
             db::Recordset l = sTrn_->Query(linesSql, {srcOrd});
             int srNo = 0;
@@ -486,18 +466,9 @@ void Merger::ImpOrderSch(long long srcOrdId, long long dstOrdId, int docId, long
             .Insert(QStringLiteral("SPOrdSch"));
         // A schedule is a base by its order's definitions: empty prefix, its
         // number and date, no amount, its period.
-        LinkBase base;
-        base.family = trade::DocFamily::OrderSchedule;
-        base.trnId = schId;
-        base.grp = grp;
-        base.act = act;
-        base.docId = docId;
-        base.pref = QString();
-        base.no = Col(rs, "SchNo");
-        base.date = Col(rs, "SchDate");
-        base.frDt = Col(rs, "SchFrDt");
-        base.toDt = Col(rs, "SchToDt");
-        linkBases(base, &bases);
+        linkBases({.family = trade::DocFamily::OrderSchedule, .trnId = schId, .grp = grp, .act = act, .docId = docId, .pref = QString(),
+                   .no = Col(rs, "SchNo"), .date = Col(rs, "SchDate"), .frDt = Col(rs, "SchFrDt"), .toDt = Col(rs, "SchToDt")},
+                  &bases);
         if (hasLines) {
             db::Recordset l = sTrn_->Query(QStringLiteral("SELECT * FROM SPOrdSchD WHERE SpOrdSchId = ? ORDER BY SpOrdSchDId"),
                                            {Col(rs, "SpOrdSchId")});
