@@ -234,6 +234,36 @@ TEST_F(MergeTest, TheSourceFolderStaysByteForByteWithNoFileAdded)
     EXPECT_EQ(QDir(srcDir.path()).entryList(QDir::Files), held);
 }
 
+TEST_F(MergeTest, OnlyDocumentsOfThisYearThatItDoesNotHoldAndNoBillMadeAreTaken)
+{
+    const QDate first = Ctx().OldFrDt, last = Ctx().OldToDt;
+    {
+        db::ConnPtr t = srcTrn();
+        auto journal = [&](int id, const char* docId, const char* pref, int no, const QDate& date) {
+            t->Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, ActId, ActEffect, DocAmt) "
+                                      "VALUES (?, ?, ?, ?, 1, 1, '1', ?, 43, '1', 10)"),
+                       {id, QString::fromLatin1(docId), QString::fromLatin1(pref), no, date});
+        };
+        journal(211, "69", "J/", 2, first);
+        journal(212, "69", "J/", 3, last);
+        journal(213, "69", "J/", 4, first.addDays(-1));
+        journal(214, "69", "J/", 5, last.addDays(1));
+        journal(215, "69", "J/", 6, first);                  // another module's bill made it
+        t->Execute(QStringLiteral("INSERT INTO MdlsDefM (MdlId, EngnId, EngnFrTrnId, MdlFrTrnId) VALUES (6, 1, 215, 9)"));
+        journal(216, "69", " j/ ", 7, first);                // the destination holds it
+        journal(217, "64", "J/", 7, first);                  // the same number under the older journal id
+    }
+    trn().Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, ActId, ActEffect, DocAmt) "
+                                 "VALUES (900, '69', 'J/', 7, 1, 1, '1', ?, 31, '1', 1)"),
+                  {first});
+    ASSERT_EQ(run(only(Kind::Journal, true)).outcome, RunResult::Merged);
+    EXPECT_TRUE(logLines().contains(QStringLiteral("JV Merged : 4")));
+    EXPECT_EQ(one(trn(), QStringLiteral("SELECT group_concat(DocId || ':' || CAST(DocNo AS INTEGER), ',') FROM "
+                                        "(SELECT * FROM File1 WHERE File1Id <> 900 ORDER BY File1Id)"))
+                  .toString(),
+              QStringLiteral("69:1,69:2,69:3,64:7"));
+}
+
 TEST_F(MergeTest, ADocumentWhoseMastersAreMissingIsLoggedNotWrittenWithIdZero)
 {
     // Receipts ticked alone: the destination knows neither the bank nor the party.
