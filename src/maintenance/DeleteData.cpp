@@ -31,7 +31,9 @@ const QStringList kProductMasters =
 const QStringList kTransactions =
     list({"AgA1", "AgA2", "CommEnt", "File1", "File2", "File3", "File4", "File1FldDet", "SF1", "SF2", "SP", "SPDet", "SPTerm",
           "MdlsDefM", "OpBal", "OpStk", "PrdEnt", "PrdEntDet", "TblExt1", "TblExt2", "SPOrd", "SPOrdDet", "PatInfo", "TempTbl",
-          "TempTblLedg"});
+          "TempTblLedg",
+          // What the merge brings with orders and documents: terms, schedules and field values.
+          "SPOrdTerm", "SPOrdSch", "SPOrdSchD", "PrdSch", "SpFldDet"});
 const QStringList kAllButOpening = list({"AgA1", "AgA2", "CommEnt", "File1", "File2", "File3", "File4", "SF1", "SF2", "SP", "SPDet",
                                          "SPTerm", "MdlsDefM", "PrdEnt", "PrdEntDet", "TblExt1", "TblExt2"});
 // Rows that belong to the documents the whole-year scopes delete.
