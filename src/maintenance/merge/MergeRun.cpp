@@ -169,7 +169,7 @@ bool Merger::takesPartInBillWise(long long actId)
 {
     auto it = billWise_.constFind(actId);
     if (it != billWise_.constEnd()) return *it;
-    const bool b = vchr::TakesPartInBillWise(*dMst_, static_cast<long>(actId));
+    const bool b = billwise::IsBillWiseAccount(*dMst_, static_cast<long>(actId));
     billWise_.insert(actId, b);
     return b;
 }
@@ -181,7 +181,7 @@ void Merger::registerBillWise(long long actId, const QString& ownEffect, int doc
     billwise::BillWiseEngine e;
     const QString other = ownEffect.trimmed() == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
     e.PopGrid(dMst_, dTrn_, newId_, oldId_, static_cast<long>(actId), ownEffect, 0, docId, pref, static_cast<long>(no), date, due,
-              other, static_cast<long>(file1Id), amount, QStringLiteral("1"));
+              other, static_cast<long>(file1Id), amount, billwise::HandOver::New);
     e.SetAcceptOnAccount(true);
     QString why;
     if (!e.AcceptAnswer() ||
