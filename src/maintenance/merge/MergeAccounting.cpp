@@ -61,7 +61,6 @@ void Merger::vouchers(VoucherKind vk)
     const QString subsSql = QStringLiteral("SELECT * FROM File3 WHERE File1Id = ? ORDER BY File2Id, File3Id");
     const bool hasSubs = isVoucher && sTrnTables_->has(QStringLiteral("File3"));
     const bool hasNotes = vk == VoucherKind::CashDeposit && sTrnTables_->has(QStringLiteral("File4"));
-    const QString kindName = QString::fromLatin1(Kinds()[static_cast<int>(kind_)].caption);
     std::vector<VLine> lines;
     std::vector<VSub> subs;
     db::Params row;
@@ -70,11 +69,10 @@ void Merger::vouchers(VoucherKind vk)
         bar1(++n, rows);
         const db::Value srcFile1 = Col(rs, "File1Id");
         const QString docId = Text(rs, "DocId").trimmed();
-        const db::Value pref = Col(rs, "DocPref"), no = Col(rs, "DocNo"), date = Col(rs, "DocDate");
-        if (findDoc(QStringLiteral("File1"), QStringLiteral("File1Id"), QStringLiteral("DocPref"), docId, pref, no)) continue;
-        const DocRef doc{kindName, pref, no, date};
+        DocRef doc;
         long long act = 0;
-        if (!need(Master::Act, Col(rs, "ActId"), &act, doc)) continue;
+        if (!takeDocument(rs, QStringLiteral("File1"), QStringLiteral("File1Id"), "DocPref", docId, "ActId", &doc, &act)) continue;
+        const db::Value &pref = doc.pref, &no = doc.no, &date = doc.date;
         bool ok = true;
         lines.clear();
         {

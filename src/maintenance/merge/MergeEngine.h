@@ -112,6 +112,12 @@ private:
     // and number in the company's year: its key, 0 when there is none.
     long long findDoc(const QString& table, const QString& key, const QString& prefColumn, const db::Value& docId,
                       const db::Value& pref, const db::Value& no);
+    // The head of a source document of the running kind (rs on its row):
+    // false when this year holds it already (findDoc on table) or this
+    // company lacks its party (logged as not merged); else *doc names it
+    // for the log and *party is this company's party.
+    bool takeDocument(const db::Recordset& rs, const QString& table, const QString& key, const char* prefColumn, const db::Value& docId,
+                      const char* partyColumn, DocRef* doc, long long* party);
     void registerBillWise(long long actId, const QString& ownEffect, int docId, const QString& pref, long long no,
                           const QDate& date, const QDate& due, long long file1Id, double amount);
     bool takesPartInBillWise(long long actId);

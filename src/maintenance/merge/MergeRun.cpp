@@ -152,6 +152,15 @@ long long Merger::findDoc(const QString& table, const QString& key, const QStrin
     return rs.eof() ? 0 : rs.Field(0).toLongLong();
 }
 
+bool Merger::takeDocument(const db::Recordset& rs, const QString& table, const QString& key, const char* prefColumn,
+                          const db::Value& docId, const char* partyColumn, DocRef* doc, long long* party)
+{
+    const db::Value pref = Col(rs, prefColumn), no = Col(rs, "DocNo");
+    if (findDoc(table, key, QString::fromLatin1(prefColumn), docId, pref, no)) return false;
+    *doc = DocRef{QString::fromLatin1(Kinds()[static_cast<int>(kind_)].caption), pref, no, Col(rs, "DocDate")};
+    return need(Master::Act, Col(rs, partyColumn), party, *doc);
+}
+
 bool Merger::lineProducts(const QString& sql, const db::Value& srcId, const char* column, const DocRef& doc, std::vector<long long>* prds)
 {
     prds->clear();

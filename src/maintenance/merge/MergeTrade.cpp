@@ -155,7 +155,6 @@ void Merger::tradeDocuments(bool bills)
     db::Recordset rs = sourceDocs(QStringLiteral("SP"), QStringLiteral("SPId"), docIds_, QStringLiteral("COALESCE(SttsId, '') <> '2'"), &rows);
     const bool hasLines = sTrnTables_->has(QStringLiteral("SPDet"));
     const bool hasExcise = bills && sTrnTables_->has(QStringLiteral("EX1"), {"ExTrnId", "NewId", "OldId"}) && dTrnTables_->has(QStringLiteral("EX1"));
-    const QString kindName = QString::fromLatin1(Kinds()[static_cast<int>(kind_)].caption);
     const QString linesSql = QStringLiteral("SELECT * FROM SPDet WHERE SPId = ? ORDER BY SPDetId");
     const VoucherSides sides = sidesOf(kindCode_);
     const QString engnDat = Ctx().strEngnDat.isEmpty() ? trade::kEngineDat : Ctx().strEngnDat;
@@ -165,12 +164,11 @@ void Merger::tradeDocuments(bool bills)
     int n = 0;
     while (rs.next()) {
         bar1(++n, rows);
-        const db::Value srcSp = Col(rs, "SPId"), docId = Col(rs, "DocId"), pref = Col(rs, "DocPref"), no = Col(rs, "DocNo"),
-                        date = Col(rs, "DocDate");
-        if (findSp(docId, pref, no)) continue;
-        const DocRef doc{kindName, pref, no, date};
+        const db::Value srcSp = Col(rs, "SPId"), docId = Col(rs, "DocId");
+        DocRef doc;
         long long act1 = 0;
-        if (!need(Master::Act, Col(rs, "Act1Id"), &act1, doc)) continue;
+        if (!takeDocument(rs, QStringLiteral("SP"), QStringLiteral("SPId"), "DocPref", docId, "Act1Id", &doc, &act1)) continue;
+        const db::Value &pref = doc.pref, &no = doc.no, &date = doc.date;
         if (hasLines && !lineProducts(linesSql, srcSp, "PrdId", doc, &prds)) continue;
 
         const double amount = billAmount(rs);
@@ -370,7 +368,6 @@ void Merger::ImpOrder()
     const bool hasLines = sTrnTables_->has(QStringLiteral("SPOrdDet"));
     const bool hasSchedules = sTrnTables_->has(QStringLiteral("SPOrdSch"));
     const bool hasSchLines = hasSchedules && sTrnTables_->has(QStringLiteral("SPOrdSchD"));
-    const QString kindName = QString::fromLatin1(Kinds()[static_cast<int>(kind_)].caption);
     const QString linesSql = QStringLiteral("SELECT * FROM SPOrdDet WHERE SPOrdId = ? ORDER BY SPOrdDetId");
     const db::Value today(QDate::currentDate());
     RowWriter w(*dTrn_, *dTrnTables_, &dropped_);
@@ -378,12 +375,11 @@ void Merger::ImpOrder()
     int n = 0;
     while (rs.next()) {
         bar1(++n, rows);
-        const db::Value srcOrd = Col(rs, "SPOrdId"), docId = Col(rs, "DocId"), pref = Col(rs, "DocPref"), no = Col(rs, "DocNo"),
-                        date = Col(rs, "DocDate");
-        if (findDoc(QStringLiteral("SPOrd"), QStringLiteral("SPOrdId"), QStringLiteral("DocPref"), docId, pref, no)) continue;
-        const DocRef doc{kindName, pref, no, date};
+        const db::Value srcOrd = Col(rs, "SPOrdId"), docId = Col(rs, "DocId");
+        DocRef doc;
         long long act = 0;
-        if (!need(Master::Act, Col(rs, "ActId"), &act, doc)) continue;
+        if (!takeDocument(rs, QStringLiteral("SPOrd"), QStringLiteral("SPOrdId"), "DocPref", docId, "ActId", &doc, &act)) continue;
+        const db::Value &pref = doc.pref, &no = doc.no, &date = doc.date;
         // The order's lines and its schedules' lines name products this company must have.
         if (hasLines && !lineProducts(linesSql, srcOrd, "PrdId", doc, &prds)) continue;
         std::vector<long long> scheduled;
@@ -514,18 +510,17 @@ void Merger::ImpQuotation()
     db::Recordset rs = sourceDocs(QStringLiteral("SP"), QStringLiteral("SPId"), {77}, QString(), &rows);
     const bool hasLines = sTrnTables_->has(QStringLiteral("SPDet"));
     const bool hasTerms = sTrnTables_->has(QStringLiteral("SPTerm"));
-    const QString kindName = QString::fromLatin1(Kinds()[static_cast<int>(kind_)].caption);
     const QString linesSql = QStringLiteral("SELECT * FROM SPDet WHERE SPId = ? ORDER BY SPDetId");
     RowWriter w(*dTrn_, *dTrnTables_, &dropped_);
     std::vector<long long> prds;
     int n = 0;
     while (rs.next()) {
         bar1(++n, rows);
-        const db::Value srcSp = Col(rs, "SPId"), pref = Col(rs, "DocPref"), no = Col(rs, "DocNo"), date = Col(rs, "DocDate");
-        if (findSp(77, pref, no)) continue;
-        const DocRef doc{kindName, pref, no, date};
+        const db::Value srcSp = Col(rs, "SPId");
+        DocRef doc;
         long long act1 = 0;
-        if (!need(Master::Act, Col(rs, "Act1Id"), &act1, doc)) continue;
+        if (!takeDocument(rs, QStringLiteral("SP"), QStringLiteral("SPId"), "DocPref", 77, "Act1Id", &doc, &act1)) continue;
+        const db::Value &pref = doc.pref, &no = doc.no, &date = doc.date;
         if (hasLines && !lineProducts(linesSql, srcSp, "PrdId", doc, &prds)) continue;
         const long long spId = trnKeys_->Next(QStringLiteral("SP"), QStringLiteral("SPId"));
         const long long act2 = remap_->Id(Master::Act, Col(rs, "Act2Id"));
@@ -581,19 +576,17 @@ void Merger::ImpStockExSh()
     if (!sTrnTables_->has(QStringLiteral("SF1")) || !dTrnTables_->has(QStringLiteral("SF1"))) return;
     int rows = 0;
     db::Recordset rs = sourceDocs(QStringLiteral("SF1"), QStringLiteral("SF1Id"), docIds_, QString(), &rows);
-    const QString kindName = QString::fromLatin1(Kinds()[static_cast<int>(kind_)].caption);
     const QString linesSql = QStringLiteral("SELECT * FROM SF2 WHERE SF1Id = ? ORDER BY SF2Id");
     RowWriter w(*dTrn_, *dTrnTables_, &dropped_);
     std::vector<long long> prds;
     int n = 0;
     while (rs.next()) {
         bar1(++n, rows);
-        const db::Value srcSf1 = Col(rs, "SF1Id"), docId = Col(rs, "DocId"), pref = Col(rs, "DocPrefix"), no = Col(rs, "DocNo"),
-                        date = Col(rs, "DocDate");
-        if (findDoc(QStringLiteral("SF1"), QStringLiteral("SF1Id"), QStringLiteral("DocPrefix"), docId, pref, no)) continue;
-        const DocRef doc{kindName, pref, no, date};
+        const db::Value srcSf1 = Col(rs, "SF1Id"), docId = Col(rs, "DocId");
+        DocRef doc;
         long long party = 0;
-        if (!need(Master::Act, Col(rs, "PartyId"), &party, doc)) continue;
+        if (!takeDocument(rs, QStringLiteral("SF1"), QStringLiteral("SF1Id"), "DocPrefix", docId, "PartyId", &doc, &party)) continue;
+        const db::Value &pref = doc.pref, &no = doc.no, &date = doc.date;
         if (!lineProducts(linesSql, srcSf1, "PrdId", doc, &prds)) continue;
         const long long sf1Id = trnKeys_->Next(QStringLiteral("SF1"), QStringLiteral("SF1Id"));
         w.Set("SF1Id", sf1Id)
