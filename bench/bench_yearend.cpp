@@ -188,10 +188,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     return RunWithRatios(argc, argv, [](const RatioReporter& r) {
         r.PrintRatio("BM_Generate", "BM_BareInsertSelect", 2.0);
-        if (gPeakMB.count(1000000) && gPeakMB.count(250000) && gPeakMB[250000] > 0) {
-            const double ratio = gPeakMB[1000000] / gPeakMB[250000];
-            std::printf("peak heap 1,000,000 / 250,000 lines: %.2f MB / %.2f MB = %.2fx (limit 1.2x) %s\n", gPeakMB[1000000],
-                        gPeakMB[250000], ratio, ratio <= 1.2 ? "ok" : "OVER");
-        }
+        PrintPeakRatio(gPeakMB, 250000, 1000000, 1.2);
     });
 }

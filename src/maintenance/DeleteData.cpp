@@ -1,5 +1,7 @@
 #include "maintenance/DeleteData.h"
 
+#include "maintenance/FileTables.h"
+
 #include "platform/context/WorkContext.h"
 #include "platform/context/YearFiles.h"
 #include "platform/msg/MsgBox.h"
@@ -29,43 +31,16 @@ const QStringList kProductMasters =
 const QStringList kTransactions =
     list({"AgA1", "AgA2", "CommEnt", "File1", "File2", "File3", "File4", "File1FldDet", "SF1", "SF2", "SP", "SPDet", "SPTerm",
           "MdlsDefM", "OpBal", "OpStk", "PrdEnt", "PrdEntDet", "TblExt1", "TblExt2", "SPOrd", "SPOrdDet", "PatInfo", "TempTbl",
-          "TempTblLedg"});
+          "TempTblLedg",
+          // What the merge brings with orders and documents: terms, schedules and field values.
+          "SPOrdTerm", "SPOrdSch", "SPOrdSchD", "PrdSch", "SpFldDet"});
 const QStringList kAllButOpening = list({"AgA1", "AgA2", "CommEnt", "File1", "File2", "File3", "File4", "SF1", "SF2", "SP", "SPDet",
                                          "SPTerm", "MdlsDefM", "PrdEnt", "PrdEntDet", "TblExt1", "TblExt2"});
 // Rows that belong to the documents the whole-year scopes delete.
 // Lines before their heads: a head decides which lines go.
 const QStringList kDocumentRows = list({"EX1", "LnkNew2", "LnkNew1", "LnkTrn3", "LnkTrn2", "LnkTrn1", "SP1", "PSF2", "PSF1", "System", "PLA"});
 
-// The tables and columns a file has: what this build does not define yet is
-// passed over.
-class Defined {
-public:
-    explicit Defined(db::Connection& cn) : cn_(cn)
-    {
-        db::Recordset rs = cn.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-        while (rs.next()) tables_.insert(rs.Field(0).toString().toLower());
-    }
-    bool has(const QString& table) const { return tables_.count(table.toLower()) > 0; }
-    bool has(const QString& table, std::initializer_list<const char*> columns)
-    {
-        if (!has(table)) return false;
-        auto it = columns_.find(table.toLower());
-        if (it == columns_.end()) {
-            std::set<QString> cols;
-            db::Recordset rs = cn_.Query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
-            while (rs.next()) cols.insert(rs.Field(0).toString().toLower());
-            it = columns_.emplace(table.toLower(), cols).first;
-        }
-        for (const char* c : columns)
-            if (!it->second.count(QString::fromLatin1(c).toLower())) return false;
-        return true;
-    }
-
-private:
-    db::Connection& cn_;
-    std::set<QString> tables_;
-    std::map<QString, std::set<QString>> columns_;
-};
+using Defined = maint::FileTables;
 
 QString dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 QString number(const db::Value& v) { return QString::number(static_cast<long long>(v.toDouble())); }

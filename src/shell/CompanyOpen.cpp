@@ -8,11 +8,29 @@
 
 #include <QFileInfo>
 
+void MarkMergedDocuments(db::Connection& datSet)
+{
+    // A file made before these ids were marked: the marks its rows lack
+    // (a mark already there stays as it is).
+    const QString ids = QStringLiteral("161, 164, 165, 170");
+    if (!RecExists(datSet, QStringLiteral("SELECT DocId FROM DocIdDef WHERE DocId IN (%1) AND (MdlId IS NULL OR ERPDocType IS NULL)").arg(ids)))
+        return;
+    try {
+        db::Transaction tx(datSet);
+        datSet.Execute(QStringLiteral("UPDATE DocIdDef SET MdlId = COALESCE(MdlId, 19), ERPDocType = COALESCE(ERPDocType, '1') "
+                                      "WHERE DocId IN (%1)").arg(ids));
+        tx.Commit();
+    } catch (const db::Error&) {
+        // Another instance holds the file: the next start marks them.
+    }
+}
+
 void OpenSharedStartupConnections()
 {
     WorkContext& c = Ctx();
     c.cnSysDb = db::OpenDatabase(c.strSysDb, db::DbKind::System);
     c.cnDatSet = db::OpenDatabase(c.strDatSetDb, db::DbKind::DatSet);
+    MarkMergedDocuments(*c.cnDatSet);
     QString pwd = GetValue(*c.cnSysDb, QStringLiteral("Select SetValue from SysSetting where SetName = 'DbPassword'")).toString();
     if (!pwd.isEmpty()) c.strDbPwd = pwd;
 }
@@ -116,29 +134,35 @@ bool NoCompanyDefined()
     }
 }
 
-QList<CompanyEntry> ListCompaniesAndYears(const QString& sysDbPath)
+QList<CompanyEntry> ListCompaniesAndYears(db::Connection& sys)
 {
     QList<CompanyEntry> out;
-    if (!QFileInfo::exists(sysDbPath)) return out;
+    db::Recordset rs = sys.Query(QStringLiteral("Select NewId, NewName from NewMst order by NewName, NewId"));
+    while (rs.next()) {
+        CompanyEntry ce;
+        ce.newId = rs["NewId"].toInt();
+        ce.name = rs["NewName"].toString();
+        out << ce;
+    }
+    rs.Close();
+    for (CompanyEntry& ce : out) {
+        db::Recordset yr = sys.Query(QStringLiteral("Select OldId, OldFrDt, OldToDt from OldMst where NewId = ? order by OldFrDt, OldId"),
+                                     {ce.newId});
+        while (yr.next()) ce.years << YearEntry{yr["OldId"].toInt(), yr["OldFrDt"].toDate(), yr["OldToDt"].toDate()};
+    }
+    return out;
+}
+
+QList<CompanyEntry> ListCompaniesAndYears(const QString& sysDbPath)
+{
+    if (!QFileInfo::exists(sysDbPath)) return {};
     try {
         auto sys = db::OpenDatabase(sysDbPath, db::DbKind::System);
-        db::Recordset rs = sys->Query(QStringLiteral("Select NewId, NewName from NewMst order by NewName, NewId"));
-        while (rs.next()) {
-            CompanyEntry ce;
-            ce.newId = rs["NewId"].toInt();
-            ce.name = rs["NewName"].toString();
-            out << ce;
-        }
-        rs.Close();
-        for (CompanyEntry& ce : out) {
-            db::Recordset yr = sys->Query(QStringLiteral("Select OldId, OldFrDt, OldToDt from OldMst where NewId = ? order by OldFrDt, OldId"),
-                                          {ce.newId});
-            while (yr.next()) ce.years << YearEntry{yr["OldId"].toInt(), yr["OldFrDt"].toDate(), yr["OldToDt"].toDate()};
-        }
+        return ListCompaniesAndYears(*sys);
     } catch (const db::Error& e) {
         ShowLibraryInfo(QStringLiteral("(Company list)"), e);
     }
-    return out;
+    return {};
 }
 
 namespace {

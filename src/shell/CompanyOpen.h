@@ -19,6 +19,9 @@ void StampFixedMasterRows(db::Connection& mst, int newId, int oldId);
 
 // Opens the system and document-definition databases (main-window load).
 void OpenSharedStartupConnections();
+// This program's trade documents (161, 164, 165, 170) in the document
+// definitions: module 19, copied by the merge (ERPDocType '1').
+void MarkMergedDocuments(db::Connection& datSet);
 
 // True when the system database holds no company.
 bool NoCompanyDefined();
@@ -36,6 +39,8 @@ struct CompanyEntry {
 };
 // An empty list when the file does not exist (it is never created here).
 QList<CompanyEntry> ListCompaniesAndYears(const QString& sysDbPath);
+// The same from an open system database. Throws db::Error.
+QList<CompanyEntry> ListCompaniesAndYears(db::Connection& sys);
 
 // Makes sure of the fixed accounts 11 and 12 (re-stamped with the current
 // company and year) and 24 (only ever added) in the masters on cnMst2.

@@ -74,7 +74,7 @@ void CompanyYearTree::BuildTree()
     const QString current = Key(TvwNewOld->currentItem());
     TvwNewOld->clear();
     const QString fmt = QStringLiteral("dd/MMM/yyyy");
-    for (const CompanyEntry& ce : ListCompaniesAndYears(SystemDbPath())) {
+    for (const CompanyEntry& ce : Companies()) {
         auto* company = new QTreeWidgetItem(TvwNewOld, {CompanyText(ce.newId, ce.name)});
         company->setData(0, kKeyRole, QStringLiteral("N%1").arg(ce.newId));
         for (const YearEntry& y : ce.years) {

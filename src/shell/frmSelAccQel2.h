@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/CompanyOpen.h"
+
 #include <QWidget>
 
 class QPushButton;
@@ -22,6 +24,8 @@ public:
 
 protected:
     virtual QString SystemDbPath() const = 0;
+    // The companies and years the tree shows (those of SystemDbPath()).
+    virtual QList<CompanyEntry> Companies() const { return ListCompaniesAndYears(SystemDbPath()); }
     virtual QString CompanyText(int newId, const QString& name) const = 0;
     virtual void Choose(int newId, int oldId, QTreeWidgetItem* companyNode) = 0;
     void cmdOk_Click();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QHash>
 #include <QtGlobal>
 #include <algorithm>
@@ -325,18 +326,35 @@ bool MakeDataFolder(const QString& folder)
     return true;
 }
 
-Connection::Connection(const QString& path) : path_(path), cache_(std::make_shared<detail::StmtCache>())
+Connection::Connection(const QString& path, OpenMode mode)
+    : path_(path), mode_(mode), cache_(std::make_shared<detail::StmtCache>())
 {
     // A data file the program makes is readable by its owner alone (SQLite
     // gives its -wal and -shm files the same rights).
-    if (!path.isEmpty() && !path.startsWith(QLatin1Char(':')) && !path.startsWith(QLatin1String("file:")) && !QFileInfo::exists(path)) {
+    if (mode != OpenMode::ReadOnly && !path.isEmpty() && !path.startsWith(QLatin1Char(':')) && !path.startsWith(QLatin1String("file:")) && !QFileInfo::exists(path)) {
         QFile f(path);
         if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) f.close();
     }
     // One thread uses a connection at a time: SQLite's own per-call mutex
     // is not needed (it cost a tenth of every row read).
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    QByteArray name = path.toUtf8();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (mode == OpenMode::ReadOnly) {
+        if (!QFileInfo(path).isFile())
+            throw Error(SQLITE_CANTOPEN, QStringLiteral("Could not open %1: the file is not there.").arg(path));
+        const bool wal = QFileInfo::exists(path + QStringLiteral("-wal"));
+        const bool shm = QFileInfo::exists(path + QStringLiteral("-shm"));
+        if (wal && !shm)
+            throw Error(SQLITE_CANTOPEN, QStringLiteral("%1 was not closed properly (its -wal file lies there without its -shm "
+                                                        "file): open it once in the program of its folder first.")
+                                             .arg(path));
+        // Nobody holds the file: read it as it stands, making no lock files.
+        QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        url.setQuery(wal ? QStringLiteral("mode=ro") : QStringLiteral("mode=ro&immutable=1"));
+        name = url.toEncoded();
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    }
+    int rc = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
         if (db_) sqlite3_close(db_);
@@ -345,9 +363,13 @@ Connection::Connection(const QString& path) : path_(path), cache_(std::make_shar
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
-    // synchronous=FULL: a save that has been reported as done survives a
-    // power cut (in WAL mode NORMAL may lose the last commits).
-    ExecuteScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA synchronous=FULL; PRAGMA cache_size=-32768;"));
+    if (mode == OpenMode::ReadOnly) {
+        ExecuteScript(QStringLiteral("PRAGMA query_only=ON; PRAGMA cache_size=-32768;"));
+    } else {
+        // synchronous=FULL: a save that has been reported as done survives a
+        // power cut (in WAL mode NORMAL may lose the last commits).
+        ExecuteScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA synchronous=FULL; PRAGMA cache_size=-32768;"));
+    }
     RegisterFunctions();
 }
 

@@ -93,16 +93,28 @@ private:
     bool started_ = false;   // for next(): the first call stays on the first row
 };
 
+enum class OpenMode {
+    ReadWrite,   // created when missing, WAL journal
+    // Another data folder's file, only read: never created or written, and
+    // nothing left beside it. A file nobody holds open (no -wal or -shm
+    // beside it: its last connection checkpointed it) is read as it stands,
+    // taking no lock files; a file another connection holds is read through
+    // that connection's -wal and -shm. A -wal without its -shm (a writer that
+    // was killed) is refused: reading it would make the -shm.
+    ReadOnly,
+};
+
 class Connection {
 public:
-    // Opens (creating when missing) the file at path.
-    explicit Connection(const QString& path);
+    // Opens the file at path (ReadWrite: creating it when missing).
+    explicit Connection(const QString& path, OpenMode mode = OpenMode::ReadWrite);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     const QString& path() const { return path_; }
     sqlite3* handle() const { return db_; }
+    bool readOnly() const { return mode_ == OpenMode::ReadOnly; }
 
     // Runs one statement; returns the rows changed.
     int Execute(const QString& sql, const Params& params = {});
@@ -141,6 +153,7 @@ private:
 
     struct Level { bool failed = false; QString why; int code = 0; };
     QString path_;
+    OpenMode mode_ = OpenMode::ReadWrite;
     sqlite3* db_ = nullptr;
     std::vector<Level> levels_;
     std::shared_ptr<detail::StmtCache> cache_;

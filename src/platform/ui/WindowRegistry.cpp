@@ -104,13 +104,8 @@ QWidget* OpenWindow(const QString& name, Route route)
 
 namespace kit {
 
-bool OpenModal(const QString& name, QWidget* parent)
+void ShowModal(QWidget* w, QWidget* parent)
 {
-    auto it = factories().find(name);
-    if (it == factories().end()) return false;
-    if (CheckAccess(name) == Access::Refused) return false;
-    QWidget* w = it->second();
-    if (w->objectName().isEmpty()) w->setObjectName(name);
     if (parent) w->setParent(parent);
     w->setWindowFlags(Qt::Dialog);
     w->setWindowModality(Qt::ApplicationModal);
@@ -119,6 +114,16 @@ bool OpenModal(const QString& name, QWidget* parent)
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     w->show();
     loop.exec();
+}
+
+bool OpenModal(const QString& name, QWidget* parent)
+{
+    auto it = factories().find(name);
+    if (it == factories().end()) return false;
+    if (CheckAccess(name) == Access::Refused) return false;
+    QWidget* w = it->second();
+    if (w->objectName().isEmpty()) w->setObjectName(name);
+    ShowModal(w, parent);
     return true;
 }
 

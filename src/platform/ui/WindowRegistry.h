@@ -53,4 +53,7 @@ namespace kit {
 // dialog of its own, not an MDI child) until it closes; false when the
 // name is not registered or the rights check refuses it.
 bool OpenModal(const QString& name, QWidget* parent = nullptr);
+// Shows a window made by the caller modally in the same way, until it
+// closes (it is deleted then).
+void ShowModal(QWidget* window, QWidget* parent = nullptr);
 } // namespace kit

@@ -1,15 +1,17 @@
-INSERT INTO DocIdDef (DocId, DocName, DocType) VALUES
- (62, 'Cash Deposit', 'CSDP'),
- (63, 'Cash Withdrawal', 'CSWT'),
- (67, 'Receipt', 'RVWP'),
- (68, 'Payment', 'PVWP'),
- (69, 'Journal', 'JVCH'),
- (70, 'Debit Note', 'DRNT'),
- (71, 'Credit Note', 'CRNT'),
- (161, 'Sales Invoice', 'SALE'),
- (164, 'Delivery Challan', 'DLCH'),
- (165, 'Sales Invoice', 'SALE'),
- (170, 'Purchase Invoice', 'PURC'),
- (176, 'TR-6 Challan', 'TR6'),
- (179, 'Sales Companion Document', 'SALE'),
- (180, 'Sales Companion Document', 'SALE');
+INSERT INTO DocIdDef (DocId, DocName, DocType, MdlId, ERPDocType) VALUES
+ -- MdlId 19 and ERPDocType '1': this program's trade documents, which the
+ -- merge copies (not the companions 179 and 180).
+ (62, 'Cash Deposit', 'CSDP', NULL, NULL),
+ (63, 'Cash Withdrawal', 'CSWT', NULL, NULL),
+ (67, 'Receipt', 'RVWP', NULL, NULL),
+ (68, 'Payment', 'PVWP', NULL, NULL),
+ (69, 'Journal', 'JVCH', NULL, NULL),
+ (70, 'Debit Note', 'DRNT', NULL, NULL),
+ (71, 'Credit Note', 'CRNT', NULL, NULL),
+ (161, 'Sales Invoice', 'SALE', 19, '1'),
+ (164, 'Delivery Challan', 'DLCH', 19, '1'),
+ (165, 'Sales Invoice', 'SALE', 19, '1'),
+ (170, 'Purchase Invoice', 'PURC', 19, '1'),
+ (176, 'TR-6 Challan', 'TR6', NULL, NULL),
+ (179, 'Sales Companion Document', 'SALE', NULL, NULL),
+ (180, 'Sales Companion Document', 'SALE', NULL, NULL);

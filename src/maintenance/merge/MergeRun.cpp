@@ -1,0 +1,344 @@
+#include "maintenance/merge/MergeEngine.h"
+
+#include "accounts/BillWiseEngine.h"
+#include "platform/context/WorkContext.h"
+#include "platform/msg/MsgBox.h"
+#include "vouchers/VoucherEngine.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace merge {
+
+namespace {
+
+QStringList ids(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* s : list) out << QString::fromLatin1(s);
+    return out;
+}
+
+const QString kDmy = QStringLiteral("dd-MMM-yyyy");
+
+} // namespace
+
+const std::array<KindDef, kKindCount>& Kinds()
+{
+    static const std::array<KindDef, kKindCount> k = {{
+        {Kind::DeliveryChallan, "ChDC", "Delivery Challan", "Delivery Challan", "DLCH", {}, "Delivery Challan Merged : "},
+        {Kind::Grn, "ChGRN", "GRN", "GRN", "MRNS", {}, "GRN Merged : "},
+        {Kind::Sale, "ChSale", "Sales", "Sales Bill", "SALE", {}, "Sales Invoice Merged : "},
+        {Kind::Purchase, "ChPur", "Purchase", "Purchase Voucher", "PURC", {}, "Purchase Voucher Merged : "},
+        {Kind::SalesReturn, "ChSalRet", "Sales Return", "Sales Return", "SLRT", {}, "Sales Return Merged : "},
+        {Kind::PurchaseReturn, "ChPurRet", "Purchase Return", "Purchase Return", "PRRT", {}, "Purchase Return Merged : "},
+        {Kind::OpeningBalance, "ChOpBal", "Opening Balance", "Opening Balance", nullptr, {}, "Opening Balance Merged : "},
+        {Kind::OpeningStock, "ChOpStk", "Opening Stock", "Opening Stock", nullptr, {}, "Opening Stock Merged : "},
+        {Kind::Quotation, "ChQuot", "Quotation", "Quotation", nullptr, {}, "Quotation Stock Merged : "},
+        {Kind::ExcessStock, "ChExStk", "Excess of Stock", "Excess of Stock", "EXST", {}, "Excess of Stock Merged : "},
+        {Kind::ShortageStock, "ChShStk", "Shortage of Stock", "Shortage of Stock", "SHST", {}, "Shortage of Stock Merged : "},
+        {Kind::SalesOrder, "ChSO", "Sales Order && Schedule", "Sales Order & Schedule", nullptr, ids({"1"}), "Sales Order Merged : "},
+        {Kind::PurchaseOrder, "ChPO", "Purchase Order && Schedule", "Purchase Order & Schedule", nullptr, ids({"2"}),
+         "Purchase Order Merged : "},
+        {Kind::CashDeposit, "ChCashDep", "Cash Deposit", "Cash Deposit", nullptr, ids({"62"}), "Cash Deposit Merged : "},
+        {Kind::CashWithdrawal, "ChCashWi", "Cash Withdrawal", "Cash Withdrawal", nullptr, ids({"63"}), "Cash Withdrawal Merged : "},
+        {Kind::Receipt, "ChReceipt", "Receipt Voucher", "Receipt Voucher", nullptr, ids({"15", "67"}), "Receipt Voucher Merged : "},
+        {Kind::Payment, "ChPayment", "Payment Voucher", "Payment Voucher", nullptr, ids({"16", "68"}), "Payment Voucher Merged : "},
+        {Kind::Journal, "ChJV", "JV", "Journal Voucher", nullptr, ids({"64", "69"}), "JV Merged : "},
+        {Kind::DebitNote, "ChDr", "Debit Note", "Debit Note", nullptr, ids({"65", "70"}), "Debit Note Voucher Merged : "},
+        {Kind::CreditNote, "ChCr", "Credit Note", "Credit Note", nullptr, ids({"66", "71"}), "Credit Note Merged : "},
+    }};
+    return k;
+}
+
+QString LogPath() { return Ctx().InFolder(QStringLiteral("KMerge.log")); }
+
+void ShowResult(const RunResult& r)
+{
+    switch (r.outcome) {
+    case RunResult::Merged:
+        return;
+    case RunResult::NothingMerged:
+        MsgBox(QStringLiteral("The merge could not be completed, so nothing was merged:\r\n") + r.error, vb::Critical,
+               QStringLiteral("Critical message"));
+        return;
+    case RunResult::MastersOnly:
+        MsgBox(QStringLiteral("The masters were merged, but the transactions could not be saved, so none of them was merged:\r\n") +
+                   r.error + QStringLiteral("\r\nMerge again to bring the transactions."),
+               vb::Critical, QStringLiteral("Critical message"));
+        return;
+    }
+}
+
+Merger::Merger(Source& source, Feedback feedback) : src_(source), fb_(std::move(feedback)) {}
+
+Merger::~Merger() = default;
+
+// ------------------------------------------------------------------ feedback and log
+
+void Merger::line(const QString& text)
+{
+    if (!log_.isOpen()) return;
+    log_.write((text + QStringLiteral("\r\n")).toUtf8());
+    log_.flush();
+}
+
+void Merger::caption(const QString& text)
+{
+    if (fb_.caption) fb_.caption(text);
+}
+
+void Merger::bar1(int value, int maximum)
+{
+    // Every row of a large step would cost more than the row itself.
+    if (fb_.bar1 && (value == 0 || value >= maximum || (value & 127) == 0)) fb_.bar1(value, maximum);
+}
+
+void Merger::bar2(int value, int maximum)
+{
+    if (fb_.bar2) fb_.bar2(value, maximum);
+}
+
+QString Merger::DocRef::text() const
+{
+    QString t = kind;
+    if (!no.isNull() || !pref.isNull()) t += QLatin1Char(' ') + pref.toString().trimmed() + QString::number(no.toLongLong());
+    if (date.toDate().isValid()) t += QStringLiteral(" of ") + date.toDate().toString(kDmy);
+    return t;
+}
+
+void Merger::skip(const DocRef& document, Master m, long long srcId)
+{
+    QString name = remap_->SourceName(m, srcId);
+    const QString what = QString::fromLatin1(Def(m).what);
+    ++skipped_;
+    line(QStringLiteral("  Not merged: ") + document.text() + QStringLiteral(" (") + what + QStringLiteral(" \"") + name.trimmed() +
+         QStringLiteral("\" is not in this company)"));
+}
+
+bool Merger::need(Master m, const db::Value& srcId, long long* dstId, const DocRef& document)
+{
+    const long long id = srcId.toLongLong();
+    if (id < 1) {
+        *dstId = 0;
+        return true;
+    }
+    *dstId = remap_->Id(m, id);
+    if (*dstId > 0) return true;
+    skip(document, m, id);
+    return false;
+}
+
+db::Recordset Merger::sourceDocs(const QString& table, const QString& key, const db::Params& docIds, const QString& extra, int* rows)
+{
+    // Dates are ISO text: a day's rows, with a time or without, lie before the next day.
+    QString where = QStringLiteral("NewId = ? AND OldId = ? AND DocId IN (%1) AND DocDate >= ? AND DocDate < ?").arg(Marks(static_cast<int>(docIds.size())));
+    if (!extra.isEmpty()) where += QStringLiteral(" AND ") + extra;
+    db::Params p{src_.newId(), src_.oldId()};
+    p.insert(p.end(), docIds.begin(), docIds.end());
+    p.push_back(from_);
+    p.push_back(to_.addDays(1));
+    *rows = sTrn_->Query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), p).Field(0).toInt();
+    return sTrn_->Query(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3").arg(table, where, key), p);
+}
+
+long long Merger::findDoc(const QString& table, const QString& key, const QString& prefColumn, const db::Value& docId,
+                          const db::Value& pref, const db::Value& no)
+{
+    db::Recordset rs = dTrn_->Query(QStringLiteral("SELECT %2 FROM %1 WHERE NewId = ? AND OldId = ? AND DocId = ? AND DocNo = ? AND "
+                                                   "upper(trim(COALESCE(%3, ''))) = ? ORDER BY %2 LIMIT 1")
+                                        .arg(table, key, prefColumn),
+                                    {newId_, oldId_, docId, no, NameKey(pref.toString())});
+    return rs.eof() ? 0 : rs.Field(0).toLongLong();
+}
+
+bool Merger::takeDocument(const db::Recordset& rs, const QString& table, const QString& key, const char* prefColumn,
+                          const db::Value& docId, const char* partyColumn, DocRef* doc, long long* party)
+{
+    const db::Value pref = Col(rs, prefColumn), no = Col(rs, "DocNo");
+    if (findDoc(table, key, QString::fromLatin1(prefColumn), docId, pref, no)) return false;
+    *doc = DocRef{QString::fromLatin1(Kinds()[static_cast<int>(kind_)].caption), pref, no, Col(rs, "DocDate")};
+    return need(Master::Act, Col(rs, partyColumn), party, *doc);
+}
+
+bool Merger::lineProducts(const QString& sql, const db::Value& srcId, const char* column, const DocRef& doc, std::vector<long long>* prds)
+{
+    prds->clear();
+    db::Recordset l = sTrn_->Query(sql, {srcId});
+    while (l.next()) {
+        const long long src = Col(l, column).toLongLong();
+        long long prd = src;
+        if (src > 0 && !need(Master::Prd, src, &prd, doc)) return false;
+        prds->push_back(prd);
+    }
+    return true;
+}
+
+bool Merger::takesPartInBillWise(long long actId)
+{
+    auto it = billWise_.constFind(actId);
+    if (it != billWise_.constEnd()) return *it;
+    const bool b = billwise::IsBillWiseAccount(*dMst_, static_cast<long>(actId));
+    billWise_.insert(actId, b);
+    return b;
+}
+
+void Merger::registerBillWise(long long actId, const QString& ownEffect, int docId, const QString& pref, long long no,
+                              const QDate& date, const QDate& due, long long file1Id, double amount)
+{
+    if (actId < 1 || amount <= 0 || !takesPartInBillWise(actId)) return;
+    billwise::BillWiseEngine e;
+    const QString other = ownEffect.trimmed() == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
+    e.PopGrid(dMst_, dTrn_, newId_, oldId_, static_cast<long>(actId), ownEffect, 0, docId, pref, static_cast<long>(no), date, due,
+              other, static_cast<long>(file1Id), amount, billwise::HandOver::New);
+    e.SetAcceptOnAccount(true);
+    QString why;
+    if (!e.AcceptAnswer() ||
+        e.WriteAnswer(static_cast<long>(file1Id), static_cast<long>(no), &why) != billwise::SaveResult::Saved)
+        throw db::Error(0, QStringLiteral("The bill-wise rows of a merged document could not be written. ") + why);
+}
+
+// ------------------------------------------------------------------ the run
+
+RunResult Merger::Run(const RunRequest& req)
+{
+    RunResult r;
+    WorkContext& c = Ctx();
+    skipped_ = 0;
+    dropped_.clear();
+    log_.close();
+    log_.setFileName(LogPath());
+    QFile::remove(LogPath());
+    if (!log_.open(QIODevice::WriteOnly)) {
+        r.error = QStringLiteral("The log %1 cannot be written: %2").arg(QDir::toNativeSeparators(LogPath()), log_.errorString());
+        return r;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    line(QStringLiteral("Import/Merge                Date : ") + now.date().toString(kDmy) + QStringLiteral("  Time : ") +
+         now.time().toString(QStringLiteral("hh:mm")));
+    line(QStringLiteral("Merged From (Source) : ") + req.sourceText);
+    line(QStringLiteral("Current Company (Destination) : ") + c.strCompName);
+    line(QStringLiteral("Current Financial year : From ") + c.OldFrDt.toString(kDmy) + QStringLiteral("  To ") + c.OldToDt.toString(kDmy));
+    line(QString());
+
+    newId_ = c.NewId;
+    oldId_ = c.OldId;
+    userId_ = c.UserId;
+    from_ = c.OldFrDt;
+    to_ = c.OldToDt;
+    stts_ = c.SttsId;
+    dMst_ = c.cnMst2 ? c.cnMst2 : c.cnMst;
+    dTrn_ = c.cnTrn;
+
+    std::unique_ptr<db::Transaction> mstTx, trnTx;
+    bool mastersCommitted = false;
+    try {
+        if (!dMst_ || !dTrn_) throw db::Error(0, QStringLiteral("No company is open."));
+        // Both write locks first, in one order: the masters, then the year.
+        mstTx = std::make_unique<db::Transaction>(*dMst_);
+        trnTx = std::make_unique<db::Transaction>(*dTrn_);
+        db::ReadSnapshot sourceState(src_.mst());
+        sMstTables_ = std::make_unique<maint::FileTables>(src_.mst());
+        dMstTables_ = std::make_unique<maint::FileTables>(*dMst_);
+        dTrnTables_ = std::make_unique<maint::FileTables>(*dTrn_);
+        remap_ = std::make_unique<Remap>(src_.mst(), *dMst_, newId_);
+        mstKeys_ = std::make_unique<Keys>(*dMst_);
+        trnKeys_ = std::make_unique<Keys>(*dTrn_);
+        billWise_.clear();
+        if (req.masters) {
+            masters();
+            line(QString());
+        }
+        ImpTransactions(req.kinds);
+        sTrn_.reset();
+        if (dTrn_->LevelFailed() || dMst_->LevelFailed())
+            throw db::Error(0, QStringLiteral("A step of the merge failed: nothing is saved."));
+        mstTx->Commit();
+        mastersCommitted = true;
+        if (fb_.beforeYearCommit) fb_.beforeYearCommit();
+        trnTx->Commit();
+        r.outcome = RunResult::Merged;
+    } catch (const std::exception& e) {
+        const db::Error* de = dynamic_cast<const db::Error*>(&e);
+        r.error = de ? de->message() : QString::fromUtf8(e.what());
+        trnTx.reset();   // rolls back what is not committed
+        mstTx.reset();
+        sTrn_.reset();
+        if (mastersCommitted) {
+            r.outcome = RunResult::MastersOnly;
+            line(QString());
+            line(QStringLiteral("The transactions could not be saved (") + r.error +
+                 QStringLiteral("): only the masters above were merged; no transaction was merged. Merge again to bring the transactions."));
+        } else {
+            r.outcome = RunResult::NothingMerged;
+            line(QString());
+            line(QStringLiteral("The merge failed (") + r.error + QStringLiteral("): nothing was merged, neither masters nor transactions."));
+        }
+    }
+    remap_.reset();
+    r.skipped = skipped_;
+    r.dropped = dropped_;
+    log_.close();
+    return r;
+}
+
+void Merger::ImpTransactions(const std::array<bool, kKindCount>& kinds)
+{
+    year_ = src_.Year();
+    if (!year_) return;
+    sTrn_ = src_.OpenYear(*year_);
+    db::ReadSnapshot sourceState(*sTrn_);
+    sTrnTables_ = std::make_unique<maint::FileTables>(*sTrn_);
+    const auto& all = Kinds();
+    for (int i = 0; i < kKindCount; ++i) {
+        const KindDef& k = all[i];
+        if (k.kind == Kind::CashDeposit) {
+            line(QString());
+            line(QStringLiteral("Accounts"));
+        }
+        if (!kinds[i]) continue;
+        kind_ = k.kind;
+        if (k.kind != Kind::OpeningStock) caption(QString::fromLatin1(k.caption));
+        merged_ = 0;
+        docIds_.clear();
+        kindCode_ = k.code ? QString::fromLatin1(k.code) : QString();
+        if (k.code) {
+            db::Connection* datSet = Ctx().cnDatSet.get();
+            if (datSet) {
+                db::Recordset rs = datSet->Query(QStringLiteral("SELECT DocId FROM DocIdDef WHERE upper(trim(DocType)) = ? AND "
+                                                                "MdlId IN (2, 6, 19) AND ERPDocType = '1'"),
+                                                 {kindCode_});
+                while (rs.next()) docIds_.push_back(rs.Field(0).toLongLong());
+            }
+            if (docIds_.empty()) {
+                line(QString::fromLatin1(k.logLabel) + QLatin1Char('0'));
+                continue;
+            }
+        } else {
+            for (const QString& id : k.ids) docIds_.push_back(id);
+        }
+        switch (k.kind) {
+        case Kind::DeliveryChallan:
+        case Kind::Grn: ImpDcGrn(); break;
+        case Kind::Sale:
+        case Kind::Purchase:
+        case Kind::SalesReturn:
+        case Kind::PurchaseReturn: ImpBill(); break;
+        case Kind::OpeningBalance: ImpOpBal(); break;
+        case Kind::OpeningStock: ImpOpStk(); break;
+        case Kind::Quotation: ImpQuotation(); break;
+        case Kind::ExcessStock:
+        case Kind::ShortageStock: ImpStockExSh(); break;
+        case Kind::SalesOrder:
+        case Kind::PurchaseOrder: ImpOrder(); break;
+        case Kind::CashDeposit: ImpCashDeposits(); break;
+        case Kind::CashWithdrawal: ImpCashWithdrawals(); break;
+        default: ImpVouchers(); break;
+        }
+        if (k.kind == Kind::OpeningStock) caption(QString::fromLatin1(k.caption));
+        line(QString::fromLatin1(k.logLabel) + QString::number(merged_));
+    }
+    sTrnTables_.reset();
+}
+
+} // namespace merge
