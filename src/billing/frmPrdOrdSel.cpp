@@ -34,7 +34,8 @@ void report(const db::Error& e)
 
 } // namespace
 
-frmPrdOrdSel::frmPrdOrdSel(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+frmPrdOrdSel::frmPrdOrdSel(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmPrdOrdSel"));
     setWindowTitle(QStringLiteral("Product Selection"));
@@ -45,10 +46,10 @@ frmPrdOrdSel::frmPrdOrdSel(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::M
 
     lblCust = new QLabel(QStringLiteral("Customer Name"), this);
     kit::Name(lblCust, QStringLiteral("lblCust"));
-    kit::Place(lblCust, 120, 165, 1400, 255);
+    kit::Place(lblCust, 120, 165, 1560, 255);
     lblCustName = new QLabel(this);
     kit::Name(lblCustName, QStringLiteral("lblCustName"));
-    kit::Place(lblCustName, 1560, 120, 5000, 300);
+    kit::Place(lblCustName, 1740, 120, 4500, 300);
     lblCustName->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
     LvwLnkNew1 = new ListView(this);

@@ -15,7 +15,8 @@ enum { kIdCol = 2 };
 const QString kTitle = QStringLiteral("Search for Document");
 } // namespace
 
-frmSearchLink::frmSearchLink(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+frmSearchLink::frmSearchLink(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmSearchLink"));
     setWindowTitle(QStringLiteral("Select Link"));
