@@ -5,12 +5,9 @@
 // chosen AgQDefId in the working context's lngSrchId; "&Cancel", Escape,
 // the title bar's close box, an empty list and a list that could not be
 // read leave 0 there.
-#include <QDialog>
+#include "billing/ui_SrchIdPicker.h"
 
-class ListView;
-class QPushButton;
-
-class frmSearchLink : public QDialog {
+class frmSearchLink : public SrchIdPicker {
     Q_OBJECT
 public:
     explicit frmSearchLink(QWidget* parent = nullptr);
@@ -20,20 +17,4 @@ public:
     void PopLinks(int KVDocType, int KVDocId);
     // PopLinks, the picker shown modally over parent, then lngSrchId.
     static long Pick(int family, int docId, QWidget* parent);
-
-    ListView* lvwDoc = nullptr;
-    QPushButton* cmdDoc0 = nullptr;   // "&Ok"
-    QPushButton* cmdDoc1 = nullptr;   // "&Cancel"
-
-    long Choice() const { return lngChoice_; }
-
-public slots:
-    void done(int r) override;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
-    void cmdDoc_Click(int index);
-    long lngChoice_ = 0;
 };

@@ -215,6 +215,19 @@ HeaderCopy headerOf(const LoadContext& c, db::Connection& cn, const BaseRow& b)
     return h;
 }
 
+// The document of a table (SP or SPOrd, by its key column) of the company,
+// year and id whose prefix and number written together are the text, as
+// typed (trimmed, any case); 0 when none.
+long findNumbered(db::Connection& cn, const char* table, const char* key, int newId, int oldId, int docId, const QString& text)
+{
+    db::Recordset rs = cn.Query(QStringLiteral("SELECT %1 FROM %2 WHERE NewId = ? AND OldId = ? AND DocId = ? AND "
+                                               "upper(trim(COALESCE(DocPref, '') || CAST(CAST(DocNo AS INTEGER) AS TEXT))) = upper(trim(?)) "
+                                               "ORDER BY %1")
+                                    .arg(QLatin1String(key), QLatin1String(table)),
+                                {newId, oldId, docId, text});
+    return rs.eof() ? 0 : static_cast<long>(rs.Field(0).toLongLong());
+}
+
 } // namespace
 
 LinkedLoad ReadLinkedLoad(const LoadContext& c, const std::vector<billing::PickedLine>& picked)
@@ -329,11 +342,7 @@ void PutLinkedLines(GridCells& grid, const LoadCols& k, const LinkedLoad& load)
 
 long FindChallan(db::Connection& cnTrn, int newId, int oldId, const QString& text)
 {
-    db::Recordset rs = cnTrn.Query(QStringLiteral("SELECT SPId FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? AND "
-                                                  "upper(trim(COALESCE(DocPref, '') || CAST(CAST(DocNo AS INTEGER) AS TEXT))) = upper(trim(?)) "
-                                                  "ORDER BY SPId"),
-                                   {newId, oldId, trade::kDeliveryChallan, text});
-    return rs.eof() ? 0 : static_cast<long>(rs.Field(0).toLongLong());
+    return findNumbered(cnTrn, "SP", "SPId", newId, oldId, trade::kDeliveryChallan, text);
 }
 
 bool ChallanInvoiced(db::Connection& cnTrn, int newId, int oldId, int docId, long lngTrnId, long challanId)
@@ -402,11 +411,7 @@ bool HasChallanLine(const GridCells& grid, const LoadCols& k)
 
 long FindSalesOrder(db::Connection& cnTrn, int newId, int oldId, const QString& text)
 {
-    db::Recordset rs = cnTrn.Query(QStringLiteral("SELECT SPOrdId FROM SPOrd WHERE NewId = ? AND OldId = ? AND DocId = ? AND "
-                                                  "upper(trim(COALESCE(DocPref, '') || CAST(CAST(DocNo AS INTEGER) AS TEXT))) = upper(trim(?)) "
-                                                  "ORDER BY SPOrdId"),
-                                   {newId, oldId, trade::kSalesOrder, text});
-    return rs.eof() ? 0 : static_cast<long>(rs.Field(0).toLongLong());
+    return findNumbered(cnTrn, "SPOrd", "SPOrdId", newId, oldId, trade::kSalesOrder, text);
 }
 
 OrderLoad ReadSalesOrder(const LoadContext& c, long spOrdId)

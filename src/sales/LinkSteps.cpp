@@ -113,7 +113,8 @@ db::Connection* PendingYears::Open(Year& y)
     y.tried = true;
     try {
         if (!y.file.present()) throw db::Error(0, QStringLiteral("The file is not in the program folder."));
-        y.cn = db::OpenDatabase(y.file.path, db::DbKind::Year);
+        // Read only: the file is taken as it is, without the schema steps of a file opened for writing.
+        y.cn = std::make_shared<db::Connection>(y.file.path);
     } catch (const db::Error& e) {
         unreadable(y.file, e);
         y.cn.reset();
