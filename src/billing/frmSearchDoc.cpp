@@ -5,7 +5,6 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
@@ -13,25 +12,16 @@ enum { kIdCol = 2 };
 const QString kTitle = QStringLiteral("Search for Document");
 } // namespace
 
-frmSearchDoc::frmSearchDoc(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+frmSearchDoc::frmSearchDoc(QWidget* parent) : SrchIdPicker(parent)
 {
     setObjectName(QStringLiteral("frmSearchDoc"));
     setWindowTitle(kTitle);
-    setModal(true);
     kit::Place(this, 3500, 1500, 4755, 6060);
     setFixedSize(size());
     kit::InstallFormKeys(this);
 
     lvwDoc = MakePickList(this, {QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("Doc Id"), QStringLiteral("DateAsc")});
-    kit::SetTag(lvwDoc, QStringLiteral("NOENTER"));
-    lvwDoc->installEventFilter(this);
-    MakePickButtons(this, cmdDoc0, cmdDoc1);
-
-    connect(cmdDoc0, &QPushButton::clicked, this, [this] { cmdDoc_Click(0); });
-    connect(cmdDoc1, &QPushButton::clicked, this, [this] { cmdDoc_Click(1); });
-    connect(lvwDoc, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it, QTreeWidgetItem*) {
-        if (it && filled_) choice_ = it->text(kIdCol).toLong();
-    });
+    wirePicker(kIdCol);
 }
 
 long frmSearchDoc::Pick(int docId, QWidget* parent)
@@ -77,9 +67,7 @@ void frmSearchDoc::fill()
     }
     if (!first) {
         if (!failed) MsgBox(QStringLiteral("There is no Document."), vb::Information, kTitle);
-        lvwDoc->setEnabled(false);
-        cmdDoc0->setEnabled(false);
-        cmdDoc1->setFocus();
+        nothingToChoose();
         return;
     }
     choice_ = first->text(kIdCol).toLong();
@@ -88,34 +76,4 @@ void frmSearchDoc::fill()
         lvwDoc->setCurrentItem(first);
     }
     lvwDoc->setFocus();
-}
-
-void frmSearchDoc::cmdDoc_Click(int index)
-{
-    if (index == 0) {
-        if (!cmdDoc0->isEnabled()) return;
-        Ctx().lngSrchId = choice_;
-        accept();
-        return;
-    }
-    reject();
-}
-
-void frmSearchDoc::done(int r)
-{
-    // Every way out but Ok (Cancel, Escape, the close box) answers 0.
-    if (r != QDialog::Accepted) Ctx().lngSrchId = 0;
-    QDialog::done(r);
-}
-
-bool frmSearchDoc::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == lvwDoc && e->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            cmdDoc_Click(0);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }

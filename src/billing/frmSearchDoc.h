@@ -4,12 +4,9 @@
 // for a bill window's Search. "&Ok" (or Enter on the list) leaves the
 // chosen SPId in the working context's lngSrchId; "&Cancel", Escape, the
 // title bar's close box and a list that could not be read leave 0 there.
-#include <QDialog>
+#include "billing/ui_SrchIdPicker.h"
 
-class ListView;
-class QPushButton;
-
-class frmSearchDoc : public QDialog {
+class frmSearchDoc : public SrchIdPicker {
     Q_OBJECT
 public:
     explicit frmSearchDoc(QWidget* parent = nullptr);
@@ -18,23 +15,9 @@ public:
     // returns lngSrchId (0 when nothing was chosen).
     static long Pick(int docId, QWidget* parent);
 
-    ListView* lvwDoc = nullptr;
-    QPushButton* cmdDoc0 = nullptr;   // "&Ok"
-    QPushButton* cmdDoc1 = nullptr;   // "&Cancel"
-
-    long Choice() const { return choice_; }
-
-public slots:
-    void done(int r) override;
-
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void fill();
-    void cmdDoc_Click(int index);
-
-    long choice_ = 0;
-    bool filled_ = false;
 };

@@ -1,0 +1,77 @@
+#include "billing/frmSearchLink.h"
+
+#include "billing/LinkPick.h"
+#include "platform/context/WorkContext.h"
+#include "platform/msg/MsgBox.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+
+namespace {
+enum { kIdCol = 2 };
+const QString kTitle = QStringLiteral("Search for Document");
+} // namespace
+
+frmSearchLink::frmSearchLink(QWidget* parent) : SrchIdPicker(parent)
+{
+    setObjectName(QStringLiteral("frmSearchLink"));
+    setWindowTitle(QStringLiteral("Select Link"));
+    kit::Place(this, 3000, 1500, 6045, 6060);
+    setFixedSize(size());
+    kit::InstallFormKeys(this);
+
+    lvwDoc = new ListView(this);
+    kit::Name(lvwDoc, QStringLiteral("lvwDoc"));
+    kit::Place(lvwDoc, 120, 120, 5685, 5040);
+    lvwDoc->SetHeaders({QStringLiteral("Link Name"), QStringLiteral("Base Document"), QStringLiteral("AgQDefId")}, {2500, 2500, 0});
+    lvwDoc->setRootIsDecorated(false);
+    lvwDoc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvwDoc->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwDoc->header()->setSectionsClickable(true);
+    connect(lvwDoc->header(), &QHeaderView::sectionClicked, lvwDoc, [this](int col) { lvwDoc->sortItems(col, Qt::AscendingOrder); });
+    wirePicker(kIdCol);
+    kit::Place(cmdDoc0, 3240, 5280, 1215, 375);
+    kit::Place(cmdDoc1, 4590, 5280, 1215, 375);
+}
+
+long frmSearchLink::Pick(int family, int docId, QWidget* parent)
+{
+    Ctx().lngSrchId = 0;
+    frmSearchLink picker(parent);
+    picker.PopLinks(family, docId);
+    picker.exec();
+    return Ctx().lngSrchId;
+}
+
+void frmSearchLink::PopLinks(int KVDocType, int KVDocId)
+{
+    lvwDoc->clear();
+    choice_ = 0;
+    filled_ = false;
+    std::vector<billing::LinkDef> links;
+    bool failed = false;
+    try {
+        if (!Ctx().cnMst2) throw db::Error(0, QStringLiteral("No masters file is open."));
+        links = billing::ListLinks(*Ctx().cnMst2, Ctx().NewId, KVDocType, KVDocId);
+    } catch (const db::Error& e) {
+        // Reported; the picker then answers as Cancel does.
+        failed = true;
+        MsgBox(QStringLiteral("(Select Link): ") + e.message() + QLatin1Char(' ') + QString::number(e.code()), vb::Exclamation, kTitle);
+    }
+    if (links.empty()) {
+        if (!failed) MsgBox(QStringLiteral("There is no Link defined for this document."), vb::Information, kTitle);
+        nothingToChoose();
+        return;
+    }
+    for (const billing::LinkDef& l : links) lvwDoc->AddItem({l.linkName, l.baseName, QString::number(l.agQDefId)});
+    QTreeWidgetItem* first = lvwDoc->topLevelItem(0);
+    choice_ = links.front().agQDefId;
+    filled_ = true;
+    {
+        const QSignalBlocker b(lvwDoc);
+        lvwDoc->setCurrentItem(first);
+    }
+    lvwDoc->setFocus();
+}
