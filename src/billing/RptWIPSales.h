@@ -24,6 +24,7 @@ struct BillPrintRequest {
     QString amtWords;         // the net in words as the window spelt it (strAmtWords)
     double net = 0;           // the window's net amount (LblNet)
     double gross = 0;         // the window's gross amount (LblGross)
+    double excise = 0;        // the window's excise duty (lblExcVal)
 };
 
 class RptWIPSales : public QDialog {

@@ -28,6 +28,10 @@
 #include <QWidget>
 #include <memory>
 
+namespace sales {
+struct NameMaster;
+}
+
 class DateBox;
 class FlexGrid;
 class QCheckBox;
@@ -42,8 +46,10 @@ class QTimeEdit;
 class frmSales165 : public QWidget {
     Q_OBJECT
 public:
-    explicit frmSales165(QWidget* parent = nullptr);
+    explicit frmSales165(QWidget* parent = nullptr) : frmSales165(165, parent) {}
     ~frmSales165() override;
+    // The document the window enters: 165, or 161 for frmSales161.
+    int DocId() const { return docId_; }
 
     // The SPId of the invoice on screen (0 for none), the one kept across a
     // save while the window is cleared, and one an opener sets before the
@@ -86,9 +92,13 @@ public:
     const PrintHandOver& LastPrintHandOver() const { return print_; }
 
 protected:
+    // docId 161: the excise invoice (frmSales161), the same window with its
+    // own controls, grid, calculation and save rules and no settings.
+    frmSales165(int docId, QWidget* parent);
     void showEvent(QShowEvent* e) override;
 
 private:
+    bool is161() const { return docId_ == 161; }
     class Boxes;
     class Cells;
 
@@ -127,6 +137,9 @@ private:
     bool AccountCode_Validate(QLineEdit* code, QComboBox* name, const QString& none);
     bool AccountName_Validate(QLineEdit* code, QComboBox* name, const QString& none);
     bool CboExGood_Validate();
+    // 161: a consignee category or nature of removal by name, a new name
+    // added at once after the question.
+    bool NameMaster_Validate(QComboBox* box, const sales::NameMaster& master, const QString& notFound);
     bool dtpDate_Validate();
     void ShowAddress(long actId);
     void NewParty(const QString& name);
@@ -148,6 +161,7 @@ private:
     bool CboUnit_Validate(int row, int col);
     LineGrid::ListEnter listNameEnter(QComboBox* list, int row, int col, int idCol, long id, const QString& notFound, const QString& title);
 
+    const int docId_;
     std::unique_ptr<Boxes> boxes_;
     std::unique_ptr<Cells> cells_;
     std::unique_ptr<sales::Sales165Bill> bill_;
@@ -167,7 +181,7 @@ private:
     long lngLnkNew1Id = 0, lngLnkTrn1Id = 0, lngLnkTrn2Id = 0;
     bool bSaved = false;
     sales::SaleRows rows_;
-    trade::DocSeries rsBrowse{165};
+    trade::DocSeries rsBrowse;
     PrintHandOver print_;
     bool placed_ = false;
     bool settingOption_ = false;
@@ -199,5 +213,8 @@ private:
     QLineEdit *txtRmk = nullptr, *txtAddRmk = nullptr;
     QLabel* lblNote = nullptr;
     QCheckBox* ChkUpStk = nullptr;
+    // 161 only (165 has none of these).
+    QComboBox *CmbFrieghtType = nullptr, *cmbCngeeCat = nullptr, *cmbRmvNature = nullptr;
+    QLineEdit *TxtFrieghtValue = nullptr, *TxtTnpt = nullptr, *TxtChptNo = nullptr;
     QHash<QString, QLabel*> caption_;   // the captions HideFields shows and hides
 };

@@ -9,6 +9,19 @@ CREATE TABLE IF NOT EXISTS ExGood (
     ExGoodName TEXT
 );
 CREATE INDEX IF NOT EXISTS ixExGoodName ON ExGood (upper(trim(ExGoodName)));
+-- Consignee categories and natures of removal of the excise invoice
+-- (SP.CatId, and SP.NatRmvId of document 161). No company column; a name
+-- is stored as typed (the merge adds the names another company brings).
+CREATE TABLE IF NOT EXISTS CngeeCat (
+    CatId INTEGER PRIMARY KEY,
+    Category TEXT
+);
+CREATE INDEX IF NOT EXISTS ixCngeeCatName ON CngeeCat (upper(trim(Category)));
+CREATE TABLE IF NOT EXISTS NatRmvMst (
+    NatRmvId INTEGER PRIMARY KEY,
+    NatOfRmv TEXT
+);
+CREATE INDEX IF NOT EXISTS ixNatRmvMstName ON NatRmvMst (upper(trim(NatOfRmv)));
 -- Link definitions: a document of DocType1/DocId1 (DocFamily and id) is a
 -- base for documents of DocType2/DocId2.
 CREATE TABLE IF NOT EXISTS AgQDef (

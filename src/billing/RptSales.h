@@ -1,0 +1,56 @@
+#pragma once
+// Bill print dialog of the excise sales invoice (161), "Report View": one
+// saved invoice to the screen, the printer or a file through the template
+// the company's print formats name for document 161, or, on the printer in
+// Text Mode, as the text bill "WIPBill.txt" (billing/WipBill.h) sent raw to
+// the company's text printer. The dialog stays open for further copies
+// until Close.
+//
+// The template "RptSalVarnik.rpt" (in any case) gets the duty and net in
+// words, the gross and the net as the bill window shows them; any other
+// template the company's data and the net in words.
+#include "billing/RptWIPSales.h"
+#include "books/ui_BooksKit.h"
+#include "platform/db/Connection.h"
+#include "platform/report/ReportControl.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class RptSales : public QDialog {
+    Q_OBJECT
+public:
+    // Takes the request into the working context's hand-over values.
+    explicit RptSales(const BillPrintRequest& request, QWidget* parent = nullptr);
+
+    // Shows the dialog modally over the bill window until it is closed.
+    static void ShowFor(const BillPrintRequest& request, QWidget* opener);
+
+    // One print with the choices made now; the dialog stays open.
+    Q_INVOKABLE void cmdOk_Click();
+    // Text Mode: writes "WIPBill.txt" and sends it; false after a message
+    // when nothing went to the printer.
+    bool PrintTextBill();
+
+    report::ReportControl Cr;
+
+    QGroupBox* frDest = nullptr;
+    QRadioButton* optScreen = nullptr;
+    QRadioButton* optPrinter = nullptr;
+    QRadioButton* optFile = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QGroupBox* frPrMode = nullptr;
+    QRadioButton* optTextMode = nullptr;
+    QRadioButton* optWinMode = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+private:
+    BillPrintRequest request_;
+    bookskit::Destination dest_;
+    db::ConnPtr frmt_;   // the company's print-format file (Frmt1), kept while the dialog is open
+};
