@@ -108,6 +108,8 @@ void RptSales::cmdOk_Click()
         MsgBox(QStringLiteral("Please set Report File"), vb::Information, QStringLiteral("Validation Message"));
         return;
     }
+    // The two formula sets differ: what an earlier run named must not reach this one.
+    Cr.Reset();
     bookskit::SetDestination(Cr, dest_);
     if (Cr.Destination == report::ToFile) Cr.PrintFileName = txtFileName->text().trimmed();
     Cr.ReportFileName = c.InFolder(tpl);
