@@ -1,6 +1,7 @@
 #include "billing/RptSales.h"
 
 #include "billing/BillReport.h"
+#include "billing/ui_BillPrintFrames.h"
 #include "billing/WipBill.h"
 #include "common/Amounts.h"
 #include "common/TextLayout.h"
@@ -33,53 +34,13 @@ RptSales::RptSales(const BillPrintRequest& request, QWidget* parent) : QDialog(p
 
     setObjectName(QStringLiteral("RptSales"));
     setWindowTitle(QStringLiteral("Report View"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     kit::Place(this, 2500, 2500, 5130, 2940);
     setFixedSize(size());
 
-    const bookskit::DestinationNames names{QStringLiteral("frDest"), QStringLiteral("optScreen"), QStringLiteral("optPrinter"),
-                                           QStringLiteral("optFile"), QStringLiteral("txtFileName"), QStringLiteral("&Screen"),
-                                           QStringLiteral("&Printer"), QStringLiteral("&File")};
-    dest_ = bookskit::MakeDestination(this, names, QStringLiteral("Destination"), 60, 60, 4950, 1200, false);
-    frDest = dest_.frame;
-    optScreen = dest_.screen;
-    optPrinter = dest_.printer;
-    optFile = dest_.file;
-    txtFileName = dest_.fileName;
-    auto* lblFile = new QLabel(QStringLiteral("File Name"), frDest);
-    kit::Name(lblFile, QStringLiteral("lblFileName"));
-    kit::Place(lblFile, 120, 740, 1000, 300);
-    lblFile->setBuddy(txtFileName);
-    kit::Place(txtFileName, 1140, 720, 3690, 315);
+    MakeControls(this, 60, 1320, 2220);
 
-    frPrMode = new QGroupBox(QStringLiteral("Print Mode"), this);
-    kit::Name(frPrMode, QStringLiteral("frPrMode"));
-    kit::Place(frPrMode, 60, 1320, 4950, 700);
-    optTextMode = new QRadioButton(QStringLiteral("Text Mode"), frPrMode);
-    kit::Name(optTextMode, QStringLiteral("optTextMode"));
-    kit::Place(optTextMode, 120, 300, 2000, 300);
-    optWinMode = new QRadioButton(QStringLiteral("Window Mode"), frPrMode);
-    kit::Name(optWinMode, QStringLiteral("optWinMode"));
-    kit::Place(optWinMode, 2400, 300, 2000, 300);
-    optTextMode->setChecked(true);
-    frPrMode->setEnabled(false);
-
-    bookskit::MakeButtons(this, cmdOk, QStringLiteral("cmdOk"), cmdClose, QStringLiteral("cmdClose"), QStringLiteral("&Close"), 2490, 2220);
-    cmdOk->setAutoDefault(false);
-    cmdClose->setAutoDefault(false);
-
-    optScreen->setChecked(true);
-    txtFileName->setEnabled(false);
-    auto destinationChosen = [this] {
-        txtFileName->setEnabled(optFile->isChecked());
-        frPrMode->setEnabled(optPrinter->isChecked());
-    };
-    for (QRadioButton* o : {optScreen, optPrinter, optFile})
-        connect(o, &QRadioButton::toggled, this, [destinationChosen](bool on) {
-            if (on) destinationChosen();
-        });
     connect(cmdOk, &QPushButton::clicked, this, &RptSales::cmdOk_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     kit::InstallFormKeys(this);
 
     try {
@@ -102,7 +63,7 @@ void RptSales::cmdOk_Click()
         PrintTextBill();
         return;
     }
-    if (bookskit::FileNameMissing(dest_)) return;
+    if (bookskit::FileNameMissing(dest)) return;
     const QString tpl = GetBillFormatFile(c.intRptDocId);
     if (tpl.isEmpty()) {
         MsgBox(QStringLiteral("Please set Report File"), vb::Information, QStringLiteral("Validation Message"));
@@ -110,7 +71,7 @@ void RptSales::cmdOk_Click()
     }
     // The two formula sets differ: what an earlier run named must not reach this one.
     Cr.Reset();
-    bookskit::SetDestination(Cr, dest_);
+    bookskit::SetDestination(Cr, dest);
     if (Cr.Destination == report::ToFile) Cr.PrintFileName = txtFileName->text().trimmed();
     Cr.ReportFileName = c.InFolder(tpl);
     Cr.WindowState = 2;

@@ -10,18 +10,13 @@
 // words, the gross and the net as the bill window shows them; any other
 // template the company's data and the net in words.
 #include "billing/RptWIPSales.h"
-#include "books/ui_BooksKit.h"
+#include "billing/ui_BillPrintFrames.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ReportControl.h"
 
 #include <QDialog>
 
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-class RptSales : public QDialog {
+class RptSales : public QDialog, public billprint::Controls {
     Q_OBJECT
 public:
     // Takes the request into the working context's hand-over values.
@@ -38,19 +33,7 @@ public:
 
     report::ReportControl Cr;
 
-    QGroupBox* frDest = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QLineEdit* txtFileName = nullptr;
-    QGroupBox* frPrMode = nullptr;
-    QRadioButton* optTextMode = nullptr;
-    QRadioButton* optWinMode = nullptr;
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdClose = nullptr;
-
 private:
     BillPrintRequest request_;
-    bookskit::Destination dest_;
     db::ConnPtr frmt_;   // the company's print-format file (Frmt1), kept while the dialog is open
 };

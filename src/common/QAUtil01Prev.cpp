@@ -2,8 +2,8 @@
 
 #include "common/LibFun01.h"
 #include "platform/context/WorkContext.h"
+#include "platform/context/YearFiles.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -33,8 +33,7 @@ db::ConnPtr OpenPrevYearConn(const QDate& date, int newId, int, db::Connection& 
             name = rs.Field(0).toString().trimmed();
         }
         const QString path = Ctx().InFolder(name);
-        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String("..")
-            || !QFileInfo(path).isFile())
+        if (!ctx::IsFolderFile(name))
             throw db::Error(14, QStringLiteral("Could not find file '%1'.").arg(path));
         return std::make_shared<db::Connection>(path);
     } catch (const db::Error& e) {

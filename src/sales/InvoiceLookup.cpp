@@ -123,6 +123,18 @@ const QStringList& ConsigneeKinds()
     return k;
 }
 
+AccountHit AccountById(db::Connection& cnMst, long actId)
+{
+    AccountHit hit;
+    if (actId <= 0) return hit;
+    db::Recordset rs = cnMst.Query(QStringLiteral("SELECT ActUsrCode1, ActName FROM ActMst WHERE ActId = ?"), {static_cast<long long>(actId)});
+    if (rs.eof()) return hit;
+    hit.id = actId;
+    hit.code = rs["ActUsrCode1"].toString();
+    hit.name = rs["ActName"].toString();
+    return hit;
+}
+
 AccountHit AccountByCode(db::Connection& cnMst, int newId, const QString& code, const QStringList& kinds)
 {
     return accountBy(cnMst, newId, "ActUsrCode1", code, kinds);

@@ -58,6 +58,8 @@ struct AccountHit {
 // The company's account whose code (ActUsrCode1) or name is the text; with
 // kinds given, only among accounts of those group types.
 AccountHit AccountByCode(db::Connection& cnMst, int newId, const QString& code, const QStringList& kinds = {});
+// The code and name of an account by its id (id 0 and empty texts for none).
+AccountHit AccountById(db::Connection& cnMst, long actId);
 AccountHit AccountByName(db::Connection& cnMst, int newId, const QString& name, const QStringList& kinds = {});
 // The address lines and city joined by single blanks; "" when the account
 // has no address row or any of its parts is missing.

@@ -5,6 +5,8 @@
 #include "platform/db/Schema.h"
 #include "platform/msg/MsgBox.h"
 
+#include <memory>
+
 namespace sales {
 
 namespace {
@@ -91,22 +93,56 @@ int GetBaseSrNo(int steps, long prdId, long trnId, const QString& docType)
 
 long GetBaseLnkId(int steps, long trnId, const QString& docType) { return GetBaseLnkId(*Ctx().cnTrn, steps, trnId, docType); }
 
+namespace {
+void unreadable(const ctx::YearFile& y, const db::Error& e)
+{
+    MsgBox(QStringLiteral("The year file ") + y.dbName + QStringLiteral(" (") + y.period() +
+               QStringLiteral(") could not be read; its documents are left out of the pending quantity.\r\n") + e.message(),
+           vb::Exclamation, QStringLiteral("Pending quantity"));
+}
+} // namespace
+
+PendingYears::PendingYears(int newId)
+{
+    for (ctx::YearFile& y : ctx::CompanyYears(newId)) years_.push_back({std::move(y), nullptr, false});
+}
+
+db::Connection* PendingYears::Open(Year& y)
+{
+    if (y.tried) return y.cn.get();
+    y.tried = true;
+    try {
+        if (!y.file.present()) throw db::Error(0, QStringLiteral("The file is not in the program folder."));
+        y.cn = db::OpenDatabase(y.file.path, db::DbKind::Year);
+    } catch (const db::Error& e) {
+        unreadable(y.file, e);
+        y.cn.reset();
+    }
+    return y.cn.get();
+}
+
 double GetPendQty(int agQDefId, int newId, int oldId, const QString& /*family*/, int docId, const QString& prefix, long long docNo,
                   const QDate& date, long partyId, long prdId)
 {
-    double ordered = 0, consumed = 0;
-    std::vector<ctx::YearFile> years;
+    std::unique_ptr<PendingYears> years;
     try {
-        years = ctx::CompanyYears(newId);
+        years = std::make_unique<PendingYears>(newId);
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("The financial years of the company could not be read.\r\n") + e.message(), vb::Exclamation,
                QStringLiteral("Pending quantity"));
         return 0;
     }
-    for (const ctx::YearFile& y : years) {
+    return GetPendQty(*years, agQDefId, newId, oldId, docId, prefix, docNo, date, partyId, prdId);
+}
+
+double GetPendQty(PendingYears& years, int agQDefId, int newId, int oldId, int docId, const QString& prefix, long long docNo,
+                  const QDate& date, long partyId, long prdId)
+{
+    double ordered = 0, consumed = 0;
+    for (PendingYears::Year& y : years.Years()) {
+        db::Connection* cn = years.Open(y);
+        if (!cn) continue;
         try {
-            if (!y.present()) throw db::Error(0, QStringLiteral("The file is not in the program folder."));
-            db::ConnPtr cn = db::OpenDatabase(y.path, db::DbKind::Year);
             struct Row { long id; long agQDefId; long trnId; QString docType; QString docDate; };
             std::vector<Row> bases;
             {
@@ -120,7 +156,7 @@ double GetPendQty(int agQDefId, int newId, int oldId, const QString& /*family*/,
                                      static_cast<long>(rs["TrnId"].toLongLong()), rs["DocType"].toString(), rs["DocDate"].toString()});
             }
             for (const Row& b : bases) {
-                if (y.oldId == oldId) {
+                if (y.file.oldId == oldId) {
                     db::Recordset rs = cn->Query(QStringLiteral("SELECT SUM(Qty) FROM LnkNew2 WHERE LnkNew1Id = ? AND PrdId = ?"),
                                                  {b.id, prdId});
                     ordered = rs.Field(0).toDouble();
@@ -133,9 +169,7 @@ double GetPendQty(int agQDefId, int newId, int oldId, const QString& /*family*/,
                 consumed += rs.Field(0).toDouble();
             }
         } catch (const db::Error& e) {
-            MsgBox(QStringLiteral("The year file ") + y.dbName + QStringLiteral(" (") + y.period() +
-                       QStringLiteral(") could not be read; its documents are left out of the pending quantity.\r\n") + e.message(),
-                   vb::Exclamation, QStringLiteral("Pending quantity"));
+            unreadable(y.file, e);
         }
     }
     return ordered - consumed;

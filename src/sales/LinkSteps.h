@@ -5,10 +5,12 @@
 // took; a document offered as a base has LnkNew1/LnkNew2 rows. The walks
 // follow a base back through its own links; the pending quantity is what a
 // base still offers of a product over every year of the company.
+#include "platform/context/YearFiles.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 namespace sales {
 
@@ -23,6 +25,26 @@ long GetBaseLnkId(db::Connection& trn, int steps, long trnId, const QString& doc
 int GetBaseSrNo(int steps, long prdId, long trnId, const QString& docType);
 long GetBaseLnkId(int steps, long trnId, const QString& docType);
 
+// The company's year files (OldMst.DbName in the program folder), each
+// opened once on first use for a run of pending quantities (a picker's
+// product list). A file that is not there or cannot be read is named in
+// one message, the first time it is needed, and left out.
+class PendingYears {
+public:
+    // Throws db::Error when the list of years cannot be read.
+    explicit PendingYears(int newId);
+    struct Year {
+        ctx::YearFile file;
+        db::ConnPtr cn;
+        bool tried = false;
+    };
+    // The open connection of a year; null when it could not be opened.
+    db::Connection* Open(Year& y);
+    std::vector<Year>& Years() { return years_; }
+private:
+    std::vector<Year> years_;
+};
+
 // The quantity of a product still pending on a base document (link
 // definition, base year, document id, prefix, number and date, party):
 // ordered in the base's own year less what documents dated on or after the
@@ -30,6 +52,9 @@ long GetBaseLnkId(int steps, long trnId, const QString& docType);
 // LnkNew1 row. A year file that cannot be opened or read is named in a
 // message and left out. family is not used.
 double GetPendQty(int agQDefId, int newId, int oldId, const QString& family, int docId, const QString& prefix, long long docNo,
+                  const QDate& date, long partyId, long prdId);
+// The same over year files opened once.
+double GetPendQty(PendingYears& years, int agQDefId, int newId, int oldId, int docId, const QString& prefix, long long docNo,
                   const QDate& date, long partyId, long prdId);
 
 } // namespace sales

@@ -1,5 +1,7 @@
 #include "sales/SaleRead.h"
 
+#include "sales/InvoiceLookup.h"
+
 #include "common/Amounts.h"
 #include "platform/msg/MsgBox.h"
 #include "sales/InvoiceLookup.h"
@@ -120,13 +122,9 @@ void readHeader(const db::Recordset& rs, SaleHeader& h)
 // Code and name of an account; both "" for none.
 void account(db::Connection& mst, long actId, QString& code, QString& name)
 {
-    code.clear();
-    name.clear();
-    if (actId <= 0) return;
-    db::Recordset rs = mst.Query(QStringLiteral("SELECT ActUsrCode1, ActName FROM ActMst WHERE ActId = ?"), {actId});
-    if (rs.eof()) return;
-    code = rs["ActUsrCode1"].toString();
-    name = rs["ActName"].toString();
+    const AccountHit hit = AccountById(mst, actId);
+    code = hit.code;
+    name = hit.name;
 }
 
 QString text(db::Connection& cn, const QString& sql, long id)

@@ -164,6 +164,9 @@ frmSales165::frmSales165(int docId, QWidget* parent) : QWidget(parent), docId_(d
 
 frmSales165::~frmSales165() = default;
 
+GridCells& frmSales165::gridCells() { return *cells_; }
+BoxTexts& frmSales165::footerBoxes() { return *boxes_; }
+
 void frmSales165::FillGridFromDoc(const SavedSale& doc)
 {
     sales::FillGridFromDoc(*cells_, *boxes_, doc, bill_->Cols(), bill_->opt.intNoExcise == 1, bill_->opt.intAddCol == 1);
@@ -793,6 +796,7 @@ void frmSales165::connectHandlers()
     connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
     connect(CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); });
     connectDocHandlers();
+    connectLinkHandlers();
 
     for (QLineEdit* b : {TxtParty, TxtCnge, TxtCustCode, TxtDcNo, TxtOrderNo, TxtJW, TxtColor, TxtDocPrefix}) kit::DropApostrophe(b);
     for (QComboBox* c : {CboParty, CboCnge, CboCustName, CboExGood, cmbCngeeCat, cmbRmvNature})

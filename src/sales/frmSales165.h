@@ -13,9 +13,15 @@
 // (SaleSave), the display of a saved invoice (SaleRead), Delete and the
 // hand-over to the bill print dialog.
 //
+// Loading from earlier documents (frmSales165Link.cpp): "Load from Lin&k"
+// through the link and pending-line pickers, whose "&Done" calls ShowGrid
+// (the window is their billing::LinkOpener); a delivery challan typed into
+// TxtDcNo; a sales order typed into TxtOrderNo (sales/LinkLoad).
+//
 // Modes: Empty (load, Cancel: numbering, New, Search, Cancel and Close),
 // Shown (a saved invoice), New (BeginNewDoc: every control but numbering,
 // the arrows, New, Edit, Delete, Search and Print) and Edit.
+#include "billing/LinkPick.h"
 #include "sales/CalcFrame.h"
 #include "sales/DocSeries.h"
 #include "sales/InvoiceLookup.h"
@@ -28,10 +34,6 @@
 #include <QWidget>
 #include <memory>
 
-namespace sales {
-struct NameMaster;
-}
-
 class DateBox;
 class FlexGrid;
 class QCheckBox;
@@ -43,7 +45,14 @@ class QPushButton;
 class QRadioButton;
 class QTimeEdit;
 
-class frmSales165 : public QWidget {
+namespace sales {
+struct HeaderCopy;
+struct LoadCols;
+struct LinkedLoad;
+struct NameMaster;
+}
+
+class frmSales165 : public QWidget, public billing::LinkOpener {
     Q_OBJECT
 public:
     explicit frmSales165(QWidget* parent = nullptr) : frmSales165(165, parent) {}
@@ -71,6 +80,15 @@ public:
     void CmdClose_Click();
     void cmdUp_Click();
     void cmdDown_Click();
+    void CmdLink_Click();
+    // The pending-line picker's call-back: the grid rebuilt from the picked
+    // lines with the first base's rates and header data.
+    void ShowGrid(const std::vector<billing::PickedLine>& picked) override;
+
+    bool LinkLoaded() const { return blnLinkLoaded; }
+    bool Linked() const { return blnLinked; }
+    const QString& SttsId() const { return strSttsId; }
+    long AgQDefId() const { return lngAgQDefId; }
 
     const sales::Sales165Options& Options() const { return bill_->opt; }
     bool IsNewDoc() const { return blnNewDoc; }
@@ -132,6 +150,12 @@ private:
     sales::SaleRules Rules() const;
     // The place the bill print dialog opens with the bill handed over.
     void OpenPrintDialog(int docId, long long spId, const QString& amtWords, double net, double gross);
+    bool TxtDcNo_Validate();
+    bool TxtOrderNo_Validate();
+    void connectLinkHandlers();
+    void applyHeader(const sales::HeaderCopy& h);
+    const sales::LoadCols& loadCols() const;
+    void showGrid161(sales::LinkedLoad load);
     bool TxtParty_Validate();
     bool CboParty_Validate();
     bool AccountCode_Validate(QLineEdit* code, QComboBox* name, const QString& none);
@@ -160,6 +184,10 @@ private:
     LineGrid::ListEnter CboUnit_KeyPress(int row, int col);
     bool CboUnit_Validate(int row, int col);
     LineGrid::ListEnter listNameEnter(QComboBox* list, int row, int col, int idCol, long id, const QString& notFound, const QString& title);
+
+    // The grid's cells and the footer's boxes as the engines see them.
+    sales::GridCells& gridCells();
+    sales::BoxTexts& footerBoxes();
 
     const int docId_;
     std::unique_ptr<Boxes> boxes_;

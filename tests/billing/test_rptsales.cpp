@@ -115,6 +115,8 @@ TEST_F(RptSalesTest, OpensOnTheScreenWithThePrintModeOnlyForThePrinter)
     click(dlg.optFile);
     EXPECT_FALSE(dlg.frPrMode->isEnabled());
     EXPECT_TRUE(dlg.txtFileName->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), dlg.txtFileName);
+    EXPECT_FALSE(dlg.windowFlags() & Qt::WindowMaximizeButtonHint);
     // File without a name, then no template named for the document.
     click(dlg.cmdOk);
     EXPECT_EQ(boxes.Last()->text, QStringLiteral("Please enter correct file name."));

@@ -307,7 +307,7 @@ TEST_F(LibTest, RowSetSearchesFillersAndProductPrefixes)
 
 TEST_F(LibTest, SettingsLookUps)
 {
-    EXPECT_EQ(GetDocIdsOfKinds(QStringLiteral("'SALE', 'purc'")), "161,165,170,179,180");
+    EXPECT_EQ(GetDocIdsOfKinds(QStringLiteral("'SALE', 'purc'")), "1,2,5,161,165,170,179,180");
     EXPECT_EQ(GetDocIdsOfKinds(QStringLiteral("'NONE'")), "");
     EXPECT_EQ(GetDocIdsOfKinds(QStringLiteral("'x'') or 1=1 --'")), "");   // a code is a value, never SQL
 

@@ -33,6 +33,31 @@ std::vector<YearFile> CompanyYears(int newId)
     return years;
 }
 
+bool IsFolderFile(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && name != QLatin1String("..")
+           && QFileInfo(Ctx().InFolder(name)).isFile();
+}
+
+db::ConnPtr OpenYearConn(int newId, int oldId)
+{
+    for (const YearFile& y : CompanyYears(newId)) {
+        if (y.oldId != oldId) continue;
+        const QString name = y.dbName.trimmed();
+        const QString what = QStringLiteral("The year file %1 (%2)").arg(name, y.period());
+        if (!IsFolderFile(name))
+            throw db::Error(0, what + QStringLiteral(" is not in the program folder."));
+        try {
+            auto cn = std::make_shared<db::Connection>(y.path);
+            cn->Query(QStringLiteral("SELECT count(*) FROM sqlite_master")).Close();
+            return cn;
+        } catch (const db::Error& e) {
+            throw db::Error(e.code(), what + QStringLiteral(" could not be read: ") + e.message());
+        }
+    }
+    throw db::Error(0, QStringLiteral("The financial year %1 of the company is not listed.").arg(oldId));
+}
+
 YearWalk ForEachYearFile(int newId, const std::function<bool(const YearFile&, const db::ConnPtr&)>& visit, YearFile* at)
 {
     if (at) *at = YearFile{};

@@ -26,6 +26,17 @@ struct YearFile {
 // order. Throws db::Error when the list cannot be read.
 std::vector<YearFile> CompanyYears(int newId);
 
+// The name is a plain file name (no folder part) of a file that is there
+// in the program folder.
+bool IsFolderFile(const QString& name);
+
+// A connection of its own to the file of year oldId of company newId, the
+// file OldMst.DbName names in the program folder. Throws db::Error naming
+// the file when the year is not listed, its name is not a plain file name
+// of the folder, the file is not there (it is never created) or it cannot
+// be opened.
+db::ConnPtr OpenYearConn(int newId, int oldId);
+
 enum class YearWalk { Done, Stopped, Missing };
 // Opens every year file of company newId in turn and calls visit with it;
 // a visit that returns false stops the walk (Stopped). A year whose file is

@@ -13,3 +13,23 @@ INSERT INTO DocIdDef (DocId, DocName, DocType) VALUES
  (176, 'TR-6 Challan', 'TR6'),
  (179, 'Sales Companion Document', 'SALE'),
  (180, 'Sales Companion Document', 'SALE');
+-- The base documents the link picker names, with the kind of their id
+-- (DocType) as the document-type vocabulary gives it.
+INSERT INTO DocIdDef (DocId, DocName, DocType) VALUES
+ (1, 'Sales Order', 'PURC'),
+ (2, 'Purchase Order', 'SALE'),
+ (5, 'Buying Requisition', 'SALE'),
+ (125, 'MRN Consumption', 'MRNS'),
+ (126, 'MRN Process & Return', 'MRNS'),
+ (127, 'MRN Resale', 'MRNS'),
+ (128, 'DC Sale', 'DLCH'),
+ (130, 'DC Processing', 'DLCH'),
+ (131, 'DC Resale', 'DLCH'),
+ (152, 'LRGDN', 'DLCH'),
+ (153, 'RCIA', ''),
+ (154, 'Debit Note', 'DRNT'),
+ (155, 'GRN', ''),
+ (156, 'RGDN', 'DLCH'),
+ (157, 'CGDN', 'DLCH'),
+ (158, 'Returnable GDN', 'DLCH'),
+ (159, 'On Loan GDN', 'DLCH');

@@ -9,6 +9,7 @@
 #include "billing/RptWIPSales.h"
 #include "billing/frmSrchMultiPrd.h"
 #include "billing/frmSrchPrd.h"
+#include "sales/frmSales165.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
@@ -260,6 +261,67 @@ TEST_F(WindowTour, TheDocumentPickerOpensFromTheInvoiceSearchAtItsDesignAndClose
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(frames().size(), 1);
     EXPECT_EQ(Ctx().lngSrchId, 0);
+    w->close();
+    settle();
+}
+
+// The link and pending-line pickers are dialogs the tour skips: they are
+// opened here from the invoice's "Load from Lin&k", as a person opens them.
+TEST_F(WindowTour, TheLinkPickersOpenFromTheInvoiceAtTheirDesignAndCloseWithoutATrace)
+{
+    Ctx().cnMst2->Execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) VALUES (41, 1, 1, 'Ravi', 4, 'R')"));
+    Ctx().cnMst2->Execute(QStringLiteral("INSERT INTO AgQDef (AgQDefId, NewId, LinkName, DocType1, DocId1, DocType2, DocId2) "
+                                         "VALUES (3, 1, 'DC to Invoice', '1', 164, '1', 165)"));
+    Ctx().cnTrn->Execute(QStringLiteral("INSERT INTO LnkNew1 (NewId, OldId, AgQDefId, DocType, TrnId, DocId, DocPref, DocNo, DocDate, ActId) "
+                                        "VALUES (1, 1, 3, '1', 1, 164, 'DC', 7, ?, 41)"),
+                         {Ctx().OldFrDt});
+    auto* w = qobject_cast<frmSales165*>(kit::OpenWindow(QStringLiteral("frmSales165")));
+    ASSERT_NE(w, nullptr);
+    settle();
+    w->BeginNewDoc();
+    kit::SetTag(kit::Find(w, QStringLiteral("TxtParty")), QStringLiteral("41"));
+    auto checkDialog = [](QWidget* d, const char* title, QSize designTw, int controls) {
+        EXPECT_EQ(d->windowTitle(), QString::fromLatin1(title));
+        EXPECT_EQ(d->size(), QSize(kit::Tw(designTw.width()), kit::Tw(designTw.height())));
+        int visible = 0;
+        for (QWidget* c : d->findChildren<QWidget*>()) {
+            if (!checkedControl(c, d)) continue;
+            ++visible;
+            const QRect r(c->mapTo(d, QPoint(0, 0)), c->size());
+            EXPECT_TRUE(d->rect().contains(r)) << c->objectName().toStdString();
+        }
+        EXPECT_GE(visible, controls);
+    };
+    bool link = false, lines = false;
+    ModalHandler h1(
+        [&](QWidget* d) {
+            link = true;
+            checkDialog(d, "Select Link", {6045, 6060}, 3);
+            auto* list = kit::Find<ListView>(d, QStringLiteral("lvwDoc"));
+            EXPECT_EQ(list->topLevelItemCount(), 1);
+            EXPECT_EQ(d->focusWidget(), list);
+            EXPECT_TRUE(kit::Find<QPushButton>(d, QStringLiteral("cmdDoc"), 0)->isDefault());
+            QTest::keyClick(list, Qt::Key_Return);
+        },
+        QStringLiteral("frmSearchLink"));
+    ModalHandler h2(
+        [&](QWidget* d) {
+            lines = true;
+            checkDialog(d, "Product Selection", {10140, 6660}, 8);
+            EXPECT_FALSE(kit::Find(d, QStringLiteral("ArrSelPrd"))->isVisible());
+            EXPECT_EQ(kit::Find<ListView>(d, QStringLiteral("LvwLnkNew1"))->topLevelItemCount(), 1);
+            QTest::keyClick(d, Qt::Key_Escape);
+        },
+        QStringLiteral("frmPrdOrdSel"));
+    kit::Find<QPushButton>(w, QStringLiteral("CmdLink"))->click();
+    settle();
+    EXPECT_TRUE(link);
+    EXPECT_TRUE(lines);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(frames().size(), 1);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Invoice"));
+    EXPECT_EQ(w->SttsId(), QStringLiteral("1"));
+    EXPECT_EQ(w->AgQDefId(), 3);
     w->close();
     settle();
 }
