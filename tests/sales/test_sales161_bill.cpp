@@ -4,8 +4,7 @@
 // base above zero, the discount and packing steps, the assessable value
 // giving the rate, no stock or party test, the amount rule of a line.
 #include "common/Amounts.h"
-#include "sales/InvoiceFixture.h"
-#include "sales/Sales165Bill.h"
+#include "sales/BillLinesFixture.h"
 #include "support/Fixture.h"
 
 #include <functional>
@@ -221,31 +220,7 @@ TEST(Sales161Calc, SwitchingTheTaxClearsTheOtherOnTheNextFullCalculation)
 
 namespace {
 
-class Sales161Lines : public InvoiceTest {
-protected:
-    TextCells cells{kCols};
-    TextBoxes foot;
-    Sales165Bill bill{cells, foot, BillKind::Excise161};
-
-    void SetUp() override
-    {
-        InvoiceTest::SetUp();
-        bill.Attach(Ctx().cnMst2.get(), Ctx().cnTrn.get(), 1, 1);
-        bill.hdr.date = day(20);
-        bill.ClearCalcState();
-        cells.SetTextMatrix(1, kSr, QStringLiteral("1"));
-        boxes.Clear();
-    }
-    QString at(int row, int col) const { return cells.TextMatrix(row, col); }
-    QString box(const char* name) const { return foot.Text(QString::fromLatin1(name)); }
-    bool commit(int row, int col, const char* text)
-    {
-        if (!bill.CheckGridCell(row, col, QString::fromLatin1(text))) return false;
-        const double v = Val(QString::fromLatin1(text));
-        cells.SetTextMatrix(row, col, col == kQty || col == kNos ? QString::number(v) : FormatAmt(v));
-        return true;
-    }
-};
+using Sales161Lines = BillLinesTest<BillKind::Excise161>;
 
 } // namespace
 
