@@ -18,6 +18,12 @@
 // (the window is their billing::LinkOpener); a delivery challan typed into
 // TxtDcNo; a sales order typed into TxtOrderNo (sales/LinkLoad).
 //
+// The same window serves the excise invoice, document 161 (frmSales161.h):
+// its own grid (a column map), calculation and save rules, its added
+// controls (freight, consignee category, nature of removal, free-text
+// transport and chapter head) and no settings; a control only the other
+// invoice has stays null.
+//
 // Modes: Empty (load, Cancel: numbering, New, Search, Cancel and Close),
 // Shown (a saved invoice), New (BeginNewDoc: every control but numbering,
 // the arrows, New, Edit, Delete, Search and Print) and Edit.
