@@ -7,7 +7,9 @@
 // statements, one transaction an invoice. Printed: the median and 99th
 // percentile of one invoice for both (wall time, and the thread's CPU time,
 // which the disk's flushes at each commit leave out), the p99 ratio, and
-// the median of the last 100 saves against that of the first 100.
+// the median of the last 100 saves against that of the first 100. The
+// excise invoice (161) alike: no settlement, no companions, the bill's
+// cess shared among its excise rows.
 #include "BenchMain.h"
 #include "platform/context/WorkContext.h"
 #include "platform/db/Schema.h"
@@ -145,9 +147,10 @@ void makeBooks(Files& f)
     f.trn->Execute(QStringLiteral("ANALYZE"));
 }
 
-sales::SaleDoc invoice(int i, std::mt19937& rng)
+sales::SaleDoc invoice(int i, std::mt19937& rng, int docId)
 {
     sales::SaleDoc d;
+    d.DocId = docId;
     sales::SaleHeader& h = d.hdr;
     h.DocPref = QStringLiteral("B/");
     h.DocNo = i + 1;
@@ -155,7 +158,7 @@ sales::SaleDoc invoice(int i, std::mt19937& rng)
     h.IssDate = h.RemvDate = h.DcDate = h.PODate = h.LRDate = h.DocDate;
     h.IssTime = h.RemvTime = QStringLiteral("10:00");
     h.Act1Id = kFirstParty + static_cast<long>(rng() % kParties);
-    double total = 0;
+    double total = 0, duty = 0;
     for (int l = 0; l < kLinesPerInvoice; ++l) {
         sales::SaleLine s;
         s.SrNo = l + 1;
@@ -167,10 +170,16 @@ sales::SaleDoc invoice(int i, std::mt19937& rng)
         s.ExRate = 10;
         s.Duty = s.Amount / 10;
         total += s.Amount + s.Duty;
+        duty += s.Duty;
         d.lines.push_back(s);
     }
     d.Net = std::floor(total + 0.5);
     d.DueDate = h.DocDate;
+    if (docId == 161) {
+        h.ETRate = 2;
+        h.ExcVal = duty;
+        h.ETVal = std::floor(duty * 0.02 + 0.5);
+    }
     return d;
 }
 
@@ -208,9 +217,10 @@ public:
     void Save(const sales::SaleDoc& d, bool companions)
     {
         const QByteArray date = d.hdr.DocDate.toString(Qt::ISODate).toLatin1();
+        const bool billWise = d.DocId == 165;
         sqlite3_exec(h_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        const sqlite3_int64 sp = header(165, d, date, "1");
-        const sqlite3_int64 sf1 = movement(sf1_, 165, d, date);
+        const sqlite3_int64 sp = header(d.DocId, d, date, "1");
+        const sqlite3_int64 sf1 = movement(sf1_, d.DocId, d, date);
         for (const sales::SaleLine& l : d.lines) {
             line(det_, sp, l.SrNo, l.PrdId, l.Qty, l.Rate, l.ExRate);
             line(sf2_, sf1, l.SrNo, l.PrdId, l.Qty, l.Rate);
@@ -221,8 +231,11 @@ public:
         bind(f2_, {static_cast<double>(f1), d.Net}, {}, {});
         cross(1, sp, f1);
         cross(2, sp, sf1);
-        bind(aga1_, {static_cast<double>(d.hdr.DocNo)}, date, {static_cast<double>(f1), static_cast<double>(d.hdr.Act1Id), d.Net});
-        bind(aga2_, {static_cast<double>(d.hdr.DocNo)}, date, {static_cast<double>(f1), static_cast<double>(d.hdr.Act1Id), d.Net, d.Net});
+        if (billWise) {
+            bind(aga1_, {static_cast<double>(d.hdr.DocNo)}, date, {static_cast<double>(f1), static_cast<double>(d.hdr.Act1Id), d.Net});
+            bind(aga2_, {static_cast<double>(d.hdr.DocNo)}, date,
+                 {static_cast<double>(f1), static_cast<double>(d.hdr.Act1Id), d.Net, d.Net});
+        }
         if (companions) {
             for (int doc : {179, 180}) {
                 const sqlite3_int64 c = header(doc, d, date, "");
@@ -299,19 +312,18 @@ private:
     sqlite3_stmt *sp_, *det_, *sf1_, *sf2_, *psf1_, *psf2_, *ex1_, *f1_, *f2_, *mdl_, *sys_, *aga1_, *aga2_;
 };
 
-void runSaves(benchmark::State& state, const QString& companions)
+void runSaves(benchmark::State& state, const sales::SaleRules& rules)
 {
+    const QString& companions = rules.companionMode;
     Files f;
     makeBooks(f);
     const sales::TradeConnections cn{f.mst, f.trn, f.compSet};
-    sales::SaleRules rules;
-    rules.companionMode = companions;
     BareInserts bare(f.trn->handle());
     std::vector<double> engine, raw, engineCpu, rawCpu;
     for (auto _ : state) {
         std::mt19937 rng(29);
         for (int i = 0; i < kInvoices; ++i) {
-            const sales::SaleDoc d = invoice(i, rng);
+            const sales::SaleDoc d = invoice(i, rng, rules.docId);
             double c0 = cpuMicros();
             auto t0 = std::chrono::steady_clock::now();
             const sales::SaleSaveOutcome o = sales::SaveSale(cn, d, rules, vchr::AcceptProposal);
@@ -345,21 +357,29 @@ void runSaves(benchmark::State& state, const QString& companions)
     state.counters["last_vs_first_100"] = first > 0 ? last / first : 0;
     state.counters["cpu_p99_ratio"] = bc99 > 0 ? ec99 / bc99 : 0;
     state.counters["cpu_last_vs_first_100"] = cpuFirst > 0 ? cpuLast / cpuFirst : 0;
-    std::printf("\n%d invoices of %d lines, companions %s, into 1,000,000 stock lines:\n"
+    std::printf("\n%d invoices (%d) of %d lines, companions %s, into 1,000,000 stock lines:\n"
                 "  save engine: median %.0f us, p99 %.0f us\n"
                 "  bare SQL:    median %.0f us, p99 %.0f us\n"
                 "  p99 ratio %.2f (aim 3.0); last 100 / first 100 (medians) %.2f (aim 1.2; bare SQL %.2f)\n"
                 "  CPU time: save engine median %.0f us, p99 %.0f us; bare SQL median %.0f us, p99 %.0f us\n"
                 "  CPU p99 ratio %.2f; CPU last 100 / first 100 (medians) %.2f\n",
-                kInvoices, kLinesPerInvoice, companions.isEmpty() ? "off" : qPrintable(companions), em, e99, bm, b99,
+                kInvoices, rules.docId, kLinesPerInvoice, companions.isEmpty() ? "off" : qPrintable(companions), em, e99, bm, b99,
                 b99 > 0 ? e99 / b99 : 0.0, first > 0 ? last / first : 0.0, bareFirst > 0 ? bareLast / bareFirst : 0.0, ecm, ec99, bcm,
                 bc99, bc99 > 0 ? ec99 / bc99 : 0.0, cpuFirst > 0 ? cpuLast / cpuFirst : 0.0);
 }
 
-void BM_SaveSalesInvoices(benchmark::State& state) { runSaves(state, QString()); }
-void BM_SaveSalesInvoicesWithCompanions(benchmark::State& state) { runSaves(state, QStringLiteral("3")); }
+sales::SaleRules salesRules(const QString& companions)
+{
+    sales::SaleRules r;
+    r.companionMode = companions;
+    return r;
+}
+void BM_SaveSalesInvoices(benchmark::State& state) { runSaves(state, salesRules(QString())); }
+void BM_SaveSalesInvoicesWithCompanions(benchmark::State& state) { runSaves(state, salesRules(QStringLiteral("3"))); }
+void BM_SaveExciseInvoices(benchmark::State& state) { runSaves(state, sales::ExciseInvoiceRules()); }
 BENCHMARK(BM_SaveSalesInvoices)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_SaveSalesInvoicesWithCompanions)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SaveExciseInvoices)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "billing/RptWIPSales.h"
 
 #include "billing/BillReport.h"
+#include "billing/ui_BillPrintFrames.h"
 #include "books/ui_BooksKit.h"
 #include "common/TextLayout.h"
 #include "platform/context/WorkContext.h"
@@ -53,53 +54,13 @@ RptWIPSales::RptWIPSales(const BillPrintRequest& request, QWidget* parent) : QDi
         connect(optRptType[i], &QRadioButton::clicked, this, [this, i] { copy_ = i; });
     }
 
-    const bookskit::DestinationNames names{QStringLiteral("frDest"), QStringLiteral("optScreen"), QStringLiteral("optPrinter"),
-                                           QStringLiteral("optFile"), QStringLiteral("txtFileName"), QStringLiteral("&Screen"),
-                                           QStringLiteral("&Printer"), QStringLiteral("&File")};
-    dest_ = bookskit::MakeDestination(this, names, QStringLiteral("Destination"), 60, 1560, 4950, 1200, false);
-    frDest = dest_.frame;
-    optScreen = dest_.screen;
-    optPrinter = dest_.printer;
-    optFile = dest_.file;
-    txtFileName = dest_.fileName;
-    auto* lblFile = new QLabel(QStringLiteral("File Name"), frDest);
-    kit::Name(lblFile, QStringLiteral("lblFileName"));
-    kit::Place(lblFile, 120, 740, 1000, 300);
-    lblFile->setBuddy(txtFileName);
-    kit::Place(txtFileName, 1140, 720, 3690, 315);
-
-    // Never shown: the mode the printer prints in.
-    frPrMode = new QGroupBox(QStringLiteral("Print Mode"), this);
-    kit::Name(frPrMode, QStringLiteral("frPrMode"));
-    kit::Place(frPrMode, 60, 1560, 4950, 700);
-    optTextMode = new QRadioButton(QStringLiteral("Text Mode"), frPrMode);
-    kit::Name(optTextMode, QStringLiteral("optTextMode"));
-    kit::Place(optTextMode, 120, 300, 2000, 300);
-    optWinMode = new QRadioButton(QStringLiteral("Window Mode"), frPrMode);
-    kit::Name(optWinMode, QStringLiteral("optWinMode"));
-    kit::Place(optWinMode, 2400, 300, 2000, 300);
-    optTextMode->setChecked(true);
-    frPrMode->setEnabled(false);
+    // The print mode is never shown here: the printer prints the template.
+    MakeControls(this, 1560, 1560, 2880);
     frPrMode->hide();
-
-    bookskit::MakeButtons(this, cmdOk, QStringLiteral("cmdOk"), cmdClose, QStringLiteral("cmdClose"), QStringLiteral("&Close"), 2490, 2880);
-    cmdOk->setAutoDefault(false);
-    cmdClose->setAutoDefault(false);
 
     optBill->setChecked(true);
     optRptType[0]->setChecked(true);
-    txtFileName->setEnabled(false);
-    auto destinationChosen = [this] {
-        txtFileName->setEnabled(optFile->isChecked());
-        frPrMode->setEnabled(optPrinter->isChecked());
-        if (optFile->isChecked() && optFile->hasFocus()) txtFileName->setFocus();
-    };
-    for (QRadioButton* o : {optScreen, optPrinter, optFile})
-        connect(o, &QRadioButton::toggled, this, [destinationChosen](bool on) {
-            if (on) destinationChosen();
-        });
     connect(cmdOk, &QPushButton::clicked, this, &RptWIPSales::cmdOk_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     kit::InstallFormKeys(this);
 }
 
@@ -113,8 +74,8 @@ void RptWIPSales::cmdOk_Click()
 {
     WorkContext& c = Ctx();
     // The printer prints the template as the screen shows it.
-    if (bookskit::FileNameMissing(dest_)) return;
-    bookskit::SetDestination(Cr, dest_);
+    if (bookskit::FileNameMissing(dest)) return;
+    bookskit::SetDestination(Cr, dest);
     if (Cr.Destination == report::ToFile) Cr.PrintFileName = txtFileName->text().trimmed();
 
     QString tpl = QStringLiteral("RptSales165.rpt");

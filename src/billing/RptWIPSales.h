@@ -7,7 +7,7 @@
 // The bill window hands it a request: the bill and the amounts it shows.
 // The bill and the summary bill carry the net amount in words, the
 // annexure the gross amount.
-#include "books/ui_BooksKit.h"
+#include "billing/ui_BillPrintFrames.h"
 #include "platform/report/ReportControl.h"
 
 #include <QDialog>
@@ -24,9 +24,10 @@ struct BillPrintRequest {
     QString amtWords;         // the net in words as the window spelt it (strAmtWords)
     double net = 0;           // the window's net amount (LblNet)
     double gross = 0;         // the window's gross amount (LblGross)
+    double excise = 0;        // the window's excise duty (lblExcVal)
 };
 
-class RptWIPSales : public QDialog {
+class RptWIPSales : public QDialog, public billprint::Controls {
     Q_OBJECT
 public:
     // Takes the request into the working context's hand-over values.
@@ -45,19 +46,8 @@ public:
     QRadioButton* optSumBill = nullptr;
     QGroupBox* frType = nullptr;
     QRadioButton* optRptType[4] = {};
-    QGroupBox* frDest = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QLineEdit* txtFileName = nullptr;
-    QGroupBox* frPrMode = nullptr;
-    QRadioButton* optTextMode = nullptr;
-    QRadioButton* optWinMode = nullptr;
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdClose = nullptr;
 
 private:
     BillPrintRequest request_;
-    bookskit::Destination dest_;
     int copy_ = 0;   // the chosen copy, 0 to 3
 };

@@ -165,33 +165,60 @@ std::vector<LookupItem> PartyList(db::Connection& cnMst, int newId)
     return items(cnMst, sql, params);
 }
 
-std::vector<LookupItem> ExGoodList(db::Connection& cnMst)
+const NameMaster& ExGoodMaster()
 {
-    return items(cnMst, QStringLiteral("SELECT ExGoodName, ExGoodId FROM ExGood ORDER BY ExGoodName, ExGoodId"));
+    static const NameMaster m{"ExGood", "ExGoodId", "ExGoodName"};
+    return m;
 }
 
-long ExGoodIdByName(db::Connection& cnMst, const QString& name)
+const NameMaster& CngeeCatMaster()
 {
-    return static_cast<long>(
-        GetValue(cnMst, QStringLiteral("SELECT ExGoodId FROM ExGood WHERE upper(trim(ExGoodName)) = upper(trim(?)) ORDER BY ExGoodId"), {name})
-            .toLongLong());
+    static const NameMaster m{"CngeeCat", "CatId", "Category"};
+    return m;
 }
 
-QString ExGoodName(db::Connection& cnMst, long goodId)
+const NameMaster& NatRmvMaster()
 {
-    return GetValue(cnMst, QStringLiteral("SELECT ExGoodName FROM ExGood WHERE ExGoodId = ?"), {id(goodId)}).toString();
+    static const NameMaster m{"NatRmvMst", "NatRmvId", "NatOfRmv"};
+    return m;
 }
 
-long AddExGood(db::Connection& cnMst, const QString& name)
+// The table and column names are the fixed ones above, never typed text.
+std::vector<LookupItem> MasterList(db::Connection& cnMst, const NameMaster& m)
 {
+    return items(cnMst, QStringLiteral("SELECT %2, %1 FROM %3 ORDER BY %2, %1").arg(QLatin1String(m.key), QLatin1String(m.name),
+                                                                                   QLatin1String(m.table)));
+}
+
+long MasterIdByName(db::Connection& cnMst, const NameMaster& m, const QString& name)
+{
+    return static_cast<long>(GetValue(cnMst,
+                                      QStringLiteral("SELECT %1 FROM %3 WHERE upper(trim(%2)) = upper(trim(?)) ORDER BY %1")
+                                          .arg(QLatin1String(m.key), QLatin1String(m.name), QLatin1String(m.table)),
+                                      {name})
+                                 .toLongLong());
+}
+
+QString MasterName(db::Connection& cnMst, const NameMaster& m, long masterId)
+{
+    if (masterId <= 0) return {};
+    return GetValue(cnMst,
+                    QStringLiteral("SELECT %2 FROM %3 WHERE %1 = ?").arg(QLatin1String(m.key), QLatin1String(m.name), QLatin1String(m.table)),
+                    {id(masterId)})
+        .toString();
+}
+
+long AddMasterName(db::Connection& cnMst, const NameMaster& m, const QString& name)
+{
+    const QString table = QLatin1String(m.table);
     try {
         db::Transaction tx(cnMst);
-        const long long newGood = trade::AddRow(cnMst, QStringLiteral("ExGood"), QStringLiteral("ExGoodId"), {{QStringLiteral("ExGoodName"), name}});
+        const long long added = trade::AddRow(cnMst, table, QLatin1String(m.key), {{QLatin1String(m.name), name}});
         tx.Commit();
-        return static_cast<long>(newGood);
+        return static_cast<long>(added);
     } catch (const db::Error& e) {
         // A key that could not be read was reported where it was read.
-        if (e.code() != 0) ShowLibraryError(LibErrorKind::GetNextId, e, QStringLiteral("ExGood"));
+        if (e.code() != 0) ShowLibraryError(LibErrorKind::GetNextId, e, table);
         return 0;
     }
 }

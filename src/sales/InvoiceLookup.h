@@ -68,13 +68,28 @@ QString AccountAddress(db::Connection& cnMst, long actId);
 // and customer lists).
 std::vector<LookupItem> PartyList(db::Connection& cnMst, int newId);
 
-// Excisable goods (no company column).
-std::vector<LookupItem> ExGoodList(db::Connection& cnMst);
-long ExGoodIdByName(db::Connection& cnMst, const QString& name);
-QString ExGoodName(db::Connection& cnMst, long id);
-// Adds a name as typed, at once, in a transaction of its own; its new id
-// (0 after the error box when it could not be written).
-long AddExGood(db::Connection& cnMst, const QString& name);
+// The small name masters of the invoice windows (no company column): a key
+// and a name stored as typed. Names compare trimmed and in any case.
+struct NameMaster {
+    const char* table;
+    const char* key;
+    const char* name;
+};
+const NameMaster& ExGoodMaster();      // excisable goods (165)
+const NameMaster& CngeeCatMaster();    // consignee categories (161)
+const NameMaster& NatRmvMaster();      // natures of removal (161)
+// By name, ids as item data.
+std::vector<LookupItem> MasterList(db::Connection& cnMst, const NameMaster& m);
+long MasterIdByName(db::Connection& cnMst, const NameMaster& m, const QString& name);
+QString MasterName(db::Connection& cnMst, const NameMaster& m, long id);
+// Adds a name as typed, at once, in a transaction of its own (Max + 1 key);
+// its new id (0 after the error box when it could not be written).
+long AddMasterName(db::Connection& cnMst, const NameMaster& m, const QString& name);
+
+inline std::vector<LookupItem> ExGoodList(db::Connection& cnMst) { return MasterList(cnMst, ExGoodMaster()); }
+inline long ExGoodIdByName(db::Connection& cnMst, const QString& name) { return MasterIdByName(cnMst, ExGoodMaster(), name); }
+inline QString ExGoodName(db::Connection& cnMst, long id) { return MasterName(cnMst, ExGoodMaster(), id); }
+inline long AddExGood(db::Connection& cnMst, const QString& name) { return AddMasterName(cnMst, ExGoodMaster(), name); }
 
 // Distinct chapter heads of the year's orders and transporters of the
 // year's documents (a null or blank value is left out).

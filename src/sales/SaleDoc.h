@@ -45,6 +45,7 @@ struct SaleLine {
     double Amount = 0;        // (13) quantity times rate
     QString PrdExt3;          // (14) the remark
     QString PrdExt4;          // (22) serial of the line in its base
+    QString PrdExt5;          // 161: the line's description
     long PackId = 0;          // (16)
     double ArtNo = 0;         // (3) "Nos."
     double Add1Rate = 0, Add1Val = 0;   // (8), (9)

@@ -4,14 +4,13 @@
 
 #include "common/Amounts.h"
 #include "platform/msg/MsgBox.h"
+#include "sales/InvoiceLookup.h"
 #include "sales/Sales165Bill.h"
 #include "sales/TradeTables.h"
 
 #include <functional>
 
 namespace sales {
-
-using namespace fg165;
 
 namespace {
 
@@ -184,10 +183,14 @@ SavedSale ReadSavedSale(db::Connection& trn, db::Connection& mst, long spId, int
         account(mst, out.hdr.CNTId, out.cngeeCode, out.cngeeName);
         account(mst, out.hdr.CustId, out.custCode, out.custName);
     });
+    // SP.NatRmvId: the excisable goods of 165, the nature of removal of 161.
     step([&] {
-        out.exGoodName = out.hdr.NatRmvId > 0
-                             ? text(mst, QStringLiteral("SELECT ExGoodName FROM ExGood WHERE ExGoodId = ?"), out.hdr.NatRmvId)
-                             : QString();
+        if (docId == trade::kExciseInvoice) {
+            out.natRmvName = MasterName(mst, NatRmvMaster(), out.hdr.NatRmvId);
+            out.cngeeCatName = MasterName(mst, CngeeCatMaster(), out.hdr.CatId);
+        } else {
+            out.exGoodName = MasterName(mst, ExGoodMaster(), out.hdr.NatRmvId);
+        }
     });
     const bool own = out.hdr.SttsId.trimmed() != QLatin1String("2");
     step([&] {
@@ -210,6 +213,7 @@ SavedSale ReadSavedSale(db::Connection& trn, db::Connection& mst, long spId, int
             l.ExRate = rs["ExRate"].toDouble();
             l.PrdExt3 = rs["PrdExt3"].toString();
             l.PrdExt4 = rs["PrdExt4"].toString();
+            l.PrdExt5 = rs["PrdExt5"].toString();
             l.PackId = L(rs["PackId"]);
             l.ArtNo = rs["ArtNo"].toDouble();
             l.Add1Rate = rs["Add1Rate"].toDouble();
@@ -255,9 +259,9 @@ std::map<long, double> StockMoved(db::Connection& trn, long sf1Id, QDate* date)
     return moved;
 }
 
-void FillGridFromDoc(GridCells& grid, BoxTexts& boxes, const SavedSale& doc, bool noExcise, bool extraCol)
+void FillGridFromDoc(GridCells& grid, BoxTexts& boxes, const SavedSale& doc, const GridMap& m, bool noExcise, bool extraCol)
 {
-    CalcFrame f(boxes, QStringLiteral("frmSales165"));
+    CalcFrame f(boxes, m.desc >= 0 ? QStringLiteral("frmSales161") : QStringLiteral("frmSales165"));
     const bool own = doc.hdr.SttsId.trimmed() != QLatin1String("2");
     grid.SetRows(1);
     double gross = 0, extra = 0;
@@ -265,43 +269,46 @@ void FillGridFromDoc(GridCells& grid, BoxTexts& boxes, const SavedSale& doc, boo
         const SaleLine& l = s.line;
         const int r = grid.Rows();
         grid.SetRows(r + 1);
-        auto set = [&grid, r](int col, const QString& t) { grid.SetTextMatrix(r, col, t); };
+        auto set = [&grid, r](int col, const QString& t) {
+            if (col >= 0) grid.SetTextMatrix(r, col, t);
+        };
         const double amount = Round2(l.Rate * l.Qty);
         const double assVal = Round2(l.Add1Val + amount);
-        set(kSr, QString::number(l.SrNo));
-        set(kCode, s.prdCode);
-        set(kName, s.prdName);
-        set(kNos, QString::number(l.ArtNo, 'g', 15));
-        set(kPack, s.packType);
-        set(kQty, QString::number(l.Qty, 'g', 15));
-        set(kUnit, s.unitName);
-        set(kRate, FormatAmt(l.Rate));
-        set(kAddRate, FormatAmt(l.Add1Rate));
-        set(kAddVal, FormatAmt(l.Add1Val));
-        set(kAssVal, FormatAmt(assVal));
-        set(kExRate, noExcise ? FormatAmt(0) : FormatAmt(l.ExRate));
-        set(kDuty, noExcise ? FormatAmt(0) : FormatAmt(assVal * l.ExRate / 100));
-        set(kAmount, FormatAmt(amount));
-        set(kRemark, l.PrdExt3);
-        set(kPrdId, QString::number(l.PrdId));
-        set(kPackId, QString::number(l.PackId));
-        set(kLnkNew2Id, QString::number(own ? s.lnkNew2Id : 0));
-        set(kLnkNew1Id, QString::number(own ? doc.lnkNew1Id : 0));
-        set(kBaseRate, FormatAmt(l.Rate));
-        set(kUnitId, QString::number(l.UnitId));
-        set(kBaseSrNo, l.PrdExt4);
+        set(m.sr, QString::number(l.SrNo));
+        set(m.code, s.prdCode);
+        set(m.name, s.prdName);
+        set(m.desc, l.PrdExt5);
+        set(m.nos, QString::number(l.ArtNo, 'g', 15));
+        set(m.pack, s.packType);
+        set(m.qty, QString::number(l.Qty, 'g', 15));
+        set(m.unit, s.unitName);
+        set(m.rate, FormatAmt(l.Rate));
+        set(m.addRate, FormatAmt(l.Add1Rate));
+        set(m.addVal, FormatAmt(l.Add1Val));
+        set(m.assVal, FormatAmt(assVal));
+        set(m.exRate, noExcise ? FormatAmt(0) : FormatAmt(l.ExRate));
+        set(m.duty, noExcise ? FormatAmt(0) : FormatAmt(assVal * l.ExRate / 100));
+        set(m.amount, FormatAmt(amount));
+        set(m.remark, l.PrdExt3);
+        set(m.prdId, QString::number(l.PrdId));
+        set(m.packId, QString::number(l.PackId));
+        set(m.lnkNew2Id, QString::number(own ? s.lnkNew2Id : 0));
+        set(m.lnkNew1Id, QString::number(own ? doc.lnkNew1Id : 0));
+        set(m.baseRate, FormatAmt(l.Rate));
+        set(m.unitId, QString::number(l.UnitId));
+        set(m.baseSrNo, l.PrdExt4);
         if (l.Add1Rate > 0 && !extraCol)
             MsgBox(QStringLiteral("This entry was saved with one more column before taxes, and now you are not having that column. "
                                   "Therefore calculation may not be correct."),
                    vb::Exclamation, QStringLiteral("This was saved in different setting"));
-        gross += Val(grid.TextMatrix(r, kAmount));
-        extra += Val(grid.TextMatrix(r, kAddVal));
+        gross += Val(grid.TextMatrix(r, m.amount));
+        if (m.addVal >= 0) extra += Val(grid.TextMatrix(r, m.addVal));
     }
     f.Set(QStringLiteral("LblGross"), gross);
     f.Set(QStringLiteral("lblAdColVal"), extra);
     const int entry = grid.Rows();
     grid.SetRows(entry + 1);
-    grid.SetTextMatrix(entry, kSr, QString::number(entry));
+    grid.SetTextMatrix(entry, m.sr, QString::number(entry));
     f.Set(QStringLiteral("lblSubTot1"), f.Num(QStringLiteral("LblGross")) - f.Num(QStringLiteral("TxtDiscVal")) +
                                             f.Num(QStringLiteral("txtPackVal")));
     f.Set(QStringLiteral("lblSubTot2"), f.Num(QStringLiteral("lblSubTot1")) + f.Num(QStringLiteral("lblExcVal")) +

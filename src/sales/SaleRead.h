@@ -32,6 +32,7 @@ struct SavedSale {
     long spId = 0;
     SaleHeader hdr;              // a null column reads as "" (a null date as invalid)
     QString partyCode, partyName, cngeeCode, cngeeName, custCode, custName, exGoodName;
+    QString natRmvName, cngeeCatName;   // 161
     long lnkNew1Id = 0;          // for status "1": the invoice's own first base row
     SaleRows rows;
     std::vector<SavedLine> lines;
@@ -43,12 +44,14 @@ struct SavedSale {
 // the document has no row.
 SavedSale ReadSavedSale(db::Connection& trn, db::Connection& mst, long spId, int docId, int newId, int oldId);
 
-// The 165 grid and totals of a saved invoice (FillGridFromDoc): one row per
-// line after the heading row, then the entry row; LblGross, lblAdColVal and
+// The grid (of the map's columns) and totals of a saved invoice
+// (FillGridFromDoc): one row per line after the heading row, then the entry
+// row; LblGross, lblAdColVal and
 // the subtotals and net from the boxes as they stand. noExcise: the duty
 // columns show "0.00"; extraCol: the extra column is on (a line saved with
 // an extra figure while it is off is warned about, once a line).
-void FillGridFromDoc(GridCells& grid, BoxTexts& boxes, const SavedSale& doc, bool noExcise, bool extraCol);
+struct GridMap;
+void FillGridFromDoc(GridCells& grid, BoxTexts& boxes, const SavedSale& doc, const GridMap& map, bool noExcise, bool extraCol);
 
 // What a stock movement moved, by product, and its date (invalid for none).
 std::map<long, double> StockMoved(db::Connection& trn, long sf1Id, QDate* date);

@@ -404,7 +404,7 @@ void Saver::writeLines()
                        {QStringLiteral("RgPgNo"), QString()},
                        {QStringLiteral("PrdExt3"), l.PrdExt3},
                        {QStringLiteral("PrdExt4"), baseSrNo},
-                       {QStringLiteral("PrdExt5"), QString()},
+                       {QStringLiteral("PrdExt5"), l.PrdExt5},
                        {QStringLiteral("PackId"), l.PackId},
                        {QStringLiteral("ArtNo"), l.ArtNo},
                        {QStringLiteral("Add1Rate"), l.Add1Rate},
@@ -489,7 +489,17 @@ void Saver::writeExcise()
     trn_.Execute(QStringLiteral("DELETE FROM EX1 WHERE ExTrnId = ?") +
                      (marks.isEmpty() ? QString() : QStringLiteral(" AND ExPrdId NOT IN (") + marks + QLatin1Char(')')),
                  p);
-    const QString docType = GetDocType(r_.docId);
+    // The bill's cess shared by duty, in paise; what rounding leaves goes to the last row.
+    if (!r_.cessPerLine) {
+        double duty = 0, given = 0;
+        for (long prd : order) duty += sums[prd].duty;
+        for (long prd : order) {
+            Product& s = sums[prd];
+            s.et = prd == order.back() ? Round2(h_.ETVal - given) : duty > 0 ? Round2(h_.ETVal * s.duty / duty) : 0;
+            given += s.et;
+        }
+    }
+    const QString docType = GetDocType(r_.exciseDocId);
     for (long prd : order) {
         const Product& s = sums[prd];
         long long id = 0;
@@ -504,7 +514,7 @@ void Saver::writeExcise()
                      {QStringLiteral("ExRate"), s.exRate},
                      {QStringLiteral("ExAmt"), s.duty},
                      {QStringLiteral("ETRate"), r_.cessPerLine ? 2.0 : h_.ETRate},
-                     {QStringLiteral("ETAmt"), r_.cessPerLine ? s.et : h_.ETVal},
+                     {QStringLiteral("ETAmt"), s.et},
                      {QStringLiteral("IsPay"), QStringLiteral("2")},
                      {QStringLiteral("ExExt"), QString()}};
         if (r_.cessPerLine) {
@@ -787,6 +797,17 @@ SaleSaveOutcome Saver::Run(const SettlementAnswerer& answer)
 }
 
 } // namespace
+
+SaleRules ExciseInvoiceRules()
+{
+    SaleRules r;
+    r.docId = trade::kExciseInvoice;
+    r.billWise = false;
+    r.companionMode.clear();
+    r.cessPerLine = false;
+    r.exciseDocId = trade::kSalesInvoice;
+    return r;
+}
 
 TradeConnections SharedTradeConnections() { return {Ctx().cnMst2, Ctx().cnTrn, Ctx().cnCompSet}; }
 

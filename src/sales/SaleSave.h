@@ -40,11 +40,18 @@ struct SaleRules {
     int docId = 165;
     bool billWise = true;             // the party is settled bill-wise (165)
     QString companionMode;            // "2": issue document 179; "3": 179 and receipt 180; else none
-    bool cessPerLine = true;          // 165: EX1 cess 2 % and 1 % of each product's duty; else the bill's cess on every row
+    // 165: EX1 cess 2 % and 1 % of each product's duty. Else (161) the bill's
+    // cess, shared among the rows by their duty (the rest on the last row),
+    // so that the rows add up to the bill's cess.
+    bool cessPerLine = true;
     long contraGroup = 6, contraAccount = 2;      // Grp2Id, Act2Id and the voucher's line: the sales account
     QString partyEffect = QStringLiteral("1");     // the party's side in the voucher: debited on a sale
     int exciseDocId = 165;            // EX1.ExDocId: the excise class of the document (both sales windows 165)
 };
+
+// The excise invoice (161): no bill-wise step, no companions, the bill's
+// cess shared among its excise rows, which are sales clearances (165).
+SaleRules ExciseInvoiceRules();
 
 enum class SaleSaveStatus { Saved, Refused, Vanished, Failed };
 

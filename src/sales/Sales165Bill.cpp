@@ -13,11 +13,10 @@
 
 namespace sales {
 
-using namespace fg165;
-
 namespace {
 
-const QString kSource = QStringLiteral("frmSales165");
+const QString kSource165 = QStringLiteral("frmSales165");
+const QString kSource161 = QStringLiteral("frmSales161");
 
 // Boxes and labels of the footer.
 const QString kGross = QStringLiteral("LblGross");
@@ -43,9 +42,9 @@ const std::array<QString, kChargeBoxes>& chargeBoxes()
 
 const QString& B(int code) { return chargeBoxes()[static_cast<size_t>(code)]; }
 
-void informative(const db::Error& e)
+void informative(const db::Error& e, const QString& source)
 {
-    MsgBox(e.message() + QLatin1Char(' ') + QString::number(e.code()) + QLatin1Char(' ') + kSource, vb::Exclamation,
+    MsgBox(e.message() + QLatin1Char(' ') + QString::number(e.code()) + QLatin1Char(' ') + source, vb::Exclamation,
            QStringLiteral("Informative message"));
 }
 
@@ -68,7 +67,33 @@ bool NumericBoxKey(int keyAscii, bool minus)
     return keyAscii == 8 || keyAscii == 13 || (keyAscii >= 46 && keyAscii <= 57) || (minus && keyAscii == 45);
 }
 
-Sales165Bill::Sales165Bill(GridCells& grid, BoxTexts& boxes) : grid_(grid), boxes_(boxes) { dblCharge.fill(-1); }
+const GridMap& Grid165()
+{
+    using namespace fg165;
+    static const GridMap m{kSr,     kCode,      kName,      -1,        kNos,     kPack,     kQty,     kUnit,
+                           kRate,   kAddRate,   kAddVal,    kAssVal,   kExRate,  kDuty,     kAmount,  kRemark,
+                           kPrdId,  kPackId,    kLnkNew2Id, kLnkNew1Id, kBalQty, kBaseRate, kUnitId,  kBaseSrNo,
+                           kCols};
+    return m;
+}
+
+const GridMap& Grid161()
+{
+    using namespace fg161;
+    static const GridMap m{kSr,     kCode,      kName,      kDesc,     kNos,     kPack,     kQty,     kUnit,
+                           kRate,   -1,         -1,         kAssVal,   kExRate,  kDuty,     kAmount,  kRemark,
+                           kPrdId,  kPackId,    kLnkNew2Id, kLnkNew1Id, kBalQty, kBaseRate, kUnitId,  kBaseSrNo,
+                           kCols};
+    return m;
+}
+
+Sales165Bill::Sales165Bill(GridCells& grid, BoxTexts& boxes, BillKind kind)
+    : grid_(grid), boxes_(boxes), kind_(kind), col_(kind == BillKind::Excise161 ? Grid161() : Grid165())
+{
+    dblCharge.fill(-1);
+}
+
+const QString& Sales165Bill::source() const { return kind_ == BillKind::Excise161 ? kSource161 : kSource165; }
 
 void Sales165Bill::Attach(db::Connection* cnMst, db::Connection* cnTrn, int newId, int oldId, const QString& mstPath)
 {
@@ -81,18 +106,18 @@ void Sales165Bill::Attach(db::Connection* cnMst, db::Connection* cnTrn, int newI
         try {
             rateMst_ = std::make_unique<db::Connection>(mstPath);
         } catch (const db::Error& e) {
-            informative(e);
+            informative(e, source());
         }
     }
 }
 
 Sales165Bill::~Sales165Bill() = default;
 
-double Sales165Bill::num(int row, int col) const { return Val(grid_.TextMatrix(row, col)); }
+double Sales165Bill::num(int row, int col) const { return col < 0 ? 0 : Val(grid_.TextMatrix(row, col)); }
 
-void Sales165Bill::setAmt(int row, int col, double v) { grid_.SetTextMatrix(row, col, FormatAmt(v)); }
+void Sales165Bill::setAmt(int row, int col, double v) { set(row, col, FormatAmt(v)); }
 
-bool Sales165Bill::RowHasProduct(int row) const { return num(row, kPrdId) > 0; }
+bool Sales165Bill::RowHasProduct(int row) const { return num(row, col_.prdId) > 0; }
 
 void Sales165Bill::ClearCalcState()
 {
@@ -110,9 +135,9 @@ Sales165Bill::LineTotals Sales165Bill::lineTotals() const
     // The gross unrounded, the excise rounded after each line.
     LineTotals t;
     for (int r = 1; r < grid_.Rows(); ++r) {
-        t.gross += num(r, kAmount);
-        t.extra += num(r, kAddVal);
-        t.excise = Round2(t.excise + num(r, kDuty));
+        t.gross += num(r, col_.amount);
+        t.extra += num(r, col_.addVal);
+        t.excise = Round2(t.excise + num(r, col_.duty));
     }
     return t;
 }
@@ -121,7 +146,11 @@ void Sales165Bill::CalcBillTotals() { calcBillTotals(lineTotals()); }
 
 void Sales165Bill::calcBillTotals(const LineTotals& lines)
 {
-    CalcFrame f(boxes_, kSource);
+    if (kind_ == BillKind::Excise161) {
+        calcExciseBill();
+        return;
+    }
+    CalcFrame f(boxes_, source());
     // 1. Line totals.
     const double g = lines.gross, extra = lines.extra, excise = lines.excise;
     f.Set(kExcVal, excise);
@@ -246,11 +275,134 @@ void Sales165Bill::calcBillTotals(const LineTotals& lines)
     f.RoundNet(kNet, kRound);
 }
 
+// ------------------------------------------------------------------ the excise bill (161)
+
+namespace {
+// Whole rupees, halves upward, of a figure taken at two decimals.
+double wholeRupees(double x)
+{
+    x = Round2(x);
+    const double i = std::floor(x);
+    return x < i + 0.5 ? i : i + 1;
+}
+} // namespace
+
+// The 161 bill: the excise duty on the gross at the bill's duty rate and the
+// cess on that duty, both in whole rupees; sales tax or CST on SubTotal II
+// with the surcharge on that tax; TOT on SubTotal II. The edited box's code
+// says which member of its pair follows the other; a rate is derived from
+// an amount only on a base above zero (else both stay as they are).
+void Sales165Bill::calcExciseBill()
+{
+    CalcFrame f(boxes_, source());
+    double gross = 0;
+    for (int r = 1; r < grid_.Rows(); ++r) gross += num(r, col_.amount);
+    f.Set(kGross, gross);
+    const double g = f.Num(kGross);
+    auto N = [&](int code) { return f.Num(B(code)); };
+    auto E = [&] { return f.Num(kExcVal); };
+    auto S2 = [&] { return f.Num(kSubTot2); };
+    auto tax = [&] { return N(vat ? kSTaxVal : kAOVal); };
+    auto derive = [&](int rateCode, double amount, double base) {
+        if (base > 0) f.Set(B(rateCode), amount * 100 / base);
+    };
+    auto subTot2 = [&] { f.Set(kSubTot2, f.Num(kSubTot1) + E() + N(kETVal)); };
+    auto subTotals = [&] {
+        f.Set(kSubTot1, g - N(kDiscVal) + N(kPackVal));
+        subTot2();
+    };
+    // The chosen tax on SubTotal II (clearing the other), the surcharge on it, TOT.
+    auto taxesAndTot = [&](bool clearOther) {
+        if (clearOther) f.Set(B(vat ? kAOVal : kSTaxVal), 0);
+        f.Set(B(vat ? kSTaxVal : kAOVal), S2() * N(vat ? kSTaxRate : kAORate) / 100);
+        f.Set(B(kSurVal), tax() * N(kSurRate) / 100);
+        f.Set(B(kTOTVal), S2() * N(kTOTRate) / 100);
+    };
+
+    switch (intEditedFld) {
+    case -1:
+        f.Set(B(kDiscVal), g * N(kDiscRate) / 100);
+        if (g == 0) f.Set(B(kPackVal), 0);
+        f.Set(kSubTot1, g - N(kDiscVal) + N(kPackVal));
+        f.Set(kExcVal, wholeRupees(g * f.Num(kDutyRate) / 100));
+        f.Set(B(kETVal), wholeRupees(N(kETRate) * E() / 100));
+        subTot2();
+        taxesAndTot(true);
+        break;
+    // The discount and the packing: the other member of the pair, then
+    // SubTotal I onward as for a typed packing amount.
+    case kDiscRate:
+        f.Set(B(kDiscVal), g * N(kDiscRate) / 100);
+        subTotals();
+        taxesAndTot(false);
+        break;
+    case kDiscVal:
+        derive(kDiscRate, N(kDiscVal), g);
+        subTotals();
+        taxesAndTot(false);
+        break;
+    case kPackRate:
+        f.Set(B(kPackVal), (g - N(kDiscVal)) * N(kPackRate) / 100);
+        subTotals();
+        taxesAndTot(false);
+        break;
+    case kPackVal:
+        if (g > 0) {
+            derive(kPackRate, N(kPackVal), g - N(kDiscVal));
+            subTotals();
+            taxesAndTot(false);
+        }
+        break;
+    case kSTaxRate:
+    case kAORate:
+        if (vat == (intEditedFld == kSTaxRate)) {
+            f.Set(B(vat ? kSTaxVal : kAOVal), S2() * N(intEditedFld) / 100);
+            f.Set(B(kSurVal), tax() * N(kSurRate) / 100);
+        }
+        break;
+    case kSTaxVal:
+    case kAOVal:
+        if (vat == (intEditedFld == kSTaxVal) && g > 0) {
+            derive(vat ? kSTaxRate : kAORate, tax(), S2());
+            f.Set(B(kSurVal), tax() * N(kSurRate) / 100);
+        }
+        break;
+    case kSurRate:
+        f.Set(B(kSurVal), tax() * N(kSurRate) / 100);
+        break;
+    case kSurVal:
+        if (g > 0) derive(kSurRate, N(kSurVal), tax());
+        break;
+    case kTOTRate:
+        f.Set(B(kTOTVal), S2() * N(kTOTRate) / 100);
+        break;
+    case kTOTVal:
+        if (g > 0) derive(kTOTRate, N(kTOTVal), S2());
+        break;
+    case kETRate:
+        f.Set(B(kETVal), wholeRupees(E() * N(kETRate) / 100));
+        subTot2();
+        taxesAndTot(true);
+        break;
+    case kETVal:
+        if (E() > 0) {
+            derive(kETRate, N(kETVal), E());
+            subTot2();
+            taxesAndTot(true);
+        }
+        break;
+    default:
+        break;
+    }
+    f.Set(kNet, S2() + N(kSTaxVal) + N(kAOVal) + N(kSurVal) + N(kTOTVal));
+    f.RoundNet(kNet, kRound);
+}
+
 // ------------------------------------------------------------------ footer boxes
 
 bool Sales165Bill::ChargeKeyPress(int code, int keyAscii)
 {
-    CalcFrame f(boxes_, kSource);
+    CalcFrame f(boxes_, source());
     const bool enter = keyAscii == 13;
     const double s2 = f.Num(kSubTot2);
     bool locked = false;
@@ -272,7 +424,7 @@ bool Sales165Bill::ChargeKeyPress(int code, int keyAscii)
 
 void Sales165Bill::ChargeChanged(int code)
 {
-    CalcFrame f(boxes_, kSource);
+    CalcFrame f(boxes_, source());
     const bool cess = code == kETRate || code == kETVal;
     if (f.Num(cess ? kExcVal : kGross) == 0) return;
     const double v = f.Num(B(code));
@@ -284,7 +436,7 @@ void Sales165Bill::ChargeChanged(int code)
 
 void Sales165Bill::ChargeValidated(int code)
 {
-    CalcFrame f(boxes_, kSource);
+    CalcFrame f(boxes_, source());
     const double v = f.Num(B(code));
     if (v != dblCharge[static_cast<size_t>(code)] && intEditedFld == code) {
         dblCharge[static_cast<size_t>(code)] = v;
@@ -295,7 +447,7 @@ void Sales165Bill::ChargeValidated(int code)
 
 void Sales165Bill::TaxChosen(bool chooseVat)
 {
-    CalcFrame f(boxes_, kSource);
+    CalcFrame f(boxes_, source());
     vat = chooseVat;
     if (!chooseVat)
         MsgBox(QStringLiteral("By Selecting this option will make TOT & SurCharge zero."), vb::Information,
@@ -317,12 +469,12 @@ void Sales165Bill::TaxChosen(bool chooseVat)
 
 void Sales165Bill::DutyRateChanged()
 {
-    CalcFrame f(boxes_, kSource);
+    CalcFrame f(boxes_, source());
     if (f.Num(kGross) == 0) return;
     const QString rate = FormatAmt(f.Num(kDutyRate));
     for (int r = 1; r < grid_.Rows() - 1; ++r) {
-        set(r, kExRate, rate);
-        setAmt(r, kDuty, num(r, kAssVal) * num(r, kExRate) / 100);
+        set(r, col_.exRate, rate);
+        setAmt(r, col_.duty, num(r, col_.assVal) * num(r, col_.exRate) / 100);
     }
     intEditedFld = -1;
     CalcBillTotals();
@@ -331,7 +483,7 @@ void Sales165Bill::DutyRateChanged()
 void Sales165Bill::DutyRateValidated()
 {
     CalcBillTotals();
-    CalcFrame(boxes_, kSource).Set(kDutyRate, Val(boxes_.Text(kDutyRate)));
+    CalcFrame(boxes_, source()).Set(kDutyRate, Val(boxes_.Text(kDutyRate)));
 }
 
 void Sales165Bill::TaxOnValidated()
@@ -348,7 +500,7 @@ void Sales165Bill::TransInsChanged()
 void Sales165Bill::TransInsValidated()
 {
     CalcBillTotals();
-    CalcFrame(boxes_, kSource).Set(kTransIns, Val(boxes_.Text(kTransIns)));
+    CalcFrame(boxes_, source()).Set(kTransIns, Val(boxes_.Text(kTransIns)));
 }
 
 void Sales165Bill::setDutyRateText(const QString& t)
@@ -364,9 +516,9 @@ double Sales165Bill::billRate(double amount, int taxId)
 {
     if (!cnMst_) return 0;
     try {
-        return GetPrdTax(*cnMst_, static_cast<long>(num(1, kPrdId)), newId_, hdr.date, amount, taxId, 1);
+        return GetPrdTax(*cnMst_, static_cast<long>(num(1, col_.prdId)), newId_, hdr.date, amount, taxId, 1);
     } catch (const db::Error& e) {
-        informative(e);
+        informative(e, source());
         return 0;
     }
 }
@@ -381,7 +533,7 @@ double Sales165Bill::partyRate(long prdId)
     try {
         return GetPrtyRate1(*cn, hdr.date, prdId, party, 2);
     } catch (const db::Error& e) {
-        informative(e);
+        informative(e, source());
         return 0;
     }
 }
@@ -406,39 +558,39 @@ long Sales165Bill::PackIdByName(const QString& t) { return cnMst_ ? GetPackIdByN
 void Sales165Bill::setExtraByMode(int row, double qty, double rate, double figure)
 {
     switch (opt.intAddColKind) {
-    case 1: setAmt(row, kAddVal, figure * qty / 100); break;
-    case 2: setAmt(row, kAddVal, figure * (qty * rate) / 100); break;
-    case 3: setAmt(row, kAddVal, figure * qty); break;
+    case 1: setAmt(row, col_.addVal, figure * qty / 100); break;
+    case 2: setAmt(row, col_.addVal, figure * (qty * rate) / 100); break;
+    case 3: setAmt(row, col_.addVal, figure * qty); break;
     default: break;   // the column keeps what was typed into it
     }
 }
 
 void Sales165Bill::setLineFigures(int row, double qty, double rate, bool addExtra)
 {
-    setAmt(row, kAssVal, qty * rate + (addExtra ? num(row, kAddVal) : 0));
-    setAmt(row, kDuty, num(row, kAssVal) * num(row, kExRate) / 100);
-    setAmt(row, kAmount, qty * rate);
+    setAmt(row, col_.assVal, qty * rate + (addExtra ? num(row, col_.addVal) : 0));
+    setAmt(row, col_.duty, num(row, col_.assVal) * num(row, col_.exRate) / 100);
+    setAmt(row, col_.amount, qty * rate);
 }
 
 void Sales165Bill::fillProduct(int row, long prdId, double rate)
 {
     const ProductLine p = cnMst_ ? GetProductLine(*cnMst_, prdId) : ProductLine{};
-    set(row, kPrdId, QString::number(prdId));
-    set(row, kCode, p.code);
-    set(row, kName, p.name);
-    set(row, kUnitId, QString::number(p.unitId));
-    set(row, kUnit, p.unitSName);
-    set(row, kQty, QStringLiteral("1"));
-    setAmt(row, kRate, rate);
+    set(row, col_.prdId, QString::number(prdId));
+    set(row, col_.code, p.code);
+    set(row, col_.name, p.name);
+    set(row, col_.unitId, QString::number(p.unitId));
+    set(row, col_.unit, p.unitSName);
+    set(row, col_.qty, QStringLiteral("1"));
+    setAmt(row, col_.rate, rate);
 }
 
 void Sales165Bill::BillRatesFromFirstLine(int row)
 {
-    CalcFrame f(boxes_, kSource);
-    const double duty = billRate(num(row, kAmount), TaxExcise);
+    CalcFrame f(boxes_, source());
+    const double duty = billRate(num(row, col_.amount), TaxExcise);
     setDutyRateText(FormatAmt(duty));
-    setAmt(row, kExRate, duty);
-    setAmt(row, kDuty, num(row, kAssVal) * num(row, kExRate) / 100);
+    setAmt(row, col_.exRate, duty);
+    setAmt(row, col_.duty, num(row, col_.assVal) * num(row, col_.exRate) / 100);
     // The lines stay as they are while the rates follow: their totals are read once.
     const LineTotals lines = lineTotals();
     calcBillTotals(lines);
@@ -463,31 +615,32 @@ void Sales165Bill::BillRatesFromFirstLine(int row)
 void Sales165Bill::addEntryRowIfNeeded()
 {
     const int last = grid_.Rows() - 1;
-    if (text(last, kPrdId).isEmpty()) return;
+    if (text(last, col_.prdId).isEmpty()) return;
     grid_.SetRows(last + 2);
-    set(last + 1, kSr, QString::number(last + 1));
+    set(last + 1, col_.sr, QString::number(last + 1));
 }
 
 bool Sales165Bill::CheckGridCell(int row, int col, const QString& t)
 {
-    switch (col) {
-    case kCode: return SetGridProductByCode(row, t);
-    case kNos: return SetGridNos(row, t);
-    case kQty: return SetGridQty(row, t);
-    case kRate: return SetGridRate(row, t);
-    case kAddRate: return SetGridAdd1Rate(row, t);
-    case kAddVal: return SetGridAdd1Val(row, t);
-    case kRemark: return SetGridRemark(row, t);
-    default: return true;
-    }
+    if (col < 0) return true;
+    if (col == col_.code) return SetGridProductByCode(row, t);
+    if (col == col_.desc) return SetGridDesc(row, t);
+    if (col == col_.nos) return SetGridNos(row, t);
+    if (col == col_.qty) return SetGridQty(row, t);
+    if (col == col_.rate) return SetGridRate(row, t);
+    if (col == col_.addRate) return SetGridAdd1Rate(row, t);
+    if (col == col_.addVal) return SetGridAdd1Val(row, t);
+    if (col == col_.assVal && kind_ == BillKind::Excise161) return SetGridAssVal(row, t);
+    if (col == col_.remark) return SetGridRemark(row, t);
+    return true;
 }
 
 bool Sales165Bill::SetGridProductByCode(int row, const QString& code)
 {
     if (code.isEmpty()) {
-        set(row, kCode, QString());
-        set(row, kName, QString());
-        if (row < grid_.Rows() - 1) RemoveGridRow(row, grid_.Rows() - 2, kCols - 1);
+        set(row, col_.code, QString());
+        set(row, col_.name, QString());
+        if (row < grid_.Rows() - 1) RemoveGridRow(row, grid_.Rows() - 2, col_.cols - 1);
         return true;
     }
     const long prdId = cnMst_ ? GetPrdIdByCode(*cnMst_, newId_, code) : 0;
@@ -495,15 +648,15 @@ bool Sales165Bill::SetGridProductByCode(int row, const QString& code)
         MsgBox(QStringLiteral("There is no product with this code!"), vb::Information, QStringLiteral("Validation message"));
         return false;
     }
-    if (hdr.lngPartyId < 1) {
+    if (kind_ == BillKind::Full165 && hdr.lngPartyId < 1) {
         MsgBox(QStringLiteral("Please select customer."), vb::Exclamation, QStringLiteral("Controlling message"));
         return false;
     }
     if (!productAllowed(prdId)) return false;
     const double rate = partyRate(prdId);
     fillProduct(row, prdId, rate);
-    setAmt(row, kAmount, 1 * num(row, kRate));
-    setAmt(row, kAssVal, 1 * num(row, kRate));
+    setAmt(row, col_.amount, 1 * num(row, col_.rate));
+    setAmt(row, col_.assVal, 1 * num(row, col_.rate));
     BillRatesFromFirstLine(row);
     addEntryRowIfNeeded();
     return true;
@@ -513,10 +666,10 @@ Sales165Bill::NameResult Sales165Bill::SetGridProductByName(int row, int col, co
 {
     const bool enter = path == NamePath::Enter;
     if (name.isEmpty()) {
-        set(row, kPrdId, QString());
+        set(row, col_.prdId, QString());
         set(row, col, QString());
-        if (enter) set(row, kCode, QString());
-        else if (row < grid_.Rows() - 1) RemoveGridRow(row, grid_.Rows() - 2, kCols - 1);
+        if (enter) set(row, col_.code, QString());
+        else if (row < grid_.Rows() - 1) RemoveGridRow(row, grid_.Rows() - 2, col_.cols - 1);
         return NameResult::Emptied;
     }
     const long prdId = cnMst_ ? GetPrdIdByName(*cnMst_, newId_, name) : 0;
@@ -526,7 +679,7 @@ Sales165Bill::NameResult Sales165Bill::SetGridProductByName(int row, int col, co
         return NameResult::NotFound;
     }
     // The party of the bill, not the last account of any box.
-    if (enter && hdr.lngPartyId < 1) {
+    if (enter && kind_ == BillKind::Full165 && hdr.lngPartyId < 1) {
         MsgBox(QStringLiteral("Please select customer."), vb::Exclamation, QStringLiteral("Controlling message"));
         return NameResult::Refused;
     }
@@ -540,10 +693,10 @@ Sales165Bill::NameResult Sales165Bill::SetGridProductByName(int row, int col, co
         rate = partyRate(prdId);
     fillProduct(row, prdId, rate);
     set(row, col, name);
-    if (opt.intAddCol == 1 && row >= 2) set(row, kAddRate, text(row - 1, kAddRate));
-    setExtraByMode(row, num(row, kQty), num(row, kRate), num(row, kAddRate));
-    setAmt(row, kAmount, 1 * num(row, kRate));
-    setAmt(row, kAssVal, 1 * num(row, kRate) + num(row, kAddVal));
+    if (opt.intAddCol == 1 && row >= 2) set(row, col_.addRate, text(row - 1, col_.addRate));
+    setExtraByMode(row, num(row, col_.qty), num(row, col_.rate), num(row, col_.addRate));
+    setAmt(row, col_.amount, 1 * num(row, col_.rate));
+    setAmt(row, col_.assVal, 1 * num(row, col_.rate) + num(row, col_.addVal));
     BillRatesFromFirstLine(row);
     addEntryRowIfNeeded();
     return NameResult::Placed;
@@ -551,13 +704,32 @@ Sales165Bill::NameResult Sales165Bill::SetGridProductByName(int row, int col, co
 
 bool Sales165Bill::SetGridNos(int row, const QString& t)
 {
-    set(row, kNos, t);
+    set(row, col_.nos, t);
+    return true;
+}
+
+bool Sales165Bill::SetGridDesc(int row, const QString& t)
+{
+    set(row, col_.desc, t);
+    return true;
+}
+
+bool Sales165Bill::SetGridAssVal(int row, const QString& t)
+{
+    const double value = Val(t);
+    if (value <= 0) return false;
+    const double qty = num(row, col_.qty);
+    if (qty != 0) setAmt(row, col_.rate, value / qty);
+    setAmt(row, col_.amount, value);
+    setAmt(row, col_.assVal, value);
+    setAmt(row, col_.duty, value * num(row, col_.exRate) / 100);
+    CalcBillTotals();
     return true;
 }
 
 bool Sales165Bill::SetGridRemark(int row, const QString& t)
 {
-    set(row, kRemark, t);
+    set(row, col_.remark, t);
     return true;
 }
 
@@ -565,13 +737,13 @@ bool Sales165Bill::SetGridQty(int row, const QString& t)
 {
     const double qty = Val(t);
     if (qty <= 0) return false;
-    if (hdr.strSttsId == QLatin1String("2") && num(row, kBalQty) < qty) {
+    if (hdr.strSttsId == QLatin1String("2") && num(row, col_.balQty) < qty) {
         MsgBox(QStringLiteral("Quantity can not more than balance quantity."), vb::Information, QStringLiteral("Validation Message"));
         return false;
     }
     if (opt.intNegStock == 1 || opt.intNegStock == 2) {
         bool failed = false;
-        const long prd = static_cast<long>(num(row, kPrdId));
+        const long prd = static_cast<long>(num(row, col_.prdId));
         double stock = cnTrn_ ? GetStkQty(hdr.date, hdr.date, prd, *cnTrn_, QStringLiteral("Cl"), newId_, oldId_, &failed) : 0;
         // A stock figure that could not be read (its box was shown) lets no quantity through.
         if (failed) return false;
@@ -592,8 +764,8 @@ bool Sales165Bill::SetGridQty(int row, const QString& t)
                 return false;
         }
     }
-    setExtraByMode(row, qty, num(row, kRate), num(row, kAddRate));
-    setLineFigures(row, qty, num(row, kRate), true);
+    setExtraByMode(row, qty, num(row, col_.rate), num(row, col_.addRate));
+    setLineFigures(row, qty, num(row, col_.rate), true);
     CalcBillTotals();
     return true;
 }
@@ -602,8 +774,8 @@ bool Sales165Bill::SetGridRate(int row, const QString& t)
 {
     const double rate = Val(t);
     if (rate <= 0) return false;
-    setExtraByMode(row, num(row, kQty), rate, num(row, kAddRate));
-    setLineFigures(row, num(row, kQty), rate, opt.intAddCol == 1);
+    setExtraByMode(row, num(row, col_.qty), rate, num(row, col_.addRate));
+    setLineFigures(row, num(row, col_.qty), rate, opt.intAddCol == 1);
     CalcBillTotals();
     return true;
 }
@@ -612,8 +784,8 @@ bool Sales165Bill::SetGridAdd1Rate(int row, const QString& t)
 {
     const double figure = Val(t);
     if (figure <= 0) return false;
-    setExtraByMode(row, num(row, kQty), num(row, kRate), figure);
-    setLineFigures(row, num(row, kQty), num(row, kRate), opt.intAddCol == 1);
+    setExtraByMode(row, num(row, col_.qty), num(row, col_.rate), figure);
+    setLineFigures(row, num(row, col_.qty), num(row, col_.rate), opt.intAddCol == 1);
     CalcBillTotals();
     return true;
 }
@@ -622,10 +794,10 @@ bool Sales165Bill::SetGridAdd1Val(int row, const QString& t)
 {
     const double value = Val(t);
     if (value <= 0) return false;
-    const double qty = num(row, kQty);
-    if (qty != 0) setAmt(row, kAddRate, value / qty);
-    setAmt(row, kAddVal, value);
-    setLineFigures(row, qty, num(row, kRate), opt.intAddCol == 1);
+    const double qty = num(row, col_.qty);
+    if (qty != 0) setAmt(row, col_.addRate, value / qty);
+    setAmt(row, col_.addVal, value);
+    setLineFigures(row, qty, num(row, col_.rate), opt.intAddCol == 1);
     CalcBillTotals();
     return true;
 }
@@ -633,8 +805,12 @@ bool Sales165Bill::SetGridAdd1Val(int row, const QString& t)
 bool Sales165Bill::ValidateGridRow(int row)
 {
     if (row < 1 || row >= grid_.Rows() || !RowHasProduct(row)) return true;
+    if (kind_ == BillKind::Excise161 && num(row, col_.amount) <= 0) {
+        MsgBox(QStringLiteral("Amount should not be less than or zero."), vb::Information, QStringLiteral("Validation message"));
+        return false;
+    }
     if (hdr.challanId <= 0 && hdr.strSttsId != QLatin1String("2")) return true;
-    if (num(row, kRate) != num(row, kBaseRate) && text(row, kRemark).isEmpty()) {
+    if (num(row, col_.rate) != num(row, col_.baseRate) && text(row, col_.remark).isEmpty()) {
         MsgBox(QStringLiteral("Please enter the remark."), vb::Information, QStringLiteral("Validation Message"));
         return false;
     }

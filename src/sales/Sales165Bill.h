@@ -1,6 +1,9 @@
 #pragma once
-// The widget-free half of the full sales invoice (document 165), on the
-// frame of CalcFrame.h: the bill calculation CalcBillTotals, the rules by
+// The widget-free half of the sales invoice windows, on the frame of
+// CalcFrame.h. One class serves both: the full invoice (document 165,
+// excise per line) and the excise invoice (document 161, excise on the
+// whole bill), each with its grid's column map (GridMap) and its kind.
+// For 165: the bill calculation CalcBillTotals, the rules by
 // which the footer's charge boxes start it (one edit, one calculation), the
 // tax choice and the duty rate, and the procedures of the line grid's
 // columns (a product by code or by name at the party's rate with the bill's
@@ -32,6 +35,30 @@ enum Col : int {
 };
 } // namespace fg165
 
+// The columns of the 161 line grid.
+namespace fg161 {
+enum Col : int {
+    kSr = 0, kCode, kName, kDesc, kNos, kPack, kQty, kUnit, kRate, kAssVal, kExRate, kDuty, kAmount, kRemark,
+    kPrdId, kPackId, kLnkNew2Id, kLnkNew1Id, kBalQty, kBaseRate, kUnitId, kBaseSrNo,
+    kCols
+};
+} // namespace fg161
+
+// Where a grid keeps each figure of a line; -1 for a column the grid has not.
+struct GridMap {
+    int sr, code, name, desc, nos, pack, qty, unit, rate, addRate, addVal, assVal, exRate, duty, amount, remark;
+    int prdId, packId, lnkNew2Id, lnkNew1Id, balQty, baseRate, unitId, baseSrNo;
+    int cols;
+};
+const GridMap& Grid165();
+const GridMap& Grid161();
+
+// Which invoice a bill calculates.
+enum class BillKind {
+    Full165,     // duty per line, the extra column, stock, party and order tests
+    Excise161,   // duty and cess on the whole bill in whole rupees; no stock, party or order test
+};
+
 // The fourteen charge boxes by their code (intEditedFld).
 enum ChargeCode : int {
     kDiscRate = 0, kDiscVal, kSTaxRate, kSTaxVal, kSurRate, kSurVal, kPackRate, kPackVal, kTOTRate, kTOTVal, kAORate, kAOVal,
@@ -57,7 +84,9 @@ struct Sales165Header {
 
 class Sales165Bill {
 public:
-    Sales165Bill(GridCells& grid, BoxTexts& boxes);
+    Sales165Bill(GridCells& grid, BoxTexts& boxes, BillKind kind = BillKind::Full165);
+    BillKind Kind() const { return kind_; }
+    const GridMap& Cols() const { return col_; }
     ~Sales165Bill();
 
     // The masters and year connections and the company and year the look-ups
@@ -111,6 +140,10 @@ public:
     bool SetGridAdd1Rate(int row, const QString& text);
     bool SetGridAdd1Val(int row, const QString& text);
     bool SetGridRemark(int row, const QString& text);
+    // 161: the description as typed; the assessable value typed, the rate
+    // derived from it (value / quantity).
+    bool SetGridDesc(int row, const QString& text);
+    bool SetGridAssVal(int row, const QString& text);
 
     // A product chosen by name in the product list over column col: with
     // Enter (bGridEnter set, the rate by the rate scheme, the party needed)
@@ -139,10 +172,16 @@ private:
         double gross = 0, extra = 0, excise = 0;
     };
     LineTotals lineTotals() const;
+    const QString& source() const;
     void calcBillTotals(const LineTotals& lines);
-    QString text(int row, int col) const { return grid_.TextMatrix(row, col); }
+    void calcExciseBill();
+    // A column the grid has not (-1) reads empty and takes nothing.
+    QString text(int row, int col) const { return col < 0 ? QString() : grid_.TextMatrix(row, col); }
     double num(int row, int col) const;
-    void set(int row, int col, const QString& t) { grid_.SetTextMatrix(row, col, t); }
+    void set(int row, int col, const QString& t)
+    {
+        if (col >= 0) grid_.SetTextMatrix(row, col, t);
+    }
     void setAmt(int row, int col, double v);
     // GetPrdTax of line 1's product as a rate; a failed read counts as 0.
     double billRate(double amount, int taxId);
@@ -158,6 +197,8 @@ private:
 
     GridCells& grid_;
     BoxTexts& boxes_;
+    const BillKind kind_;
+    const GridMap& col_;
     db::Connection* cnMst_ = nullptr;
     std::unique_ptr<db::Connection> rateMst_;
     db::Connection* cnTrn_ = nullptr;

@@ -1,4 +1,4 @@
-#include "sales/frmSales165.h"
+#include "sales/frmSales161.h"
 
 #include "accounts/frmActMst.h"
 #include "common/Amounts.h"
@@ -30,7 +30,6 @@
 #include <QTimeEdit>
 
 using namespace sales;
-using namespace sales::fg165;
 
 namespace {
 
@@ -116,9 +115,9 @@ private:
     FlexGrid* fg_;
 };
 
-frmSales165::frmSales165(QWidget* parent) : QWidget(parent)
+frmSales165::frmSales165(int docId, QWidget* parent) : QWidget(parent), docId_(docId), rsBrowse(docId)
 {
-    setObjectName(QStringLiteral("frmSales165"));
+    setObjectName(is161() ? QStringLiteral("frmSales161") : QStringLiteral("frmSales165"));
     setWindowTitle(QStringLiteral("Sales Bill\\Invoice"));
     setAttribute(Qt::WA_DeleteOnClose);
     kit::Place(this, 50, 0, 11745, 7260);
@@ -126,11 +125,11 @@ frmSales165::frmSales165(QWidget* parent) : QWidget(parent)
     buildControls();
     boxes_ = std::make_unique<Boxes>();
     for (QWidget* w : std::initializer_list<QWidget*>{LblGross, lblAdColVal, lblExcVal, lblSubTot1, lblSubTot2, LblNet, TxtRound,
-                                                      txtDutyRate, txtTaxOn, txtTransIns})
-        boxes_->Add(w);
+                                                      txtDutyRate, txtTaxOn, txtTransIns, TxtFrieghtValue})
+        if (w) boxes_->Add(w);
     for (QLineEdit* b : txtCharge) boxes_->Add(b);
     cells_ = std::make_unique<Cells>(Fg);
-    bill_ = std::make_unique<Sales165Bill>(*cells_, *boxes_);
+    bill_ = std::make_unique<Sales165Bill>(*cells_, *boxes_, is161() ? BillKind::Excise161 : BillKind::Full165);
     bill_->Attach(Ctx().cnMst2.get(), Ctx().cnTrn.get(), Ctx().NewId, Ctx().OldId, Ctx().strMstDb);
 
     // Load.
@@ -139,7 +138,7 @@ frmSales165::frmSales165(QWidget* parent) : QWidget(parent)
     Fg->Clear();
     Fg->SetRows(2);
     Fg->SetFormatString(FormatString());
-    Fg->SetTextMatrix(1, kSr, QStringLiteral("1"));
+    Fg->SetTextMatrix(1, 0, QStringLiteral("1"));
     kit::SetCausesValidation(CmdCancel, false);
     kit::SetCausesValidation(CmdClose, false);
     SetGridCols();
@@ -149,9 +148,9 @@ frmSales165::frmSales165(QWidget* parent) : QWidget(parent)
     ClearDoc();
     SetMaxLen();
     SetDefaultDates(this);
-    HideFields();
+    if (!is161()) HideFields();   // the excise invoice shows every field
     if (Ctx().cnMst2) {
-        const DocValidRow v = ReadDocValid(*Ctx().cnMst2, Ctx().NewId, trade::kSalesInvoice);
+        const DocValidRow v = ReadDocValid(*Ctx().cnMst2, Ctx().NewId, docId_);
         blnStrictValid = v.strict;
         lblNote->setText(v.note);
     }
@@ -170,7 +169,7 @@ BoxTexts& frmSales165::footerBoxes() { return *boxes_; }
 
 void frmSales165::FillGridFromDoc(const SavedSale& doc)
 {
-    sales::FillGridFromDoc(*cells_, *boxes_, doc, bill_->opt.intNoExcise == 1, bill_->opt.intAddCol == 1);
+    sales::FillGridFromDoc(*cells_, *boxes_, doc, bill_->Cols(), bill_->opt.intNoExcise == 1, bill_->opt.intAddCol == 1);
 }
 
 void frmSales165::showEvent(QShowEvent* e)
@@ -278,37 +277,58 @@ void frmSales165::buildControls()
     r3.x = code;
     TxtCustCode = r3.put(new QLineEdit(this), 780);
     CboCustName = r3.put(new QComboBox(this), 11685 - r3.x, 315);
-    lblAddress = new QLabel(this);
-    kit::Place(lblAddress, right, 450, 11685 - right, 705);
-    lblAddress->setWordWrap(true);
-    lblAddress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblAddress->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if (!is161()) {
+        lblAddress = new QLabel(this);
+        kit::Place(lblAddress, right, 450, 11685 - right, 705);
+        lblAddress->setWordWrap(true);
+        lblAddress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        lblAddress->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
 
     // Job and excise.
     Row r4 = row(1230, 60);
     r4.cap("lblColor", "Color");
     TxtColor = r4.put(new QLineEdit(this), 1000);
     r4.cap("lblChptNo", "Chapt Head");
-    cmbChptNo = r4.put(new QComboBox(this), 1200, 315);
+    if (is161()) TxtChptNo = r4.put(new QLineEdit(this), 1200);
+    else cmbChptNo = r4.put(new QComboBox(this), 1200, 315);
     r4.cap("lblExGood", "Name of Excisable Goods");
     CboExGood = r4.put(new QComboBox(this), 3000, 315);
     r4.cap("lblDutyRate", "Duty Rate");
     txtDutyRate = r4.put(new QLineEdit(this), 750);
 
+    // 161: the nature of removal and the consignee category above the lines.
+    int gridTop = 1620;
+    if (is161()) {
+        Row r5 = row(1620, 60);
+        r5.cap("lblRmvNature", "Nature of Removal");
+        cmbRmvNature = r5.put(new QComboBox(this), 3000, 315);
+        r5.cap("lblCngeeCat", "Consignee Category");
+        cmbCngeeCat = r5.put(new QComboBox(this), 3000, 315);
+        gridTop = 2010;
+    }
+
     // Lines.
     Fg = new FlexGrid(this);
-    kit::Place(Fg, 60, 1620, 11625, 2160);
+    kit::Place(Fg, 60, gridTop, 11625, 3780 - gridTop);
     Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     txtGrid = new QLineEdit(this);
     CboPrd = new QComboBox(this);
     CboPack = new QComboBox(this);
     CboUnit = new QComboBox(this);
-    lblAdCol = new QLabel(this);
-    kit::Place(lblAdCol, 60, 3870, 1500, 255);
-    lblAdColVal = value("lblAdColVal", 1620, 3825, 1200);
+    if (!is161()) {
+        lblAdCol = new QLabel(this);
+        kit::Place(lblAdCol, 60, 3870, 1500, 255);
+        lblAdColVal = value("lblAdColVal", 1620, 3825, 1200);
+    }
 
     // Transport, dates of the goods, remarks.
     const int rows[] = {3825, 4155, 4485, 4815, 5145, 5475, 5805, 6135};
+    if (is161()) {
+        Row fr = row(rows[0], 60);
+        fr.cap("lblFrieghtType", "Frieght Type");
+        CmbFrieghtType = fr.put(new QComboBox(this), 1200, 315);
+    }
     Row f0 = row(rows[0], 2940);
     f0.cap("lblSTaxType", "SalesTax Type");
     CmbSTaxType = f0.put(new QComboBox(this), 5280 - f0.x, 315);
@@ -321,7 +341,8 @@ void frmSales165::buildControls()
     f2.cap("lblDestination", "Destination");
     TxtDestination = f2.put(new QLineEdit(this), 1500);
     f2.cap("lblTrpt", "Transport");
-    cboTrpt = f2.put(new QComboBox(this), 5280 - f2.x, 315);
+    if (is161()) TxtTnpt = f2.put(new QLineEdit(this), 5280 - f2.x);
+    else cboTrpt = f2.put(new QComboBox(this), 5280 - f2.x, 315);
     Row f3 = row(rows[3], 60);
     f3.cap("lblVehNo", "Vehicle No");
     txtVehNo = f3.put(new QLineEdit(this), 1500);
@@ -339,8 +360,14 @@ void frmSales165::buildControls()
     DTPIssTime = f4.put(time(), 800, 315);
     DTPRemTime = f5.put(time(), 800, 315);
     Row f6 = row(rows[6], 60);
-    f6.cap("lblAddRmk", "Add Remarks");
-    txtAddRmk = f6.put(new QLineEdit(this), 5280 - f6.x);
+    if (is161()) {
+        f6.cap("lblFrieghtValue", "Frieght Value");
+        TxtFrieghtValue = f6.put(new QLineEdit(this), 1200);
+        TxtFrieghtValue->setAlignment(Qt::AlignRight);
+    } else {
+        f6.cap("lblAddRmk", "Add Remarks");
+        txtAddRmk = f6.put(new QLineEdit(this), 5280 - f6.x);
+    }
     Row f7 = row(rows[7], 60);
     f7.cap("lblRmk", "Narration");
     txtRmk = f7.put(new QLineEdit(this), 5280 - f7.x);
@@ -360,7 +387,7 @@ void frmSales165::buildControls()
     const struct { const char* name; const char* text; int rate; int value; } pairs[] = {
         {"lblDisc", " Discount :", kDiscRate, kDiscVal}, {"lblPack", "Packing Charges", kPackRate, kPackVal},
         {"lblET", "Edu.Cess.", kETRate, kETVal},         {nullptr, nullptr, kSTaxRate, kSTaxVal},
-        {nullptr, nullptr, kAORate, kAOVal},            {"lblSur", "Add other :", kSurRate, kSurVal},
+        {nullptr, nullptr, kAORate, kAOVal},            {"lblSur", is161() ? "SurCharge :" : "Add other :", kSurRate, kSurVal},
         {"lblTOT", "TOT", kTOTRate, kTOTVal},
     };
     for (int i = 0; i < 7; ++i) {
@@ -368,7 +395,7 @@ void frmSales165::buildControls()
         charge(pairs[i].rate, rateLeft, rows[i], 600);
         charge(pairs[i].value, valueLeft, rows[i], 1080);
     }
-    optSTax = new QRadioButton(QStringLiteral("&VAT"), this);
+    optSTax = new QRadioButton(is161() ? QStringLiteral("STa&x") : QStringLiteral("&VAT"), this);
     kit::Place(optSTax, 5400, rows[3], 1500, 300);
     optCST = new QRadioButton(QStringLiteral("C.S.&T."), this);
     kit::Place(optCST, 5400, rows[4], 1500, 300);
@@ -378,15 +405,18 @@ void frmSales165::buildControls()
 
     const struct { const char* cap; const char* text; } totals[] = {
         {"lblGrossCap", "Gross"}, {"lblSubTot1Cap", "SubTotal I"}, {"lblExc", "Excise Duty"}, {"lblSubTot2Cap", "SubTotal II"},
-        {"lblTaxOn", "Tax on %"}, {"lblRound", "Round"},        {"lblNetCap", "Net"},
+        {"lblTaxOn", "Tax on %"}, {"lblRound", is161() ? "Rounded To" : "Round"}, {"lblNetCap", "Net"},
     };
-    for (int i = 0; i < 7; ++i) row(rows[i], totalCap).cap(totals[i].cap, totals[i].text);
+    for (int i = 0; i < 7; ++i)
+        if (i != 4 || !is161()) row(rows[i], totalCap).cap(totals[i].cap, totals[i].text);
     LblGross = value("LblGross", totalLeft, rows[0], 1485);
     lblSubTot1 = value("lblSubTot1", totalLeft, rows[1], 1485);
     lblExcVal = value("lblExcVal", totalLeft, rows[2], 1485);
     lblSubTot2 = value("lblSubTot2", totalLeft, rows[3], 1485);
-    txtTaxOn = new QLineEdit(this);
-    kit::Place(txtTaxOn, totalLeft, rows[4], 1485, 300);
+    if (!is161()) {
+        txtTaxOn = new QLineEdit(this);
+        kit::Place(txtTaxOn, totalLeft, rows[4], 1485, 300);
+    }
     TxtRound = new QLineEdit(this);
     kit::Place(TxtRound, totalLeft, rows[5], 1485, 300);
     LblNet = value("LblNet", totalLeft, rows[6], 1485);
@@ -420,18 +450,38 @@ void frmSales165::buildControls()
         {DTPIssTime, "DTPIssTime"},     {DTPRemDate, "DTPRemDate"}, {DTPRemTime, "DTPRemTime"},   {txtAddRmk, "txtAddRmk"},
         {txtRmk, "txtRmk"},             {lblNote, "lblNote"},       {optSTax, "optSTax"},         {optCST, "optCST"},
         {txtTransIns, "txtTransIns"},   {txtTaxOn, "txtTaxOn"},     {TxtRound, "TxtRound"},
+        {CmbFrieghtType, "CmbFrieghtType"}, {TxtFrieghtValue, "TxtFrieghtValue"}, {cmbCngeeCat, "cmbCngeeCat"},
+        {cmbRmvNature, "cmbRmvNature"}, {TxtTnpt, "TxtTnpt"},       {TxtChptNo, "TxtChptNo"},
     };
-    for (const auto& [w, name] : names) kit::Name(w, QString::fromLatin1(name));
-    for (QComboBox* c : {CboParty, CboCnge, CboCustName, cmbChptNo, CboExGood, cboTrpt, CboPrd, CboPack, CboUnit}) {
+    // A control the window has not (the other invoice's) stays null.
+    for (const auto& [w, name] : names)
+        if (w) kit::Name(w, QString::fromLatin1(name));
+    for (QComboBox* c : {CboParty, CboCnge, CboCustName, cmbChptNo, CboExGood, cboTrpt, CboPrd, CboPack, CboUnit, CmbFrieghtType,
+                         cmbCngeeCat, cmbRmvNature}) {
+        if (!c) continue;
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
     }
-    for (QLineEdit* b : {txtDutyRate, txtTransIns, txtTaxOn, TxtRound}) b->setAlignment(Qt::AlignRight);
+    for (QLineEdit* b : {txtDutyRate, txtTransIns, txtTaxOn, TxtRound})
+        if (b) b->setAlignment(Qt::AlignRight);
     setTabOrder();
 }
 
 void frmSales165::setTabOrder()
 {
+    if (is161()) {
+        const std::vector<QWidget*> order{
+            cmdUp, cmdDown, TxtDocPrefix, txtDocNo, dtpDate, TxtDueDays, DTPDueDate, TxtDcNo, DTPDCDate, txtDutyRate, TxtParty, CboParty,
+            CmdLink, TxtCnge, CboCnge, TxtCustCode, CboCustName, cmbRmvNature, cmbCngeeCat, TxtOrderNo, DTPOrderDate, TxtJW, TxtColor,
+            txtLRNo, DTPLRDate, TxtChptNo, CboExGood, Fg, CmbFrieghtType, TxtFrieghtValue, CmbSTaxType, TxtDestination, TxtTnpt,
+            txtVehNo, DTPIssDate, DTPIssTime, DTPRemDate, DTPRemTime, ChkUpStk, txtCharge[kPackVal], txtCharge[kETRate],
+            txtCharge[kETVal], optSTax, txtCharge[kSTaxRate], txtCharge[kSTaxVal], optCST, txtCharge[kAORate], txtCharge[kAOVal],
+            txtCharge[kSurRate], txtCharge[kSurVal], txtCharge[kTOTRate], txtCharge[kTOTVal], TxtRound, txtRmk, CmdNew, CmdEdit,
+            CmdDelete, CmdSearch, CmdPrint, CmdSave, CmdsavePrint, CmdCancel, CmdClose, txtCharge[kDiscRate], txtCharge[kDiscVal],
+            txtCharge[kPackRate], txtTransIns, txtGrid, CboPrd, CboPack, CboUnit};
+        for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+        return;
+    }
     const std::vector<QWidget*> order{
         cmdUp, cmdDown, TxtDocPrefix, txtDocNo, dtpDate, TxtDueDays, DTPDueDate, TxtDcNo, DTPDCDate, TxtParty, CboParty, CmdLink,
         TxtCnge, CboCnge, TxtCustCode, CboCustName, TxtOrderNo, DTPOrderDate, TxtJW, TxtColor, cmbChptNo, CboExGood, txtDutyRate,
@@ -448,6 +498,7 @@ void frmSales165::setTabOrder()
 
 void frmSales165::ReadSettings()
 {
+    if (is161()) return;   // the excise invoice has no settings
     if (Ctx().cnCompSet && Ctx().cnSysDb) bill_->opt = ReadSales165Options(*Ctx().cnCompSet, *Ctx().cnSysDb, Ctx().NewId);
     lblAdCol->setText(bill_->opt.strAddColCap);
 }
@@ -456,6 +507,24 @@ QString frmSales165::FormatString() const
 {
     const QString cap = bill_->opt.strAddColCap.trimmed();
     auto pad = [](const QString& s, int n) { return s.leftJustified(n, QLatin1Char(' ')); };
+    if (is161()) {
+        QStringList cols{pad(QStringLiteral("Sr."), 3),
+                         pad(QStringLiteral("Prod.Code"), 25),
+                         pad(QStringLiteral("Product Name"), 65),
+                         pad(QStringLiteral("Description"), 18),
+                         QStringLiteral(">") + pad(QStringLiteral("Nos."), 11),
+                         pad(QStringLiteral("Pack Method"), 30),
+                         QStringLiteral(">") + pad(QStringLiteral("Qty"), 12),
+                         pad(QStringLiteral("Unit"), 13),
+                         QStringLiteral(">") + pad(QStringLiteral("Rate"), 16),
+                         QStringLiteral(">") + pad(QStringLiteral("Total Ass.Tff value"), 20),
+                         QStringLiteral(">") + pad(QStringLiteral("Ex Rate"), 7),
+                         QStringLiteral(">") + pad(QStringLiteral("Total Duty"), 11),
+                         QStringLiteral(">") + pad(QStringLiteral("Amount"), 22),
+                         pad(QStringLiteral("Remark"), 29)};
+        for (int c = fg161::kPrdId; c < fg161::kCols; ++c) cols << QString();
+        return cols.join(QLatin1Char('|'));
+    }
     QStringList cols{pad(QStringLiteral("Sr."), 3),
                      pad(QStringLiteral("Prod.Code"), 25),
                      pad(QStringLiteral("Product Name"), 86),
@@ -479,35 +548,45 @@ QString frmSales165::FormatString() const
 
 void frmSales165::SetGridCols()
 {
-    Fg->SetColWidth(kName, 5000);
-    for (int c : {kAssVal, kExRate, kDuty}) Fg->SetColWidth(c, 0);
-    for (int c = kPrdId; c <= kBaseSrNo; ++c) Fg->SetColWidth(c, 0);
-    const bool extra = bill_->opt.intAddCol == 1;
-    Fg->SetColWidth(kAddRate, extra ? 1000 : 0);
-    Fg->SetColWidth(kAddVal, extra ? 1000 : 0);
-    lblAdCol->setVisible(extra);
-    lblAdColVal->setVisible(extra);
+    const GridMap& C = bill_->Cols();
+    if (is161()) {
+        // Only the working columns are hidden; every other keeps its header's width.
+        for (int c = C.prdId; c < C.cols; ++c) Fg->SetColWidth(c, 0);
+    } else {
+        Fg->SetColWidth(C.name, 5000);
+        for (int c : {C.assVal, C.exRate, C.duty}) Fg->SetColWidth(c, 0);
+        for (int c = C.prdId; c <= C.baseSrNo; ++c) Fg->SetColWidth(c, 0);
+        const bool extra = bill_->opt.intAddCol == 1;
+        Fg->SetColWidth(C.addRate, extra ? 1000 : 0);
+        Fg->SetColWidth(C.addVal, extra ? 1000 : 0);
+        lblAdCol->setVisible(extra);
+        lblAdColVal->setVisible(extra);
+    }
     const int rowHeight = CboPrd->sizeHint().height();
     Fg->verticalHeader()->setMinimumSectionSize(rowHeight);
     Fg->verticalHeader()->setDefaultSectionSize(rowHeight);
 
     // arrColRule: how each column is edited and how a value is stored.
     using LG = LineGrid;
-    std::vector<LG::Column> arrColRule(kCols);
+    std::vector<LG::Column> arrColRule(static_cast<size_t>(C.cols));
     auto rule = [&arrColRule](int col, int kind, LG::Store store, QComboBox* list = nullptr) {
-        arrColRule[static_cast<size_t>(col)] = {kind, store, list};
+        if (col >= 0) arrColRule[static_cast<size_t>(col)] = {kind, store, list};
     };
-    rule(kCode, LG::kText, LG::Store::AsTyped);
-    rule(kName, LG::kList, LG::Store::AsTyped, CboPrd);
-    rule(kNos, LG::kNumber, LG::Store::PlainNumber);
-    rule(kPack, LG::kList, LG::Store::AsTyped, CboPack);
-    rule(kQty, LG::kNumber, LG::Store::PlainNumber);
-    rule(kUnit, LG::kList, LG::Store::AsTyped, CboUnit);
-    rule(kRate, LG::kNumber, LG::Store::TwoDecimals);
-    rule(kAddRate, LG::kFree, LG::Store::TwoDecimals);
-    rule(kAddVal, LG::kFree, LG::Store::TwoDecimals);
-    rule(kRemark, LG::kText, LG::Store::AsTyped);
-    LG::Config cfg{arrColRule, kPrdId, kName, kRemark};
+    rule(C.code, LG::kText, LG::Store::AsTyped);
+    rule(C.name, LG::kList, LG::Store::AsTyped, CboPrd);
+    rule(C.desc, LG::kText, LG::Store::AsTyped);
+    rule(C.nos, LG::kNumber, LG::Store::PlainNumber);
+    rule(C.pack, LG::kList, LG::Store::AsTyped, CboPack);
+    rule(C.qty, LG::kNumber, LG::Store::PlainNumber);
+    rule(C.unit, LG::kList, LG::Store::AsTyped, CboUnit);
+    rule(C.rate, LG::kNumber, LG::Store::TwoDecimals);
+    rule(C.addRate, LG::kFree, LG::Store::TwoDecimals);
+    rule(C.addVal, LG::kFree, LG::Store::TwoDecimals);
+    if (is161()) rule(C.assVal, LG::kNumber, LG::Store::TwoDecimals);
+    rule(C.remark, LG::kText, LG::Store::AsTyped);
+    LG::Config cfg{arrColRule, C.prdId, C.name, C.remark};
+    // 161: Enter on the remark goes back to the code of the same line.
+    cfg.wrapSameRow = is161();
 
     LG::Procedures p;
     p.keysOn = [this] { return gridKeysOn(); };
@@ -524,14 +603,14 @@ void frmSales165::SetGridCols()
     };
     p.deleteKey = [this](int row, int col) { gridDeleteKey(row, col); };
     p.listCurrent = [this](QComboBox* list, int row) -> long long {
-        if (list == CboPrd) return static_cast<long long>(Val(Fg->TextMatrix(row, kPrdId)));
-        if (list == CboUnit) return static_cast<long long>(Val(Fg->TextMatrix(row, kUnitId)));
+        if (list == CboPrd) return static_cast<long long>(Val(Fg->TextMatrix(row, bill_->Cols().prdId)));
+        if (list == CboUnit) return static_cast<long long>(Val(Fg->TextMatrix(row, bill_->Cols().unitId)));
         return -1;
     };
     p.listOpened = [this](QComboBox* list, int row) {
         // The unit list shows the line's unit; the key typed is not carried into it.
         if (list == CboUnit) {
-            SelectComboItem(CboUnit, static_cast<long long>(Val(Fg->TextMatrix(row, kUnitId))), QString());
+            SelectComboItem(CboUnit, static_cast<long long>(Val(Fg->TextMatrix(row, bill_->Cols().unitId))), QString());
             CboUnit->setEditText(CboUnit->currentText());
         }
     };
@@ -560,12 +639,19 @@ void frmSales165::FillCombos()
     CboPack->clear();
     for (const LookupItem& it : GetPackList(mst)) CboPack->addItem(it.text);
     if (CboPack->count() > 0) CboPack->setEditText(CboPack->itemText(0));
-    cmbChptNo->clear();
-    cmbChptNo->addItems(ChapterHeads(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId));
     fill(CboExGood, ExGoodList(mst));
     CboUnit->clear();
-    kit::AddItem(CboUnit, QString(), 0);
+    if (!is161()) kit::AddItem(CboUnit, QString(), 0);
     for (const LookupItem& it : GetUnitList(mst)) kit::AddItem(CboUnit, it.text, it.id);
+    if (is161()) {
+        CmbFrieghtType->clear();
+        CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
+        fill(cmbCngeeCat, MasterList(mst, CngeeCatMaster()));
+        fill(cmbRmvNature, MasterList(mst, NatRmvMaster()));
+        return;
+    }
+    cmbChptNo->clear();
+    cmbChptNo->addItems(ChapterHeads(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId));
     cboTrpt->clear();
     cboTrpt->addItems(Transports(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId));
 }
@@ -576,19 +662,23 @@ void frmSales165::ClearDoc()
     for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, txtDocNo, TxtDocPrefix, CmdNew, CmdClose, CmdSearch, CmdCancel})
         w->setEnabled(true);
     grid_->HideEditors();
-    for (QComboBox* c : {CboCnge, CboCustName, CboParty, cboTrpt, cmbChptNo}) {
+    for (QComboBox* c : {CboCnge, CboCustName, CboParty, cboTrpt, cmbChptNo, cmbRmvNature, cmbCngeeCat}) {
+        if (!c) continue;
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     }
-    for (QLineEdit* t : {TxtParty, TxtCustCode, TxtCnge, TxtDcNo}) kit::SetTag(t, QString());
-    lblAddress->clear();
+    for (QWidget* t : std::initializer_list<QWidget*>{TxtParty, TxtCustCode, TxtCnge, TxtDcNo, cmbRmvNature, cmbCngeeCat})
+        if (t) kit::SetTag(t, QString());
+    if (lblAddress) lblAddress->clear();
     lngPartyId = 0;
 
-    // The excisable goods of the newest invoice.
     NewestDoc newest;
-    if (Ctx().cnTrn) newest = NewestDocument(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, trade::kSalesInvoice);
-    const long good = newest.natRmvId > 0 && Ctx().cnMst2 && !ExGoodName(*Ctx().cnMst2, newest.natRmvId).isEmpty() ? newest.natRmvId : 0;
-    kit::SetTag(CboExGood, QString::number(good));
+    if (Ctx().cnTrn) newest = NewestDocument(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, docId_);
+    // 165: the excisable goods of the newest invoice; 161 proposes none.
+    const long good = !is161() && newest.natRmvId > 0 && Ctx().cnMst2 && !ExGoodName(*Ctx().cnMst2, newest.natRmvId).isEmpty()
+                          ? newest.natRmvId
+                          : 0;
+    kit::SetTag(CboExGood, is161() ? QString() : QString::number(good));
     if (good > 0) SelectComboItem(CboExGood, good, QString());
     else {
         CboExGood->setCurrentIndex(-1);
@@ -608,6 +698,13 @@ void frmSales165::ClearDoc()
     blnNewDoc = blnLinked = blnLinkLoaded = false;
     strSttsId = QStringLiteral("1");
     CmbSTaxType->setCurrentIndex(7);
+    if (is161()) {
+        // The excise invoice's own rates.
+        for (auto [box, rate] : {std::pair{txtCharge[kSTaxRate], 13}, {txtCharge[kAORate], 0}, {txtDutyRate, 16}, {txtCharge[kSurRate], 10},
+                                 {txtCharge[kTOTRate], 1}, {txtCharge[kETRate], 0}})
+            box->setText(FormatAmt(rate));
+        CmbFrieghtType->setCurrentIndex(0);
+    }
     DTPIssTime->setTime(QTime::currentTime());
     DTPRemTime->setTime(QTime::currentTime());
     TxtDocPrefix->setText(newest.docPref);
@@ -621,6 +718,7 @@ void frmSales165::SetMaxLen()
     TxtDcNo->setMaxLength(20);
     txtLRNo->setMaxLength(20);
     txtVehNo->setMaxLength(20);
+    if (TxtChptNo) TxtChptNo->setMaxLength(20);
 }
 
 void frmSales165::HideFields()
@@ -640,7 +738,7 @@ void frmSales165::HideFields()
         lblExcVal->setText(QStringLiteral("0"));
         txtCharge[kETRate]->setText(QStringLiteral("0"));
         txtCharge[kETVal]->setText(QStringLiteral("0"));
-        for (int c : {kAssVal, kExRate, kDuty}) Fg->SetColWidth(c, 0);
+        for (int c : {fg165::kAssVal, fg165::kExRate, fg165::kDuty}) Fg->SetColWidth(c, 0);
     }
     show({txtTaxOn}, {"lblTaxOn"}, o.intTaxOnMode == 1);
     if (o.intShowCngee == 0) {
@@ -676,7 +774,7 @@ void frmSales165::CmdCancel_Click()
     lngTrnId = 0;
     grid_->HideEditors();
     ClearControls(this);
-    Fg->SetTextMatrix(1, kSr, QStringLiteral("1"));
+    Fg->SetTextMatrix(1, 0, QStringLiteral("1"));
     ClearLockControls(this);
     ClearDoc();
     TxtDocPrefix->setFocus();
@@ -685,7 +783,9 @@ void frmSales165::CmdCancel_Click()
 
 void frmSales165::CmdClose_Click()
 {
-    if (MsgBox(QStringLiteral("Are you sure to Quit?"), vb::YesNo | vb::Question) == vb::Yes) close();
+    // The excise invoice answers No to Enter.
+    const int style = vb::YesNo | vb::Question | (is161() ? vb::DefaultButton2 : 0);
+    if (MsgBox(QStringLiteral("Are you sure to Quit?"), style) == vb::Yes) close();
 }
 
 // ------------------------------------------------------------------ handlers
@@ -699,8 +799,18 @@ void frmSales165::connectHandlers()
     connectLinkHandlers();
 
     for (QLineEdit* b : {TxtParty, TxtCnge, TxtCustCode, TxtDcNo, TxtOrderNo, TxtJW, TxtColor, TxtDocPrefix}) kit::DropApostrophe(b);
-    for (QComboBox* c : {CboParty, CboCnge, CboCustName, CboExGood}) kit::DropApostrophe(c->lineEdit());
-    for (QComboBox* c : {CboParty, CboCnge, CboCustName, CboExGood, CmbSTaxType, cmbChptNo, cboTrpt}) kit::DropDownOnFocus(c);
+    for (QComboBox* c : {CboParty, CboCnge, CboCustName, CboExGood, cmbCngeeCat, cmbRmvNature})
+        if (c) kit::DropApostrophe(c->lineEdit());
+    for (QComboBox* c : {CboParty, CboCnge, CboCustName, CboExGood, CmbSTaxType, cmbChptNo, cboTrpt, cmbCngeeCat, cmbRmvNature, CmbFrieghtType})
+        if (c) kit::DropDownOnFocus(c);
+    if (is161()) {
+        kit::OnValidate(cmbCngeeCat, [this] {
+            return NameMaster_Validate(cmbCngeeCat, CngeeCatMaster(), QStringLiteral("Consignee Category not found."));
+        });
+        kit::OnValidate(cmbRmvNature, [this] {
+            return NameMaster_Validate(cmbRmvNature, NatRmvMaster(), QStringLiteral("Nature of Removal not found."));
+        });
+    }
     kit::SetNumeric(txtDocNo, false);
     kit::SetNumeric(TxtDueDays, false);
 
@@ -748,10 +858,11 @@ void frmSales165::connectHandlers()
         bill_->DutyRateValidated();
         return true;
     });
-    kit::OnValidate(txtTaxOn, [this] {
-        bill_->TaxOnValidated();
-        return true;
-    });
+    if (txtTaxOn)
+        kit::OnValidate(txtTaxOn, [this] {
+            bill_->TaxOnValidated();
+            return true;
+        });
     kit::OnValidate(TxtRound, [this] {
         bill_->RoundValidated();
         return true;
@@ -794,7 +905,8 @@ bool frmSales165::previewKey(QKeyEvent* ke)
         // Enter always moves on, even from a box that does not take it.
         return enter ? false : !taken;
     }
-    if ((focus == txtDutyRate || focus == txtTransIns || focus == TxtRound) && code != 0 && !enter)
+    if ((focus == txtDutyRate || focus == txtTransIns || focus == TxtRound || (TxtFrieghtValue && focus == TxtFrieghtValue)) && code != 0 &&
+        !enter)
         return !NumericBoxKey(code, focus == TxtRound);
     return false;
 }
@@ -814,6 +926,7 @@ void frmSales165::optTax_Chosen(bool vat)
 
 void frmSales165::ShowAddress(long actId)
 {
+    if (!lblAddress) return;   // the excise invoice shows no address
     lblAddress->setText(Ctx().cnMst2 ? AccountAddress(*Ctx().cnMst2, actId) : QString());
 }
 
@@ -939,6 +1052,26 @@ bool frmSales165::CboExGood_Validate()
     return true;
 }
 
+bool frmSales165::NameMaster_Validate(QComboBox* box, const NameMaster& master, const QString& notFound)
+{
+    const QString text = box->currentText();
+    if (text.isEmpty()) {
+        kit::SetTag(box, QString());
+        return true;
+    }
+    if (!Ctx().cnMst2) return true;
+    const long id = MasterIdByName(*Ctx().cnMst2, master, text);
+    kit::SetTag(box, id > 0 ? QString::number(id) : QString());
+    if (id > 0) return true;
+    if (MsgBox(notFound + QLatin1Char('\n') + QStringLiteral("Do you want add new one? "), vb::YesNo | vb::Question) != vb::Yes) return false;
+    const long added = AddMasterName(*Ctx().cnMst2, master, text);
+    if (added <= 0) return false;
+    kit::SetTag(box, QString::number(added));
+    kit::AddItem(box, text, added);
+    box->setCurrentIndex(box->count() - 1);
+    return true;
+}
+
 bool frmSales165::dtpDate_Validate()
 {
     dtpDate->setDate(FitToFinYr(Ctx().OldFrDt, Ctx().OldToDt, dtpDate->date()));
@@ -961,18 +1094,21 @@ bool frmSales165::gridKeysOn() const { return blnNewDoc || !CmdEdit->isEnabled()
 
 bool frmSales165::gridKeyAllowed(int row, int col)
 {
-    if (blnLinked && (col == kCode || col == kName || col == kAmount)) return false;
-    if (col == kRate && bill_->opt.intRateGuard == 1 && !AllowEdtDel(Ctx().UserId, QDate())) return false;
-    if (Val(kit::Tag(TxtDcNo)) > 0 && (col == kCode || col == kName)) return false;
-    if (col >= kNos && !bill_->RowHasProduct(row)) {
+    const GridMap& C = bill_->Cols();
+    if (blnLinked && (col == C.code || col == C.name || col == C.amount)) return false;
+    // The rate of a linked excise invoice, or under the company's rate guard, asks for the right.
+    const bool guarded = is161() ? blnLinked : bill_->opt.intRateGuard == 1;
+    if (col == C.rate && guarded && !AllowEdtDel(Ctx().UserId, QDate())) return false;
+    if (Val(kit::Tag(TxtDcNo)) > 0 && (col == C.code || col == C.name)) return false;
+    if (col > C.name && !bill_->RowHasProduct(row)) {
         MsgBox(QStringLiteral("Please select the product first."), vb::Information, QStringLiteral("Validation message"));
         return false;
     }
-    if (col >= kUnit && Val(Fg->TextMatrix(row, kQty)) == 0) {
+    if (col >= C.unit && Val(Fg->TextMatrix(row, C.qty)) == 0) {
         MsgBox(QStringLiteral("Quantity can not be zero."), vb::Exclamation, QStringLiteral("Validation Message"));
         return false;
     }
-    if (col == kRemark && Val(Fg->TextMatrix(row, kAmount)) == 0) {
+    if (col == C.remark && Val(Fg->TextMatrix(row, C.amount)) == 0) {
         MsgBox(QStringLiteral("Amount can not be zero."), vb::Exclamation, QStringLiteral("Validation Message"));
         return false;
     }
@@ -981,9 +1117,10 @@ bool frmSales165::gridKeyAllowed(int row, int col)
 
 void frmSales165::gridDeleteKey(int row, int col)
 {
-    if ((col != kCode && col != kName) || !bill_->RowHasProduct(row)) return;
+    const GridMap& C = bill_->Cols();
+    if ((col != C.code && col != C.name) || !bill_->RowHasProduct(row)) return;
     if (MsgBox(QStringLiteral("Are you sure to delete the product?"), vb::YesNo | vb::Question | vb::DefaultButton2) != vb::Yes) return;
-    bill_->RemoveGridRow(row, Fg->Rows() - 2, kCols - 1);
+    bill_->RemoveGridRow(row, Fg->Rows() - 2, C.cols - 1);
 }
 
 // The product list with Enter: the product of the name, the line filled at
@@ -1033,21 +1170,22 @@ QString unitNotFound(const QString& text) { return QStringLiteral("The following
 
 LineGrid::ListEnter frmSales165::CboPack_KeyPress(int row, int col)
 {
-    return listNameEnter(CboPack, row, col, kPackId, bill_->PackIdByName(CboPack->currentText()),
+    return listNameEnter(CboPack, row, col, bill_->Cols().packId, bill_->PackIdByName(CboPack->currentText()),
                          QStringLiteral("Packing Method does not found in Packing Master"), QStringLiteral("Validation Message"));
 }
 
 LineGrid::ListEnter frmSales165::CboUnit_KeyPress(int row, int col)
 {
     const QString text = CboUnit->currentText();
-    return listNameEnter(CboUnit, row, col, kUnitId, bill_->UnitIdByName(text), unitNotFound(text), QStringLiteral("Informative message"));
+    return listNameEnter(CboUnit, row, col, bill_->Cols().unitId, bill_->UnitIdByName(text), unitNotFound(text), QStringLiteral("Informative message"));
 }
 
 bool frmSales165::CboUnit_Validate(int row, int col)
 {
     const QString text = CboUnit->currentText();
     if (text.isEmpty()) {
-        Fg->SetTextMatrix(row, kUnitId, QStringLiteral("0"));
+        // 161 leaves no "0" behind.
+        Fg->SetTextMatrix(row, bill_->Cols().unitId, is161() ? QString() : QStringLiteral("0"));
         Fg->SetTextMatrix(row, col, QString());
         return true;
     }
@@ -1057,8 +1195,12 @@ bool frmSales165::CboUnit_Validate(int row, int col)
         return false;
     }
     if (!grid_->bGridEnter) Fg->SetTextMatrix(row, col, text);
-    Fg->SetTextMatrix(row, kUnitId, QString::number(id));
+    Fg->SetTextMatrix(row, bill_->Cols().unitId, QString::number(id));
     return true;
 }
 
 REGISTER_WINDOW(frmSales165);
+
+frmSales161::frmSales161(QWidget* parent) : frmSales165(161, parent) {}
+
+REGISTER_WINDOW(frmSales161);

@@ -18,6 +18,12 @@
 // (the window is their billing::LinkOpener); a delivery challan typed into
 // TxtDcNo; a sales order typed into TxtOrderNo (sales/LinkLoad).
 //
+// The same window serves the excise invoice, document 161 (frmSales161.h):
+// its own grid (a column map), calculation and save rules, its added
+// controls (freight, consignee category, nature of removal, free-text
+// transport and chapter head) and no settings; a control only the other
+// invoice has stays null.
+//
 // Modes: Empty (load, Cancel: numbering, New, Search, Cancel and Close),
 // Shown (a saved invoice), New (BeginNewDoc: every control but numbering,
 // the arrows, New, Edit, Delete, Search and Print) and Edit.
@@ -47,13 +53,18 @@ class QTimeEdit;
 
 namespace sales {
 struct HeaderCopy;
+struct LoadCols;
+struct LinkedLoad;
+struct NameMaster;
 }
 
 class frmSales165 : public QWidget, public billing::LinkOpener {
     Q_OBJECT
 public:
-    explicit frmSales165(QWidget* parent = nullptr);
+    explicit frmSales165(QWidget* parent = nullptr) : frmSales165(165, parent) {}
     ~frmSales165() override;
+    // The document the window enters: 165, or 161 for frmSales161.
+    int DocId() const { return docId_; }
 
     // The SPId of the invoice on screen (0 for none), the one kept across a
     // save while the window is cleared, and one an opener sets before the
@@ -105,9 +116,13 @@ public:
     const PrintHandOver& LastPrintHandOver() const { return print_; }
 
 protected:
+    // docId 161: the excise invoice (frmSales161), the same window with its
+    // own controls, grid, calculation and save rules and no settings.
+    frmSales165(int docId, QWidget* parent);
     void showEvent(QShowEvent* e) override;
 
 private:
+    bool is161() const { return docId_ == 161; }
     class Boxes;
     class Cells;
 
@@ -145,11 +160,16 @@ private:
     bool TxtOrderNo_Validate();
     void connectLinkHandlers();
     void applyHeader(const sales::HeaderCopy& h);
+    const sales::LoadCols& loadCols() const;
+    void showGrid161(sales::LinkedLoad load);
     bool TxtParty_Validate();
     bool CboParty_Validate();
     bool AccountCode_Validate(QLineEdit* code, QComboBox* name, const QString& none);
     bool AccountName_Validate(QLineEdit* code, QComboBox* name, const QString& none);
     bool CboExGood_Validate();
+    // 161: a consignee category or nature of removal by name, a new name
+    // added at once after the question.
+    bool NameMaster_Validate(QComboBox* box, const sales::NameMaster& master, const QString& notFound);
     bool dtpDate_Validate();
     void ShowAddress(long actId);
     void NewParty(const QString& name);
@@ -175,6 +195,7 @@ private:
     sales::GridCells& gridCells();
     sales::BoxTexts& footerBoxes();
 
+    const int docId_;
     std::unique_ptr<Boxes> boxes_;
     std::unique_ptr<Cells> cells_;
     std::unique_ptr<sales::Sales165Bill> bill_;
@@ -194,7 +215,7 @@ private:
     long lngLnkNew1Id = 0, lngLnkTrn1Id = 0, lngLnkTrn2Id = 0;
     bool bSaved = false;
     sales::SaleRows rows_;
-    trade::DocSeries rsBrowse{165};
+    trade::DocSeries rsBrowse;
     PrintHandOver print_;
     bool placed_ = false;
     bool settingOption_ = false;
@@ -226,5 +247,8 @@ private:
     QLineEdit *txtRmk = nullptr, *txtAddRmk = nullptr;
     QLabel* lblNote = nullptr;
     QCheckBox* ChkUpStk = nullptr;
+    // 161 only (165 has none of these).
+    QComboBox *CmbFrieghtType = nullptr, *cmbCngeeCat = nullptr, *cmbRmvNature = nullptr;
+    QLineEdit *TxtFrieghtValue = nullptr, *TxtTnpt = nullptr, *TxtChptNo = nullptr;
     QHash<QString, QLabel*> caption_;   // the captions HideFields shows and hides
 };

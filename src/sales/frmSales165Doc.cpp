@@ -5,6 +5,7 @@
 // Print, Delete and Print.
 #include "sales/frmSales165.h"
 
+#include "billing/RptSales.h"
 #include "billing/RptWIPSales.h"
 #include "accounts/FrmBilAdjDoc.h"
 #include "billing/frmSearchDoc.h"
@@ -33,11 +34,8 @@
 #include <QTimeEdit>
 
 using namespace sales;
-using namespace sales::fg165;
 
 namespace {
-
-constexpr int kDocId = trade::kSalesInvoice;
 
 void enable(std::initializer_list<QWidget*> ws, bool on)
 {
@@ -92,7 +90,7 @@ bool frmSales165::TxtDocPrefix_Validate()
 {
     rsBrowse.Close();
     if (Ctx().cnTrn)
-        txtDocNo->setText(QString::number(trade::NextDocNo(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, kDocId, TxtDocPrefix->text())));
+        txtDocNo->setText(QString::number(trade::NextDocNo(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, docId_, TxtDocPrefix->text())));
     return true;
 }
 
@@ -101,13 +99,13 @@ bool frmSales165::txtDocNo_Validate()
     if (txtDocNo->text().isEmpty()) {
         TxtDocPrefix->clear();
         ClearControls(this);
-        Fg->SetTextMatrix(1, kSr, QStringLiteral("1"));
+        Fg->SetTextMatrix(1, 0, QStringLiteral("1"));
         ClearDoc();
         return true;
     }
     if (!Ctx().cnTrn) return true;
     const long long number = static_cast<long long>(Val(txtDocNo->text()));
-    const long found = static_cast<long>(trade::FindDocument(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, kDocId, TxtDocPrefix->text(), number));
+    const long found = static_cast<long>(trade::FindDocument(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, docId_, TxtDocPrefix->text(), number));
     if (found > 0) {
         CmdEdit->setEnabled(true);
         ShowDoc(found);
@@ -115,7 +113,8 @@ bool frmSales165::txtDocNo_Validate()
         return true;
     }
     if (MsgBox(QStringLiteral("Do you want to add new Sales bill?"), vb::YesNo | vb::Question, QStringLiteral("Question")) != vb::Yes) {
-        if (lngTrnId > 0) restoreStoredNumber();
+        // 161 always reads the boxes back: with no invoice on screen they empty.
+        if (lngTrnId > 0 || is161()) restoreStoredNumber();
         blnNewDoc = false;
         return false;
     }
@@ -124,7 +123,7 @@ bool frmSales165::txtDocNo_Validate()
     EnableControls(this);
     ClearControls(this);
     ClearDoc();
-    Fg->SetTextMatrix(1, kSr, QStringLiteral("1"));
+    Fg->SetTextMatrix(1, 0, QStringLiteral("1"));
     TxtDocPrefix->setText(prefix);
     txtDocNo->setText(QString::number(number));
     BeginNewDoc();
@@ -139,6 +138,11 @@ void frmSales165::CmdNew_Click()
 
 void frmSales165::restoreStoredNumber()
 {
+    if (lngTrnId <= 0 && is161()) {
+        txtDocNo->clear();
+        TxtDocPrefix->clear();
+        return;
+    }
     if (lngTrnId <= 0 || !Ctx().cnTrn) return;
     txtDocNo->setText(QString::number(GetValue(*Ctx().cnTrn, QStringLiteral("SELECT DocNo FROM SP WHERE SPId = ?"), {lngTrnId}).toLongLong()));
     TxtDocPrefix->setText(GetValue(*Ctx().cnTrn, QStringLiteral("SELECT DocPref FROM SP WHERE SPId = ?"), {lngTrnId}).toString());
@@ -146,9 +150,11 @@ void frmSales165::restoreStoredNumber()
 
 void frmSales165::CmdSearch_Click()
 {
-    if (lngTrnId > 0) restoreStoredNumber();
+    if (lngTrnId > 0 || is161()) restoreStoredNumber();
     blnNewDoc = false;
-    const long chosen = frmSearchDoc::Pick(kDocId, this);
+    const long chosen = frmSearchDoc::Pick(docId_, this);
+    // 161: no invoice picked, nothing further.
+    if (chosen <= 0 && is161()) return;
     if (chosen > 0) lngTrnId = chosen;
     if (!ShowDoc(lngTrnId)) {
         txtDocNo->clear();
@@ -174,7 +180,7 @@ void frmSales165::browse(bool up)
     if (id <= 0) {
         // "No records": the boxes cleared, what is enabled unchanged.
         ClearControls(this);
-        Fg->SetTextMatrix(1, kSr, QStringLiteral("1"));
+        Fg->SetTextMatrix(1, 0, QStringLiteral("1"));
         ClearDoc();
         return;
     }
@@ -191,7 +197,7 @@ void frmSales165::cmdDown_Click() { browse(false); }
 bool frmSales165::ShowDoc(long spId)
 {
     if (spId <= 0 || !Ctx().cnTrn || !Ctx().cnMst2) return false;
-    const SavedSale doc = ReadSavedSale(*Ctx().cnTrn, *Ctx().cnMst2, spId, kDocId, Ctx().NewId, Ctx().OldId);
+    const SavedSale doc = ReadSavedSale(*Ctx().cnTrn, *Ctx().cnMst2, spId, docId_, Ctx().NewId, Ctx().OldId);
     if (!doc.found) return false;
     DispBill(doc);
     return true;
@@ -225,12 +231,28 @@ void frmSales165::DispBill(const SavedSale& doc)
     TxtCustCode->setText(doc.custCode);
     kit::SetTag(TxtCustCode, tagOf(h.CustId));
     showName(CboCustName, h.CustId, doc.custName);
-    kit::SetTag(CboExGood, tagOf(h.NatRmvId));
-    showName(CboExGood, h.NatRmvId, doc.exGoodName);
+    if (is161()) {
+        // SP.NatRmvId holds the nature of removal; no column holds the excisable goods.
+        kit::SetTag(cmbRmvNature, tagOf(h.NatRmvId));
+        showName(cmbRmvNature, h.NatRmvId, doc.natRmvName);
+        kit::SetTag(cmbCngeeCat, tagOf(h.CatId));
+        showName(cmbCngeeCat, h.CatId, doc.cngeeCatName);
+        kit::SetTag(CboExGood, QStringLiteral("0"));
+        showName(CboExGood, 0, QString());
+        TxtChptNo->setText(h.TermsDelevary);
+        TxtTnpt->setText(h.TPTName);
+        TxtFrieghtValue->setText(FormatAmt(h.FreightVal));
+        const QString freight = h.FreightType.trimmed();
+        CmbFrieghtType->setCurrentIndex(freight == QLatin1String("1") ? 0 : freight == QLatin1String("2") ? 1 : -1);
+        if (CmbFrieghtType->currentIndex() < 0) CmbFrieghtType->setEditText(QString());
+    } else {
+        kit::SetTag(CboExGood, tagOf(h.NatRmvId));
+        showName(CboExGood, h.NatRmvId, doc.exGoodName);
+        showText(cmbChptNo, h.TermsDelevary);
+        showText(cboTrpt, h.TPTName);
+    }
     TxtJW->setText(h.IdMark1);
     TxtColor->setText(h.IdMark2);
-    showText(cmbChptNo, h.TermsDelevary);
-    showText(cboTrpt, h.TPTName);
     TxtDestination->setText(h.Destination);
     TxtDcNo->setText(h.DcNo);
     kit::SetTag(TxtDcNo, tagOf(h.DCGRN));
@@ -244,7 +266,7 @@ void frmSales165::DispBill(const SavedSale& doc)
     DTPRemTime->setTime(timeOf(h.RemvTime));
     DTPIssDate->setDate(date(h.IssDate));
     DTPIssTime->setTime(timeOf(h.IssTime));
-    txtAddRmk->setText(h.Ext3);
+    if (txtAddRmk) txtAddRmk->setText(h.Ext3);
     SelectComboItem(CmbSTaxType, h.STaxType, QString());
 
     const std::pair<int, double> charges[] = {
@@ -264,7 +286,7 @@ void frmSales165::DispBill(const SavedSale& doc)
     TxtRound->setText(FormatAmt(h.RoundUp));
     txtRmk->setText(h.DocRmk);
     txtTransIns->setText(FormatAmt(h.TransIns));
-    txtTaxOn->setText(FormatAmt(h.AmtRct));
+    if (txtTaxOn) txtTaxOn->setText(FormatAmt(h.AmtRct));
     ChkUpStk->setChecked(h.UpStk.trimmed() == QLatin1String("2"));
 
     strSttsId = h.SttsId.trimmed().isEmpty() ? QStringLiteral("1") : h.SttsId.trimmed();
@@ -294,7 +316,7 @@ void frmSales165::CmdEdit_Click()
         return;
     }
     const bool consumed = DocConsumed(*Ctx().cnTrn, lngTrnId);
-    if (consumed && LinkForbids(*Ctx().cnMst2, Ctx().NewId, kDocId, false)) {
+    if (consumed && LinkForbids(*Ctx().cnMst2, Ctx().NewId, docId_, false)) {
         MsgBox(QStringLiteral("In Link defination it is defined that it can not be Edited."), vb::Information,
                QStringLiteral("Validation Message"));
         return;
@@ -323,14 +345,14 @@ bool frmSales165::ValidateBill()
 {
     const Sales165Options& o = bill_->opt;
     BillCheckInput in;
-    in.docId = kDocId;
+    in.docId = docId_;
     in.strict = blnStrictValid;
     in.taxOnAsk = o.intTaxOnAsk;
     in.showCngee = o.intShowCngee;
     in.noExcise = o.intNoExcise;
     in.gross = LblGross->text();
     in.net = LblNet->text();
-    in.taxOn = txtTaxOn->text();
+    in.taxOn = txtTaxOn ? txtTaxOn->text() : QString();
     in.sTaxRate = txtCharge[kSTaxRate]->text();
     in.partyTag = kit::Tag(TxtParty);
     in.cngeeTag = kit::Tag(TxtCnge);
@@ -342,13 +364,14 @@ bool frmSales165::ValidateBill()
     in.jobName = TxtJW->text();
     in.colour = TxtColor->text();
     in.lrNo = txtLRNo->text();
-    in.chapter = cmbChptNo->currentText();
+    in.chapter = is161() ? TxtChptNo->text() : cmbChptNo->currentText();
     in.vehNo = txtVehNo->text();
     in.dutyRate = txtDutyRate->text();
     in.remark = txtRmk->text();
     in.gridRows = Fg->Rows();
+    const GridMap& C = bill_->Cols();
     for (int r = 1; r <= Fg->Rows() - 2; ++r)
-        in.lines.push_back({Fg->TextMatrix(r, kNos), Fg->TextMatrix(r, kPackId), Fg->TextMatrix(r, kDuty), Fg->TextMatrix(r, kAmount)});
+        in.lines.push_back({Fg->TextMatrix(r, C.nos), Fg->TextMatrix(r, C.packId), Fg->TextMatrix(r, C.duty), Fg->TextMatrix(r, C.amount)});
     in.date = dtpDate->date();
     in.dueDate = DTPDueDate->date();
     in.issDate = DTPIssDate->date();
@@ -367,7 +390,7 @@ bool frmSales165::ValidateBill()
     MsgBox(f->message, f->style, f->title);
     if (f->focus.isEmpty()) return false;
     if (QWidget* w = kit::Find(this, f->focus)) {
-        if (f->row > 0) Fg->setCurrentCell(f->row, Fg->currentColumn() < 0 ? kName : Fg->currentColumn());
+        if (f->row > 0) Fg->setCurrentCell(f->row, Fg->currentColumn() < 0 ? C.name : Fg->currentColumn());
         w->setFocus();
     }
     return false;
@@ -375,8 +398,9 @@ bool frmSales165::ValidateBill()
 
 SaleRules frmSales165::Rules() const
 {
+    if (is161()) return ExciseInvoiceRules();
     SaleRules r;
-    r.docId = kDocId;
+    r.docId = docId_;
     r.billWise = true;
     r.companionMode = bill_->opt.strCompDocMode;
     r.cessPerLine = true;
@@ -386,7 +410,7 @@ SaleRules frmSales165::Rules() const
 SaleDoc frmSales165::DocFromScreen() const
 {
     SaleDoc d;
-    d.DocId = kDocId;
+    d.DocId = docId_;
     d.SPId = blnNewDoc ? 0 : lngTrnId;
     SaleHeader& h = d.hdr;
     auto num = [](const QWidget* w) {
@@ -401,7 +425,8 @@ SaleDoc frmSales165::DocFromScreen() const
     h.Act1Id = tag(TxtParty);
     h.CNTId = tag(TxtCnge);
     h.CustId = tag(TxtCustCode);
-    h.NatRmvId = tag(CboExGood);
+    h.NatRmvId = tag(is161() ? static_cast<QWidget*>(cmbRmvNature) : CboExGood);
+    h.CatId = is161() ? tag(cmbCngeeCat) : 0;
     h.IdMark1 = TxtJW->text();
     h.IdMark2 = TxtColor->text();
     h.DueDays = TxtDueDays->text();
@@ -410,7 +435,7 @@ SaleDoc frmSales165::DocFromScreen() const
     h.PONo = TxtOrderNo->text();
     h.PODate = DTPOrderDate->date();
     h.Destination = TxtDestination->text();
-    h.TermsDelevary = cmbChptNo->currentText();
+    h.TermsDelevary = is161() ? TxtChptNo->text() : cmbChptNo->currentText();
     h.STaxType = CmbSTaxType->currentIndex() >= 0 ? static_cast<int>(kit::ItemData(CmbSTaxType, CmbSTaxType->currentIndex())) : 0;
     h.DiscRate = num(txtCharge[kDiscRate]);
     h.DiscVal = num(txtCharge[kDiscVal]);
@@ -430,7 +455,7 @@ SaleDoc frmSales165::DocFromScreen() const
     h.ETVal = num(txtCharge[kETVal]);
     h.TransIns = num(txtTransIns);
     h.RoundUp = num(TxtRound);
-    h.AmtRct = num(txtTaxOn);
+    h.AmtRct = txtTaxOn ? num(txtTaxOn) : 0;
     h.IssDate = DTPIssDate->date();
     h.IssTime = DTPIssTime->time().toString(QStringLiteral("hh:mm"));
     h.RemvDate = DTPRemDate->date();
@@ -439,30 +464,39 @@ SaleDoc frmSales165::DocFromScreen() const
     h.VehNo = txtVehNo->text();
     h.LRNo = txtLRNo->text();
     h.LRDate = DTPLRDate->date();
-    h.TPTName = cboTrpt->currentText();
+    if (is161()) {
+        h.TPTName = h.DispThrough = TxtTnpt->text();
+        const QString freight = CmbFrieghtType->currentText();
+        h.FreightType = freight == QLatin1String("To Pay") ? QStringLiteral("1") : freight == QLatin1String("Paid") ? QStringLiteral("2") : QString();
+        h.FreightVal = num(TxtFrieghtValue);
+    } else {
+        h.TPTName = cboTrpt->currentText();
+    }
     h.UpStk = ChkUpStk->isChecked() ? QStringLiteral("2") : QStringLiteral("1");
     h.SttsId = strSttsId;
     h.DCGRN = tag(TxtDcNo);
-    h.Ext3 = txtAddRmk->text();
+    h.Ext3 = txtAddRmk ? txtAddRmk->text() : QString();
+    const GridMap& C = bill_->Cols();
     for (int r = 1; r <= Fg->Rows() - 2; ++r) {
-        auto cell = [this, r](int c) { return Fg->TextMatrix(r, c); };
+        auto cell = [this, r](int c) { return c < 0 ? QString() : Fg->TextMatrix(r, c); };
         auto v = [&cell](int c) { return Val(cell(c)); };
         SaleLine l;
-        l.SrNo = static_cast<int>(v(kSr));
-        l.PrdId = static_cast<long>(v(kPrdId));
-        l.Qty = v(kQty);
-        l.UnitId = static_cast<long>(v(kUnitId));
-        l.Rate = v(kRate);
-        l.ExRate = v(kExRate);
-        l.Duty = v(kDuty);
-        l.Amount = v(kAmount);
-        l.PrdExt3 = cell(kRemark);
-        l.PrdExt4 = cell(kBaseSrNo);
-        l.PackId = static_cast<long>(v(kPackId));
-        l.ArtNo = v(kNos);
-        l.Add1Rate = v(kAddRate);
-        l.Add1Val = v(kAddVal);
-        l.LnkNew1Id = static_cast<long>(v(kLnkNew1Id));
+        l.SrNo = static_cast<int>(v(C.sr));
+        l.PrdId = static_cast<long>(v(C.prdId));
+        l.Qty = v(C.qty);
+        l.UnitId = static_cast<long>(v(C.unitId));
+        l.Rate = v(C.rate);
+        l.ExRate = v(C.exRate);
+        l.Duty = v(C.duty);
+        l.Amount = v(C.amount);
+        l.PrdExt3 = cell(C.remark);
+        l.PrdExt4 = cell(C.baseSrNo);
+        l.PrdExt5 = cell(C.desc);
+        l.PackId = static_cast<long>(v(C.packId));
+        l.ArtNo = v(C.nos);
+        l.Add1Rate = v(C.addRate);
+        l.Add1Val = v(C.addVal);
+        l.LnkNew1Id = static_cast<long>(v(C.lnkNew1Id));
         d.lines.push_back(l);
     }
     d.Net = Val(LblNet->text());
@@ -486,7 +520,7 @@ void frmSales165::SaveBill()
     ClearLockControls(this);
     ClearControls(this);
     ClearDoc();
-    Fg->SetTextMatrix(1, kSr, QStringLiteral("1"));
+    Fg->SetTextMatrix(1, 0, QStringLiteral("1"));
     TxtDocPrefix->setFocus();
     lngTrnId = lngTemp;
     if (!ShowDoc(lngTrnId)) return;
@@ -501,8 +535,8 @@ void frmSales165::CmdsavePrint_Click()
 {
     SaveBill();
     if (!bSaved) return;
-    Ctx().intRptDocId = kDocId;
-    OpenPrintDialog(kDocId, Ctx().lngPrnTrnId, Ctx().strAmtWords, Val(LblNet->text()), Val(LblGross->text()));
+    Ctx().intRptDocId = docId_;
+    OpenPrintDialog(docId_, Ctx().lngPrnTrnId, Ctx().strAmtWords, Val(LblNet->text()), Val(LblGross->text()));
 }
 
 // ------------------------------------------------------------------ deleting and printing
@@ -512,13 +546,13 @@ void frmSales165::CmdDelete_Click()
     if (!AllowEdtDel(Ctx().UserId, QDate())) return;
     restoreStoredNumber();
     const TradeConnections cn = SharedTradeConnections();
-    if (!CheckDelLink(cn, lngTrnId, kDocId)) return;
+    if (!CheckDelLink(cn, lngTrnId, docId_)) return;
     if (MsgBox(QStringLiteral("Are you sure to delete the bill?"), vb::YesNo | vb::Question) != vb::Yes) return;
     if (!DeleteSale(cn, lngTrnId, Rules())) return;
     ClearControls(this);
     ClearLockControls(this);
     ClearDoc();
-    Fg->SetTextMatrix(1, kSr, QStringLiteral("1"));
+    Fg->SetTextMatrix(1, 0, QStringLiteral("1"));
     TxtDocPrefix->setFocus();
     if (rsBrowse.IsOpen()) {
         try {
@@ -533,14 +567,16 @@ void frmSales165::CmdPrint_Click()
 {
     restoreStoredNumber();
     const double net = Val(LblNet->text());
-    Ctx().intRptDocId = kDocId;
+    Ctx().intRptDocId = docId_;
     Ctx().lngPrnTrnId = lngTrnId;
     Ctx().strAmtWords = AmtToWords(Round2(net), 0);
-    OpenPrintDialog(kDocId, lngTrnId, Ctx().strAmtWords, net, Val(LblGross->text()));
+    OpenPrintDialog(docId_, lngTrnId, Ctx().strAmtWords, net, Val(LblGross->text()));
 }
 
 void frmSales165::OpenPrintDialog(int docId, long long spId, const QString& amtWords, double net, double gross)
 {
     print_ = {docId, spId, amtWords, net, gross};
-    RptWIPSales::ShowFor(BillPrintRequest{docId, spId, amtWords, net, gross}, this);
+    const BillPrintRequest request{docId, spId, amtWords, net, gross, Val(lblExcVal->text())};
+    if (is161()) RptSales::ShowFor(request, this);
+    else RptWIPSales::ShowFor(request, this);
 }

@@ -26,11 +26,9 @@
 #include <QRadioButton>
 
 using namespace sales;
-using namespace sales::fg165;
 
 namespace {
 
-constexpr int kDocId = trade::kSalesInvoice;
 const QString kValidation = QStringLiteral("Validation Message");
 
 void loadFailed(const QString& what, const db::Error& e)
@@ -59,6 +57,8 @@ void setText(QLineEdit* box, const std::optional<QString>& t)
 
 } // namespace
 
+const LoadCols& frmSales165::loadCols() const { return is161() ? kLoadCols161 : kLoadCols165; }
+
 void frmSales165::connectLinkHandlers()
 {
     connect(CmdLink, &QPushButton::clicked, this, [this] { CmdLink_Click(); });
@@ -77,8 +77,12 @@ void frmSales165::applyHeader(const HeaderCopy& h)
     setText(txtLRNo, h.lrNo);
     setDate(DTPLRDate, h.lrDate);
     setText(txtVehNo, h.vehNo);
-    if (h.chptNo) cmbChptNo->setEditText(*h.chptNo);
-    if (h.exGoodId) {
+    if (h.chptNo) {
+        if (cmbChptNo) cmbChptNo->setEditText(*h.chptNo);
+        else TxtChptNo->setText(*h.chptNo);
+    }
+    // 161 stores no excisable goods: a base's are not copied.
+    if (h.exGoodId && !is161()) {
         SelectComboItem(CboExGood, *h.exGoodId, QString());
         kit::SetTag(CboExGood, *h.exGoodId > 0 ? QString::number(*h.exGoodId) : QString());
     }
@@ -100,7 +104,7 @@ void frmSales165::CmdLink_Click()
         return;
     }
     grid_->HideEditors();
-    const long id = frmSearchLink::Pick(1, kDocId, this);
+    const long id = frmSearchLink::Pick(1, docId_, this);
     if (id != 0) {
         lngAgQDefId = id;
         frmPrdOrdSel::Pick(lngAgQDefId, party, dtpDate->date(), *this, this);
@@ -121,12 +125,16 @@ void frmSales165::ShowGrid(const std::vector<billing::PickedLine>& picked)
     const long party = lngPartyId > 0 ? lngPartyId : static_cast<long>(Val(kit::Tag(TxtParty)));
     LinkedLoad load;
     try {
-        load = ReadLinkedLoad(SharedLoadContext(kDocId, dtpDate->date(), party, bill_->opt.intRateSrc), picked);
+        load = ReadLinkedLoad(SharedLoadContext(docId_, dtpDate->date(), party, bill_->opt.intRateSrc), picked);
     } catch (const db::Error& e) {
         loadFailed(QStringLiteral("Load from link; "), e);
         return;
     }
-    PutLinkedLines(gridCells(), kLoadCols165, load);
+    if (is161()) {
+        showGrid161(load);
+        return;
+    }
+    PutLinkedLines(gridCells(), loadCols(), load);
     if (!load.lines.empty()) blnLinked = blnLinkLoaded = true;
     footerBoxes().SetText(QStringLiteral("txtDutyRate"), FormatAmt(load.dutyRate));
     if (!load.lines.empty()) {
@@ -153,6 +161,32 @@ void frmSales165::ShowGrid(const std::vector<billing::PickedLine>& picked)
     bill_->CalcBillTotals();
 }
 
+// 161: every line at the duty rate of the first line's product, the bill's
+// rates from that product's tax rates (the rate pick-up), the header of the
+// first line's base and an order's cess rate; a challan among the bases ticks
+// and locks "Don't Update Stock", other bases leave it as it was.
+void frmSales165::showGrid161(LinkedLoad load)
+{
+    load.rates.duty.reset();
+    PutLinkedLines(gridCells(), loadCols(), load);
+    footerBoxes().SetText(QStringLiteral("txtDutyRate"), FormatAmt(load.dutyRate));
+    syncHeader();
+    bill_->intEditedFld = -1;
+    if (load.lines.empty()) {
+        bill_->CalcBillTotals();
+        return;
+    }
+    blnLinked = blnLinkLoaded = true;
+    bill_->BillRatesFromFirstLine(1);
+    if (load.lockStock) {
+        ChkUpStk->setChecked(true);
+        ChkUpStk->setEnabled(false);
+    }
+    applyHeader(load.header);
+    // An order or a schedule (a base whose header gives an order but no challan) brings its cess rate.
+    if (load.rates.et && load.header.orderNo && !load.header.dcNo) footerBoxes().SetText(ChargeBox(kETRate), FormatAmt(*load.rates.et));
+}
+
 bool frmSales165::TxtDcNo_Validate()
 {
     if (!Ctx().cnTrn || !Ctx().cnMst2) return true;
@@ -165,11 +199,12 @@ bool frmSales165::TxtDcNo_Validate()
         if (id <= 0) {
             // A challan's summary line goes with its number.
             syncHeader();
-            while (HasChallanLine(gridCells(), kLoadCols165)) {
+            while (HasChallanLine(gridCells(), loadCols())) {
                 int row = 1;
-                while (Fg->TextMatrix(row, kPrdId).trimmed() != QLatin1String("-1")) ++row;
-                if (row == Fg->Rows() - 1) Fg->SetTextMatrix(row, kPrdId, QString());
-                else bill_->RemoveGridRow(row, Fg->Rows() - 2, kCols - 1);
+                const GridMap& C = bill_->Cols();
+                while (Fg->TextMatrix(row, C.prdId).trimmed() != QLatin1String("-1")) ++row;
+                if (row == Fg->Rows() - 1) Fg->SetTextMatrix(row, C.prdId, QString());
+                else bill_->RemoveGridRow(row, Fg->Rows() - 2, C.cols - 1);
             }
             return true;
         }
@@ -178,7 +213,7 @@ bool frmSales165::TxtDcNo_Validate()
             kit::SetTag(TxtDcNo, QStringLiteral("0"));
             return true;
         }
-        if (ChallanInvoiced(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, kDocId, lngTrnId, id)) {
+        if (ChallanInvoiced(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, docId_, lngTrnId, id)) {
             MsgBox(QStringLiteral("For this DC, Sales invoice is already prepared."), vb::Information, kValidation);
             return false;
         }
@@ -195,7 +230,7 @@ bool frmSales165::TxtDcNo_Validate()
     }
     grid_->HideEditors();
     applyHeader(dc.header);
-    PutChallanLine(gridCells(), kLoadCols165, dc);
+    PutChallanLine(gridCells(), loadCols(), dc);
     bill_->intEditedFld = -1;
     bill_->CalcBillTotals();
     CmdLink->setEnabled(false);
@@ -213,13 +248,17 @@ bool frmSales165::TxtOrderNo_Validate()
         const long id = FindSalesOrder(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, TxtOrderNo->text());
         kit::SetTag(TxtOrderNo, QString::number(id));
         if (id <= 0) return true;
+        // 161 asks first; No keeps the order's id in the tag and loads nothing.
+        if (is161() && MsgBox(QStringLiteral("Do you want to copy sales order into this sales invoice?"), vb::YesNo | vb::Question,
+                              QStringLiteral("Confirmation message")) != vb::Yes)
+            return true;
         if (strSttsId == QLatin1String("2")) {
             MsgBox(QStringLiteral("Sales Invoice data is loaded from Link, Sales Order details can not be loaded."), vb::Information,
                    kValidation);
             kit::SetTag(TxtOrderNo, QStringLiteral("0"));
             return true;
         }
-        order = ReadSalesOrder(SharedLoadContext(kDocId, dtpDate->date(), lngPartyId, bill_->opt.intRateSrc), id);
+        order = ReadSalesOrder(SharedLoadContext(docId_, dtpDate->date(), lngPartyId, bill_->opt.intRateSrc), id);
     } catch (const db::Error& e) {
         kit::SetTag(TxtOrderNo, before);
         loadFailed(QStringLiteral("Sales order details; "), e);
@@ -227,7 +266,7 @@ bool frmSales165::TxtOrderNo_Validate()
     }
     grid_->HideEditors();
     applyHeader(order.header);
-    PutOrderLines(gridCells(), kLoadCols165, order);
+    PutOrderLines(gridCells(), loadCols(), order);
     footerBoxes().SetText(QStringLiteral("txtDutyRate"), FormatAmt(order.dutyRate));
     syncHeader();
     bill_->intEditedFld = -1;

@@ -148,7 +148,7 @@ bool LineGrid::gridKey(QKeyEvent* ke)
 void LineGrid::enterMove(int row, int col)
 {
     if (col == cfg_.wrapCol) {
-        fg_->setCurrentCell(row + 1 < fg_->Rows() ? row + 1 : row, firstColumn());
+        fg_->setCurrentCell(!cfg_.wrapSameRow && row + 1 < fg_->Rows() ? row + 1 : row, firstColumn());
     } else if (col == cfg_.nameCol && !rowHasProduct(row)) {
         kit::FocusNext(fg_);
     } else {

@@ -3,34 +3,22 @@
 // the bill's tax rates from line 1's product, the sales-order restriction,
 // the quantity against the stock and a linked line's balance, the extra
 // column, the remark rule, and removing a line.
-#include "sales/InvoiceFixture.h"
-#include "sales/Sales165Bill.h"
+#include "sales/BillLinesFixture.h"
 
 using namespace sales;
 using namespace sales::fg165;
 
 namespace {
 
-class Sales165Lines : public InvoiceTest {
+class Sales165Lines : public BillLinesTest<BillKind::Full165> {
 protected:
-    TextCells cells{kCols};
-    TextBoxes foot;
-    Sales165Bill bill{cells, foot};
-
     void SetUp() override
     {
-        InvoiceTest::SetUp();
-        bill.Attach(Ctx().cnMst2.get(), Ctx().cnTrn.get(), 1, 1);
+        BillLinesTest::SetUp();
         bill.opt = ReadSales165Options(*Ctx().cnCompSet, *Ctx().cnSysDb, 1);
         bill.opt.intNegStock = 0;
-        bill.hdr.date = day(20);
         bill.hdr.lngPartyId = bill.hdr.partyTag = kRavi;
-        bill.ClearCalcState();
-        cells.SetTextMatrix(1, kSr, QStringLiteral("1"));
-        boxes.Clear();
     }
-    QString at(int row, int col) const { return cells.TextMatrix(row, col); }
-    QString box(const char* name) const { return foot.Text(QString::fromLatin1(name)); }
     // The product of a code on a line, with the quantity and rate given.
     void place(int row, const char* code, const char* qty = nullptr, const char* rate = nullptr)
     {
@@ -38,14 +26,6 @@ protected:
         cells.SetTextMatrix(row, kCode, QString::fromLatin1(code));
         if (qty) commit(row, kQty, qty);
         if (rate) commit(row, kRate, rate);
-    }
-    // What the grid stores after a check passed.
-    bool commit(int row, int col, const char* text)
-    {
-        if (!bill.CheckGridCell(row, col, QString::fromLatin1(text))) return false;
-        const double v = Val(QString::fromLatin1(text));
-        cells.SetTextMatrix(row, col, col == kQty || col == kNos ? QString::number(v) : FormatAmt(v));
-        return true;
     }
 };
 

@@ -12,6 +12,7 @@ INSERT INTO FormList (FormListId, DocId, FormUsrName) VALUES
  (13, 70, 'Debit Note'),
  (14, 71, 'Credit Note'),
  (22, 165, 'Sales Invoice (Excise)'),
+ (25, 161, 'Excise Sales Invoice'),
  (23, 5, 'Sales Invoice (8x6)'),
  (24, 8, 'Quotation (Standard Rate)');
 INSERT INTO FrmtList (FrmtListId, DocId, WinText, FrmtName, FrmtUsrName, FrmtDesc, DocName) VALUES
@@ -29,6 +30,8 @@ INSERT INTO FrmtList (FrmtListId, DocId, WinText, FrmtName, FrmtUsrName, FrmtDes
  (100, 63, 'W', 'RptCashWi.rpt', 'Cash Withdrawal', 'Cash withdrawal from a bank.', 'Cash Withdrawal'),
  (101, 5, 'W', 'RptSLStdVatPrd8X6.rpt', 'Sales Invoice 8x6', 'Sales invoice with VAT by product on 8x6 stationery.', 'Sales Invoice'),
  (136, 8, 'W', 'RptQuatationSR.rpt', 'Quotation (Standard Rate)', 'Quotation with standard rates.', 'Quotation'),
+ (140, 161, 'W', 'RptSal161.rpt', 'Excise Invoice', 'Invoice cum challan with duty and cess on the whole bill.', 'Excise Sales Invoice'),
+ (141, 161, 'W', 'RptSalVarnik.rpt', 'Excise Invoice (Varnik)', 'Excise invoice on Varnik stationery with its amounts in words.', 'Excise Sales Invoice'),
  (201, 62, 'T', 'RptCD.txt', 'Cash Deposit (Text)', 'Cash deposit in 80 columns for the text printer.', 'Cash Deposit'),
  (202, 63, 'T', 'RptCW.txt', 'Cash Withdrawal (Text)', 'Cash withdrawal in 80 columns for the text printer.', 'Cash Withdrawal'),
  (203, 67, 'T', 'RptRVWP.txt', 'Receipt Voucher (Text)', 'Receipt voucher in 80 columns for the text printer.', 'Receipt Voucher'),

@@ -5,6 +5,7 @@
 #include "accounts/TermMst.h"
 #include "billing/FrmGroupAddMaster.h"
 #include "billing/RptQuotBill.h"
+#include "billing/RptSales.h"
 #include "billing/RptWIPSales.h"
 #include "billing/frmSrchMultiPrd.h"
 #include "billing/frmSrchPrd.h"
@@ -92,6 +93,7 @@ TEST_F(WindowTour, EveryWindowOpensAtItsDesignShowsItsControlsAndClosesWithoutAT
     const QStringList names = kit::RegisteredWindows();
     ASSERT_TRUE(names.contains(QStringLiteral("frmActGrpMst")));
     ASSERT_TRUE(names.contains(QStringLiteral("frmSales165")));
+    ASSERT_TRUE(names.contains(QStringLiteral("frmSales161")));
     int toured = 0;
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -567,6 +569,7 @@ TEST_F(WindowTour, BillPrintAndSearchDialogsShowTheirControlsAtTheirDesignSize)
     };
     const Dialog dialogs[] = {
         {[] { return new RptWIPSales({165, 1, QString(), 0, 0}); }, {5130, 3555}, 16},
+        {[] { return new RptSales({161, 1, QString(), 0, 0, 0}); }, {5130, 2940}, 11},
         {[] { return new RptQuotBill; }, {5220, 2655}, 10},
         {[] { return new frmSrchMultiPrd; }, {11910, 7005}, 25},
         {[] { return new frmSrchPrd; }, {7905, 6810}, 7},
