@@ -460,13 +460,7 @@ void Sales165Bill::BillRatesFromFirstLine(int row)
     calcBillTotals(lines);
 }
 
-void Sales165Bill::addEntryRowIfNeeded()
-{
-    const int last = grid_.Rows() - 1;
-    if (text(last, kPrdId).isEmpty()) return;
-    grid_.SetRows(last + 2);
-    set(last + 1, kSr, QString::number(last + 1));
-}
+void Sales165Bill::addEntryRowIfNeeded() { AddEntryRowIfNeeded(grid_, kPrdId); }
 
 bool Sales165Bill::CheckGridCell(int row, int col, const QString& t)
 {
@@ -639,9 +633,7 @@ bool Sales165Bill::ValidateGridRow(int row)
 
 void Sales165Bill::RemoveGridRow(int first, int last, int lastCol)
 {
-    for (int r = first; r <= last && r + 1 < grid_.Rows(); ++r)
-        for (int c = 1; c <= lastCol; ++c) set(r, c, text(r + 1, c));
-    grid_.SetRows(grid_.Rows() - 1);
+    ShiftRows(grid_, first, last, lastCol);
     CalcBillTotals();
 }
 

@@ -97,7 +97,6 @@ private:
     LineGrid::ListEnter CboPack_KeyPress(int row, int col);
     LineGrid::ListEnter CboUnit_KeyPress(int row, int col);
     bool CboUnit_Validate(int row, int col);
-    LineGrid::ListEnter listNameEnter(QComboBox* list, int row, int col, int idCol, long id, const QString& notFound, const QString& title);
 
     std::unique_ptr<Boxes> boxes_;
     std::unique_ptr<Cells> cells_;

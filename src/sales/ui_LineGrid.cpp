@@ -148,8 +148,8 @@ bool LineGrid::gridKey(QKeyEvent* ke)
 void LineGrid::enterMove(int row, int col)
 {
     if (col == cfg_.wrapCol) {
-        fg_->setCurrentCell(row + 1 < fg_->Rows() ? row + 1 : row, firstColumn());
-    } else if (col == cfg_.nameCol && !rowHasProduct(row)) {
+        fg_->setCurrentCell(cfg_.wrapToNextLine && row + 1 < fg_->Rows() ? row + 1 : row, firstColumn());
+    } else if (cfg_.nameCol > 0 && col == cfg_.nameCol && !rowHasProduct(row)) {
         kit::FocusNext(fg_);
     } else {
         fg_->setCurrentCell(row, nextColumn(col));
