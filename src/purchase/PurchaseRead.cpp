@@ -130,6 +130,13 @@ std::optional<SavedPurchase> ReadPurchase(db::Connection& cnTrn, db::Connection&
         t.Close();
 
         // The masters' names, each master read once for the whole bill.
+        db::Recordset party = cnMst.Query(QStringLiteral("SELECT ActUsrCode1, ActName FROM ActMst WHERE ActId = ?"), {b.sp.value("Act1Id")});
+        if (!party.eof()) {
+            b.partyCode = party.Field(0).toString();
+            b.partyName = party.Field(1).toString();
+        }
+        party.Close();
+        b.exGoodName = GetValue(cnMst, QStringLiteral("SELECT ExGoodName FROM ExGood WHERE ExGoodId = ?"), {b.sp.value("NatRmvId")}).toString();
         const auto prd = byIds(cnMst, QStringLiteral("SELECT PrdId, PrdCode, PrdName FROM PrdMst WHERE PrdId IN (%1)"), products, 2);
         const auto pack = byIds(cnMst, QStringLiteral("SELECT TypeId, PackType FROM PackMst WHERE TypeId IN (%1)"), packs, 1);
         const auto unit = byIds(cnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), units, 1);
@@ -148,6 +155,19 @@ std::optional<SavedPurchase> ReadPurchase(db::Connection& cnTrn, db::Connection&
         return std::nullopt;
     }
     return b;
+}
+
+QStringList ChapterHeadsOfYear(db::Connection& cnTrn, int newId, int oldId)
+{
+    QStringList out;
+    try {
+        db::Recordset rs = cnTrn.Query(QStringLiteral("SELECT DISTINCT TermsDelevary FROM SP WHERE NewId = ? AND OldId = ? AND trim(TermsDelevary) <> ''"),
+                                       {newId, oldId});
+        while (rs.next()) out << rs.Field(0).toString();
+    } catch (const db::Error& e) {
+        ShowLibraryError(LibErrorKind::GetValue, e);
+    }
+    return out;
 }
 
 } // namespace purchase

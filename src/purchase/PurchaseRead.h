@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 #include <vector>
@@ -51,6 +52,8 @@ struct SavedLine {
 struct SavedPurchase {
     long spId = 0;
     QHash<QString, db::Value> sp;   // the SP row by column name
+    QString partyCode, partyName;   // of SP.Act1Id
+    QString exGoodName;             // of SP.NatRmvId
     std::vector<SavedLine> lines;
     HeldIds ids;
     // F1Rate, F1Val .. F4Rate, F4Val of its SP1 row; none without one.
@@ -61,5 +64,9 @@ struct SavedPurchase {
 // Bill spId; nothing when it has no SP row or no line. A database error
 // shows the library's error box and reads as nothing.
 std::optional<SavedPurchase> ReadPurchase(db::Connection& cnTrn, db::Connection& cnMst, long spId);
+
+// The chapter heads written on the year's trade documents (cmbChptNo's
+// list), in the order the file gives them; empty ones are left out.
+QStringList ChapterHeadsOfYear(db::Connection& cnTrn, int newId, int oldId);
 
 } // namespace purchase
