@@ -149,13 +149,9 @@ void frmPur170::buildCommon(int gridTop, int gridHeight, int buttonsTop)
     kit::Place(Fg, 60, gridTop, 11625, gridHeight);
     Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     txtGrid = new QLineEdit(this);
-    CboPrd = new QComboBox(this);
-    CboPack = new QComboBox(this);
-    CboUnit = new QComboBox(this);
-    for (QComboBox* c : {CboPrd, CboPack, CboUnit}) {
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-    }
+    CboPrd = billui::EditableList(this);
+    CboPack = billui::EditableList(this);
+    CboUnit = billui::EditableList(this);
 
     const int w = 1230, step = 1290;
     CmdNew = billui::Button(this, QStringLiteral("CmdNew"), QStringLiteral("&New"), 60, buttonsTop, w);
@@ -192,11 +188,6 @@ void frmPur170::nameControls()
                                     "txtHECessRate", "txtHECessVal", "txtTDSSurRate", "txtTDSSurVal"};
     for (int i = 0; i < 8; ++i)
         if (tds_[i]) kit::Name(tds_[i], QString::fromLatin1(tdsNames[i]));
-    for (QComboBox* c : {CboParty, CboExGood, cmbChptNo}) {
-        if (!c) continue;
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-    }
     // Amounts stand to the right.
     for (QLineEdit* b : {txtDutyRate, txtTransIns, TxtRound}) b->setAlignment(Qt::AlignRight);
     for (QLineEdit* b : charge_) b->setAlignment(Qt::AlignRight);
@@ -777,6 +768,11 @@ bool frmPur170::previewKey(QKeyEvent* ke)
     }
     if (grid_->PreviewKey(ke)) return true;
     if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    // Escape presses Close, the window's cancel button.
+    if (ke->key() == Qt::Key_Escape) {
+        CmdClose->click();
+        return true;
+    }
     // The party of a bill made from links takes no typing.
     if ((focus == CboParty || CboParty->isAncestorOf(focus)) && strSttsId == QLatin1String("2") && code != 0 && !enter) return true;
     for (auto it = charge_.cbegin(); it != charge_.cend(); ++it) {

@@ -61,7 +61,7 @@ void frmPur170::buildSecond()
     billui::CaptionRow r2 = row(450, 60);
     r2.cap("lblParty", "Account");
     TxtParty = r2.put(new QLineEdit(this), 900);
-    CboParty = r2.put(new QComboBox(this), 3000, 315);
+    CboParty = r2.put(billui::EditableList(this), 3000, 315);
     CmdLink = r2.put(new QPushButton(QStringLiteral("Load from Lin&k"), this), 1260, 330);
     r2.cap("lblBillNo", "Party Bill No");
     TxtBillNo = r2.put(new QLineEdit(this), 1300);
@@ -90,7 +90,7 @@ void frmPur170::buildSecond()
     r4.cap("lblChptNo", "Chapt Head");
     TxtChptNo = r4.put(new QLineEdit(this), 1200);
     r4.cap("lblExGood", "Name of Excisable Goods");
-    CboExGood = r4.put(new QComboBox(this), 11685 - r4.x, 315);
+    CboExGood = r4.put(billui::EditableList(this), 11685 - r4.x, 315);
 
     // Lines, their editors and the buttons.
     buildCommon(1620, 1800, 6630);

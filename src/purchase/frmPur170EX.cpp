@@ -62,7 +62,7 @@ void frmPur170::buildFull()
     billui::CaptionRow r2 = row(450, 60);
     r2.cap("lblParty", "Account");
     TxtParty = r2.put(new QLineEdit(this), 900);
-    CboParty = r2.put(new QComboBox(this), 3000, 315);
+    CboParty = r2.put(billui::EditableList(this), 3000, 315);
     CmdLink = r2.put(new QPushButton(QStringLiteral("Load from Lin&k"), this), 1260, 330);
     r2.cap("lblGRNNo", "GRN No");
     TxtGRNNo = r2.put(new QLineEdit(this), 1300);
@@ -93,9 +93,9 @@ void frmPur170::buildFull()
 
     billui::CaptionRow r5 = row(1620, 60);
     r5.cap("lblChptNo", "Chapt Head");
-    cmbChptNo = r5.put(new QComboBox(this), 1500, 315);
+    cmbChptNo = r5.put(billui::EditableList(this), 1500, 315);
     r5.cap("lblExGood", "Name of Excisable Goods");
-    CboExGood = r5.put(new QComboBox(this), 11685 - r5.x, 315);
+    CboExGood = r5.put(billui::EditableList(this), 11685 - r5.x, 315);
 
     // Lines, their editors and the buttons.
     buildCommon(2010, 1800, 6840);

@@ -53,6 +53,14 @@ void CaptionRow::place(QWidget* w, int width, int height)
     x += kit::ToTwips(w->width()) + 75;
 }
 
+QComboBox* EditableList(QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
 QPushButton* Button(QWidget* parent, const QString& name, const QString& text, int left, int top, int width)
 {
     auto* b = new QPushButton(text, parent);

@@ -71,6 +71,9 @@ private:
     void place(QWidget* w, int width, int height);
 };
 
+// A list box the person may type into that never adds what is typed;
+// editable from the start, so that its text box follows it in the tab order.
+QComboBox* EditableList(QWidget* parent);
 // A button named and placed (twips), without a default action.
 QPushButton* Button(QWidget* parent, const QString& name, const QString& text, int left, int top, int width);
 // A list's items (text, item data), none chosen.
