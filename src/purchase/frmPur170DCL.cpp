@@ -72,11 +72,11 @@ void frmPur170::buildSecond()
     r3.cap("lblDate", "Date of Receipt of Invoice");
     DTPDate = r3.put(date(), 1350, 315);
     r3.cap("lblOrderNo", "Order No");
-    TxtOrderNo = r3.put(new QLineEdit(this), 1100);
+    TxtOrderNo = r3.put(new QLineEdit(this), 900);
     r3.cap("lblOrderDate", "Order Date");
     DTPOrderDate = r3.put(date(), 1350, 315);
     r3.cap("lblLRNo", "LR No");
-    txtLRNo = r3.put(new QLineEdit(this), 1100);
+    txtLRNo = r3.put(new QLineEdit(this), 900);
     r3.cap("lblLRDate", "LR Date");
     DTPLRDate = r3.put(date(), 1350, 315);
 
