@@ -938,13 +938,7 @@ LineGrid::ListEnter frmPur170::listEnter(QComboBox* list, int row, int col)
 {
     syncHeader();
     const GridMap& m = bill_->Map();
-    if (list == CboPrd) {
-        switch (bill_->SetGridProductByName(row, col, CboPrd->currentText(), PurchaseBill::NamePath::Enter)) {
-        case PurchaseBill::NameResult::Placed: return LineGrid::ListEnter::CloseAndMove;
-        case PurchaseBill::NameResult::Emptied: return LineGrid::ListEnter::Close;
-        default: return LineGrid::ListEnter::Stay;
-        }
-    }
+    if (list == CboPrd) return CboPrd_KeyPress(row, col);
     if (list == CboPack)
         return billui::ListNameEnter(Fg, CboPack, row, col, m.packId, bill_->PackIdByName(CboPack->currentText()),
                                      QStringLiteral("Packing Method does not found in Packing Master"), QStringLiteral("Validation Message"));
@@ -963,12 +957,28 @@ LineGrid::ListEnter frmPur170::listEnter(QComboBox* list, int row, int col)
     return LineGrid::ListEnter::CloseAndMove;
 }
 
+// The product list with Enter: the product of the name fills the line and
+// the cursor moves on; a name not found keeps the list open.
+LineGrid::ListEnter frmPur170::CboPrd_KeyPress(int row, int col)
+{
+    switch (bill_->SetGridProductByName(row, col, CboPrd->currentText(), PurchaseBill::NamePath::Enter)) {
+    case PurchaseBill::NameResult::Placed: return LineGrid::ListEnter::CloseAndMove;
+    case PurchaseBill::NameResult::Emptied: return LineGrid::ListEnter::Close;
+    default: return LineGrid::ListEnter::Stay;
+    }
+}
+
+// Leaving the product list: the line is filled when Enter has not filled it.
+bool frmPur170::CboPrd_Validate(int row, int col)
+{
+    return bill_->SetGridProductByName(row, col, CboPrd->currentText(), PurchaseBill::NamePath::Leaving, !grid_->bGridEnter) !=
+           PurchaseBill::NameResult::NotFound;
+}
+
 bool frmPur170::listLeave(QComboBox* list, int row, int col)
 {
     syncHeader();
-    if (list == CboPrd)
-        return bill_->SetGridProductByName(row, col, CboPrd->currentText(), PurchaseBill::NamePath::Leaving, !grid_->bGridEnter) !=
-               PurchaseBill::NameResult::NotFound;
+    if (list == CboPrd) return CboPrd_Validate(row, col);
     if (list == CboUnit) {
         const QString text = CboUnit->currentText();
         return billui::UnitListLeave(Fg, CboUnit, row, col, bill_->Map().unitId, text.isEmpty() ? 0 : bill_->UnitIdByName(text),

@@ -108,6 +108,8 @@ private:
     bool gridKeyAllowed(int row, int col);
     void gridDeleteKey(int row, int col);
     LineGrid::ListEnter listEnter(QComboBox* list, int row, int col);
+    LineGrid::ListEnter CboPrd_KeyPress(int row, int col);
+    bool CboPrd_Validate(int row, int col);
     bool listLeave(QComboBox* list, int row, int col);
 
     Layout layout_;

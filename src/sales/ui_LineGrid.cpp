@@ -141,7 +141,7 @@ bool LineGrid::gridKey(QKeyEvent* ke)
     const QString typed = code == 39 ? QString() : ke->text();
     if (proc_.editorOpening) proc_.editorOpening();
     if (c.kind == kList && c.list) EditGridCombo(c.list, code == 39 ? 0 : code, typed);
-    else EditGridCell(code == 39 ? 0 : code, typed);
+    else EditGridText(code == 39 ? 0 : code, typed);
     return true;
 }
 
@@ -156,7 +156,7 @@ void LineGrid::enterMove(int row, int col)
     }
 }
 
-void LineGrid::EditGridCell(int code, const QString& typed)
+void LineGrid::EditGridText(int code, const QString& typed)
 {
     const int row = fg_->Row(), col = fg_->Col();
     const QString cell = fg_->TextMatrix(row, col);

@@ -83,7 +83,7 @@ private:
     bool editorKey(QKeyEvent* ke);
     bool listKey(QComboBox* list, QKeyEvent* ke);
     void enterMove(int row, int col);
-    void EditGridCell(int keyAscii, const QString& typed);
+    void EditGridText(int keyAscii, const QString& typed);
     void EditGridCombo(QComboBox* list, int keyAscii, const QString& typed);
     void commitEditor();
     void listChosen(QComboBox* list);
