@@ -2,7 +2,6 @@
 
 #include "platform/msg/MsgBox.h"
 #include "sales/BillLookup.h"
-#include "sales/ProductLookup.h"
 
 namespace purchase {
 
@@ -27,7 +26,8 @@ std::vector<ChargeBox> charges()
             {box::AORate, 10, s2},      {box::AOVal, 11, s2},         {kAdd2Rate, 14, s2},      {kAdd2Val, 15, s2}};
 }
 
-const GridMap kMap{kCode, kName, kUnit, kQty, kRate, kAmount, kRemark, kPrdId, kPackId, kBaseRate, kBalQty, kUnitId, kCols};
+const GridMap kMap{kCode,  kName,     kUnit,     kQty,    kRate,     kAmount,  kRemark,  kPrdId,
+                   kPackId, kLnkNew2Id, kLnkNew1Id, kBalQty, kBaseRate, kUnitId, kBaseSrNo, kCols};
 
 } // namespace
 
@@ -318,58 +318,25 @@ void Pur170DCLBill::LineTaxKindEntered(int row, const QString& kind)
     CalcBillTotals();
 }
 
-bool Pur170DCLBill::AcceptPrdCode(int row, const QString& t)
-{
-    if (t.isEmpty()) {
-        set(row, kCode, QString());
-        set(row, kName, QString());
-        if (row < grid_.Rows() - 1) ShiftGridRows(row, grid_.Rows() - 2, kCols - 1);
-        return true;
-    }
-    const long prdId = productByCode(t);
-    if (prdId < 1) return false;
-    FillProductLine(row, kName, prdId, cnMst_ ? GetPrdName(*cnMst_, prdId) : QString(), false);
-    addEntryRowIfNeeded();
-    return true;
-}
+bool Pur170DCLBill::AcceptPrdCode(int row, const QString& t) { return GridPrdCode(row, t); }
 
 void Pur170DCLBill::FillProductLine(int r, int c, long prdId, const QString& cellText, bool withCode)
 {
-    const ProductLine p = cnMst_ ? GetProductLine(*cnMst_, prdId) : ProductLine{};
-    set(r, c, cellText);
-    set(r, kPrdId, QString::number(prdId));
-    if (withCode) set(r, kCode, p.code);
-    set(r, kUnitId, QString::number(p.unitId));
-    set(r, kUnit, p.unitSName);
-    set(r, kQty, QStringLiteral("1"));
-    setAmt(r, kRate, partyRate(prdId));
+    fillProductHead(r, c, prdId, cellText, withCode);
     LineChain(r, 1);
-
     // The bill's duty rate (line 1's product) on this line, "LST" at the
-    // line's own product's rate.
-    sales::CalcFrame f = frame();
+    // line's own product's rate, then the bill's other rates.
     setDutyRateText(FormatAmt(billRate(num(r, kAmount), TaxExcise)));
-    setAmt(r, kDutyRate, f.Num(box::DutyRate));
+    setAmt(r, kDutyRate, Val(boxes_.Text(box::DutyRate)));
     LineChain(r, 2);
     set(r, kTaxType, QStringLiteral("LST"));
     setAmt(r, kTaxRate, lineRate(r, num(r, kSubTot), TaxVat));
     LineChain(r, 5);
     CalcBillTotals();
-
-    f.Set(box::ETRate, billRate(f.Num(box::ExcVal), TaxEduCess));
-    SetKept(box::ETRate, f.Num(box::ETRate));
-    CalcBillTotals();
-    f.Set(box::TOTRate, billRate(f.Num(box::SubTot2), TaxTot));
-    SetKept(box::TOTRate, f.Num(box::TOTRate));
-    for (const BillTaxKind& k : kBillTaxKinds) {
-        if (k.id != taxKind) continue;
-        f.Set(box::STaxRate, billRate(f.Num(box::SubTot2), k.prdTaxId));
-        SetKept(box::STaxRate, f.Num(box::STaxRate));
-    }
-    CalcBillTotals();
-    f.Set(box::SurRate, billRate(f.Num(box::STaxVal), TaxSurcharge));
-    SetKept(box::SurRate, f.Num(box::SurRate));
-    CalcBillTotals();
+    int taxId = 0;
+    for (const BillTaxKind& k : kBillTaxKinds)
+        if (k.id == taxKind) taxId = k.prdTaxId;
+    billRatesAfterDuty(taxId > 0 ? box::STaxRate : QString(), taxId, box::STaxVal);
 }
 
 } // namespace purchase

@@ -2,7 +2,6 @@
 
 #include "platform/msg/MsgBox.h"
 #include "sales/BillLookup.h"
-#include "sales/ProductLookup.h"
 
 #include <cmath>
 
@@ -45,7 +44,8 @@ std::vector<ChargeBox> charges()
     return c;
 }
 
-const GridMap kMap{kCode, kName, kUnit, kQty, kRate, kAmount, kRemark, kPrdId, kPackId, kBaseRate, kBalQty, kUnitId, kCols};
+const GridMap kMap{kCode,  kName,     kUnit,     kQty,    kRate,     kAmount,  kRemark,  kPrdId,
+                   kPackId, kLnkNew2Id, kLnkNew1Id, kBalQty, kBaseRate, kUnitId, kBaseSrNo, kCols};
 
 } // namespace
 
@@ -424,51 +424,16 @@ bool Pur170EXBill::PutGridDutyVal(int row, const QString& t)
     return true;
 }
 
-bool Pur170EXBill::GridPrdCode(int row, const QString& t)
-{
-    if (t.isEmpty()) {
-        set(row, kCode, QString());
-        set(row, kName, QString());
-        if (row < grid_.Rows() - 1) ShiftGridRows(row, grid_.Rows() - 2, kCols - 1);
-        return true;
-    }
-    const long prdId = productByCode(t);
-    if (prdId < 1) return false;
-    FillProductLine(row, kName, prdId, cnMst_ ? GetPrdName(*cnMst_, prdId) : QString(), false);
-    addEntryRowIfNeeded();
-    return true;
-}
-
 void Pur170EXBill::FillProductLine(int r, int c, long prdId, const QString& cellText, bool withCode)
 {
-    const ProductLine p = cnMst_ ? GetProductLine(*cnMst_, prdId) : ProductLine{};
-    set(r, c, cellText);
-    set(r, kPrdId, QString::number(prdId));
-    if (withCode) set(r, kCode, p.code);
-    set(r, kUnitId, QString::number(p.unitId));
-    set(r, kUnit, p.unitSName);
-    set(r, kQty, QStringLiteral("1"));
-    setAmt(r, kRate, partyRate(prdId));
+    fillProductHead(r, c, prdId, cellText, withCode);
     LineChain(r, 1);
-
-    // The bill's rates from line 1's product; the duty rate on this line too.
-    sales::CalcFrame f = frame();
+    // The bill's duty rate (line 1's product) on this line too, then its other rates.
     setDutyRateText(FormatAmt(billRate(num(r, kAmount), TaxExcise)));
-    setAmt(r, kExRate, f.Num(box::DutyRate));
+    setAmt(r, kExRate, Val(boxes_.Text(box::DutyRate)));
     LineChain(r, 4);
     CalcBillTotals();
-    f.Set(box::ETRate, billRate(f.Num(box::ExcVal), TaxEduCess));
-    SetKept(box::ETRate, f.Num(box::ETRate));
-    CalcBillTotals();
-    f.Set(box::TOTRate, billRate(f.Num(box::SubTot2), TaxTot));
-    SetKept(box::TOTRate, f.Num(box::TOTRate));
-    const QString rate = vat ? box::STaxRate : box::AORate;
-    f.Set(rate, billRate(f.Num(box::SubTot2), vat ? TaxVat : TaxCst));
-    SetKept(rate, f.Num(rate));
-    CalcBillTotals();
-    f.Set(box::SurRate, billRate(f.Num(vat ? box::STaxVal : box::AOVal), TaxSurcharge));
-    SetKept(box::SurRate, f.Num(box::SurRate));
-    CalcBillTotals();
+    billRatesAfterDuty(vat ? box::STaxRate : box::AORate, vat ? TaxVat : TaxCst, vat ? box::STaxVal : box::AOVal);
 }
 
 } // namespace purchase

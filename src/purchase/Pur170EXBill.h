@@ -48,7 +48,6 @@ public:
     bool PutGridDutyVal(int row, const QString& text);
 
     // The column procedures.
-    bool GridPrdCode(int row, const QString& text);
     bool GridQty(int row, const QString& text);
     bool GridRate(int row, const QString& text);
     bool GridTaxVal(int row, const QString& text);

@@ -5,7 +5,6 @@
 #include "sales/BillLookup.h"
 #include "sales/ProductLookup.h"
 
-#include <QFileInfo>
 
 namespace purchase {
 
@@ -23,13 +22,10 @@ void PurchaseBill::Attach(db::Connection* cnMst, int newId, const QString& mstPa
 {
     cnMst_ = cnMst;
     newId_ = newId;
-    rateMst_.reset();
-    if (!mstPath.isEmpty() && QFileInfo(mstPath).isFile()) {
-        try {
-            rateMst_ = std::make_unique<db::Connection>(mstPath);
-        } catch (const db::Error& e) {
-            ShowLibraryError(LibErrorKind::GetValue, e);
-        }
+    try {
+        rates_.Open(cnMst, mstPath);
+    } catch (const db::Error& e) {
+        ShowLibraryError(LibErrorKind::GetValue, e);
     }
 }
 
@@ -152,11 +148,8 @@ double PurchaseBill::lineRate(int row, double amount, int taxId)
 
 double PurchaseBill::partyRate(long prdId)
 {
-    long party = hdr.partyTag;   // a copy: the header's party stays as it is
-    db::Connection* cn = rateMst_ ? rateMst_.get() : cnMst_;
-    if (!cn) return 0;
     try {
-        return GetPrtyRate1(*cn, hdr.date, prdId, party, 2);
+        return rates_.Rate(hdr.date, prdId, hdr.partyTag, 2);
     } catch (const db::Error& e) {
         ShowLibraryError(LibErrorKind::GetValue, e);
         return 0;
@@ -186,6 +179,49 @@ void PurchaseBill::addEntryRowIfNeeded() { sales::AddEntryRowIfNeeded(grid_, map
 void PurchaseBill::ShiftGridRows(int first, int last, int lastCol)
 {
     sales::ShiftRows(grid_, first, last, lastCol);
+    CalcBillTotals();
+}
+
+bool PurchaseBill::GridPrdCode(int row, const QString& t)
+{
+    if (t.isEmpty()) {
+        set(row, map_.code, QString());
+        set(row, map_.name, QString());
+        if (row < grid_.Rows() - 1) ShiftGridRows(row, grid_.Rows() - 2, map_.cols - 1);
+        return true;
+    }
+    const long prdId = productByCode(t);
+    if (prdId < 1) return false;
+    FillProductLine(row, map_.name, prdId, cnMst_ ? GetPrdName(*cnMst_, prdId) : QString(), false);
+    addEntryRowIfNeeded();
+    return true;
+}
+
+void PurchaseBill::fillProductHead(int r, int c, long prdId, const QString& cellText, bool withCode)
+{
+    const ProductLine p = cnMst_ ? GetProductLine(*cnMst_, prdId) : ProductLine{};
+    set(r, c, cellText);
+    set(r, map_.prdId, QString::number(prdId));
+    if (withCode) set(r, map_.code, p.code);
+    set(r, map_.unitId, QString::number(p.unitId));
+    set(r, map_.unit, p.unitSName);
+    set(r, map_.qty, QStringLiteral("1"));
+    setAmt(r, map_.rate, partyRate(prdId));
+}
+
+void PurchaseBill::billRatesAfterDuty(const QString& taxRateBox, int taxId, const QString& surchargeBase)
+{
+    sales::CalcFrame f = frame();
+    auto rate = [&](const QString& box, double amount, int id) {
+        f.Set(box, billRate(amount, id));
+        SetKept(box, f.Num(box));
+    };
+    rate(box::ETRate, f.Num(box::ExcVal), TaxEduCess);
+    CalcBillTotals();
+    rate(box::TOTRate, f.Num(box::SubTot2), TaxTot);
+    if (!taxRateBox.isEmpty()) rate(taxRateBox, f.Num(box::SubTot2), taxId);
+    CalcBillTotals();
+    rate(box::SurRate, f.Num(surchargeBase), TaxSurcharge);
     CalcBillTotals();
 }
 

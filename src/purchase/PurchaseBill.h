@@ -14,10 +14,10 @@
 #include "common/Amounts.h"
 #include "platform/db/Connection.h"
 #include "sales/CalcFrame.h"
+#include "sales/PartyRates.h"
 
 #include <QDate>
 #include <QString>
-#include <memory>
 #include <vector>
 
 namespace purchase {
@@ -44,7 +44,7 @@ enum Col : int {
 
 // Where a layout keeps the cells its shared procedures read.
 struct GridMap {
-    int code, name, unit, qty, rate, amount, remark, prdId, packId, baseRate, balQty, unitId, cols;
+    int code, name, unit, qty, rate, amount, remark, prdId, packId, lnkNew2Id, lnkNew1Id, balQty, baseRate, unitId, baseSrNo, cols;
 };
 
 // The boxes and labels both layouts name alike.
@@ -140,6 +140,11 @@ public:
     enum class NameResult { Placed, Emptied, NotFound };
     enum class NamePath { Enter, Leaving };
     NameResult SetGridProductByName(int row, int col, const QString& name, NamePath path, bool fill = true);
+    // The product code column's procedure: an empty code empties the code
+    // and name (and deletes the line unless it is the entry row); a code
+    // that no product has is refused with its message; a product's line is
+    // filled and the entry row added.
+    bool GridPrdCode(int row, const QString& text);
     // The row check when the cursor leaves a line.
     bool ChkGridRow(int row);
     // Deletes line first (the lines up to last+1 move up) and recalculates.
@@ -170,6 +175,15 @@ protected:
     double lineRate(int row, double amount, int taxId);
     // The party's sales rate (kind 2) at the bill date.
     double partyRate(long prdId);
+    // What every product's line takes first: cellText into (r, c), the
+    // product, its code (withCode), its first unit, quantity 1 and the
+    // party's rate.
+    void fillProductHead(int r, int c, long prdId, const QString& cellText, bool withCode);
+    // The bill's rates from line 1's product once the duty is on the line:
+    // education cess, TOT, the tax of taxRateBox (none when empty) and the
+    // surcharge on the amount in surchargeBase, each kept, with the bill
+    // calculated between them.
+    void billRatesAfterDuty(const QString& taxRateBox, int taxId, const QString& surchargeBase);
     // txtDutyRate written by a procedure: its change rule runs when the text changes.
     void setDutyRateText(const QString& t);
     // The product of a typed code (0 after "There is no product with this code!").
@@ -183,7 +197,7 @@ protected:
     std::vector<double> kept_;
     QString source_;
     db::Connection* cnMst_ = nullptr;
-    std::unique_ptr<db::Connection> rateMst_;
+    PartyRates rates_;
     int newId_ = 0;
 };
 

@@ -167,6 +167,45 @@ void frmPur170::buildCommon(int gridTop, int gridHeight, int buttonsTop)
     CmdsavePrint->hide();
 }
 
+billui::CaptionRow frmPur170::buildNumbering(int left, int height)
+{
+    kit::Place(this, left, 0, 11745, height);
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
+    vwin::MakeArrows(this, cmdUp, cmdDown, 420, 45);
+    vwin::Caption(this, QStringLiteral("lblDoc"), QStringLiteral("Doc"), 60, 105);
+    billui::CaptionRow r = row(60, 780);
+    r.cap("lblDocPref", "Prefix");
+    TxtDocPrefix = r.put(new QLineEdit(this), 690);
+    r.cap("lblDocNo", "No");
+    TxtDocNo = r.put(new QLineEdit(this), 630);
+    return r;
+}
+
+DateBox* frmPur170::dateBox()
+{
+    auto* d = new DateBox(this);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+QLabel* frmPur170::valueLabel(const char* name, int left, int top, int width)
+{
+    QLabel* lb = vwin::ValueLabel(this, QString::fromLatin1(name), left, top, width, 300);
+    lb->setFont(font());
+    return lb;
+}
+
+QLineEdit* frmPur170::chargeBox(const QString& name, int left, int top, int width)
+{
+    auto* b = new QLineEdit(this);
+    kit::Name(b, name);
+    kit::Place(b, left, top, width, 300);
+    charge_.insert(name, b);
+    return b;
+}
+
 void frmPur170::nameControls()
 {
     const std::pair<QWidget*, const char*> names[] = {
@@ -342,16 +381,8 @@ void frmPur170::FillCombos()
         fixed(CboTax, kBillTaxKinds);
     }
     if (!Ctx().cnMst2 || !Ctx().cnTrn) return;
-    db::Connection& mst = *Ctx().cnMst2;
-    billui::FillList(CboParty, sales::PartyList(mst, Ctx().NewId));
-    billui::FillList(CboPrd, GetPrdList(mst, Ctx().NewId));
-    CboPack->clear();
-    for (const LookupItem& it : GetPackList(mst)) CboPack->addItem(it.text);
-    if (CboPack->count() > 0) CboPack->setEditText(CboPack->itemText(0));
-    billui::FillList(CboExGood, sales::ExGoodList(mst));
-    CboUnit->clear();
-    if (full()) kit::AddItem(CboUnit, QString(), 0);
-    for (const LookupItem& it : GetUnitList(mst)) kit::AddItem(CboUnit, it.text, it.id);
+    // The second layout's unit list has no empty first entry.
+    billui::FillBillLists(*Ctx().cnMst2, Ctx().NewId, {{CboParty}, CboPrd, CboPack, CboExGood, CboUnit, full()});
     if (full()) cmbChptNo->addItems(ChapterHeadsOfYear(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId));
 }
 
@@ -535,10 +566,8 @@ void frmPur170::ShowBill(const SavedPurchase& b)
     TxtDocPrefix->setText(b["DocPref"].toString());
     TxtDocNo->setText(b["DocNo"].toString());
     if (b["DocDate"].toDate().isValid()) DTPDate->setDate(b["DocDate"].toDate());
-    settingDates_ = true;
     TxtDueDays->setText(b["DueDays"].toString());
     DTPDueDate->setDate(DTPDate->date().addDays(static_cast<qint64>(Val(TxtDueDays->text()))));
-    settingDates_ = false;
     TxtParty->setText(b.partyCode);
     CboParty->setEditText(b.partyName);
     kit::SetTag(TxtParty, b["Act1Id"].toString());
@@ -667,13 +696,6 @@ void frmPur170::ShowBillLines(const SavedPurchase& b)
             put(kTaxVal, taxId < 1 ? QStringLiteral("0") : Plain(l.sTax1Val));
             put(kAmount, FormatAmt(Val(Fg->TextMatrix(r, kAssVal)) + l.edVal + l.eCessVal + l.heCessVal + l.sTax1Val));
             put(kRemark, l.prdExt3);
-            put(kPrdId, QString::number(l.prdId));
-            put(kPackId, QString::number(l.packId));
-            put(kLnkNew2Id, QStringLiteral("0"));
-            put(kLnkNew1Id, QStringLiteral("0"));
-            put(kBaseRate, FormatAmt(l.rate));
-            put(kUnitId, QString::number(l.unitId));
-            put(kBaseSrNo, l.prdExt4);
         } else {
             using namespace fgDCL;
             put(kUnit, l.unitSName);
@@ -691,14 +713,16 @@ void frmPur170::ShowBillLines(const SavedPurchase& b)
             put(kTaxVal, FormatAmt(l.sTax1Val));
             put(kTotal, FormatAmt(l.qty.toDouble() * l.rate + l.sTax1Val - l.disc1Val));
             put(kRemark, l.dRemark);
-            put(kPrdId, QString::number(l.prdId));
-            put(kPackId, QString::number(l.packId));
-            put(kLnkNew2Id, QStringLiteral("0"));
-            put(kLnkNew1Id, QStringLiteral("0"));
-            put(kBaseRate, FormatAmt(l.rate));
-            put(kUnitId, QString::number(l.unitId));
-            put(kBaseSrNo, l.prdExt4);
         }
+        // The ids and the line's base (none on a shown bill).
+        const GridMap& m = bill_->Map();
+        put(m.prdId, QString::number(l.prdId));
+        put(m.packId, QString::number(l.packId));
+        put(m.lnkNew2Id, QStringLiteral("0"));
+        put(m.lnkNew1Id, QStringLiteral("0"));
+        put(m.baseRate, FormatAmt(l.rate));
+        put(m.unitId, QString::number(l.unitId));
+        put(m.baseSrNo, l.prdExt4);
     }
     Fg->SetRows(r + 2);
     Fg->SetTextMatrix(r + 1, 0, QString::number(r + 1));
@@ -839,18 +863,7 @@ void frmPur170::connectHandlers()
         });
     }
 
-    connect(TxtDueDays, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (settingDates_) return;
-        settingDates_ = true;
-        DTPDueDate->setDate(DTPDate->date().addDays(static_cast<qint64>(Val(t))));
-        settingDates_ = false;
-    });
-    connect(DTPDueDate, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (settingDates_) return;
-        settingDates_ = true;
-        TxtDueDays->setText(QString::number(DTPDate->date().daysTo(d)));
-        settingDates_ = false;
-    });
+    billui::LinkDueDays(TxtDueDays, DTPDate, DTPDueDate);
 
     // Charge boxes: an edit by the person starts its rule; the calculation's own writes start nothing.
     for (auto it = charge_.cbegin(); it != charge_.cend(); ++it) {

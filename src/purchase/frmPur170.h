@@ -71,6 +71,13 @@ private:
     void buildFull();
     void buildSecond();
     void buildCommon(int gridTop, int gridHeight, int buttonsTop);
+    // The window at its design place and size in the design's small type,
+    // with the arrows and the number boxes; the first row goes on after them.
+    billui::CaptionRow buildNumbering(int left, int height);
+    billui::CaptionRow row(int top, int left) { return {this, &caption_, top, left}; }
+    DateBox* dateBox();
+    QLabel* valueLabel(const char* name, int left, int top, int width);
+    QLineEdit* chargeBox(const QString& name, int left, int top, int width);
     void nameControls();
     void LoadSettings();
     void InitGrid();
@@ -132,7 +139,6 @@ private:
     bool bNewParty = false;
     long lngAgQDefId = 0, lngPartyId = 0, lngPartyGrpId = 0;
     bool settingOption_ = false;
-    bool settingDates_ = false;
     bool placed_ = false;
 
     // Controls of both layouts.

@@ -18,45 +18,15 @@ using namespace purchase;
 
 void frmPur170::buildSecond()
 {
-    kit::Place(this, 50, 0, 11745, 7110);
-    QFont small = font();
-    small.setPointSizeF(8);
-    setFont(small);
-    auto row = [this](int top, int left) { return billui::CaptionRow{this, &caption_, top, left}; };
-    auto date = [this] {
-        auto* d = new DateBox(this);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return d;
-    };
-    auto value = [this](const char* name, int l, int t, int w) {
-        QLabel* lb = vwin::ValueLabel(this, QString::fromLatin1(name), l, t, w, 300);
-        lb->setFont(font());
-        return lb;
-    };
-    auto charge = [this](const QString& name, int l, int t, int w) {
-        auto* b = new QLineEdit(this);
-        kit::Name(b, name);
-        kit::Place(b, l, t, w, 300);
-        charge_.insert(name, b);
-        return b;
-    };
-
-    // Numbering, dates and the goods note.
-    vwin::MakeArrows(this, cmdUp, cmdDown, 420, 45);
-    vwin::Caption(this, QStringLiteral("lblDoc"), QStringLiteral("Doc"), 60, 105);
-    billui::CaptionRow r1 = row(60, 780);
-    r1.cap("lblDocPref", "Prefix");
-    TxtDocPrefix = r1.put(new QLineEdit(this), 690);
-    r1.cap("lblDocNo", "No");
-    TxtDocNo = r1.put(new QLineEdit(this), 630);
+    billui::CaptionRow r1 = buildNumbering(50, 7110);
     r1.cap("lblDueDays", "DueDays");
     TxtDueDays = r1.put(new QLineEdit(this), 450);
     r1.cap("lblDueDate", "DueDate");
-    DTPDueDate = r1.put(date(), 1350, 315);
+    DTPDueDate = r1.put(dateBox(), 1350, 315);
     r1.cap("lblGRNNo", "GRN No");
     TxtGRNNo = r1.put(new QLineEdit(this), 1300);
     r1.cap("lblGRNDate", "GRN Date");
-    DTPGRNDate = r1.put(date(), 1350, 315);
+    DTPGRNDate = r1.put(dateBox(), 1350, 315);
 
     billui::CaptionRow r2 = row(450, 60);
     r2.cap("lblParty", "Account");
@@ -66,19 +36,19 @@ void frmPur170::buildSecond()
     r2.cap("lblBillNo", "Party Bill No");
     TxtBillNo = r2.put(new QLineEdit(this), 1300);
     r2.cap("lblBillDate", "Bill Date");
-    DTPBillDate = r2.put(date(), 1350, 315);
+    DTPBillDate = r2.put(dateBox(), 1350, 315);
 
     billui::CaptionRow r3 = row(840, 60);
     r3.cap("lblDate", "Date of Receipt of Invoice");
-    DTPDate = r3.put(date(), 1350, 315);
+    DTPDate = r3.put(dateBox(), 1350, 315);
     r3.cap("lblOrderNo", "Order No");
     TxtOrderNo = r3.put(new QLineEdit(this), 900);
     r3.cap("lblOrderDate", "Order Date");
-    DTPOrderDate = r3.put(date(), 1350, 315);
+    DTPOrderDate = r3.put(dateBox(), 1350, 315);
     r3.cap("lblLRNo", "LR No");
     txtLRNo = r3.put(new QLineEdit(this), 900);
     r3.cap("lblLRDate", "LR Date");
-    DTPLRDate = r3.put(date(), 1350, 315);
+    DTPLRDate = r3.put(dateBox(), 1350, 315);
 
     billui::CaptionRow r4 = row(1230, 60);
     r4.cap("lblDutyRate", "Duty Rate");
@@ -102,7 +72,7 @@ void frmPur170::buildSecond()
     const int rows[] = {3510, 3840, 4170, 4500, 4830, 5160, 5490, 5820, 6150};
     billui::CaptionRow a = row(rows[0], 60);
     a.cap("lblTotAmtCap", "Amount");
-    QLabel* totAmt = value("lblTotAmt", a.x, rows[0], 1500);
+    QLabel* totAmt = valueLabel("lblTotAmt", a.x, rows[0], 1500);
     Q_UNUSED(totAmt);
     const struct { const char* cap; const char* text; QLineEdit** box; } left[] = {
         {"lblDestination", "Destination", &TxtDestination}, {"lblTnpt", "Transport", &TxtTnpt}, {"lblVehNo", "Vehicle No", &txtVehNo}};
@@ -143,15 +113,15 @@ void frmPur170::buildSecond()
     for (int i = 0; i < 9; ++i) {
         row(rows[i], cap1).cap(col1[i].cap, col1[i].text);
         if (col1[i].rate.isEmpty()) continue;
-        charge(col1[i].rate, rate1, rows[i], 600);
-        charge(col1[i].value, value1, rows[i], 1200);
+        chargeBox(col1[i].rate, rate1, rows[i], 600);
+        chargeBox(col1[i].value, value1, rows[i], 1200);
     }
-    LblGross = value("LblGross", value1, rows[0], 1200);
-    lblExcVal = value("lblExcVal", value1, rows[3], 1200);
-    lblSubTot2 = value("lblSubTot2", value1, rows[6], 1200);
+    LblGross = valueLabel("LblGross", value1, rows[0], 1200);
+    lblExcVal = valueLabel("lblExcVal", value1, rows[3], 1200);
+    lblSubTot2 = valueLabel("lblSubTot2", value1, rows[6], 1200);
     TxtRound = new QLineEdit(this);
     kit::Place(TxtRound, value1, rows[7], 1200, 300);
-    LblNet = value("LblNet", value1, rows[8], 1200);
+    LblNet = valueLabel("LblNet", value1, rows[8], 1200);
     QFont bold = LblNet->font();
     bold.setBold(true);
     LblNet->setFont(bold);
@@ -159,8 +129,8 @@ void frmPur170::buildSecond()
     const int cap2 = 8100, rate2 = 9720, value2 = 10380;
     CboTax = new QComboBox(this);
     kit::Place(CboTax, cap2, rows[0], 1500, 315);
-    charge(box::STaxRate, rate2, rows[0], 600);
-    charge(box::STaxVal, value2, rows[0], 1300);
+    chargeBox(box::STaxRate, rate2, rows[0], 600);
+    chargeBox(box::STaxVal, value2, rows[0], 1300);
     const struct { const char* cap; const char* text; QString rate, value; } col2[] = {
         {"lblSur", "SurCharge :", box::SurRate, box::SurVal},
         {"lblTOT", "TOT :", box::TOTRate, box::TOTVal},
@@ -170,15 +140,15 @@ void frmPur170::buildSecond()
     };
     for (int i = 0; i < 5; ++i) {
         row(rows[i + 1], cap2).cap(col2[i].cap, col2[i].text);
-        charge(col2[i].rate, rate2, rows[i + 1], 600);
-        charge(col2[i].value, value2, rows[i + 1], 1300);
+        chargeBox(col2[i].rate, rate2, rows[i + 1], 600);
+        chargeBox(col2[i].value, value2, rows[i + 1], 1300);
     }
     // Kept with the bill but not on view.
     QLabel* transCap = vwin::Caption(this, QStringLiteral("lblTransInsCap"), QStringLiteral("Transit Insurance :"), cap2, rows[6] + 45);
     txtTransIns = new QLineEdit(this);
     kit::Place(txtTransIns, value2, rows[6], 1300, 300);
     QLabel* sub1Cap = vwin::Caption(this, QStringLiteral("lblSubTot1Cap"), QStringLiteral("SubTotal I"), cap2, rows[7] + 45);
-    lblSubTot1 = value("lblSubTot1", value2, rows[7], 1300);
+    lblSubTot1 = valueLabel("lblSubTot1", value2, rows[7], 1300);
     for (QWidget* w : std::initializer_list<QWidget*>{transCap, txtTransIns, sub1Cap, lblSubTot1}) w->hide();
 
     nameControls();

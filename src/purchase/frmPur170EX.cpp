@@ -19,43 +19,13 @@ using namespace purchase;
 
 void frmPur170::buildFull()
 {
-    kit::Place(this, 0, 0, 11745, 7297);
-    QFont small = font();
-    small.setPointSizeF(8);
-    setFont(small);
-    auto row = [this](int top, int left) { return billui::CaptionRow{this, &caption_, top, left}; };
-    auto date = [this] {
-        auto* d = new DateBox(this);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return d;
-    };
-    auto value = [this](const char* name, int l, int t, int w) {
-        QLabel* lb = vwin::ValueLabel(this, QString::fromLatin1(name), l, t, w, 300);
-        lb->setFont(font());
-        return lb;
-    };
-    auto charge = [this](const QString& name, int l, int t, int w) {
-        auto* b = new QLineEdit(this);
-        kit::Name(b, name);
-        kit::Place(b, l, t, w, 300);
-        charge_.insert(name, b);
-        return b;
-    };
-
-    // Numbering and dates.
-    vwin::MakeArrows(this, cmdUp, cmdDown, 420, 45);
-    vwin::Caption(this, QStringLiteral("lblDoc"), QStringLiteral("Doc"), 60, 105);
-    billui::CaptionRow r1 = row(60, 780);
-    r1.cap("lblDocPref", "Prefix");
-    TxtDocPrefix = r1.put(new QLineEdit(this), 690);
-    r1.cap("lblDocNo", "No");
-    TxtDocNo = r1.put(new QLineEdit(this), 630);
+    billui::CaptionRow r1 = buildNumbering(0, 7297);
     r1.cap("lblDate", "Date of Receipt");
-    DTPDate = r1.put(date(), 1350, 315);
+    DTPDate = r1.put(dateBox(), 1350, 315);
     r1.cap("lblDueDays", "DueDays");
     TxtDueDays = r1.put(new QLineEdit(this), 450);
     r1.cap("lblDueDate", "DueDate");
-    DTPDueDate = r1.put(date(), 1350, 315);
+    DTPDueDate = r1.put(dateBox(), 1350, 315);
     r1.cap("lblBillType", "Bill type");
     cmbBillType = r1.put(new QComboBox(this), 11685 - r1.x, 315);
 
@@ -67,23 +37,23 @@ void frmPur170::buildFull()
     r2.cap("lblGRNNo", "GRN No");
     TxtGRNNo = r2.put(new QLineEdit(this), 1300);
     r2.cap("lblGRNDate", "GRN Date");
-    DTPGRNDate = r2.put(date(), 1350, 315);
+    DTPGRNDate = r2.put(dateBox(), 1350, 315);
 
     billui::CaptionRow r3 = row(840, 60);
     r3.cap("lblBillNo", "Party Bill No");
     TxtBillNo = r3.put(new QLineEdit(this), 1300);
     r3.cap("lblBillDate", "Bill Date");
-    DTPBillDate = r3.put(date(), 1350, 315);
+    DTPBillDate = r3.put(dateBox(), 1350, 315);
     r3.cap("lblLRNo", "DC No.");
     txtLRNo = r3.put(new QLineEdit(this), 1300);
     r3.cap("lblLRDate", "DC Date");
-    DTPLRDate = r3.put(date(), 1350, 315);
+    DTPLRDate = r3.put(dateBox(), 1350, 315);
 
     billui::CaptionRow r4 = row(1230, 60);
     r4.cap("lblOrderNo", "Order No");
     TxtOrderNo = r4.put(new QLineEdit(this), 1100);
     r4.cap("lblOrderDate", "Order Date");
-    DTPOrderDate = r4.put(date(), 1350, 315);
+    DTPOrderDate = r4.put(dateBox(), 1350, 315);
     r4.cap("lblDutyRate", "Duty Rate");
     txtDutyRate = r4.put(new QLineEdit(this), 750);
     r4.cap("lblJW", "JobName");
@@ -112,7 +82,7 @@ void frmPur170::buildFull()
         const int left = 60 + i * 1560;
         caption_.insert(QString::fromLatin1(sums[i].cap),
                         vwin::Caption(this, QString::fromLatin1(sums[i].cap), QString::fromLatin1(sums[i].text), left, 3870));
-        QLabel* lb = value("lbl", left, 4080, 1500);
+        QLabel* lb = valueLabel("lbl", left, 4080, 1500);
         if (i == 5) kit::Name(lb, QStringLiteral("lblHECess"), 0);
         else kit::Name(lb, QString::fromLatin1(sums[i].name));
         if (i == 3) lblExcVal = lb;
@@ -158,16 +128,16 @@ void frmPur170::buildFull()
                                                                     {"lblLessOth", "Less Other"}, {"lblTransIns", "Insurance"},
                                                                     {"lblRound", "Rounding"},     {"lblNetCap", "Net"}};
     for (int i = 0; i < 6; ++i) row(rows[i], capLeft).cap(totals[i].cap, totals[i].text);
-    LblGross = value("LblGross", valueLeft, rows[0], 1725);
-    charge(QStringLiteral("txtAddOthRate"), rateLeft, rows[1], 750);
-    charge(QStringLiteral("txtAddOthVal"), valueLeft, rows[1], 1725);
-    charge(QStringLiteral("txtLessOthRate"), rateLeft, rows[2], 750);
-    charge(QStringLiteral("txtLessOthVal"), valueLeft, rows[2], 1725);
+    LblGross = valueLabel("LblGross", valueLeft, rows[0], 1725);
+    chargeBox(QStringLiteral("txtAddOthRate"), rateLeft, rows[1], 750);
+    chargeBox(QStringLiteral("txtAddOthVal"), valueLeft, rows[1], 1725);
+    chargeBox(QStringLiteral("txtLessOthRate"), rateLeft, rows[2], 750);
+    chargeBox(QStringLiteral("txtLessOthVal"), valueLeft, rows[2], 1725);
     txtTransIns = new QLineEdit(this);
     kit::Place(txtTransIns, valueLeft, rows[3], 1725, 300);
     TxtRound = new QLineEdit(this);
     kit::Place(TxtRound, valueLeft, rows[4], 1725, 300);
-    LblNet = value("LblNet", valueLeft, rows[5], 1725);
+    LblNet = valueLabel("LblNet", valueLeft, rows[5], 1725);
     QFont bold = LblNet->font();
     bold.setBold(true);
     LblNet->setFont(bold);
@@ -189,14 +159,14 @@ void frmPur170::buildFull()
             hidden.push_back(c);
         }
         if (older[i].rate.isEmpty()) continue;
-        hidden.push_back(charge(older[i].rate, left, top, 600));
-        hidden.push_back(charge(older[i].value, left + 650, top, 900));
+        hidden.push_back(chargeBox(older[i].rate, left, top, 600));
+        hidden.push_back(chargeBox(older[i].value, left + 650, top, 900));
     }
     for (auto [name, text] : {std::pair{"lblSubTot1Cap", "SubTotal I"}, {"lblSubTot2Cap", "SubTotal II"},
                               {"lblTransInsCap", "Transit Insurance :"}, {"lblSTaxType", "SalesTax Type"}})
         hidden.push_back(vwin::Caption(this, QString::fromLatin1(name), QString::fromLatin1(text), 4740, rows[5]));
-    lblSubTot1 = value("lblSubTot1", 4740, rows[4], 1200);
-    lblSubTot2 = value("lblSubTot2", 6000, rows[4], 1200);
+    lblSubTot1 = valueLabel("lblSubTot1", 4740, rows[4], 1200);
+    lblSubTot2 = valueLabel("lblSubTot2", 6000, rows[4], 1200);
     optSTax = new QRadioButton(QStringLiteral("VAT"), this);
     optCST = new QRadioButton(QStringLiteral("C.S.&T."), this);
     kit::Place(optSTax, 4740, rows[5], 800, 300);

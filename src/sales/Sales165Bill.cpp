@@ -8,7 +8,6 @@
 #include "sales/StockEngine.h"
 #include "sales/TradeTables.h"
 
-#include <QFileInfo>
 #include <cmath>
 
 namespace sales {
@@ -76,13 +75,10 @@ void Sales165Bill::Attach(db::Connection* cnMst, db::Connection* cnTrn, int newI
     cnTrn_ = cnTrn;
     newId_ = newId;
     oldId_ = oldId;
-    rateMst_.reset();
-    if (!mstPath.isEmpty() && QFileInfo(mstPath).isFile()) {
-        try {
-            rateMst_ = std::make_unique<db::Connection>(mstPath);
-        } catch (const db::Error& e) {
-            informative(e);
-        }
+    try {
+        rates_.Open(cnMst, mstPath);
+    } catch (const db::Error& e) {
+        informative(e);
     }
 }
 
@@ -375,11 +371,8 @@ double Sales165Bill::billRate(double amount, int taxId)
 // to the masters file (opened once, not at every line).
 double Sales165Bill::partyRate(long prdId)
 {
-    long party = hdr.partyTag;   // a copy: the window's accounts stay as they are
-    db::Connection* cn = rateMst_ ? rateMst_.get() : cnMst_;
-    if (!cn) return 0;
     try {
-        return GetPrtyRate1(*cn, hdr.date, prdId, party, 2);
+        return rates_.Rate(hdr.date, prdId, hdr.partyTag, 2);
     } catch (const db::Error& e) {
         informative(e);
         return 0;

@@ -53,7 +53,6 @@ const char* const kSTaxTypes[] = {"Taxable", "Form 31", "Form 16", "Against BC F
                                   "Against Form1", "15 EC Form", "MS", "OMS", "RD", "URD"};
 
 using billui::Button;
-using billui::FillList;
 using billui::ShowAccount;
 
 } // namespace
@@ -461,19 +460,9 @@ void frmSales165::FillCombos()
     CmbSTaxType->clear();
     for (int i = 0; i < 12; ++i) kit::AddItem(CmbSTaxType, QString::fromLatin1(kSTaxTypes[i]), i + 1);
     if (!Ctx().cnMst2 || !Ctx().cnTrn) return;
-    db::Connection& mst = *Ctx().cnMst2;
-    const std::vector<LookupItem> parties = PartyList(mst, Ctx().NewId);
-    for (QComboBox* box : {CboParty, CboCnge, CboCustName}) FillList(box, parties);
-    FillList(CboPrd, GetPrdList(mst, Ctx().NewId));
-    CboPack->clear();
-    for (const LookupItem& it : GetPackList(mst)) CboPack->addItem(it.text);
-    if (CboPack->count() > 0) CboPack->setEditText(CboPack->itemText(0));
+    billui::FillBillLists(*Ctx().cnMst2, Ctx().NewId, {{CboParty, CboCnge, CboCustName}, CboPrd, CboPack, CboExGood, CboUnit});
     cmbChptNo->clear();
     cmbChptNo->addItems(ChapterHeads(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId));
-    FillList(CboExGood, ExGoodList(mst));
-    CboUnit->clear();
-    kit::AddItem(CboUnit, QString(), 0);
-    for (const LookupItem& it : GetUnitList(mst)) kit::AddItem(CboUnit, it.text, it.id);
     cboTrpt->clear();
     cboTrpt->addItems(Transports(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId));
 }
@@ -625,18 +614,7 @@ void frmSales165::connectHandlers()
         DTPIssDate->setDate(d);
         DTPRemDate->setDate(d);
     });
-    connect(TxtDueDays, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (settingDates_) return;
-        settingDates_ = true;
-        DTPDueDate->setDate(dtpDate->date().addDays(static_cast<qint64>(Val(t))));
-        settingDates_ = false;
-    });
-    connect(DTPDueDate, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (settingDates_) return;
-        settingDates_ = true;
-        TxtDueDays->setText(QString::number(dtpDate->date().daysTo(d)));
-        settingDates_ = false;
-    });
+    billui::LinkDueDays(TxtDueDays, dtpDate, DTPDueDate);
 
     // Footer: an edit of a box by the person starts its rule; the
     // calculation's own writes start nothing.

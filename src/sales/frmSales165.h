@@ -117,7 +117,6 @@ private:
     long lngLnkNew1Id = 0, lngLnkTrn1Id = 0, lngLnkTrn2Id = 0;
     bool placed_ = false;
     bool settingOption_ = false;
-    bool settingDates_ = false;
 
     // Controls.
     QPushButton *cmdUp = nullptr, *cmdDown = nullptr, *CmdLink = nullptr;

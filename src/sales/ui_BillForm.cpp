@@ -8,9 +8,11 @@
 #include "vouchers/ui_VoucherWindow.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
 namespace billui {
 
@@ -82,6 +84,38 @@ void ShowAccount(QComboBox* box, long id, const QString& name)
     const int i = box->findData(static_cast<long long>(id));
     if (i >= 0) box->setCurrentIndex(i);
     else box->setEditText(name);
+}
+
+void FillBillLists(db::Connection& cnMst, int newId, const BillLists& lists)
+{
+    const std::vector<LookupItem> parties = sales::PartyList(cnMst, newId);
+    for (QComboBox* box : lists.parties) FillList(box, parties);
+    FillList(lists.products, GetPrdList(cnMst, newId));
+    lists.packs->clear();
+    for (const LookupItem& it : GetPackList(cnMst)) lists.packs->addItem(it.text);
+    if (lists.packs->count() > 0) lists.packs->setEditText(lists.packs->itemText(0));
+    FillList(lists.goods, sales::ExGoodList(cnMst));
+    lists.units->clear();
+    if (lists.emptyUnit) kit::AddItem(lists.units, QString(), 0);
+    for (const LookupItem& it : GetUnitList(cnMst)) kit::AddItem(lists.units, it.text, it.id);
+}
+
+void LinkDueDays(QLineEdit* days, QDateEdit* date, QDateEdit* due)
+{
+    // Each change writes the other box once; that write starts nothing back.
+    auto busy = std::make_shared<bool>(false);
+    QObject::connect(days, &QLineEdit::textEdited, days, [busy, date, due](const QString& t) {
+        if (*busy) return;
+        *busy = true;
+        due->setDate(date->date().addDays(static_cast<qint64>(db::Val(t))));
+        *busy = false;
+    });
+    QObject::connect(due, &QDateEdit::dateChanged, due, [busy, days, date](const QDate& d) {
+        if (*busy) return;
+        *busy = true;
+        days->setText(QString::number(date->date().daysTo(d)));
+        *busy = false;
+    });
 }
 
 Check CheckPartyCode(db::Connection* cnMst, int newId, QLineEdit* code, QComboBox* name)

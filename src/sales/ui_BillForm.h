@@ -15,6 +15,7 @@
 
 class FlexGrid;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -80,6 +81,23 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& text, i
 void FillList(QComboBox* box, const std::vector<LookupItem>& items);
 // Puts a name list on the account's item, or shows the name when the list does not hold it.
 void ShowAccount(QComboBox* box, long id, const QString& name);
+
+// The lists every bill window fills from the masters: the parties (into
+// each box given), the company's products, the packings (the first one's
+// text shown), the excisable goods and the units (after an empty first
+// entry where emptyUnit).
+struct BillLists {
+    std::vector<QComboBox*> parties;
+    QComboBox* products;
+    QComboBox* packs;
+    QComboBox* goods;
+    QComboBox* units;
+    bool emptyUnit = true;
+};
+void FillBillLists(db::Connection& cnMst, int newId, const BillLists& lists);
+// The due days and the due date follow each other: days typed move the
+// due date on from the document date; a due date chosen shows its days.
+void LinkDueDays(QLineEdit* days, QDateEdit* date, QDateEdit* due);
 
 // The party code box left: an account of a party kind fills the name list
 // and the code box's tag and is accepted; another code shows "There is no
