@@ -6,7 +6,7 @@
 #include "books/ReportRun.h"
 #include "finalaccounts/FinalBuild.h"
 #include "platform/db/Schema.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 #include "Ratios.h"
 
 #include <QCoreApplication>
@@ -164,8 +164,8 @@ int main(int argc, char** argv)
         const char* floor = "BM_Floor_GroupedScanOfLines";
         r.PrintRatio("BM_TrialBalanceYearEnd", floor, 1.5);
         r.PrintRatio("BM_BalanceSheetYearEnd", floor, 1.5);
-        r.PrintRatio("BM_TrialBalanceMidYear", floor, 4.0);
-        r.PrintRatio("BM_BalanceSheetMidYear", floor, 4.0);
+        r.PrintRatio("BM_TrialBalanceMidYear", floor, 3.0);
+        r.PrintRatio("BM_BalanceSheetMidYear", floor, 3.0);
         r.PrintRatio("BM_ProfitAndLossYear", floor);
     });
 }

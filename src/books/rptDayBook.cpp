@@ -7,7 +7,7 @@
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -195,12 +195,11 @@ void deleteDocument(const vchr::Connections& cn, Defined& def, long spId, int do
     for (long file1Id : produced(trn, spId, 1)) {
         db::Recordset rs = trn.Query(QStringLiteral("SELECT ActId, ActEffect, DocAmt FROM File1 WHERE File1Id = ?"), {static_cast<long long>(file1Id)});
         if (rs.eof()) continue;
-        const vchr::AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString()};
-        const double total = rs["DocAmt"].toDouble();
+        const vchr::AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString(), rs["DocAmt"].toDouble()};
         rs.Close();
         vchr::Protocol p;
         p.docId = docId;
-        vchr::DeleteVoucherRows(cn, p, file1Id, read, total, {});
+        vchr::DeleteVoucherRows(cn, p, file1Id, read, {});
     }
     for (long sf1 : produced(trn, spId, 2)) {
         trn.Execute(QStringLiteral("DELETE FROM SF2 WHERE SF1Id = ?"), {static_cast<long long>(sf1)});
@@ -345,8 +344,7 @@ void runCash(const vchr::Connections& cn, Defined& def, CashPlan& plan, int* vou
         if (progress.step) progress.step(QStringLiteral("Vouchers"), ++n, total);
         db::Recordset rs = trn.Query(QStringLiteral("SELECT ActId, ActEffect, DocAmt, DocId FROM File1 WHERE File1Id = ?"), {static_cast<long long>(v.file1Id)});
         if (rs.eof()) continue;
-        const vchr::AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString()};
-        const double amount = rs["DocAmt"].toDouble();
+        const vchr::AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString(), rs["DocAmt"].toDouble()};
         const int docId = rs["DocId"].toInt();
         rs.Close();
         const vchr::Link now = voucherLink(trn, v.file1Id);
@@ -357,7 +355,7 @@ void runCash(const vchr::Connections& cn, Defined& def, CashPlan& plan, int* vou
         vchr::Protocol p;
         p.docId = docId;
         p.onDelete = now.mdlId == vchr::kCommissionModule ? vchr::PaymentLinkOnDelete : vchr::ReceiptLinkOnDelete;
-        vchr::DeleteVoucherRows(cn, p, v.file1Id, read, amount, now);
+        vchr::DeleteVoucherRows(cn, p, v.file1Id, read, now);
         ++*vouchers;
     }
     for (const CashDocument& d : plan.documents) {

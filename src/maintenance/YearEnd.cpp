@@ -2,7 +2,7 @@
 
 #include "accounts/BalanceEngine.h"
 #include "common/Amounts.h"
-#include "common/StockValue.h"
+#include "sales/StockValue.h"
 #include "platform/context/WorkContext.h"
 #include "platform/db/DataFiles.h"
 #include "platform/db/Schema.h"

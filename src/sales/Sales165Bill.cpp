@@ -558,11 +558,15 @@ bool Sales165Bill::SetGridQty(int row, const QString& t)
     }
     if (opt.intNegStock == 1 || opt.intNegStock == 2) {
         bool failed = false;
-        const double stock = cnTrn_ ? GetStkQty(hdr.date, hdr.date, static_cast<long>(num(row, kPrdId)), *cnTrn_, QStringLiteral("Cl"),
-                                                newId_, oldId_, &failed)
-                                    : 0;
+        const long prd = static_cast<long>(num(row, kPrdId));
+        double stock = cnTrn_ ? GetStkQty(hdr.date, hdr.date, prd, *cnTrn_, QStringLiteral("Cl"), newId_, oldId_, &failed) : 0;
         // A stock figure that could not be read (its box was shown) lets no quantity through.
         if (failed) return false;
+        // An invoice under edit may issue again what it took itself.
+        if (ownStockDate.isValid() && ownStockDate <= hdr.date) {
+            const auto own = ownStock.find(prd);
+            if (own != ownStock.end()) stock += own->second;
+        }
         if (qty > stock) {
             const QString msg = QStringLiteral("The balance qty of this product is ") + plain(stock) +
                                 QStringLiteral(" and you are issuing ") + plain(qty);

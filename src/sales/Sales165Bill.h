@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <map>
 #include <memory>
 
 namespace sales {
@@ -70,6 +71,10 @@ public:
     int intEditedFld = -1;
     std::array<double, kChargeBoxes> dblCharge{};   // the remembered charges
     bool vat = true;                                 // optSTax chosen (else optCST)
+    // Under Edit: what the invoice's own stock movement took out, by
+    // product, and its date; the stock check of a quantity adds it back.
+    std::map<long, double> ownStock;
+    QDate ownStockDate;
 
     // A new or empty invoice: code -1, every remembered charge -1, the rate
     // boxes "0.00", VAT chosen.

@@ -97,15 +97,25 @@ frmSales165::frmSales165(QWidget* parent) : QWidget(parent)
     SetMaxLen();
     SetDefaultDates(this);
     HideFields();
-    Frm_lngTrnId = 0;
     if (Ctx().cnMst2) {
         const DocValidRow v = ReadDocValid(*Ctx().cnMst2, Ctx().NewId, trade::kSalesInvoice);
         blnStrictValid = v.strict;
         lblNote->setText(v.note);
     }
+    // An opener's invoice is shown at once.
+    if (Frm_lngTrnId > 0 && ShowDoc(Frm_lngTrnId)) {
+        for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint}) w->setEnabled(true);
+        rsBrowse.Close();
+    }
+    Frm_lngTrnId = 0;
 }
 
 frmSales165::~frmSales165() = default;
+
+void frmSales165::FillGridFromDoc(const SavedSale& doc)
+{
+    sales::FillGridFromDoc(*cells_, *boxes_, doc, bill_->opt.intNoExcise == 1, bill_->opt.intAddCol == 1);
+}
 
 void frmSales165::showEvent(QShowEvent* e)
 {
@@ -493,7 +503,11 @@ void frmSales165::ClearDoc()
     }
 
     lngTrnId = 0;
+    lngSavedPartyId = 0;
     lngLnkNew1Id = lngLnkTrn1Id = lngLnkTrn2Id = 0;
+    rows_ = {};
+    bill_->ownStock.clear();
+    bill_->ownStockDate = QDate();
     bill_->ClearCalcState();
     settingOption_ = true;
     optSTax->setChecked(true);
@@ -565,6 +579,7 @@ void frmSales165::BeginNewDoc()
 
 void frmSales165::CmdCancel_Click()
 {
+    rsBrowse.Close();
     lngTrnId = 0;
     grid_->HideEditors();
     ClearControls(this);
@@ -587,9 +602,7 @@ void frmSales165::connectHandlers()
     kit::SetKeyPreview(this, [this](QKeyEvent* ke) { return previewKey(ke); });
     connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
     connect(CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); });
-    connect(CmdNew, &QPushButton::clicked, this, [this] {
-        if (TxtDocPrefix_Validate()) txtDocNo_Validate();
-    });
+    connectDocHandlers();
 
     for (QLineEdit* b : {TxtParty, TxtCnge, TxtCustCode, TxtDcNo, TxtOrderNo, TxtJW, TxtColor, TxtDocPrefix}) kit::DropApostrophe(b);
     for (QComboBox* c : {CboParty, CboCnge, CboCustName, CboExGood}) kit::DropApostrophe(c->lineEdit());
@@ -656,6 +669,11 @@ bool frmSales165::previewKey(QKeyEvent* ke)
     if (grid_->PreviewKey(ke)) return true;
     QWidget* focus = QApplication::focusWidget();
     if (!focus) return false;
+    // PageUp and PageDown in the prefix walk the invoices as the arrows do.
+    if (focus == TxtDocPrefix && (ke->key() == Qt::Key_PageUp || ke->key() == Qt::Key_PageDown)) {
+        browse(ke->key() == Qt::Key_PageUp);
+        return true;
+    }
     const int code = keyAscii(ke);
     const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
     // The party of an invoice made from an earlier document takes no typing.
@@ -685,33 +703,6 @@ void frmSales165::optTax_Chosen(bool vat)
     }
     syncHeader();
     bill_->TaxChosen(vat);
-}
-
-bool frmSales165::TxtDocPrefix_Validate()
-{
-    if (Ctx().cnTrn)
-        txtDocNo->setText(QString::number(trade::NextDocNo(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, trade::kSalesInvoice, TxtDocPrefix->text())));
-    return true;
-}
-
-bool frmSales165::txtDocNo_Validate()
-{
-    if (txtDocNo->text().isEmpty()) {
-        TxtDocPrefix->clear();
-        ClearControls(this);
-        Fg->SetTextMatrix(1, kSr, QStringLiteral("1"));
-        ClearDoc();
-        return true;
-    }
-    // A saved invoice of the number stays as it is; a free number is a new invoice.
-    if (Ctx().cnTrn && trade::FindDocument(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, trade::kSalesInvoice, TxtDocPrefix->text(),
-                                           static_cast<long long>(Val(txtDocNo->text()))) > 0)
-        return true;
-    if (MsgBox(QStringLiteral("Do you want to add new Sales bill?"), vb::YesNo | vb::Question, QStringLiteral("Question")) == vb::Yes)
-        BeginNewDoc();
-    else
-        blnNewDoc = false;
-    return true;
 }
 
 // ------------------------------------------------------------------ header

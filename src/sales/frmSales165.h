@@ -6,11 +6,21 @@
 // Sales165Bill (the calculation and the grid's procedures) and the
 // look-ups of InvoiceLookup; the grid is edited through LineGrid.
 //
+// Saved invoices (frmSales165Doc.cpp): the next number of a prefix, a typed
+// number opening its invoice or starting a new one after a question, Search
+// through the document picker, the Up and Down arrows, Edit, the checks
+// before saving (BillChecks), Save and Save & Print through the save engine
+// (SaleSave), the display of a saved invoice (SaleRead), Delete and the
+// hand-over to the bill print dialog.
+//
 // Modes: Empty (load, Cancel: numbering, New, Search, Cancel and Close),
 // Shown (a saved invoice), New (BeginNewDoc: every control but numbering,
 // the arrows, New, Edit, Delete, Search and Print) and Edit.
 #include "sales/CalcFrame.h"
+#include "sales/DocSeries.h"
 #include "sales/InvoiceLookup.h"
+#include "sales/SaleRead.h"
+#include "sales/SaleSave.h"
 #include "sales/Sales165Bill.h"
 #include "sales/ui_LineGrid.h"
 
@@ -44,12 +54,36 @@ public:
 
     // New mode: a new invoice is entered (the answer Yes to adding one).
     void BeginNewDoc();
+    void CmdNew_Click();
+    void CmdEdit_Click();
+    void CmdSave_Click();
+    void CmdsavePrint_Click();
+    void CmdDelete_Click();
+    void CmdPrint_Click();
+    void CmdSearch_Click();
     void CmdCancel_Click();
     void CmdClose_Click();
+    void cmdUp_Click();
+    void cmdDown_Click();
 
     const sales::Sales165Options& Options() const { return bill_->opt; }
     bool IsNewDoc() const { return blnNewDoc; }
     long PartyId() const { return lngPartyId; }
+    // The outcome of the last save (bSaved).
+    bool Saved() const { return bSaved; }
+    // The rows the invoice on screen produced (its voucher, stock movement,
+    // link row and companion documents), as it was last shown.
+    const sales::SaleRows& HeldRows() const { return rows_; }
+    bool BrowseOpen() const { return rsBrowse.IsOpen(); }
+
+    // What the window last handed to the bill print dialog.
+    struct PrintHandOver {
+        int docId = 0;
+        long long spId = 0;
+        QString amtWords;
+        double net = 0, gross = 0;
+    };
+    const PrintHandOver& LastPrintHandOver() const { return print_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -73,6 +107,21 @@ private:
     // Header.
     bool TxtDocPrefix_Validate();
     bool txtDocNo_Validate();
+    // Saved invoices: shown by key (rsDoc and ShowBill), the number and
+    // prefix read back, the browse arrows.
+    bool ShowDoc(long spId);
+    void DispBill(const sales::SavedSale& doc);
+    void FillGridFromDoc(const sales::SavedSale& doc);
+    void restoreStoredNumber();
+    void browse(bool up);
+    void connectDocHandlers();
+    // Checking, saving, deleting, printing.
+    bool ValidateBill();
+    void SaveBill();
+    sales::SaleDoc DocFromScreen() const;
+    sales::SaleRules Rules() const;
+    // The place the bill print dialog opens with the bill handed over.
+    void OpenPrintDialog(int docId, long long spId, const QString& amtWords, double net, double gross);
     bool TxtParty_Validate();
     bool CboParty_Validate();
     bool AccountCode_Validate(QLineEdit* code, QComboBox* name, const QString& none);
@@ -115,6 +164,10 @@ private:
     long lngPartyId = 0;
     long lngSavedPartyId = 0;
     long lngLnkNew1Id = 0, lngLnkTrn1Id = 0, lngLnkTrn2Id = 0;
+    bool bSaved = false;
+    sales::SaleRows rows_;
+    trade::DocSeries rsBrowse{165};
+    PrintHandOver print_;
     bool placed_ = false;
     bool settingOption_ = false;
 

@@ -217,7 +217,6 @@ vchr::Protocol frmGridVoucher::MakeProtocol() const
     vchr::Protocol p;
     p.docId = cfg_.docId;
     p.headerBillWise = cfg_.headerBillWise;
-    p.sideChosen = cfg_.sideChosen;
     p.errorPrefix = cfg_.errorPrefix;
     return p;
 }
@@ -361,6 +360,7 @@ void frmGridVoucher::ResetVoucher()
     link_ = {};
     readActId_ = 0;
     readEffect_.clear();
+    readAmount_ = 0;
     lastRow_ = 0;
     kit::SetTag(txtActCode, QString());
     kit::SetTag(cmbActName, QString());
@@ -387,6 +387,7 @@ void frmGridVoucher::EnterNewState()
     link_ = {};
     readActId_ = 0;
     readEffect_.clear();
+    readAmount_ = 0;
     lblBalance->clear();
     lblTotal->clear();
     cmbActName->setEditText(QString());
@@ -434,6 +435,7 @@ void frmGridVoucher::ShowVoucher()
         kit::SetTag(cmbActName, QString::number(rs["GrpId"].toLongLong()));
         txtRmk->setPlainText(rs["DocRmk"].toString());
         txtAmt->setText(FormatAmt(rs["DocAmt"].toDouble()));
+        readAmount_ = Round2(rs["DocAmt"].toDouble());
         const int kind = rs["LinkId"].toInt();
         readEffect_ = rs["ActEffect"].toString().trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2");
         OnShown(rs);
@@ -711,7 +713,7 @@ void frmGridVoucher::SaveVoucher()
     FillVoucher(v);
     vchr::BillWiseAnswerer answer = answerer_;
     if (!answer) answer = [this](billwise::BillWiseEngine& e) { return FrmBilAdjDoc::Answer(e, this); };
-    const vchr::SaveOutcome o = vchr::SaveVoucher(cn_, MakeProtocol(), v, {readActId_, readEffect_}, link_, answer);
+    const vchr::SaveOutcome o = vchr::SaveVoucher(cn_, MakeProtocol(), v, {readActId_, readEffect_, readAmount_}, link_, answer);
     if (o.status != vchr::SaveStatus::Saved) return;
     lngFile1Id = o.file1Id;
     Ctx().lngPrnTrnId = o.file1Id;
@@ -726,7 +728,7 @@ void frmGridVoucher::SaveVoucher()
 
 bool frmGridVoucher::DeleteVoucher()
 {
-    return vchr::DeleteVoucher(cn_, MakeProtocol(), lngFile1Id, {readActId_, readEffect_}, Round2(Val(lblTotal->text())), link_);
+    return vchr::DeleteVoucher(cn_, MakeProtocol(), lngFile1Id, {readActId_, readEffect_, readAmount_}, link_);
 }
 
 void frmGridVoucher::PrintVoucher()

@@ -208,6 +208,7 @@ private:
     QString effect_ = QStringLiteral("2");
     long readActId_ = 0;
     QString readEffect_;
+    double readAmount_ = 0;     // the stored total as shown
     bool closedByEnter_ = false;
     int lastRow_ = 0;
     bool inCellChange_ = false;

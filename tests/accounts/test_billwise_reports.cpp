@@ -45,7 +45,7 @@ protected:
         // The payment to Deepak settles 400 of the purchase bill.
         trn->BeginTrans();
         billwise::BillWiseEngine e;
-        e.PopGrid(mst, trn, 1, 1, 44, "1", 0, 68, "P/", 3, d0.addDays(20), d0.addDays(20), "2", 700, 400, "1");
+        e.PopGrid(mst, trn, 1, 1, 44, "1", 0, 68, "P/", 3, d0.addDays(20), d0.addDays(20), "2", 700, 400, billwise::HandOver::New);
         ASSERT_EQ(e.SaveAdjustments(), billwise::SaveResult::Saved);
         trn->CommitTrans();
     }
@@ -54,7 +54,7 @@ protected:
     {
         trn->BeginTrans();
         billwise::BillWiseEngine e;
-        e.PopGrid(mst, trn, 1, 1, 41, "2", 0, 67, "R/", no, date, date, "1", 900 + no, amt, "1");
+        e.PopGrid(mst, trn, 1, 1, 41, "2", 0, 67, "R/", no, date, date, "1", 900 + no, amt, billwise::HandOver::New);
         e.SetAcceptOnAccount(true);
         e.SetAcceptOnAccount(false);
         for (int i = 0; i < static_cast<int>(e.Rows().size()); ++i)

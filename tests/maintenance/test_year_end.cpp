@@ -1,7 +1,7 @@
 // Year generation and the carry of balances and stock into the next year.
 #include "maintenance/YearEndFixture.h"
 
-#include "common/StockValue.h"
+#include "sales/StockValue.h"
 #include "platform/db/DataFiles.h"
 
 #include <QFile>

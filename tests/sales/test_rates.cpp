@@ -1,7 +1,7 @@
 // Tax in force at a date, party and general rates, the excise credit at
 // the start of a day, and the small document look-ups.
 #include "StockFixture.h"
-#include "common/StockValue.h"
+#include "sales/StockValue.h"
 #include "sales/BillLookup.h"
 
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "shell/CompanyOpen.h"
 #include "shell/Setup.h"
+#include "shell/WorkContext.h"
 
 #include <QFile>
 

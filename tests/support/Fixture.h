@@ -3,7 +3,7 @@
 // default company ("My Company", year 1 April - 31 March holding today),
 // opened and logged in as the super user, with scripted message boxes.
 #include "platform/msg/MsgBox.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

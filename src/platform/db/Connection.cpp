@@ -603,6 +603,12 @@ void Connection::RegisterFunctions()
     sqlite3_create_function_v2(db_, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnVal, nullptr, nullptr, nullptr);
 }
 
+long long NextKey(Connection& cn, const QString& table, const QString& column)
+{
+    Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
+    return rs.eof() || rs.Field(0).isNull() ? 1 : rs.Field(0).toLongLong() + 1;
+}
+
 // -------------------------------------------------------------- Transaction
 
 ReadSnapshot::ReadSnapshot(Connection& cn) : cn_(cn)

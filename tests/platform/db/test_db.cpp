@@ -2,6 +2,7 @@
 #include "platform/db/Schema.h"
 #include "shell/CompanyOpen.h"
 #include "shell/Setup.h"
+#include "shell/WorkContext.h"
 #include "support/Fixture.h"
 
 #include "platform/ui/Kit.h"

@@ -252,6 +252,45 @@ TEST_F(WindowTour, ThePurchaseBillMenuOpensTheWindowTheCompanysFormDefNames)
     }
 }
 
+// The document picker is a dialog the tour skips: it is opened here from
+// the invoice's Search, as a person opens it.
+TEST_F(WindowTour, TheDocumentPickerOpensFromTheInvoiceSearchAtItsDesignAndClosesWithoutATrace)
+{
+    Ctx().cnTrn->Execute(QStringLiteral("INSERT INTO SP (NewId, OldId, DocId, DocPref, DocNo, DocDate) VALUES (1, 1, 165, 'A', 1, ?)"),
+                         {Ctx().OldFrDt});
+    QWidget* w = kit::OpenWindow(QStringLiteral("frmSales165"));
+    ASSERT_NE(w, nullptr);
+    settle();
+    bool checked = false;
+    ModalHandler h(
+        [&](QWidget* d) {
+            checked = true;
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Search for Document"));
+            EXPECT_EQ(d->size(), QSize(kit::Tw(4755), kit::Tw(6060)));
+            for (QWidget* c : d->findChildren<QWidget*>()) {
+                if (!checkedControl(c, d)) continue;
+                const QRect r(c->mapTo(d, QPoint(0, 0)), c->size());
+                EXPECT_TRUE(d->rect().contains(r)) << c->objectName().toStdString();
+            }
+            auto* list = kit::Find<ListView>(d, QStringLiteral("lvwDoc"));
+            EXPECT_EQ(list->topLevelItemCount(), 1);
+            EXPECT_EQ(d->focusWidget(), list);   // the list has the focus when the picker is active
+            auto* ok = kit::Find<QPushButton>(d, QStringLiteral("cmdDoc"), 0);
+            EXPECT_TRUE(ok->isDefault());
+            EXPECT_TRUE(kit::Find<QPushButton>(d, QStringLiteral("cmdDoc"), 1)->isVisible());
+            QTest::keyClick(list, Qt::Key_Escape);
+        },
+        QStringLiteral("frmSearchDoc"));
+    kit::Find<QPushButton>(w, QStringLiteral("CmdSearch"))->click();
+    settle();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(frames().size(), 1);
+    EXPECT_EQ(Ctx().lngSrchId, 0);
+    w->close();
+    settle();
+}
+
 TEST_F(WindowTour, WindowMenuListsTheOpenWindowsAndActivatesTheOneChosen)
 {
     QMenu* menu = main->Menu(QStringLiteral("mnuWind"));

@@ -1,4 +1,4 @@
-#include "common/StockValue.h"
+#include "sales/StockValue.h"
 
 #include "common/LibFun01.h"
 #include "platform/context/WorkContext.h"
