@@ -40,7 +40,7 @@ struct Year {
         trn = db::OpenDatabase(dir.path() + QStringLiteral("/T1_1.sdb"), db::DbKind::Year);
         mst = db::OpenDatabase(dir.path() + QStringLiteral("/M1.sdb"), db::DbKind::Masters);
         work = db::OpenDatabase(dir.path() + QStringLiteral("/DataWork.mdb"), db::DbKind::DataWork);
-        comp = db::OpenDatabase(dir.path() + QStringLiteral("/X1.sdb"), db::DbKind::CompSet);
+        comp = db::OpenDatabase(dir.path() + QStringLiteral("/X1.sdb"), db::DbKind::CompSet, 1);
         benchdata::YearSpec spec;
         benchdata::Generate(*trn, spec);
         // The 20 groups of the generator: capital, liabilities, assets, bank,

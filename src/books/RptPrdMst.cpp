@@ -164,5 +164,6 @@ void MasterReport::ok()
         Cr.DataFiles(1) = c.strMstDb;
         break;
     }
-    bookskit::Run(Cr, QStringLiteral("Informative message"));
+    if (kind_ == Kind::OpnBal) bookskit::RunOnce(Cr, cmdOk, QStringLiteral("Informative message"));
+    else bookskit::Run(Cr, QStringLiteral("Informative message"));
 }

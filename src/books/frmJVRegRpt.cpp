@@ -197,5 +197,5 @@ void WorkRegister::ok()
     Cr.Formulas(5) = books::TitleFormula(QString::fromLatin1(d.titleWords) + QStringLiteral("From  ") + from.toString(fmt) +
                                          QStringLiteral(" to ") + to.toString(fmt));
     Cr.DataFiles(0) = c.strDataWorkDb;
-    bookskit::Run(Cr, errTitle, errPrefix);
+    bookskit::RunOnce(Cr, cmdOk, errTitle, errPrefix);
 }

@@ -394,5 +394,5 @@ void VoucherRegister::ok()
         Cr.SelectionFormula = formula + books::ChequeListCondition(list);
         Cr.DataFiles(3) = c.strMstDb;
     }
-    bookskit::Run(Cr, QString::fromLatin1(d.errorTitle));
+    bookskit::RunOnce(Cr, cmdok, QString::fromLatin1(d.errorTitle));
 }

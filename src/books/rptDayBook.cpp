@@ -129,5 +129,5 @@ void rptDayBook::ok()
     Cr.Formulas(7) = bookskit::Company(QStringLiteral("DateRange"), dtpDate->date().toString(QStringLiteral("dd-MM-yyyy")));
     Cr.DataFiles(0) = c.strDataWorkDb;
     Cr.DataFiles(1) = c.strMstDb;
-    bookskit::Run(Cr, QStringLiteral("Informative message"));
+    bookskit::RunOnce(Cr, cmdOk, QStringLiteral("Informative message"));
 }

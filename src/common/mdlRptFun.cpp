@@ -68,7 +68,9 @@ void SetLocalFolder(int newId)
 {
     WorkContext& c = Ctx();
     c.strLocFldr = GetValue(c.cnCompSet, QStringLiteral("Select LocFldr from PrintSet where NewId = ?"), {newId}).toString();
-    if (c.strLocFldr.trimmed().isEmpty()) {
+    // A relative folder would lie wherever the program was started: it
+    // counts as none.
+    if (c.strLocFldr.trimmed().isEmpty() || !QDir::isAbsolutePath(c.strLocFldr.trimmed())) {
         c.strLocFldr = c.ProgramFolder;
         return;
     }

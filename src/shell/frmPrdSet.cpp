@@ -322,6 +322,10 @@ void frmPrdSet::cmdSave_Click()
         return refuse(QStringLiteral("Printer Name contains spaces. \nSelect another printer OR Change name of printer using printer properties."), 1,
                       CboPrinter);
     const QString folder = TxtFldr->text();
+    if (!folder.trimmed().isEmpty() && !QDir::isAbsolutePath(folder.trimmed()))
+        return refuse(QStringLiteral("The local working folder must be a full path, such as ") + QDir::homePath() +
+                          QStringLiteral("/Reports."),
+                      1, TxtFldr);
     if (!folder.trimmed().isEmpty() && !QDir(folder).exists() && !QDir().mkpath(folder))
         return refuse(QStringLiteral("The folder ") + folder + QStringLiteral(" could not be created."), 1, TxtFldr);
 

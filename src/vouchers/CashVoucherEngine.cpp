@@ -3,6 +3,7 @@
 #include "common/Amounts.h"
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
+#include "vouchers/VoucherLinks.h"
 
 namespace vchr {
 
@@ -43,6 +44,7 @@ SaveOutcome SaveCashVoucher(const Connections& cn, const CashVoucher& v)
     const bool deposit = v.docId == kCashDep;
     db::Connection& trn = *cn.trn;
     bool vanished = false;
+    QString refusal;
     try {
         db::Transaction tx(trn);
         long file1Id = v.file1Id;
@@ -59,6 +61,13 @@ SaveOutcome SaveCashVoucher(const Connections& cn, const CashVoucher& v)
                 vanished = true;
                 throw db::Error(0, QStringLiteral("the voucher is no longer there"));
             }
+        }
+        // A withdrawal's cheque, looked at inside the save: another user may
+        // have issued it since the window was filled.
+        if (!deposit) {
+            db::Recordset bank = cn.mst->Query(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {v.actId});
+            refusal = ChequeIssuedMessage(trn, v.actId, v.chqNo, file1Id, bank.eof() ? QString() : bank.Field(0).toString());
+            if (!refusal.isEmpty()) throw db::Error(0, refusal);
         }
         const QString bankEff = deposit ? QStringLiteral("1") : QStringLiteral("2");
         const QString cashEff = deposit ? QStringLiteral("2") : QStringLiteral("1");
@@ -93,6 +102,9 @@ SaveOutcome SaveCashVoucher(const Connections& cn, const CashVoucher& v)
             MsgBox(QStringLiteral("This voucher has been deleted by another user meanwhile. Nothing was saved."), vb::Exclamation,
                    QStringLiteral("Informative message"));
             out.status = SaveStatus::Vanished;
+        } else if (!refusal.isEmpty()) {
+            MsgBox(refusal, vb::Exclamation, QStringLiteral("Cheque already issued"));
+            out.status = SaveStatus::Refused;
         } else {
             showFailure(QStringLiteral("Saving"), e);
             out.status = SaveStatus::Failed;

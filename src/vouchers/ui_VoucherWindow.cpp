@@ -68,6 +68,8 @@ std::vector<QPushButton*> MakeCommandBar(QWidget* parent, const std::vector<int>
         kit::Place(b, lefts[static_cast<size_t>(i)], top, 1095, 405);
         b->setAutoDefault(false);
         QObject::connect(b, &QPushButton::clicked, parent, [click, i] { click(i); });
+        // New, Edit, Delete, Save & Print and Save change the books.
+        if (i <= 2 || i == 5 || i == 6) kit::MarkEditControl(b);
         bar.push_back(b);
     }
     // Cancel and Close leave a box without checking it.

@@ -155,6 +155,10 @@ using ConnPtr = std::shared_ptr<Connection>;
 // propagate (db::Error).
 long long NextKey(Connection& cn, const QString& table, const QString& column);
 
+// Makes a folder for data files when it is missing, readable by its owner
+// alone; false when it cannot be made.
+bool MakeDataFolder(const QString& folder);
+
 // The files with a write transaction open on the calling thread.
 QStringList OpenWriteTransactions();
 // Reports a window about to wait for a person while a write transaction is
