@@ -3,6 +3,7 @@
 #include "common/Amounts.h"
 #include "common/Dates.h"
 #include "common/LibProc01.h"
+#include "billing/frmSearchDoc.h"
 #include "common/QAUtil01.h"
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
@@ -460,6 +461,7 @@ void frmPur170::NewDoc()
 
 bool frmPur170::TxtDocPrefix_Validate()
 {
+    rsBrowse.Close();
     if (Ctx().cnTrn)
         TxtDocNo->setText(QString::number(trade::NextDocNo(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, trade::kPurchaseInvoice, TxtDocPrefix->text())));
     return true;
@@ -502,6 +504,7 @@ void frmPur170::restoreShownNumber()
 
 void frmPur170::beginNewBill(const QString& prefix, long long number)
 {
+    rsBrowse.Close();
     CmdsavePrint->setEnabled(true);
     EnableControls(this);
     ClearControls(this);
@@ -527,6 +530,7 @@ void frmPur170::CmdNew_Click()
 
 void frmPur170::CmdCancel_Click()
 {
+    rsBrowse.Close();
     lngTrnId = 0;
     grid_->HideEditors();
     ClearControls(this);
@@ -541,6 +545,39 @@ void frmPur170::CmdClose_Click()
 {
     if (MsgBox(QStringLiteral("Are you sure to Quit?"), vb::YesNo | vb::Question) == vb::Yes) close();
 }
+
+void frmPur170::CmdSearch_Click()
+{
+    restoreShownNumber();
+    bNewBill = false;
+    const long chosen = frmSearchDoc::Pick(trade::kPurchaseInvoice, this);
+    if (chosen > 0) lngTrnId = chosen;
+    if (lngTrnId <= 0 || !showSaved(lngTrnId)) {
+        TxtDocNo->clear();
+        TxtDocPrefix->setFocus();
+        return;
+    }
+    rsBrowse.Close();
+    CmdPrint->setEnabled(true);
+    if (!full()) CmdSave->setEnabled(true);
+}
+
+void frmPur170::browse(bool up)
+{
+    const long id = rsBrowse.Walk(up, TxtDocPrefix->text(), TxtDocNo->text());
+    if (id < 0) return;
+    if (id == 0) {
+        // "No records": the window cleared as at Cancel, without the locking.
+        ClearControls(this);
+        Fg->SetTextMatrix(1, 0, QStringLiteral("1"));
+        NewDoc();
+        return;
+    }
+    showSaved(id);
+}
+
+void frmPur170::cmdUp_Click() { browse(true); }
+void frmPur170::cmdDown_Click() { browse(false); }
 
 bool frmPur170::showSaved(long spId)
 {
@@ -557,7 +594,6 @@ bool frmPur170::showSaved(long spId)
 
 void frmPur170::ShowBill(const SavedPurchase& b)
 {
-    const bool idle = !bNewBill;
     LblGross->clear();
     LblNet->clear();
     lngTrnId = b.spId;
@@ -566,8 +602,9 @@ void frmPur170::ShowBill(const SavedPurchase& b)
     TxtDocPrefix->setText(b["DocPref"].toString());
     TxtDocNo->setText(b["DocNo"].toString());
     if (b["DocDate"].toDate().isValid()) DTPDate->setDate(b["DocDate"].toDate());
+    // The due date first: its change writes the days, which then show as stored.
+    DTPDueDate->setDate(DTPDate->date().addDays(static_cast<qint64>(Val(b["DueDays"].toString()))));
     TxtDueDays->setText(b["DueDays"].toString());
-    DTPDueDate->setDate(DTPDate->date().addDays(static_cast<qint64>(Val(TxtDueDays->text()))));
     TxtParty->setText(b.partyCode);
     CboParty->setEditText(b.partyName);
     kit::SetTag(TxtParty, b["Act1Id"].toString());
@@ -656,7 +693,6 @@ void frmPur170::ShowBill(const SavedPurchase& b)
     lngTemp = lngTrnId;
     CmdPrint->setEnabled(true);
     Fg->setEnabled(true);
-    Q_UNUSED(idle);
 }
 
 void frmPur170::ShowBillLines(const SavedPurchase& b)
@@ -792,6 +828,11 @@ bool frmPur170::previewKey(QKeyEvent* ke)
     }
     if (grid_->PreviewKey(ke)) return true;
     if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    // PageUp and PageDown in the prefix walk the bills as the arrows do.
+    if (focus == TxtDocPrefix && (ke->key() == Qt::Key_PageUp || ke->key() == Qt::Key_PageDown)) {
+        browse(ke->key() == Qt::Key_PageUp);
+        return true;
+    }
     // Escape presses Close, the window's cancel button.
     if (ke->key() == Qt::Key_Escape) {
         CmdClose->click();
@@ -822,6 +863,9 @@ void frmPur170::connectHandlers()
     connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
     connect(CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); });
     connect(CmdNew, &QPushButton::clicked, this, [this] { CmdNew_Click(); });
+    connect(CmdSearch, &QPushButton::clicked, this, [this] { CmdSearch_Click(); });
+    connect(cmdUp, &QPushButton::clicked, this, [this] { cmdUp_Click(); });
+    connect(cmdDown, &QPushButton::clicked, this, [this] { cmdDown_Click(); });
 
     for (QLineEdit* b : {TxtParty, TxtGRNNo, TxtOrderNo, TxtJW, TxtColor, TxtDocPrefix}) kit::DropApostrophe(b);
     for (QComboBox* c : {CboParty, CboExGood}) kit::DropApostrophe(c->lineEdit());

@@ -17,6 +17,8 @@
 #include "purchase/Pur170DCLBill.h"
 #include "purchase/Pur170EXBill.h"
 #include "purchase/PurchaseRead.h"
+#include "sales/DocSeries.h"
+#include "sales/TradeTables.h"
 #include "sales/ui_BillForm.h"
 #include "sales/ui_LineGrid.h"
 
@@ -49,6 +51,9 @@ public:
     void CmdNew_Click();
     void CmdCancel_Click();
     void CmdClose_Click();
+    void CmdSearch_Click();
+    void cmdUp_Click();     // the next bill of the series
+    void cmdDown_Click();   // the previous bill
 
     bool IsNewBill() const { return bNewBill; }
     const QString& SttsId() const { return strSttsId; }
@@ -99,6 +104,7 @@ private:
     void ShowBill(const purchase::SavedPurchase& b);
     void ShowBillLines(const purchase::SavedPurchase& b);
     void restoreShownNumber();
+    void browse(bool up);
 
     // Header.
     bool TxtParty_Validate();
@@ -129,6 +135,7 @@ private:
     LineGrid* grid_ = nullptr;
     purchase::PurchaseSettings set_;
     purchase::HeldIds ids_;
+    trade::DocSeries rsBrowse{trade::kPurchaseInvoice};
 
     // Window state.
     QString strDocSet;

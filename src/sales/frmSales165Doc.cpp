@@ -162,16 +162,9 @@ void frmSales165::CmdSearch_Click()
 
 void frmSales165::browse(bool up)
 {
-    if (!Ctx().cnTrn) return;
-    long id = 0;
-    try {
-        id = rsBrowse.Step(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, up, TxtDocPrefix->text(), txtDocNo->text());
-    } catch (const db::Error& e) {
-        rsBrowse.Close();
-        MsgBox(QStringLiteral("(Browsing): ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));
-        return;
-    }
-    if (id <= 0) {
+    const long id = rsBrowse.Walk(up, TxtDocPrefix->text(), txtDocNo->text());
+    if (id < 0) return;
+    if (id == 0) {
         // "No records": the boxes cleared, what is enabled unchanged.
         ClearControls(this);
         Fg->SetTextMatrix(1, kSr, QStringLiteral("1"));

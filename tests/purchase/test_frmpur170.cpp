@@ -6,6 +6,7 @@
 #include "accounts/frmActMst.h"
 #include "purchase/PurchaseFixture.h"
 
+#include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -452,6 +453,99 @@ TEST_F(SecondWindow, NewAnsweredNoLeavesTheShownBillAsItWas)
     EXPECT_EQ(box("TxtDocNo")->text(), QStringLiteral("4"));
     EXPECT_EQ(list("CboParty")->currentText(), QStringLiteral("Mohan & Co"));
     EXPECT_EQ(GetValue(trn(), QStringLiteral("SELECT COUNT(*) FROM SP")).toInt(), 1);
+}
+
+TEST_F(FullWindow, TheArrowsWalkTheBillsOfASeriesOrOfEveryPrefix)
+{
+    const long a1 = bill({{"DocPref", QStringLiteral("A")}, {"DocNo", 1}}, {{kSoap, 1, 50, {}}});
+    const long a2 = bill({{"DocPref", QStringLiteral("A")}, {"DocNo", 2}}, {{kSoap, 2, 50, {}}});
+    const long b1 = bill({{"DocPref", QStringLiteral("B")}, {"DocNo", 1}}, {{kSoap, 3, 50, {}}});
+    open();
+    auto walk = [&](const char* prefix, const char* no, bool up) {
+        box("TxtDocPrefix")->setText(QString::fromLatin1(prefix));
+        box("TxtDocNo")->setText(QString::fromLatin1(no));
+        if (up) frm->cmdUp_Click();
+        else frm->cmdDown_Click();
+        return frm->lngTrnId;
+    };
+    // An empty prefix walks every prefix in the order of entry, from the first bill.
+    EXPECT_EQ(walk("", "", true), a1);
+    for (const char* b : {"CmdEdit", "CmdDelete", "TxtDocPrefix", "cmdUp"}) EXPECT_TRUE(w(b)->isEnabled()) << b;
+    frm->cmdUp_Click();
+    EXPECT_EQ(frm->lngTrnId, a2);
+    frm->cmdUp_Click();
+    EXPECT_EQ(frm->lngTrnId, b1);
+    EXPECT_EQ(label("LblGross"), QStringLiteral("150.00"));
+    boxes.Clear();
+    frm->cmdUp_Click();
+    EXPECT_EQ(frm->lngTrnId, b1);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Last Bill of the series"));
+    EXPECT_EQ(boxes.Last()->icon(), vb::Information);
+    frm->CmdCancel_Click();
+
+    // From the series' last bill Up starts at its first; Down on the first stays there.
+    EXPECT_EQ(walk("a ", "2", true), a1);
+    boxes.Clear();
+    frm->cmdDown_Click();
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("First Bill of the series"));
+    EXPECT_EQ(frm->lngTrnId, a1);
+    frm->CmdCancel_Click();
+
+    // PageDown in the prefix box acts as Down.
+    box("TxtDocPrefix")->setText(QStringLiteral("A"));
+    box("TxtDocNo")->setText(QStringLiteral("2"));
+    box("TxtDocPrefix")->setFocus();
+    QTest::keyClick(box("TxtDocPrefix"), Qt::Key_PageDown);
+    EXPECT_EQ(frm->lngTrnId, a1);
+    frm->CmdCancel_Click();
+
+    // A prefix without bills: the message, and the window reset.
+    boxes.Clear();
+    EXPECT_EQ(walk("Z", "5", true), 0);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("No records"));
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Search Bill"));
+    EXPECT_TRUE(box("TxtDocNo")->text().isEmpty());
+    EXPECT_TRUE(label("LblGross").isEmpty());
+}
+
+TEST_F(SecondWindow, SearchShowsThePickedBillAndACancelledPickerKeepsWhatWasShown)
+{
+    bill({{"DocPref", QStringLiteral("D")}, {"DocNo", 1}}, {{kOil, 1, 100, {}}});
+    const long d2 = bill({{"DocPref", QStringLiteral("D")}, {"DocNo", 2}}, {{kOil, 2, 100, {}}});
+    open();
+    auto search = [&](int row) {
+        ModalHandler h(
+            [row](QWidget* d) {
+                auto* lv = kit::Find<ListView>(d, QStringLiteral("lvwDoc"));
+                if (row >= 0) lv->setCurrentItem(lv->topLevelItem(row));
+                QTest::mouseClick(kit::Find<QPushButton>(d, QStringLiteral("cmdDoc"), row >= 0 ? 0 : 1), Qt::LeftButton);
+            },
+            QStringLiteral("frmSearchDoc"));
+        QTest::mouseClick(w<QPushButton>("CmdSearch"), Qt::LeftButton);
+        EXPECT_TRUE(h.ran());
+        reactivate();
+    };
+    search(1);
+    EXPECT_EQ(frm->lngTrnId, d2);
+    EXPECT_EQ(Ctx().intRptDocId, 170);
+    EXPECT_EQ(box("TxtDocNo")->text(), QStringLiteral("2"));
+    for (const char* b : {"CmdEdit", "CmdDelete", "CmdSave"}) EXPECT_TRUE(w(b)->isEnabled()) << b;
+    EXPECT_FALSE(frm->IsNewBill());
+    // New answered No on the searched bill: still that bill, not a new one.
+    boxes.Answer(vb::No);
+    frm->CmdNew_Click();
+    EXPECT_FALSE(frm->IsNewBill());
+    EXPECT_EQ(frm->lngTrnId, d2);
+    EXPECT_EQ(box("TxtDocNo")->text(), QStringLiteral("2"));
+
+    search(-1);
+    EXPECT_EQ(frm->lngTrnId, d2);
+    frm->CmdCancel_Click();
+    search(-1);
+    EXPECT_EQ(frm->lngTrnId, 0);
+    EXPECT_TRUE(box("TxtDocNo")->text().isEmpty());
+    EXPECT_EQ(GetValue(trn(), QStringLiteral("SELECT COUNT(*) FROM SP")).toInt(), 2);
 }
 
 TEST_F(FullWindow, ASavedBillIsShownWithWhatItProducedAndTheNextOneLeavesNoStaleChoice)
