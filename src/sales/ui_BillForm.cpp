@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <memory>
 
 namespace billui {
@@ -157,7 +158,11 @@ Check CheckPartyName(db::Connection* cnMst, int newId, QLineEdit* code, QComboBo
     if (MsgBox(QStringLiteral("There is no party with this name.") + QLatin1Char('\n') + QStringLiteral(" Do you want to add new one?"),
                vb::YesNo | vb::Question) == vb::Yes) {
         bNewParty = true;
-        frmActMst::AddParty(typed);
+        // The refused name takes the focus back into the bill (itself a step
+        // after this one); the account master is brought forward after that,
+        // so the person sees it rather than the bill over it.
+        if (frmActMst* master = frmActMst::AddParty(typed))
+            QTimer::singleShot(0, master, [master] { QTimer::singleShot(0, master, [master] { kit::ShowChild(master); }); });
         return {false, 0};
     }
     bNewParty = false;

@@ -168,6 +168,8 @@ TEST_F(FullWindow, ThePartyIsFoundByCodeOrNameAndANewOneIsAddedThroughTheAccount
     auto* master = qobject_cast<frmActMst*>(kit::FindOpen(QStringLiteral("frmActMst")));
     ASSERT_NE(master, nullptr);
     EXPECT_EQ(master->txtActName->text(), QStringLiteral("GUPTA STORES"));
+    QApplication::processEvents();
+    EXPECT_TRUE(master->isAncestorOf(QApplication::focusWidget())) << "the account master is left behind the bill";
     EXPECT_EQ(master->cmbGrp->currentText(), QStringLiteral("Sundry Debtors"));
     kit::Find<QLineEdit>(master, QStringLiteral("txtActCode"))->setText(QStringLiteral("GUPTA"));
     master->cmdSave_Click();
