@@ -45,6 +45,13 @@ bool CalcFrame::Derive(const QString& box, double numerator, double base)
     return true;
 }
 
+bool CalcFrame::DeriveIf(const QString& box, double numerator, double base)
+{
+    if (base == 0) return false;
+    Set(box, numerator / base);
+    return true;
+}
+
 void CalcFrame::RoundNet(const QString& net, const QString& roundOff)
 {
     const double n = Num(net);
@@ -56,6 +63,21 @@ void CalcFrame::RoundNet(const QString& net, const QString& roundOff)
         Set(roundOff, whole - n + 1);
         Set(net, whole + 1);
     }
+}
+
+void AddEntryRowIfNeeded(GridCells& grid, int prdIdCol)
+{
+    const int last = grid.Rows() - 1;
+    if (grid.TextMatrix(last, prdIdCol).isEmpty()) return;
+    grid.SetRows(last + 2);
+    grid.SetTextMatrix(last + 1, 0, QString::number(last + 1));
+}
+
+void ShiftRows(GridCells& grid, int first, int last, int lastCol)
+{
+    for (int r = first; r <= last && r + 1 < grid.Rows(); ++r)
+        for (int c = 1; c <= lastCol; ++c) grid.SetTextMatrix(r, c, grid.TextMatrix(r + 1, c));
+    grid.SetRows(grid.Rows() - 1);
 }
 
 } // namespace sales

@@ -67,6 +67,8 @@ public:
     // box := numerator / base; with a base of 0 the error box instead and
     // false (the box keeps its text).
     bool Derive(const QString& box, double numerator, double base);
+    // The same without a word: with a base of 0 the box keeps its text.
+    bool DeriveIf(const QString& box, double numerator, double base);
     // The net in whole rupees, halves upward, and the signed round-off
     // (rounded - unrounded) beside it; reads the net's written figure.
     void RoundNet(const QString& net, const QString& roundOff);
@@ -75,5 +77,14 @@ private:
     BoxTexts& boxes_;
     QString source_;
 };
+
+// The grid keeps an empty entry row after its last line: when the last row
+// holds a product (its prdIdCol is not empty) a row is added, numbered one
+// more in column 0.
+void AddEntryRowIfNeeded(GridCells& grid, int prdIdCol);
+// Deletes line first: the cells (columns 1 to lastCol) of rows first+1 to
+// last+1 move up one row and the grid's last row goes. Column 0, the
+// serial numbers, stays as it is.
+void ShiftRows(GridCells& grid, int first, int last, int lastCol);
 
 } // namespace sales

@@ -1,6 +1,7 @@
 #include "sales/DocSeries.h"
 
 #include "common/Amounts.h"
+#include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
 
 namespace trade {
@@ -52,6 +53,18 @@ long DocSeries::Step(db::Connection& trn, int newId, int oldId, bool up, const Q
         }
     }
     return (*entries_)[static_cast<size_t>(pos_)].spId;
+}
+
+long DocSeries::Walk(bool up, const QString& prefix, const QString& typed)
+{
+    if (!Ctx().cnTrn) return -1;
+    try {
+        return Step(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, up, prefix, typed);
+    } catch (const db::Error& e) {
+        Close();
+        MsgBox(QStringLiteral("(Browsing): ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));
+        return -1;
+    }
 }
 
 void DocSeries::Requery(db::Connection& trn, int newId, int oldId)

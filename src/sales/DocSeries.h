@@ -34,6 +34,10 @@ public:
     // first document. Returns the SPId to show; 0 when the series is empty
     // (its message shown, the series closed).
     long Step(db::Connection& trn, int newId, int oldId, bool up, const QString& prefix, const QString& typed);
+    // Step on the working context's year file for a window's arrow: a read
+    // that fails is told ("(Browsing): " and the error), closes the series
+    // and gives -1; otherwise as Step.
+    long Walk(bool up, const QString& prefix, const QString& typed);
     // After a deletion: read again on the first document; closed when empty.
     void Requery(db::Connection& trn, int newId, int oldId);
 

@@ -8,7 +8,6 @@
 #include "sales/StockEngine.h"
 #include "sales/TradeTables.h"
 
-#include <QFileInfo>
 #include <cmath>
 
 namespace sales {
@@ -101,13 +100,10 @@ void Sales165Bill::Attach(db::Connection* cnMst, db::Connection* cnTrn, int newI
     cnTrn_ = cnTrn;
     newId_ = newId;
     oldId_ = oldId;
-    rateMst_.reset();
-    if (!mstPath.isEmpty() && QFileInfo(mstPath).isFile()) {
-        try {
-            rateMst_ = std::make_unique<db::Connection>(mstPath);
-        } catch (const db::Error& e) {
-            informative(e, source());
-        }
+    try {
+        rates_.Open(cnMst, mstPath);
+    } catch (const db::Error& e) {
+        informative(e, source());
     }
 }
 
@@ -527,11 +523,8 @@ double Sales165Bill::billRate(double amount, int taxId)
 // to the masters file (opened once, not at every line).
 double Sales165Bill::partyRate(long prdId)
 {
-    long party = hdr.partyTag;   // a copy: the window's accounts stay as they are
-    db::Connection* cn = rateMst_ ? rateMst_.get() : cnMst_;
-    if (!cn) return 0;
     try {
-        return GetPrtyRate1(*cn, hdr.date, prdId, party, 2);
+        return rates_.Rate(hdr.date, prdId, hdr.partyTag, 2);
     } catch (const db::Error& e) {
         informative(e, source());
         return 0;
@@ -612,13 +605,7 @@ void Sales165Bill::BillRatesFromFirstLine(int row)
     calcBillTotals(lines);
 }
 
-void Sales165Bill::addEntryRowIfNeeded()
-{
-    const int last = grid_.Rows() - 1;
-    if (text(last, col_.prdId).isEmpty()) return;
-    grid_.SetRows(last + 2);
-    set(last + 1, col_.sr, QString::number(last + 1));
-}
+void Sales165Bill::addEntryRowIfNeeded() { AddEntryRowIfNeeded(grid_, col_.prdId); }
 
 bool Sales165Bill::CheckGridCell(int row, int col, const QString& t)
 {
@@ -819,9 +806,7 @@ bool Sales165Bill::ValidateGridRow(int row)
 
 void Sales165Bill::RemoveGridRow(int first, int last, int lastCol)
 {
-    for (int r = first; r <= last && r + 1 < grid_.Rows(); ++r)
-        for (int c = 1; c <= lastCol; ++c) set(r, c, text(r + 1, c));
-    grid_.SetRows(grid_.Rows() - 1);
+    ShiftRows(grid_, first, last, lastCol);
     CalcBillTotals();
 }
 

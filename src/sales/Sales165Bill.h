@@ -17,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "sales/CalcFrame.h"
 #include "sales/InvoiceLookup.h"
+#include "sales/PartyRates.h"
 
 #include <QDate>
 #include <QString>
@@ -200,7 +201,7 @@ private:
     const BillKind kind_;
     const GridMap& col_;
     db::Connection* cnMst_ = nullptr;
-    std::unique_ptr<db::Connection> rateMst_;
+    PartyRates rates_;
     db::Connection* cnTrn_ = nullptr;
     int newId_ = 0, oldId_ = 0;
 };

@@ -95,4 +95,18 @@ long long FindDocument(db::Connection& cnTrn, int newId, int oldId, int docId, c
         .toLongLong();
 }
 
+DocNumber DocumentNumber(db::Connection& cnTrn, long long spId)
+{
+    DocNumber n;
+    try {
+        db::Recordset rs = cnTrn.Query(QStringLiteral("SELECT DocPref, DocNo FROM SP WHERE SPId = ?"), {spId});
+        if (rs.eof()) return n;
+        n.docPref = rs.Field(0).toString();
+        n.docNo = rs.Field(1).toLongLong();
+    } catch (const db::Error& e) {
+        ShowLibraryError(LibErrorKind::GetValue, e);
+    }
+    return n;
+}
+
 } // namespace trade

@@ -66,5 +66,11 @@ long long AddRow(db::Connection& cn, const QString& table, const QString& key, c
 long long NextDocNo(db::Connection& cnTrn, int newId, int oldId, int docId, const QString& prefix);
 // The SPId of the document of that id, prefix and number in the year; 0 when none.
 long long FindDocument(db::Connection& cnTrn, int newId, int oldId, int docId, const QString& prefix, long long docNo);
+// The prefix and number a document was saved under ("" and 0 when it has gone).
+struct DocNumber {
+    QString docPref;
+    long long docNo = 0;
+};
+DocNumber DocumentNumber(db::Connection& cnTrn, long long spId);
 
 } // namespace trade

@@ -12,6 +12,7 @@
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 #include "sales/TradeTables.h"
+#include "sales/ui_BillForm.h"
 #include "sales/ui_LineGrid.h"
 #include "shell/AllowEdtDel.h"
 #include "vouchers/ui_VoucherWindow.h"
@@ -50,69 +51,15 @@ int keyAscii(const QKeyEvent* ke)
 const char* const kSTaxTypes[] = {"Taxable", "Form 31", "Form 16", "Against BC Form", "Form C", "Stock Transfer",
                                   "Against Form1", "15 EC Form", "MS", "OMS", "RD", "URD"};
 
-// Puts a name list on the account's item (so that its list opens there), or
-// shows the name when the list does not hold it.
-void showAccount(QComboBox* box, long id, const QString& name)
-{
-    const int i = box->findData(static_cast<long long>(id));
-    if (i >= 0) box->setCurrentIndex(i);
-    else box->setEditText(name);
-}
-
-void fill(QComboBox* box, const std::vector<LookupItem>& items)
-{
-    box->clear();
-    for (const LookupItem& it : items) kit::AddItem(box, it.text, it.id);
-    box->setCurrentIndex(-1);
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& text, int l, int t, int w)
-{
-    auto* b = new QPushButton(text, parent);
-    kit::Name(b, name);
-    kit::Place(b, l, t, w, 375);
-    b->setAutoDefault(false);
-    return b;
-}
+using billui::Button;
+using billui::ShowAccount;
 
 } // namespace
 
-// The footer's boxes and labels by control name.
-class frmSales165::Boxes : public BoxTexts {
+class frmSales165::Boxes : public billui::WidgetBoxes {};
+class frmSales165::Cells : public billui::FlexCells {
 public:
-    void Add(QWidget* w) { map_.insert(w->objectName(), w); }
-    QString Text(const QString& name) const override
-    {
-        QWidget* w = map_.value(name);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-        if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-        return {};
-    }
-    void SetText(const QString& name, const QString& text) override
-    {
-        QWidget* w = map_.value(name);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            if (e->text() != text) e->setText(text);
-        } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            if (l->text() != text) l->setText(text);
-        }
-    }
-
-private:
-    QHash<QString, QWidget*> map_;
-};
-
-// The line grid's cells.
-class frmSales165::Cells : public GridCells {
-public:
-    explicit Cells(FlexGrid* fg) : fg_(fg) {}
-    int Rows() const override { return fg_->Rows(); }
-    void SetRows(int rows) override { fg_->SetRows(rows); }
-    QString TextMatrix(int row, int col) const override { return fg_->TextMatrix(row, col); }
-    void SetTextMatrix(int row, int col, const QString& text) override { fg_->SetTextMatrix(row, col, text); }
-
-private:
-    FlexGrid* fg_;
+    using FlexCells::FlexCells;
 };
 
 frmSales165::frmSales165(int docId, QWidget* parent) : QWidget(parent), docId_(docId), rsBrowse(docId)
@@ -183,34 +130,7 @@ void frmSales165::showEvent(QShowEvent* e)
 // ------------------------------------------------------------------ controls
 
 namespace {
-
-// Places a row of captions and boxes from left to right (twips), each
-// caption as wide as its text.
-struct Row {
-    QWidget* form;
-    QHash<QString, QLabel*>* captions;
-    int top;
-    int x;
-    QLabel* cap(const char* name, const char* text)
-    {
-        QLabel* lb = vwin::Caption(form, QString::fromLatin1(name), QString::fromLatin1(text), x, top + 45);
-        captions->insert(QString::fromLatin1(name), lb);
-        x += kit::ToTwips(lb->width()) + 15;
-        return lb;
-    }
-    template <class W> W* put(W* w, int width, int height = 300)
-    {
-        kit::Place(w, x, top, width, height);
-        x += kit::ToTwips(w->width()) + 75;
-        return w;
-    }
-    Row& at(int left)
-    {
-        x = left;
-        return *this;
-    }
-};
-
+using Row = billui::CaptionRow;
 } // namespace
 
 void frmSales165::buildControls()
@@ -426,15 +346,15 @@ void frmSales165::buildControls()
 
     // Buttons.
     const int top = 6810;
-    CmdNew = button(this, QStringLiteral("CmdNew"), QStringLiteral("&New"), 60, top, 1230);
-    CmdEdit = button(this, QStringLiteral("CmdEdit"), QStringLiteral("&Edit"), 1350, top, 1230);
-    CmdDelete = button(this, QStringLiteral("CmdDelete"), QStringLiteral("&Delete"), 2640, top, 1230);
-    CmdSearch = button(this, QStringLiteral("CmdSearch"), QStringLiteral("Sea&rch"), 3930, top, 1230);
-    CmdPrint = button(this, QStringLiteral("CmdPrint"), QStringLiteral("&Print"), 5220, top, 1230);
-    CmdSave = button(this, QStringLiteral("CmdSave"), QStringLiteral("&Save"), 6510, top, 1230);
-    CmdsavePrint = button(this, QStringLiteral("CmdsavePrint"), QStringLiteral("S&ave && Print"), 7800, top, 1350);
-    CmdCancel = button(this, QStringLiteral("CmdCancel"), QStringLiteral("&Cancel"), 9210, top, 1200);
-    CmdClose = button(this, QStringLiteral("CmdClose"), QStringLiteral("C&lose"), 10470, top, 1200);
+    CmdNew = Button(this, QStringLiteral("CmdNew"), QStringLiteral("&New"), 60, top, 1230);
+    CmdEdit = Button(this, QStringLiteral("CmdEdit"), QStringLiteral("&Edit"), 1350, top, 1230);
+    CmdDelete = Button(this, QStringLiteral("CmdDelete"), QStringLiteral("&Delete"), 2640, top, 1230);
+    CmdSearch = Button(this, QStringLiteral("CmdSearch"), QStringLiteral("Sea&rch"), 3930, top, 1230);
+    CmdPrint = Button(this, QStringLiteral("CmdPrint"), QStringLiteral("&Print"), 5220, top, 1230);
+    CmdSave = Button(this, QStringLiteral("CmdSave"), QStringLiteral("&Save"), 6510, top, 1230);
+    CmdsavePrint = Button(this, QStringLiteral("CmdsavePrint"), QStringLiteral("S&ave && Print"), 7800, top, 1350);
+    CmdCancel = Button(this, QStringLiteral("CmdCancel"), QStringLiteral("&Cancel"), 9210, top, 1200);
+    CmdClose = Button(this, QStringLiteral("CmdClose"), QStringLiteral("C&lose"), 10470, top, 1200);
 
     // Names, kinds and formats of the boxes.
     const std::pair<QWidget*, const char*> names[] = {
@@ -632,22 +552,14 @@ void frmSales165::FillCombos()
     CmbSTaxType->clear();
     for (int i = 0; i < 12; ++i) kit::AddItem(CmbSTaxType, QString::fromLatin1(kSTaxTypes[i]), i + 1);
     if (!Ctx().cnMst2 || !Ctx().cnTrn) return;
-    db::Connection& mst = *Ctx().cnMst2;
-    const std::vector<LookupItem> parties = PartyList(mst, Ctx().NewId);
-    for (QComboBox* box : {CboParty, CboCnge, CboCustName}) fill(box, parties);
-    fill(CboPrd, GetPrdList(mst, Ctx().NewId));
-    CboPack->clear();
-    for (const LookupItem& it : GetPackList(mst)) CboPack->addItem(it.text);
-    if (CboPack->count() > 0) CboPack->setEditText(CboPack->itemText(0));
-    fill(CboExGood, ExGoodList(mst));
-    CboUnit->clear();
-    if (!is161()) kit::AddItem(CboUnit, QString(), 0);
-    for (const LookupItem& it : GetUnitList(mst)) kit::AddItem(CboUnit, it.text, it.id);
+    billui::FillBillLists(*Ctx().cnMst2, Ctx().NewId,
+                          {{CboParty, CboCnge, CboCustName}, CboPrd, CboPack, CboExGood, CboUnit, !is161()});
     if (is161()) {
+        db::Connection& mst = *Ctx().cnMst2;
         CmbFrieghtType->clear();
         CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
-        fill(cmbCngeeCat, MasterList(mst, CngeeCatMaster()));
-        fill(cmbRmvNature, MasterList(mst, NatRmvMaster()));
+        billui::FillList(cmbCngeeCat, MasterList(mst, CngeeCatMaster()));
+        billui::FillList(cmbRmvNature, MasterList(mst, NatRmvMaster()));
         return;
     }
     cmbChptNo->clear();
@@ -831,18 +743,7 @@ void frmSales165::connectHandlers()
         DTPIssDate->setDate(d);
         DTPRemDate->setDate(d);
     });
-    connect(TxtDueDays, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (settingDates_) return;
-        settingDates_ = true;
-        DTPDueDate->setDate(dtpDate->date().addDays(static_cast<qint64>(Val(t))));
-        settingDates_ = false;
-    });
-    connect(DTPDueDate, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (settingDates_) return;
-        settingDates_ = true;
-        TxtDueDays->setText(QString::number(dtpDate->date().daysTo(d)));
-        settingDates_ = false;
-    });
+    billui::LinkDueDays(TxtDueDays, dtpDate, DTPDueDate);
 
     // Footer: an edit of a box by the person starts its rule; the
     // calculation's own writes start nothing.
@@ -934,59 +835,23 @@ void frmSales165::NewParty(const QString& name) { frmActMst::AddParty(name); }
 
 bool frmSales165::TxtParty_Validate()
 {
-    const QString code = TxtParty->text();
-    if (code.isEmpty() || !Ctx().cnMst2) return true;
-    const AccountHit hit = AccountByCode(*Ctx().cnMst2, Ctx().NewId, code);
+    if (TxtParty->text().isEmpty()) return true;
     // The party alone: an account of another kind is not taken.
-    lngPartyId = hit.isOf(PartyKinds()) ? hit.id : 0;
-    if (lngPartyId == 0) {
-        MsgBox(QStringLiteral("There is no party with this code."));
-        if (hit.id > 0) {
-            kit::SetTag(TxtParty, QString());
-            CboParty->setCurrentIndex(-1);
-            CboParty->setEditText(QString());
-        }
-        return false;
-    }
-    kit::SetTag(TxtParty, QString::number(hit.id));
-    showAccount(CboParty, hit.id, hit.name);
-    ShowAddress(hit.id);
-    return true;
+    const billui::Check c = billui::CheckPartyCode(Ctx().cnMst2.get(), Ctx().NewId, TxtParty, CboParty);
+    if (!Ctx().cnMst2) return true;
+    lngPartyId = c.id;
+    if (c.id > 0) ShowAddress(c.id);
+    return c.accepted;
 }
 
 bool frmSales165::CboParty_Validate()
 {
     if (strSttsId == QLatin1String("2")) return true;
-    const QString name = CboParty->currentText();
-    if (name.isEmpty()) {
-        TxtParty->clear();
-        kit::SetTag(TxtParty, QString());
-        blnNewParty = false;
-        return true;
-    }
-    if (!Ctx().cnMst2) return true;
-    const AccountHit hit = AccountByName(*Ctx().cnMst2, Ctx().NewId, name);
-    lngPartyId = hit.isOf(PartyKinds()) ? hit.id : 0;
-    if (lngPartyId > 0) {
-        if (blnNewParty) CboParty->addItem(name.toUpper());
-        blnNewParty = false;
-        TxtParty->setText(hit.code);
-        kit::SetTag(TxtParty, QString::number(hit.id));
-        ShowAddress(hit.id);
-        return true;
-    }
-    if (MsgBox(QStringLiteral("There is no party with this name.") + QLatin1Char('\n') + QStringLiteral(" Do you want to add new one?"),
-               vb::YesNo | vb::Question) == vb::Yes) {
-        blnNewParty = true;
-        NewParty(name);
-        return false;
-    }
-    blnNewParty = false;
-    if (hit.id > 0) {
-        TxtParty->clear();
-        kit::SetTag(TxtParty, QString());
-    }
-    return false;
+    const bool named = !CboParty->currentText().isEmpty();
+    const billui::Check c = billui::CheckPartyName(Ctx().cnMst2.get(), Ctx().NewId, TxtParty, CboParty, blnNewParty);
+    if (named && Ctx().cnMst2) lngPartyId = c.id;
+    if (c.id > 0) ShowAddress(c.id);
+    return c.accepted;
 }
 
 bool frmSales165::AccountCode_Validate(QLineEdit* code, QComboBox* name, const QString& none)
@@ -997,7 +862,7 @@ bool frmSales165::AccountCode_Validate(QLineEdit* code, QComboBox* name, const Q
         MsgBox(none);
         return false;
     }
-    showAccount(name, hit.id, hit.name);
+    ShowAccount(name, hit.id, hit.name);
     kit::SetTag(code, QString::number(hit.id));
     return true;
 }
@@ -1031,26 +896,7 @@ bool frmSales165::AccountName_Validate(QLineEdit* code, QComboBox* name, const Q
     return false;
 }
 
-bool frmSales165::CboExGood_Validate()
-{
-    const QString text = CboExGood->currentText();
-    if (text.isEmpty()) {
-        kit::SetTag(CboExGood, QString());
-        return true;
-    }
-    if (!Ctx().cnMst2) return true;
-    const long id = ExGoodIdByName(*Ctx().cnMst2, text);
-    kit::SetTag(CboExGood, id > 0 ? QString::number(id) : QString());
-    if (id > 0) return true;
-    if (MsgBox(QStringLiteral("Excisable Goods Name not found.") + QLatin1Char('\n') + QStringLiteral("Do you want add new one? "),
-               vb::YesNo | vb::Question) != vb::Yes)
-        return false;
-    const long added = AddExGood(*Ctx().cnMst2, text);
-    if (added <= 0) return false;
-    kit::SetTag(CboExGood, QString::number(added));
-    CboExGood->addItem(text);
-    return true;
-}
+bool frmSales165::CboExGood_Validate() { return billui::CheckExGood(Ctx().cnMst2.get(), CboExGood); }
 
 bool frmSales165::NameMaster_Validate(QComboBox* box, const NameMaster& master, const QString& notFound)
 {
@@ -1146,57 +992,30 @@ bool frmSales165::CboPrd_Validate(int row, int col)
 
 // A name typed into the packing or unit list with Enter: the cell takes it
 // and the id column the row's id; a name not found keeps the list open.
-LineGrid::ListEnter frmSales165::listNameEnter(QComboBox* list, int row, int col, int idCol, long id, const QString& notFound,
-                                               const QString& title)
-{
-    const QString text = list->currentText();
-    if (text.isEmpty()) {
-        Fg->SetTextMatrix(row, col, QString());
-        Fg->SetTextMatrix(row, idCol, QString());
-        return LineGrid::ListEnter::Close;
-    }
-    if (id <= 0) {
-        MsgBox(notFound, vb::Information, title);
-        return LineGrid::ListEnter::Stay;
-    }
-    Fg->SetTextMatrix(row, col, text);
-    Fg->SetTextMatrix(row, idCol, QString::number(id));
-    return LineGrid::ListEnter::CloseAndMove;
-}
-
-namespace {
-QString unitNotFound(const QString& text) { return QStringLiteral("The following Unit not found in master.") + QStringLiteral("\r\n") + text; }
-} // namespace
-
 LineGrid::ListEnter frmSales165::CboPack_KeyPress(int row, int col)
 {
-    return listNameEnter(CboPack, row, col, bill_->Cols().packId, bill_->PackIdByName(CboPack->currentText()),
-                         QStringLiteral("Packing Method does not found in Packing Master"), QStringLiteral("Validation Message"));
+    return billui::ListNameEnter(Fg, CboPack, row, col, bill_->Cols().packId, bill_->PackIdByName(CboPack->currentText()),
+                                 QStringLiteral("Packing Method does not found in Packing Master"), QStringLiteral("Validation Message"));
 }
 
 LineGrid::ListEnter frmSales165::CboUnit_KeyPress(int row, int col)
 {
     const QString text = CboUnit->currentText();
-    return listNameEnter(CboUnit, row, col, bill_->Cols().unitId, bill_->UnitIdByName(text), unitNotFound(text), QStringLiteral("Informative message"));
+    return billui::ListNameEnter(Fg, CboUnit, row, col, bill_->Cols().unitId, bill_->UnitIdByName(text), billui::UnitNotFound(text),
+                                 QStringLiteral("Informative message"));
 }
 
 bool frmSales165::CboUnit_Validate(int row, int col)
 {
     const QString text = CboUnit->currentText();
-    if (text.isEmpty()) {
+    if (text.isEmpty() && is161()) {
         // 161 leaves no "0" behind.
-        Fg->SetTextMatrix(row, bill_->Cols().unitId, is161() ? QString() : QStringLiteral("0"));
+        Fg->SetTextMatrix(row, bill_->Cols().unitId, QString());
         Fg->SetTextMatrix(row, col, QString());
         return true;
     }
-    const long id = bill_->UnitIdByName(text);
-    if (id <= 0) {
-        MsgBox(unitNotFound(text), vb::Information, QStringLiteral("Informative message"));
-        return false;
-    }
-    if (!grid_->bGridEnter) Fg->SetTextMatrix(row, col, text);
-    Fg->SetTextMatrix(row, bill_->Cols().unitId, QString::number(id));
-    return true;
+    return billui::UnitListLeave(Fg, CboUnit, row, col, bill_->Cols().unitId, text.isEmpty() ? 0 : bill_->UnitIdByName(text),
+                                 grid_->bGridEnter);
 }
 
 REGISTER_WINDOW(frmSales165);

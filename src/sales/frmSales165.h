@@ -189,7 +189,6 @@ private:
     LineGrid::ListEnter CboPack_KeyPress(int row, int col);
     LineGrid::ListEnter CboUnit_KeyPress(int row, int col);
     bool CboUnit_Validate(int row, int col);
-    LineGrid::ListEnter listNameEnter(QComboBox* list, int row, int col, int idCol, long id, const QString& notFound, const QString& title);
 
     // The grid's cells and the footer's boxes as the engines see them.
     sales::GridCells& gridCells();
@@ -219,7 +218,6 @@ private:
     PrintHandOver print_;
     bool placed_ = false;
     bool settingOption_ = false;
-    bool settingDates_ = false;
 
     // Controls.
     QPushButton *cmdUp = nullptr, *cmdDown = nullptr, *CmdLink = nullptr;

@@ -168,16 +168,9 @@ void frmSales165::CmdSearch_Click()
 
 void frmSales165::browse(bool up)
 {
-    if (!Ctx().cnTrn) return;
-    long id = 0;
-    try {
-        id = rsBrowse.Step(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, up, TxtDocPrefix->text(), txtDocNo->text());
-    } catch (const db::Error& e) {
-        rsBrowse.Close();
-        MsgBox(QStringLiteral("(Browsing): ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));
-        return;
-    }
-    if (id <= 0) {
+    const long id = rsBrowse.Walk(up, TxtDocPrefix->text(), txtDocNo->text());
+    if (id < 0) return;
+    if (id == 0) {
         // "No records": the boxes cleared, what is enabled unchanged.
         ClearControls(this);
         Fg->SetTextMatrix(1, 0, QStringLiteral("1"));
@@ -217,10 +210,9 @@ void frmSales165::DispBill(const SavedSale& doc)
     TxtDocPrefix->setText(h.DocPref);
     txtDocNo->setText(QString::number(h.DocNo));
     dtpDate->setDate(date(h.DocDate));
-    TxtDueDays->setText(h.DueDays);
-    settingDates_ = true;
+    // The due date first: its change writes the days, which then show as stored.
     DTPDueDate->setDate(date(h.DocDate).addDays(static_cast<qint64>(Val(h.DueDays))));
-    settingDates_ = false;
+    TxtDueDays->setText(h.DueDays);
     TxtParty->setText(doc.partyCode);
     kit::SetTag(TxtParty, tagOf(h.Act1Id));
     showName(CboParty, h.Act1Id, doc.partyName);

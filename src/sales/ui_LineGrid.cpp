@@ -141,7 +141,7 @@ bool LineGrid::gridKey(QKeyEvent* ke)
     const QString typed = code == 39 ? QString() : ke->text();
     if (proc_.editorOpening) proc_.editorOpening();
     if (c.kind == kList && c.list) EditGridCombo(c.list, code == 39 ? 0 : code, typed);
-    else EditGridCell(code == 39 ? 0 : code, typed);
+    else EditGridText(code == 39 ? 0 : code, typed);
     return true;
 }
 
@@ -149,14 +149,14 @@ void LineGrid::enterMove(int row, int col)
 {
     if (col == cfg_.wrapCol) {
         fg_->setCurrentCell(!cfg_.wrapSameRow && row + 1 < fg_->Rows() ? row + 1 : row, firstColumn());
-    } else if (col == cfg_.nameCol && !rowHasProduct(row)) {
+    } else if (cfg_.nameCol > 0 && col == cfg_.nameCol && !rowHasProduct(row)) {
         kit::FocusNext(fg_);
     } else {
         fg_->setCurrentCell(row, nextColumn(col));
     }
 }
 
-void LineGrid::EditGridCell(int code, const QString& typed)
+void LineGrid::EditGridText(int code, const QString& typed)
 {
     const int row = fg_->Row(), col = fg_->Col();
     const QString cell = fg_->TextMatrix(row, col);

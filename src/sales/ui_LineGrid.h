@@ -38,7 +38,7 @@ public:
     struct Config {
         std::vector<Column> columns;
         int productIdCol = 0;   // a line holds a product when this cell reads above 0
-        int nameCol = 0;        // Enter here on a line without product leaves the grid
+        int nameCol = 0;        // Enter here on a line without product leaves the grid (0: Enter never leaves it)
         int wrapCol = 0;        // Enter here goes to column 1 of the next line; a value stored here to column 1
         bool wrapSameRow = false;   // Enter on wrapCol goes to column 1 of the same line
     };
@@ -83,7 +83,7 @@ private:
     bool editorKey(QKeyEvent* ke);
     bool listKey(QComboBox* list, QKeyEvent* ke);
     void enterMove(int row, int col);
-    void EditGridCell(int keyAscii, const QString& typed);
+    void EditGridText(int keyAscii, const QString& typed);
     void EditGridCombo(QComboBox* list, int keyAscii, const QString& typed);
     void commitEditor();
     void listChosen(QComboBox* list);

@@ -38,6 +38,8 @@ void OpenListEditor(QComboBox* box, const QRect& cell, int key, const QString& c
     const int i = box->findData(currentData);
     if (i >= 0) box->setCurrentIndex(i);
     box->setFocus();
+    // A pick-only list keeps its choice: the key is not written into it.
+    if (!box->lineEdit()) return;
     box->setEditText(key == 32 ? cellText : key == 8 ? cellText.left(cellText.size() - 1) : typed);
     box->lineEdit()->end(false);
 }

@@ -20,7 +20,8 @@ void OpenTextEditor(QLineEdit* box, const QRect& cell, int key, const QString& c
 // Opens an editable list box over cell, on the item whose data is
 // currentData (when there is one), its text as the key typed asks (Space:
 // the cell's text; BackSpace: the text less its last character; another
-// key: that key), the cursor at the end.
+// key: that key), the cursor at the end. A pick-only list (not editable)
+// opens on its item alone.
 void OpenListEditor(QComboBox* box, const QRect& cell, int key, const QString& cellText, const QString& typed, long long currentData);
 
 // Lays an editor over cell, at least as high as the editor wants.

@@ -80,6 +80,7 @@ namespace {
 const char* kFormProp = "orveldFormKeys";
 const char* kCausesProp = "causesValidation";
 const char* kRefocusProp = "kitRefocus";   // set while a refused validation gives the focus back
+const char* kKeepSelProp = "kitKeepSelection";   // the box's text is not selected when it gets the focus
 
 // Handlers kept as children of the widget they belong to, so they go with it.
 class PreviewHolder : public QObject {
@@ -147,6 +148,7 @@ bool isEnterKey(const QKeyEvent* ke)
 
 void selectAll(QWidget* w)
 {
+    if (w->property(kKeepSelProp).toBool()) return;
     if (auto* le = qobject_cast<QLineEdit*>(w)) le->selectAll();
     else if (auto* sb = qobject_cast<QAbstractSpinBox*>(w)) sb->selectAll();
     else if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) cb->lineEdit()->selectAll();
@@ -528,6 +530,8 @@ void InstallFormKeys(QWidget* form)
     form->setProperty(kFormProp, true);
     ensureFilter();
 }
+
+void KeepSelectionOnFocus(QWidget* box) { box->setProperty(kKeepSelProp, true); }
 
 void SetNumeric(QLineEdit* box, bool allowPoint)
 {

@@ -42,6 +42,8 @@ void AddItem(QComboBox* cbo, const QString& text, long long data = 0);
 // Enter first (returnPressed, activated...); a control that takes the key
 // for itself (a multi-line box) keeps the focus. Enter on a button presses it.
 void InstallFormKeys(QWidget* form);
+// A box whose text is not selected when it gets the focus.
+void KeepSelectionOnFocus(QWidget* box);
 // Digits, BackSpace and Enter, and one decimal point at most where
 // allowPoint (none in a box that holds a whole number).
 void SetNumeric(QLineEdit* box, bool allowPoint = true);

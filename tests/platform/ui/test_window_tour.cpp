@@ -94,6 +94,8 @@ TEST_F(WindowTour, EveryWindowOpensAtItsDesignShowsItsControlsAndClosesWithoutAT
     ASSERT_TRUE(names.contains(QStringLiteral("frmActGrpMst")));
     ASSERT_TRUE(names.contains(QStringLiteral("frmSales165")));
     ASSERT_TRUE(names.contains(QStringLiteral("frmSales161")));
+    ASSERT_TRUE(names.contains(QStringLiteral("frmPur170EX")));
+    ASSERT_TRUE(names.contains(QStringLiteral("frmPur170DCL")));
     int toured = 0;
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -224,6 +226,33 @@ TEST_F(WindowTour, TheSalesInvoiceMenuOpensTheInvoiceWindowWhichClosesByItsButto
     close->click();
     settle();
     EXPECT_TRUE(frames().isEmpty());
+}
+
+TEST_F(WindowTour, ThePurchaseBillMenuOpensTheWindowTheCompanysFormDefNames)
+{
+    for (const char* form : {"frmPur170EX", "frmPur170DCL"}) {
+        SCOPED_TRACE(form);
+        Ctx().cnCompSet->Execute(QStringLiteral("UPDATE FormDef SET FormName = ? WHERE MenuName = 'mnuPur1'"), {QString::fromLatin1(form)});
+        QAction* purchase = main->MenuItem(QStringLiteral("mnuPur1"));
+        ASSERT_NE(purchase, nullptr);
+        ASSERT_TRUE(purchase->isEnabled());
+        purchase->trigger();
+        settle();
+        QWidget* w = kit::FindOpen(QString::fromLatin1(form));
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(frames().size(), 1);
+        EXPECT_EQ(frames().front()->windowTitle(), QStringLiteral("Purchase Invoice"));
+        // At the work area's top left (the second layout 50 twips in), at its design size.
+        EXPECT_EQ(frames().front()->pos(), QPoint(qstrcmp(form, "frmPur170EX") == 0 ? 0 : kit::Tw(50), 0));
+        EXPECT_EQ(w->size(), QSize(kit::Tw(11745), kit::Tw(qstrcmp(form, "frmPur170EX") == 0 ? 7297 : 7110)));
+        auto* close = kit::Find<QPushButton>(w, QStringLiteral("CmdClose"));
+        ASSERT_NE(close, nullptr);
+        boxes.Answer(vb::Yes);
+        close->click();
+        settle();
+        EXPECT_EQ(boxes.Last()->text, QStringLiteral("Are you sure to Quit?"));
+        EXPECT_TRUE(frames().isEmpty());
+    }
 }
 
 // The document picker is a dialog the tour skips: it is opened here from

@@ -1,0 +1,194 @@
+#pragma once
+// The purchase invoice (document 170) in its two layouts, one window class
+// in two configurations: frmPur170EX, the full layout (duty, cesses and
+// tax per line, the bill type and the TDS block, "Add Other", "Less
+// Other" and the insurance on the bill) and frmPur170DCL, the second
+// layout (duty and cess on the whole bill, the bill's tax kind, octroi,
+// surcharge, TOT and two "Add Other" charges). The company's FormDef names
+// the one the "&Purchase Bill" menu opens.
+//
+// The window maps its controls onto Pur170EXBill or Pur170DCLBill (the
+// calculation and the grid's procedures) and ReadPurchase (a saved bill);
+// the grid is edited through LineGrid.
+//
+// States: Idle (load, Cancel: numbering, New, Search, Cancel and Close),
+// Showing (a saved bill; Edit, Delete and Print besides), New (a new bill:
+// every control but the numbering) and Editing.
+#include "purchase/Pur170DCLBill.h"
+#include "purchase/Pur170EXBill.h"
+#include "purchase/PurchaseRead.h"
+#include "sales/DocSeries.h"
+#include "sales/TradeTables.h"
+#include "sales/ui_BillForm.h"
+#include "sales/ui_LineGrid.h"
+
+#include <QHash>
+#include <QWidget>
+#include <memory>
+
+class DateBox;
+class FlexGrid;
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+class frmPur170 : public QWidget {
+    Q_OBJECT
+public:
+    enum class Layout { Full, Second };
+    ~frmPur170() override;
+
+    // The SPId of the bill on screen (0 for none) and the one a save keeps
+    // while the window is cleared.
+    long lngTrnId = 0;
+    long lngTemp = 0;
+
+    void CmdNew_Click();
+    void CmdCancel_Click();
+    void CmdClose_Click();
+    void CmdSearch_Click();
+    void cmdUp_Click();     // the next bill of the series
+    void cmdDown_Click();   // the previous bill
+
+    bool IsNewBill() const { return bNewBill; }
+    const QString& SttsId() const { return strSttsId; }
+    const purchase::HeldIds& HeldRows() const { return ids_; }
+    const purchase::PurchaseSettings& Settings() const { return set_; }
+    bool DocValid() const { return bDocValid; }
+    int LastField() const { return bill_->intLastFld; }
+
+protected:
+    frmPur170(Layout layout, long& openTrnId, QWidget* parent);
+    // The load: the layout's controls, settings, grid, lists, reset and
+    // the bill an opener asked for.
+    void Load();
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool full() const { return layout_ == Layout::Full; }
+
+    // Load steps.
+    void buildFull();
+    void buildSecond();
+    void buildCommon(int gridTop, int gridHeight, int buttonsTop);
+    // The window at its design place and size in the design's small type,
+    // with the arrows and the number boxes; the first row goes on after them.
+    billui::CaptionRow buildNumbering(int left, int height);
+    billui::CaptionRow row(int top, int left) { return {this, &caption_, top, left}; }
+    DateBox* dateBox();
+    QLabel* valueLabel(const char* name, int left, int top, int width);
+    QLineEdit* chargeBox(const QString& name, int left, int top, int width);
+    void nameControls();
+    void LoadSettings();
+    void InitGrid();
+    void FillCombos();
+    void SetMaxLengths();
+    void HideFields();
+    void connectHandlers();
+    void setFocusOrder();
+    void NoCallKeyFilter(int& keyAscii) const;   // the full layout's uncalled key filter
+    void NoCallDropDown(QComboBox* box) const;   // the second layout's uncalled F4
+
+    // Numbering and the states.
+    void NewDoc();
+    bool TxtDocPrefix_Validate();
+    bool TxtDocNo_Validate();
+    void beginNewBill(const QString& prefix, long long number);
+    // Shows bill spId when it has lines (Edit enabled before, Delete after); false when not.
+    bool showSaved(long spId);
+    void ShowBill(const purchase::SavedPurchase& b);
+    void ShowBillLines(const purchase::SavedPurchase& b);
+    void restoreShownNumber();
+    void browse(bool up);
+
+    // Header.
+    bool TxtParty_Validate();
+    bool CboParty_Validate();
+    bool cmbBillType_Validate();
+    bool CboTax_Validate();
+    bool DTPDate_Validate();
+    void optTax_Chosen(bool vat);
+    bool previewKey(QKeyEvent* ke);
+
+    // Grid procedures handed to the grid controller.
+    void syncHeader();
+    bool gridKeysOn();
+    bool gridKeyAllowed(int row, int col);
+    void gridDeleteKey(int row, int col);
+    LineGrid::ListEnter listEnter(QComboBox* list, int row, int col);
+    LineGrid::ListEnter CboPrd_KeyPress(int row, int col);
+    bool CboPrd_Validate(int row, int col);
+    bool listLeave(QComboBox* list, int row, int col);
+
+    Layout layout_;
+    long& Frm_lngTrnId;
+    billui::WidgetBoxes boxes_;
+    std::unique_ptr<billui::FlexCells> cells_;
+    std::unique_ptr<purchase::PurchaseBill> bill_;
+    purchase::Pur170EXBill* ex_ = nullptr;
+    purchase::Pur170DCLBill* dcl_ = nullptr;
+    LineGrid* grid_ = nullptr;
+    purchase::PurchaseSettings set_;
+    purchase::HeldIds ids_;
+    trade::DocSeries rsBrowse{trade::kPurchaseInvoice};
+
+    // Window state.
+    QString strDocSet;
+    bool bDocValid = false;
+    bool bNewBill = false;
+    QString strSttsId = QStringLiteral("1");
+    bool bLinked = false, bLinkLoaded = false, bLinkFill = false;
+    bool bNewParty = false;
+    long lngAgQDefId = 0, lngPartyId = 0, lngPartyGrpId = 0;
+    bool settingOption_ = false;
+    bool placed_ = false;
+
+    // Controls of both layouts.
+    QPushButton *cmdUp = nullptr, *cmdDown = nullptr, *CmdLink = nullptr;
+    QPushButton *CmdNew = nullptr, *CmdEdit = nullptr, *CmdDelete = nullptr, *CmdSearch = nullptr, *CmdSave = nullptr,
+                *CmdCancel = nullptr, *CmdClose = nullptr, *CmdPrint = nullptr, *CmdsavePrint = nullptr;
+    QLineEdit *TxtDocPrefix = nullptr, *TxtDocNo = nullptr, *TxtDueDays = nullptr;
+    DateBox *DTPDate = nullptr, *DTPDueDate = nullptr, *DTPGRNDate = nullptr, *DTPBillDate = nullptr, *DTPLRDate = nullptr,
+            *DTPOrderDate = nullptr;
+    QLineEdit *TxtParty = nullptr, *TxtGRNNo = nullptr, *TxtBillNo = nullptr, *txtLRNo = nullptr, *TxtOrderNo = nullptr,
+              *txtDutyRate = nullptr, *TxtJW = nullptr, *TxtColor = nullptr;
+    QComboBox *CboParty = nullptr, *CboExGood = nullptr;
+    FlexGrid* Fg = nullptr;
+    QLineEdit* txtGrid = nullptr;
+    QComboBox *CboPrd = nullptr, *CboPack = nullptr, *CboUnit = nullptr;
+    QLabel *LblGross = nullptr, *lblExcVal = nullptr, *lblSubTot1 = nullptr, *lblSubTot2 = nullptr, *LblNet = nullptr;
+    QLineEdit *TxtRound = nullptr, *txtTransIns = nullptr;
+    QHash<QString, QLineEdit*> charge_;   // the charge boxes by name
+    QLineEdit *TxtDestination = nullptr, *txtVehNo = nullptr, *TxtTnpt = nullptr;
+    QCheckBox* ChkUpStk = nullptr;
+    QPlainTextEdit* txtRmk = nullptr;
+    QLabel* lblNote = nullptr;
+    // The full layout's.
+    QComboBox *cmbBillType = nullptr, *cmbChptNo = nullptr, *CmbSTaxType = nullptr, *cmbPrdTax = nullptr;
+    QRadioButton *optSTax = nullptr, *optCST = nullptr;
+    QLineEdit* tds_[8] = {};   // txtTDSRate, txtTDSVal, txtECessRate, txtEcessVal, txtHECessRate, txtHECessVal, txtTDSSurRate, txtTDSSurVal
+    // The second layout's.
+    QLineEdit* TxtChptNo = nullptr;
+    QComboBox *CboTax = nullptr, *CboTaxType = nullptr;
+    QHash<QString, QLabel*> caption_;   // captions by name (HideFields)
+};
+
+class frmPur170EX : public frmPur170 {
+    Q_OBJECT
+public:
+    explicit frmPur170EX(QWidget* parent = nullptr);
+    // An opener sets it before the window loads to have that bill shown at once; the load resets it to 0.
+    static inline long Frm_lngTrnId = 0;
+};
+
+class frmPur170DCL : public frmPur170 {
+    Q_OBJECT
+public:
+    explicit frmPur170DCL(QWidget* parent = nullptr);
+    static inline long Frm_lngTrnId = 0;
+};
