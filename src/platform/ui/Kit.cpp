@@ -1,6 +1,7 @@
 #include "platform/ui/Kit.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/Views.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -371,6 +372,11 @@ private:
                 }
             }
         }
+        // A date being typed into a date box is taken before the window
+        // sees the Enter or Tab that ends it; one that is no date keeps the
+        // focus in the box (after its beep) and the key goes no further.
+        if (isEnterKey(ke) || ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
+            if (auto* date = qobject_cast<DateBox*>(controlOf(w)); date && date->IsTyping() && !date->FinishTyping()) return true;
         // Key preview: the nearest window holding a handler sees the key first.
         for (QWidget* p = w; p; p = p->parentWidget()) {
             if (auto* h = holderOf<PreviewHolder>(p)) {

@@ -46,7 +46,8 @@ TEST_F(SetupWindow, UserSetsUpAndSecondStartDoesNotAsk)
         name->selectAll();
         QTest::keyClicks(name, QStringLiteral("Acme Traders"));
         QTest::keyClick(name, Qt::Key_Return);
-        day->setDate(QDate(2024, 4, 1));
+        // The date typed as the box shows it stays in the box.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01-Apr-2024"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         focusAfterEnters = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s3cret"));
