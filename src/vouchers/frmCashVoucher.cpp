@@ -337,7 +337,7 @@ void frmCashVoucher::restoreStoredNumber()
 bool frmCashVoucher::prefixValidate()
 {
     closeList();
-    txtDocNo[1]->setText(QString::number(vchr::NextNumber(*cn_.trn, docId_, txtDocNo[0]->text())));
+    vwin::ProposeNumber(*cn_.trn, docId_, newFlag_ ? 0 : lngFile1Id, txtDocNo[0], txtDocNo[1]);
     return true;
 }
 
@@ -575,7 +575,8 @@ void frmCashVoucher::cmdVchr_Click(int index)
 {
     switch (index) {
     case 0:   // New
-        prefixValidate();
+        closeList();
+        vwin::ProposeNumber(*cn_.trn, docId_, 0, txtDocNo[0], txtDocNo[1]);
         if (!numberValidate()) txtDocNo[1]->setFocus();
         return;
     case 1: {   // Edit
@@ -636,9 +637,10 @@ void frmCashVoucher::cmdVchr_Click(int index)
         }
         return;
     }
-    case 4:   // Print
+    case 4:   // Print: the voucher this window shows, whatever another window showed since
         if (lngFile1Id < 1) return;
         restoreStoredNumber();
+        Ctx().lngPrnTrnId = lngFile1Id;
         Ctx().strAmtWords = AmtToWords(Round2(Val(txtAmt->text())), 0) + QStringLiteral(" Only");
         PrintVoucher();
         return;
@@ -668,7 +670,8 @@ void frmCashVoucher::navigate(bool up)
 {
     if (!deposit_) return;
     try {
-        const long id = series_.Step(*cn_.trn, docId_, up, txtDocNo[0]->text(), txtDocNo[1]->text());
+        const long id = series_.Step(*cn_.trn, docId_, up, txtDocNo[0]->text(), txtDocNo[1]->text(),
+                                     QStringLiteral("Search Cash Deposit"));
         if (id < 0) {
             ClearControls(this);
             if (!up) ResetVoucher();

@@ -509,7 +509,7 @@ void frmGridVoucher::restoreStoredNumber()
 bool frmGridVoucher::prefixValidate()
 {
     closeList();
-    txtDocNo[1]->setText(QString::number(vchr::NextNumber(*cn_.trn, cfg_.docId, txtDocNo[0]->text())));
+    vwin::ProposeNumber(*cn_.trn, cfg_.docId, newFlag_ ? 0 : lngFile1Id, txtDocNo[0], txtDocNo[1]);
     return true;
 }
 
@@ -735,7 +735,8 @@ void frmGridVoucher::cmdVchr_Click(int index)
 {
     switch (index) {
     case 0:   // New
-        if (!prefixValidate()) return;
+        closeList();
+        vwin::ProposeNumber(*cn_.trn, cfg_.docId, 0, txtDocNo[0], txtDocNo[1]);
         if (!numberValidate()) txtDocNo[1]->setFocus();
         return;
     case 1: {   // Edit
@@ -797,8 +798,9 @@ void frmGridVoucher::cmdVchr_Click(int index)
         }
         return;
     }
-    case 4:   // Print
+    case 4:   // Print: the voucher this window shows, whatever another window showed since
         restoreStoredNumber();
+        if (lngFile1Id > 0) Ctx().lngPrnTrnId = lngFile1Id;
         Ctx().strAmtWords = AmtToWords(Round2(Val(lblTotal->text())), 0) + QStringLiteral(" Only");
         PrintVoucher();
         return;
@@ -827,7 +829,8 @@ void frmGridVoucher::cmdVchr_Click(int index)
 void frmGridVoucher::navigate(bool up)
 {
     try {
-        const long id = series_.Step(*cn_.trn, cfg_.docId, up, txtDocNo[0]->text(), txtDocNo[1]->text());
+        const long id = series_.Step(*cn_.trn, cfg_.docId, up, txtDocNo[0]->text(), txtDocNo[1]->text(),
+                                     QStringLiteral("Search ") + QString(cfg_.caption).remove(QStringLiteral(" (WP)")));
         if (id < 0) {
             ClearControls(this);
             if (!up) ResetVoucher();

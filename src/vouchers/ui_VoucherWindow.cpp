@@ -94,6 +94,17 @@ void ShowStoredNumber(db::Connection& trn, long file1Id, QLineEdit* prefix, QLin
     number->setText(QString::number(static_cast<long long>(rs["DocNo"].toDouble())));
 }
 
+void ProposeNumber(db::Connection& trn, int docId, long shownFile1Id, const QLineEdit* prefix, QLineEdit* number)
+{
+    if (shownFile1Id > 0) {
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT 1 FROM File1 WHERE File1Id = ? AND "
+                                                    "upper(trim(COALESCE(DocPref, ''))) = upper(trim(?))"),
+                                     {shownFile1Id, prefix->text()});
+        if (!rs.eof()) return;
+    }
+    number->setText(QString::number(vchr::NextNumber(trn, docId, prefix->text())));
+}
+
 bool ReadNumber(const QLineEdit* number, long long* n)
 {
     QString msg;
@@ -131,7 +142,7 @@ void VoucherSeries::Open(db::Connection& trn, int docId, const QString& prefix)
     pos_ = 0;
 }
 
-long VoucherSeries::Step(db::Connection& trn, int docId, bool up, const QString& prefix, const QString& typed)
+long VoucherSeries::Step(db::Connection& trn, int docId, bool up, const QString& prefix, const QString& typed, const QString& title)
 {
     if (entries_) {
         const int n = static_cast<int>(entries_->size());
@@ -148,7 +159,7 @@ long VoucherSeries::Step(db::Connection& trn, int docId, bool up, const QString&
         Open(trn, docId, prefix);
         if (entries_->empty()) {
             Close();
-            MsgBox(QStringLiteral("No records"), vb::Information, QStringLiteral("Search Cash Deposit"));
+            MsgBox(QStringLiteral("No records"), vb::Information, title);
             return -1;
         }
         const QString no = typed.trimmed();

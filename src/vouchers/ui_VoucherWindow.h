@@ -43,6 +43,12 @@ bool IsEnter(const QKeyEvent* ke);
 // none or a voucher no longer there.
 void ShowStoredNumber(db::Connection& trn, long file1Id, QLineEdit* prefix, QLineEdit* number);
 
+// Leaving the prefix box: the number box gets the next free number of the
+// prefix typed, except while the box still holds the prefix of the voucher
+// shown (shownFile1Id), whose own number then stays; 0 (New) always takes
+// the next free number.
+void ProposeNumber(db::Connection& trn, int docId, long shownFile1Id, const QLineEdit* prefix, QLineEdit* number);
+
 // The number typed, or false after the message of a bad one.
 bool ReadNumber(const QLineEdit* number, long long* n);
 
@@ -65,9 +71,9 @@ public:
     void Open(db::Connection& trn, int docId, const QString& prefix);
     // One voucher up or down. A closed series is read first and starts next
     // to the number typed. Returns the voucher to show; 0 at either end of
-    // the series and -1 when it has no voucher (the message shown, the series
-    // closed).
-    long Step(db::Connection& trn, int docId, bool up, const QString& prefix, const QString& typed);
+    // the series and -1 when it has no voucher (the message "No records",
+    // titled title, shown and the series closed).
+    long Step(db::Connection& trn, int docId, bool up, const QString& prefix, const QString& typed, const QString& title);
 
 private:
     struct Entry { long file1Id; long long docNo; };

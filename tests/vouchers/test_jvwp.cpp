@@ -220,6 +220,13 @@ TEST_F(JournalWindow, TypedNumbers)
 
 TEST_F(JournalWindow, BrowseSearchEditAndDelete)
 {
+    // A series without vouchers says so under the journal's own title.
+    box("txtDocNo", 0)->setFocus();
+    box("txtDocNo", 0)->setText(QStringLiteral("XX/"));
+    boxes.Clear();
+    QTest::mouseClick(w<QPushButton>("cmdUp"), Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("No records")});
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Search Journal Voucher"));
     stored(1, 10);
     const long second = stored(2, 20);
     stored(3, 30);
