@@ -440,6 +440,7 @@ bool frmCashVoucher::previewKey(QKeyEvent* ke)
 
 bool frmCashVoucher::gridKey(QKeyEvent* ke)
 {
+    if (vwin::IsTab(ke)) return false;   // the grid walks its cells and leaves from the last
     const int code = keyCode(ke);
     const bool enter = isEnter(ke);
     if (!enter && code == 0) return false;   // arrows move in the grid
@@ -453,7 +454,8 @@ bool frmCashVoucher::gridKey(QKeyEvent* ke)
         if (col == kAmount && (row >= 10 || row + 1 >= Fg->Rows())) kit::FocusNext(Fg);
         return true;
     }
-    if (col != kNos) return true;
+    // A count typed anywhere on a row goes into the row's count.
+    if (col != kNos) Fg->setCurrentCell(row, kNos);
     EditGridCell(code, ke->text());
     return true;
 }
@@ -482,7 +484,8 @@ bool frmCashVoucher::editorKey(QKeyEvent* ke)
 {
     const int code = keyCode(ke);
     const int row = Fg->Row();
-    if (!isEnter(ke)) {
+    // Tab takes the count as Enter does.
+    if (!isEnter(ke) && ke->key() != Qt::Key_Tab) {
         if (code == 0 || code == 8) return false;
         // The coins row takes paise, the note rows whole numbers: the kind
         // of the row decides, wherever it stands in the grid.

@@ -962,6 +962,7 @@ bool frmGridVoucher::previewKey(QKeyEvent* ke)
 
 bool frmGridVoucher::gridKey(QKeyEvent* ke)
 {
+    if (vwin::IsTab(ke)) return false;   // the grid walks its cells and leaves from the entry row
     const int code = keyCode(ke);
     const bool enter = isEnter(ke);
     if (!enter && code == 0) return false;   // arrows and the like move in the grid
@@ -1041,7 +1042,8 @@ bool frmGridVoucher::editorKey(QKeyEvent* ke)
     const int code = keyCode(ke);
     if (code == 39) return true;
     const int col = Fg->Col();
-    if (!isEnter(ke)) {
+    // Tab takes the cell as Enter does.
+    if (!isEnter(ke) && ke->key() != Qt::Key_Tab) {
         if (col == kAmt && code >= 32 && !(code >= 46 && code <= 57)) return true;
         return false;
     }
@@ -1070,7 +1072,7 @@ bool frmGridVoucher::comboKey(QComboBox* box, QKeyEvent* ke)
 {
     const int code = keyCode(ke);
     if (code == 39) return true;
-    if (!isEnter(ke)) return false;
+    if (!isEnter(ke) && ke->key() != Qt::Key_Tab) return false;
     closedByEnter_ = true;
     const int row = Fg->Row();
     const QString text = box->currentText();

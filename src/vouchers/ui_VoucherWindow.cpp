@@ -85,6 +85,11 @@ int KeyCode(const QKeyEvent* ke)
 
 bool IsEnter(const QKeyEvent* ke) { return ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter; }
 
+bool IsTab(const QKeyEvent* ke)
+{
+    return (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 void ShowStoredNumber(db::Connection& trn, long file1Id, QLineEdit* prefix, QLineEdit* number)
 {
     if (file1Id <= 0) return;

@@ -36,6 +36,8 @@ std::vector<QPushButton*> MakeCommandBar(QWidget* parent, const std::vector<int>
 // The character code of a key (8 for Backspace, 0 for none).
 int KeyCode(const QKeyEvent* ke);
 bool IsEnter(const QKeyEvent* ke);
+// Tab or Shift+Tab (the grids walk their cells by them).
+bool IsTab(const QKeyEvent* ke);
 
 // ------------------------------------------------------------------ numbers
 

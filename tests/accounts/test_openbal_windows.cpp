@@ -128,6 +128,13 @@ TEST_F(OpenBalWindow, EmptyYearShowsOneEntryRowAndZeroTotals)
     EXPECT_EQ(label(frm, "lblOpDiff"), QStringLiteral("0.00 Dr"));
     EXPECT_EQ(label(frm, "lblOpDiffAct"), QStringLiteral("Opening Balance Difference"));
     EXPECT_EQ(frm->windowTitle(), QStringLiteral("Account Opening Balance"));
+    // The grid, reached as the window opens or by Tab, stands on the code and takes it typed.
+    if (QApplication::focusWidget() != grid()) grid()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(grid()->currentColumn(), 1);
+    for (QChar c : QStringLiteral("ASHA")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(grid()->TextMatrix(1, 1), QStringLiteral("ASHA"));
+    EXPECT_FALSE(grid()->TextMatrix(1, 2).isEmpty());
 }
 
 TEST_F(OpenBalWindow, UserEntersOpeningsWithBillsAndSaves)

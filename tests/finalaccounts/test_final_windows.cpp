@@ -510,7 +510,26 @@ TEST_F(FinalWindows, SchedulePreviewWithPhoneNumbers)
     EXPECT_TRUE(dlg->Cr.ReportFileName.endsWith(QStringLiteral("RptSchedulePh.rpt")));
     EXPECT_EQ(dlg->Cr.LastErrorNumber(), 0);
     EXPECT_EQ(dlg->Cr.Formulas(5), QStringLiteral("FrmCall = '2'"));
+    EXPECT_EQ(dlg->Cr.WindowTitle, QStringLiteral("Schedule"));   // the group is the dialog's own here
     EXPECT_FALSE(dlg->cmdOk->isEnabled());
+}
+
+// Every control of the schedule dialog takes the focus by Tab in its order:
+// the date, the phone numbers, the group by code and by name, the destinations.
+TEST_F(FinalWindows, ScheduleTabOrderReachesEveryControl)
+{
+    auto* dlg = open<RptSchedule>("RptSchedule");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    dlg->DTPFrDt->setFocus();
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (dlg->cmbActName->view()->isVisible()) dlg->cmbActName->hidePopup();
+        QWidget* f = QApplication::focusWidget();
+        while (f && f->objectName().isEmpty()) f = f->parentWidget();
+        order << (f ? f->objectName() : QString());
+    }
+    EXPECT_EQ(order, QStringList({"ChkPhone", "txtActCode", "cmbActName", "optScreen"}));
 }
 
 #include "test_final_windows.moc"

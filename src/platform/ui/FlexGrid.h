@@ -37,7 +37,19 @@ public:
     QRect CellRect(int row, int col) const;
     void Clear();                           // every cell's text
 
+protected:
+    // Tab and Shift+Tab walk the cells row by row. Tab leaves the grid for
+    // the next control from the last cell worth a visit: the last row's last
+    // column, or a cell of the last row (the entry row) with nothing in it or
+    // after it; Shift+Tab leaves it from the first cell.
+    bool focusNextPrevChild(bool next) override;
+    // The grid takes the focus on a cell that takes typing: never on a fixed
+    // row or column.
+    void focusInEvent(QFocusEvent* e) override;
+
 private:
+    bool stepCell(bool next, int& row, int& col) const;
+    bool restOfRowEmpty(int row, int col) const;
     QTableWidgetItem* cell(int row, int col);
     void styleCell(QTableWidgetItem* it, int row, int col) const;
     void restyle();

@@ -293,6 +293,14 @@ protected:
                     db::CheckNoWriteTransaction(w->objectName());
             }
             return false;
+        case QEvent::FocusIn:
+            // A text box of a kit window (not a date's or a number's inner
+            // box) that a click gave the focus to.
+            if (auto* box = qobject_cast<QLineEdit*>(obj);
+                box && static_cast<QFocusEvent*>(ev)->reason() == Qt::MouseFocusReason &&
+                !qobject_cast<QAbstractSpinBox*>(box->parentWidget()) && formOf(box))
+                clicked_ = box;
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
@@ -303,7 +311,7 @@ protected:
                     return true;
                 }
             }
-            return false;
+            return clickIntoBox(obj, ev);
         default:
             return false;
         }
@@ -342,6 +350,26 @@ private:
     }
 
     bool altArmed_ = false;
+
+    // A text box of a kit window entered by a click selects its whole text,
+    // as one entered by Tab does (a box that filled itself as the focus came,
+    // such as a proposed number, is typed over); a click in the box that
+    // already has the focus, or a drag, places the cursor or selects as usual.
+    bool clickIntoBox(QObject* obj, QEvent* ev)
+    {
+        if (ev->type() != QEvent::MouseButtonRelease) return false;
+        auto* box = qobject_cast<QLineEdit*>(obj);
+        const bool ours = box && box == clicked_;
+        clicked_ = nullptr;
+        if (!ours) return false;
+        // The box ends its click first (a click that took the focus inside
+        // the selection made at focus-in would otherwise clear it).
+        box->event(ev);
+        if (box->hasFocus() && !box->hasSelectedText()) box->selectAll();
+        return true;
+    }
+
+    QPointer<QLineEdit> clicked_;
 
     bool keyPress(QWidget* w, QKeyEvent* ke)
     {

@@ -260,6 +260,26 @@ TEST(Kit, DateBoxTakesAWholeTypedDate)
     EXPECT_EQ(f.dtpDate->date(), QDate(2025, 7, 7));
 }
 
+// A box entered by a click is typed over, as one entered by Tab: a number
+// the box's neighbour proposed as the focus left it ("4") becomes what is
+// typed ("1"), not "41". A second click places the cursor.
+TEST(Kit, ClickIntoABoxSelectsItsTextAsTabDoes)
+{
+    Form f;
+    kit::OnValidate(f.txtA, [&] {
+        f.txtB->setText(QStringLiteral("4"));
+        return true;
+    });
+    f.focus(f.txtA);
+    QTest::mouseClick(f.txtB, Qt::LeftButton, {}, QPoint(f.txtB->width() - 5, f.txtB->height() / 2));
+    ASSERT_EQ(focused(), f.txtB);
+    QTest::keyClicks(f.txtB, QStringLiteral("1"));
+    EXPECT_EQ(f.txtB->text(), QStringLiteral("1"));
+    QTest::mouseClick(f.txtB, Qt::LeftButton, {}, QPoint(f.txtB->width() - 5, f.txtB->height() / 2));
+    QTest::keyClicks(f.txtB, QStringLiteral("2"));
+    EXPECT_EQ(f.txtB->text(), QStringLiteral("12"));
+}
+
 TEST(Kit, NumericBoxTakesDigitsAndPointOnly)
 {
     Form f;
