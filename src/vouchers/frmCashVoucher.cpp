@@ -104,16 +104,18 @@ void frmCashVoucher::buildControls()
             240, 720);
     txtBnkCode = new QLineEdit(this);
     kit::Name(txtBnkCode, QStringLiteral("txtBnkCode"));
-    kit::Place(txtBnkCode, 1800, 660, 1095, 300);
+    // The withdrawal's longer caption gives the bank boxes their place.
+    kit::Place(txtBnkCode, 2460, 660, 1095, 300);
     kit::DropApostrophe(txtBnkCode);
     cmbBnkName = new QComboBox(this);
     kit::Name(cmbBnkName, QStringLiteral("cmbBnkName"));
-    kit::Place(cmbBnkName, 2940, 660, 4000, 315);
+    kit::Place(cmbBnkName, 3600, 660, 3400, 315);
     cmbBnkName->setEditable(true);
     cmbBnkName->setInsertPolicy(QComboBox::NoInsert);
     kit::DropApostrophe(cmbBnkName->lineEdit());
-    caption(this, QStringLiteral("lblBal"), QStringLiteral("Balance :"), 7100, 420);
+    QLabel* lblBal = caption(this, QStringLiteral("lblBal"), QStringLiteral("Balance :"), 7100, 420);
     lblBalance = valueLabel(this, QStringLiteral("lblBalance"), 7100, 660);
+    vwin::CaptionOverValue(lblBal, lblBalance);
 
     caption(this, QStringLiteral("lblAmount"), QStringLiteral("Amount :"), 240, 1140);
     txtAmt = new QLineEdit(this);

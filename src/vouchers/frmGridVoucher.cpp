@@ -99,8 +99,9 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
     cmbActName->setInsertPolicy(QComboBox::NoInsert);
     kit::DropApostrophe(cmbActName->lineEdit());
     tint(cmbActName, kLightGreen);
-    caption(this, QStringLiteral("lblBal"), QStringLiteral("Balance :"), 8460, 630);
+    QLabel* lblBal = caption(this, QStringLiteral("lblBal"), QStringLiteral("Balance :"), 8460, 630);
     lblBalance = valueLabel(this, QStringLiteral("lblBalance"), 8400, 840, 1725, 300);
+    vwin::CaptionOverValue(lblBal, lblBalance);
 
     lblAmount = caption(this, QStringLiteral("lblAmount"), QStringLiteral("Amount :"), 900, 1290);
     txtAmt = new QLineEdit(this);

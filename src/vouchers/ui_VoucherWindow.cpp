@@ -37,6 +37,14 @@ QLabel* ValueLabel(QWidget* parent, const QString& name, int left, int top, int 
     return lb;
 }
 
+void CaptionOverValue(QLabel* caption, const QLabel* value)
+{
+    caption->adjustSize();
+    const QRect v = value->geometry();
+    caption->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    caption->setGeometry(v.right() + 1 - caption->width(), v.top() - caption->height(), caption->width(), caption->height());
+}
+
 void MakeArrows(QWidget* parent, QPushButton*& up, QPushButton*& down, int left, int top)
 {
     up = new QPushButton(QStringLiteral("p"), parent);

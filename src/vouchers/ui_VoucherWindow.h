@@ -25,6 +25,9 @@ namespace vwin {
 QLabel* Caption(QWidget* parent, const QString& name, const QString& text, int left, int top);
 // A boxed, right-aligned value (balance, total).
 QLabel* ValueLabel(QWidget* parent, const QString& name, int left, int top, int width, int height);
+// Places a caption just above its value box, flush with the box's right
+// edge (clear of a date box grown to the left of it).
+void CaptionOverValue(QLabel* caption, const QLabel* value);
 // The Up and Down arrows left of the number boxes, without a default action.
 void MakeArrows(QWidget* parent, QPushButton*& up, QPushButton*& down, int left, int top);
 // The nine buttons New .. Close, each calling click(index).

@@ -1,6 +1,7 @@
 // The final-accounts dialogs and screens driven as a user drives them, and
 // the four templates rendered to PDF.
 #include "FinalFixture.h"
+#include "support/Layout.h"
 #include "support/TextOutput.h"
 
 #include "common/LibFun01.h"
@@ -114,9 +115,14 @@ TEST_F(FinalWindows, TrialBalanceScreenRowsTotalsAndDrillDown)
     ASSERT_GT(loose, bankHead);
     EXPECT_EQ(lvw->topLevelItem(loose)->text(2), QStringLiteral("3000.00Cr"));
     QTreeWidgetItem* last = lvw->topLevelItem(lvw->topLevelItemCount() - 1);
-    EXPECT_EQ(last->text(0).trimmed(), QStringLiteral("Total Amount :"));
+    // The caption at the right of its column whatever the font: no blanks push it there.
+    EXPECT_EQ(last->text(0), QStringLiteral("Total Amount :"));
+    EXPECT_TRUE(last->textAlignment(0) & Qt::AlignRight);
     EXPECT_EQ(last->text(1), QStringLiteral("134000.00Dr"));
     EXPECT_EQ(last->text(2), QStringLiteral("134000.00Cr"));
+    // Every row, the grand total among them, shows whole.
+    EXPECT_EQ(CutCells(lvw), QStringList());
+    EXPECT_EQ(CutTexts(scr), QStringList());
 
     // Enter on an account row opens its months; on a group heading the group's accounts.
     lvw->setFocus();
@@ -217,6 +223,7 @@ TEST_F(FinalWindows, ScheduleDialogNeedsAGroupAndMakesOneRun)
     EXPECT_EQ(rows[0], QStringLiteral("Customers"));
     EXPECT_EQ(scr->lvwTotBal->topLevelItem(1)->text(1), QStringLiteral("35000.00Dr"));
     EXPECT_EQ(scr->lvwTotBal->topLevelItem(4)->text(2), QStringLiteral("0.00Cr"));
+    EXPECT_EQ(CutCells(scr->lvwTotBal), QStringList());
 }
 
 TEST_F(FinalWindows, ScheduleGroupByNameAndCode)

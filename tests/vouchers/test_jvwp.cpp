@@ -346,6 +346,11 @@ TEST_F(JournalWindow, BillWiseWindowForAPartyLineAndRollback)
         ModalHandler bw([&](QWidget* d) {
             sawTransaction = cn.trn->InTrans();
             account = kit::Find<QLabel>(d, QStringLiteral("lblAccount"))->text();
+            // A framed, titled dialog over the voucher it settles.
+            EXPECT_FALSE(d->windowFlags() & Qt::FramelessWindowHint);
+            EXPECT_TRUE(d->windowFlags() & Qt::WindowTitleHint);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Bill Wise Adjustment"));
+            EXPECT_TRUE(QRect(frm->mapToGlobal(QPoint(0, 0)), frm->size()).contains(d->frameGeometry().center()));
             QTest::keyClick(d, Qt::Key_F12);
         }, QStringLiteral("FrmBilAdjDoc"));
         boxes.Clear();

@@ -88,6 +88,9 @@ void SetFixedBorder(QWidget* window);
 // The place and size a child window was designed at (its geometry when it
 // was first shown).
 QRect DesignRect(const QWidget* window);
+// Centres a dialog (a window of its own) over the window it serves, kept
+// on that window's screen; nothing when over is null.
+void PlaceOver(QWidget* dialog, const QWidget* over);
 // Every child window open now (MDI children, or top-level kit windows without an area).
 QList<QWidget*> OpenChildren();
 

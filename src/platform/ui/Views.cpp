@@ -10,6 +10,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <QStyledItemDelegate>
 #include <QValidator>
 
@@ -216,16 +220,37 @@ void DateBox::focusOutEvent(QFocusEvent* e)
 
 void DateBox::fitDate()
 {
-    // The style's size hint leaves out part of the drop-down button on some
-    // styles: the text field itself must hold the widest date of the format.
+    // The text field must hold the widest date of the format (the style's
+    // size hint leaves out part of the drop-down button on some styles):
+    // the box is the field's frame and button around that date.
     int widest = 0;
     const QFontMetrics fm = lineEdit()->fontMetrics();
     for (int m = 1; m <= 12; ++m)
         widest = std::max(widest, fm.horizontalAdvance(locale().toString(QDate(2028, m, 28), displayFormat())));
-    const int chrome = width() - lineEdit()->width();
-    int needed = std::max(sizeHint().width(), chrome + widest + 8);
+    const int probe = 1000;
+    QRect field;
+    if (calendarPopup()) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(this);
+        opt.editable = true;
+        opt.rect = QRect(0, 0, probe, height());
+        field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    } else {
+        QStyleOptionSpinBox opt;
+        initStyleOption(&opt);
+        opt.rect = QRect(0, 0, probe, height());
+        field = style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, this);
+    }
+    // The line edit's own margins and its cursor.
+    int needed = probe - field.width() + widest + 2 * fm.horizontalAdvance(QLatin1Char(' '));
     if (const QWidget* p = parentWidget()) needed = std::min(needed, p->width() - x());
-    if (width() < needed) resize(needed, height());
+    if (width() >= needed) return;
+    const QSize old = size();
+    resize(needed, height());
+    // The text field follows the new width at once (a resize made while the
+    // box handles its own resize, or before it is shown, does not reach it).
+    QResizeEvent grown(size(), old);
+    QDateEdit::resizeEvent(&grown);
 }
 
 void DateBox::resizeEvent(QResizeEvent* e)
