@@ -165,6 +165,16 @@ void DateBox::keyPressEvent(QKeyEvent* e)
         return;
     }
     switch (e->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        // A modifier pressed on its own (Shift before a capital) is part of typing.
+        e->accept();
+        return;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
     case Qt::Key_Left:

@@ -236,7 +236,17 @@ TEST(Kit, DateBoxTakesAWholeTypedDate)
         QTest::keyClick(f.txtA, Qt::Key_Tab);
         ASSERT_EQ(focused(), f.dtpDate);
         if (c.yearOnly) f.dtpDate->setSelectedSection(QDateTimeEdit::YearSection);
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        // As a keyboard sends them: Shift pressed on its own before a capital.
+        for (QChar ch : QString::fromLatin1(c.typed)) {
+            QWidget* to = QApplication::focusWidget();
+            if (ch.isUpper()) {
+                QTest::keyPress(to, Qt::Key_Shift);
+                QTest::keyClick(to, ch.toLatin1(), Qt::ShiftModifier);
+                QTest::keyRelease(to, Qt::Key_Shift, Qt::ShiftModifier);
+            } else {
+                QTest::keyClick(to, ch.toLatin1());
+            }
+        }
         EXPECT_EQ(focused(), f.dtpDate);
         QTest::keyClick(QApplication::focusWidget(), c.end);
         EXPECT_EQ(f.dtpDate->date(), c.date.isValid() ? c.date : start);
