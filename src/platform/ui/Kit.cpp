@@ -591,6 +591,34 @@ void DropApostrophe(QLineEdit* box)
     box->installEventFilter(new CharFilter(box, CharFilter::NoApostrophe));
 }
 
+void DropTypedAhead()
+{
+    struct Refuse : QObject {
+        int refused = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                ++refused;
+                return true;
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::MouseButtonRelease:
+                return true;
+            default:
+                return false;
+            }
+        }
+    } refuse;
+    // Seen before every other filter: the last one installed sees first.
+    qApp->installEventFilter(&refuse);
+    for (int i = 0; i < 2; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&refuse);
+    if (refuse.refused > 0) QApplication::beep();
+}
+
 void SetAltAloneHandler(std::function<void()> handler) { KitFilter::instance()->altAlone = std::move(handler); }
 
 void SetKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler)

@@ -67,6 +67,12 @@ void DropDownOnFocus(QComboBox* combo, std::function<void()> chosen = {});
 // (the main window opens its menu bar); nullptr for nothing.
 void SetAltAloneHandler(std::function<void()> handler);
 
+// Keys and clicks given before a message appeared were meant for what was
+// on the screen then: those already waiting (typed ahead while a save ran)
+// are refused with one beep, so that none of them answers the message or,
+// after it, lands in another box or record. Called as a message shows.
+void DropTypedAhead();
+
 // --- validation
 // When focus leaves ctl for a control of the same window that causes
 // validation, handler runs; false cancels the move and keeps the focus on
