@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QAbstractItemView>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -591,32 +592,52 @@ void DropApostrophe(QLineEdit* box)
     box->installEventFilter(new CharFilter(box, CharFilter::NoApostrophe));
 }
 
-void DropTypedAhead()
-{
-    struct Refuse : QObject {
-        int refused = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            switch (e->type()) {
-            case QEvent::KeyPress:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-                ++refused;
-                return true;
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-            case QEvent::MouseButtonRelease:
-                return true;
-            default:
-                return false;
-            }
+namespace {
+// Refuses keys (and, while draining, clicks) until the keyboard has been
+// quiet for a pause long enough to have read the message.
+class TypeAheadGuard : public QObject {
+public:
+    explicit TypeAheadGuard(QObject* owner) : QObject(owner) { quiet_.start(); }
+    bool draining = true;
+    int refused = 0;
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        const bool mouse = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
+                           e->type() == QEvent::MouseButtonRelease;
+        const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride;
+        if (mouse) {
+            if (!draining) return false;
+            if (e->type() != QEvent::MouseButtonRelease) ++refused;
+            return true;
         }
-    } refuse;
+        if (!key || done_) return false;
+        if (!draining && quiet_.elapsed() >= kPauseMs) {
+            done_ = true;   // a pause: what comes now answers the message
+            return false;
+        }
+        if (e->type() == QEvent::KeyPress) {
+            quiet_.restart();
+            if (refused++ == 0 && !draining) QApplication::beep();
+        }
+        return true;
+    }
+private:
+    static constexpr int kPauseMs = 300;
+    QElapsedTimer quiet_;
+    bool done_ = false;
+};
+} // namespace
+
+void RefuseTypedAhead(QWidget* message)
+{
+    auto* guard = new TypeAheadGuard(message);
     // Seen before every other filter: the last one installed sees first.
-    qApp->installEventFilter(&refuse);
+    qApp->installEventFilter(guard);
     for (int i = 0; i < 2; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    qApp->removeEventFilter(&refuse);
-    if (refuse.refused > 0) QApplication::beep();
+    guard->draining = false;
+    if (guard->refused > 0) QApplication::beep();
+    guard->refused = guard->refused > 0 ? 1 : 0;
 }
 
 void SetAltAloneHandler(std::function<void()> handler) { KitFilter::instance()->altAlone = std::move(handler); }

@@ -67,11 +67,14 @@ void DropDownOnFocus(QComboBox* combo, std::function<void()> chosen = {});
 // (the main window opens its menu bar); nullptr for nothing.
 void SetAltAloneHandler(std::function<void()> handler);
 
-// Keys and clicks given before a message appeared were meant for what was
-// on the screen then: those already waiting (typed ahead while a save ran)
-// are refused with one beep, so that none of them answers the message or,
-// after it, lands in another box or record. Called as a message shows.
-void DropTypedAhead();
+// Keys given before a message could be read were meant for what was on
+// the screen before it: those already waiting (typed ahead while a save
+// ran), and those that keep coming with no pause since the message
+// appeared (a third of a second, less than anyone needs to read it), are
+// refused with a beep, so that none of them answers the message or, after
+// it, lands in another box or record. Clicks already waiting are refused
+// too. Called as the message shows; the guard ends with it.
+void RefuseTypedAhead(QWidget* message);
 
 // --- validation
 // When focus leaves ctl for a control of the same window that causes

@@ -176,10 +176,18 @@ TEST(MessageBoxPresenter, ShowsStyleTitleLinesAndReturnsTheButton)
     ASSERT_TRUE(wide.ran());
     EXPECT_GT(boxWidth, titleWidth + 100);
 
-    // Escape answers Cancel.
-    ModalHandler esc([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    // Escape answers Cancel, once the message has been read: a key that
+    // comes at once was typed ahead of it and answers nothing.
+    bool openAfterTypedAhead = false;
+    ModalHandler esc([&](QWidget* w) {
+        QTest::keyClick(w, Qt::Key_Return);
+        openAfterTypedAhead = w->isVisible();
+        QTest::qWait(400);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
     EXPECT_EQ(MsgBox(QStringLiteral("Save?"), vb::YesNoCancel | vb::Exclamation, QStringLiteral("t")), vb::Cancel);
     EXPECT_TRUE(esc.ran());
+    EXPECT_TRUE(openAfterTypedAhead);
 
     // The input box: the typed text, or "" when cancelled.
     ModalHandler in([](QWidget* w) {
