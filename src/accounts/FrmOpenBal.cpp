@@ -120,6 +120,7 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : QWidget(parent)
     Fg->verticalHeader()->setMinimumSectionSize(cmbAct->sizeHint().height());
     Fg->verticalHeader()->setDefaultSectionSize(cmbAct->sizeHint().height());
     for (int c : {cActId, cOpBalId, cBills}) Fg->SetColWidth(c, 0);
+    Fg->FitColumnToWidth(cRmk);   // the remark ends within the grid
     Fg->SetColAlignment(cAmt, Qt::AlignRight | Qt::AlignVCenter);
     Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
 

@@ -162,6 +162,9 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
                         QStringLiteral("|Under Acct. Code|Under Account Name                  |Balance Amount|Act Id"
                                        "|Under Act Id|Grp Type"));
     for (int c = kUCode; c <= kType; ++c) Fg->SetColWidth(c, 0);
+    // The account name takes the room the other columns leave: the amount
+    // column ends within the grid, its heading whole.
+    Fg->FitColumnToWidth(kName);
     Fg->SetTextMatrix(1, kSr, QStringLiteral("1"));
 
     if (!cfg_.amountBox) {

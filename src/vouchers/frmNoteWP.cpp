@@ -99,6 +99,7 @@ void frmNoteWP::placeControls()
     const int k = debit_ ? 0 : 1;
     for (const Pos& p : table) at(p.name, p.l[k], p.t[k], p.w[k], p.h[k], p.index);
     vwin::CaptionOverValue(kit::Find<QLabel>(this, QStringLiteral("lblBal")), lblBalance);
+    Fg->FitColumnToWidth(2);   // the account name fills the grid placed here
     const int lefts[2][9] = {{1515, 2610, 3705, 4800, 5895, 7215, 8310, 9405, 10500},
                              {975, 2070, 3165, 4260, 5355, 7215, 8310, 9405, 10500}};
     for (int i = 0; i < 9; ++i) kit::Place(cmdVchr[i], lefts[k][i], debit_ ? 5370 : 4980, 1095, 405);

@@ -4,6 +4,7 @@
 
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QStringList>
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(2, 2, parent)
@@ -221,6 +222,18 @@ void FlexGrid::SetColAlignment(int col, Qt::Alignment a)
     for (int r = 0; r < rowCount(); ++r)
         if (QTableWidgetItem* it = item(r, col)) it->setTextAlignment(Qt::Alignment(aligns_[col] | Qt::AlignVCenter));
     syncHeading(col);
+}
+
+void FlexGrid::FitColumnToWidth(int col)
+{
+    if (col < 0 || col >= columnCount() || isColumnHidden(col)) return;
+    int others = 0;
+    for (int c = 0; c < columnCount(); ++c)
+        if (c != col && !isColumnHidden(c)) others += columnWidth(c);
+    int room = width() - 2 * frameWidth();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int least = fontMetrics().horizontalAdvance(TextMatrix(0, col).trimmed()) + 8;
+    setColumnWidth(col, std::max(least, room - others));
 }
 
 QRect FlexGrid::CellRect(int row, int col) const

@@ -33,6 +33,10 @@ public:
     int ColWidth(int col) const;            // twips; 0 for a hidden column
     void SetColWidth(int col, int twips);   // 0 hides the column
     void SetColAlignment(int col, Qt::Alignment a);
+    // Gives column col the width that makes the shown columns fill the
+    // grid's width (room kept for a vertical scroll bar), so that none runs
+    // past the right edge, where its heading would be cut.
+    void FitColumnToWidth(int col);
     // Geometry of a cell in the grid's parent's coordinates (for an editor floated over it).
     QRect CellRect(int row, int col) const;
     void Clear();                           // every cell's text

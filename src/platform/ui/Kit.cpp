@@ -743,6 +743,12 @@ protected:
             choosing_ = true;
         } else if (o == view_ && e->type() == QEvent::Show) {
             choosing_ = false;
+            // Text typed before the list opened (the key that opened a
+            // grid's list box) chooses as if typed into the open list.
+            if (QLineEdit* edit = combo_->lineEdit(); edit && !edit->text().isEmpty()) {
+                const int i = combo_->findText(edit->text(), Qt::MatchStartsWith);
+                view_->setCurrentIndex(i >= 0 ? combo_->model()->index(i, combo_->modelColumn()) : QModelIndex());
+            }
         }
         return false;
     }

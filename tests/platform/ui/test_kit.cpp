@@ -494,6 +494,19 @@ TEST(Kit, DropDownListOpensOnceChoosesByEnterAndKeepsItsValueOnEscape)
     f.cboC->setFocus(Qt::ActiveWindowFocusReason);
     settle();
     EXPECT_FALSE(f.cboC->view()->isVisible());
+    // An editable box opened with a key already typed (a grid's list box):
+    // the list stands on what was typed, and Enter chooses that, not the first item.
+    f.cboC->setEditable(true);
+    f.cboC->addItem(QStringLiteral("Three"));
+    f.cboC->setCurrentIndex(0);
+    f.focus(f.txtB);
+    f.cboC->setEditText(QStringLiteral("T"));
+    QTest::keyClick(f.txtB, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(f.cboC->view()->isVisible());
+    QTest::keyClick(f.cboC->view(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(f.cboC->currentText(), QStringLiteral("Two"));
 }
 
 TEST(Kit, AccessKeysPressButtonsAndMoveToLabelledBoxes)
