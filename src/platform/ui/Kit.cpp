@@ -358,7 +358,8 @@ private:
     // already has the focus, or a drag, places the cursor or selects as usual.
     bool clickIntoBox(QObject* obj, QEvent* ev)
     {
-        if (ev->type() != QEvent::MouseButtonRelease) return false;
+        // (The window system's window sees the release before the widget.)
+        if (ev->type() != QEvent::MouseButtonRelease || !obj->isWidgetType()) return false;
         auto* box = qobject_cast<QLineEdit*>(obj);
         const bool ours = box && box == clicked_;
         clicked_ = nullptr;

@@ -281,11 +281,14 @@ TEST(Kit, ClickIntoABoxSelectsItsTextAsTabDoes)
         return true;
     });
     f.focus(f.txtA);
-    QTest::mouseClick(f.txtB, Qt::LeftButton, {}, QPoint(f.txtB->width() - 5, f.txtB->height() / 2));
+    // Clicked through the window, as the window system delivers a click.
+    const QPoint atB = f.txtB->mapTo(f.w.get(), QPoint(f.txtB->width() - 5, f.txtB->height() / 2));
+    QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, {}, atB);
     ASSERT_EQ(focused(), f.txtB);
     QTest::keyClicks(f.txtB, QStringLiteral("1"));
     EXPECT_EQ(f.txtB->text(), QStringLiteral("1"));
-    QTest::mouseClick(f.txtB, Qt::LeftButton, {}, QPoint(f.txtB->width() - 5, f.txtB->height() / 2));
+    QTest::qWait(500);   // not a double click
+    QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, {}, atB);
     QTest::keyClicks(f.txtB, QStringLiteral("2"));
     EXPECT_EQ(f.txtB->text(), QStringLiteral("12"));
 }
