@@ -13,7 +13,7 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "Ratios.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "books/ReportRun.h"
 #include "finalaccounts/FinalBuild.h"
 #include "platform/db/Schema.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 #include "Ratios.h"
 
 #include <QCoreApplication>
@@ -40,7 +40,7 @@ struct Year {
         trn = db::OpenDatabase(dir.path() + QStringLiteral("/T1_1.sdb"), db::DbKind::Year);
         mst = db::OpenDatabase(dir.path() + QStringLiteral("/M1.sdb"), db::DbKind::Masters);
         work = db::OpenDatabase(dir.path() + QStringLiteral("/DataWork.mdb"), db::DbKind::DataWork);
-        comp = db::OpenDatabase(dir.path() + QStringLiteral("/X1.sdb"), db::DbKind::CompSet);
+        comp = db::OpenDatabase(dir.path() + QStringLiteral("/X1.sdb"), db::DbKind::CompSet, 1);
         benchdata::YearSpec spec;
         benchdata::Generate(*trn, spec);
         // The 20 groups of the generator: capital, liabilities, assets, bank,
@@ -164,8 +164,8 @@ int main(int argc, char** argv)
         const char* floor = "BM_Floor_GroupedScanOfLines";
         r.PrintRatio("BM_TrialBalanceYearEnd", floor, 1.5);
         r.PrintRatio("BM_BalanceSheetYearEnd", floor, 1.5);
-        r.PrintRatio("BM_TrialBalanceMidYear", floor, 4.0);
-        r.PrintRatio("BM_BalanceSheetMidYear", floor, 4.0);
+        r.PrintRatio("BM_TrialBalanceMidYear", floor, 3.0);
+        r.PrintRatio("BM_BalanceSheetMidYear", floor, 3.0);
         r.PrintRatio("BM_ProfitAndLossYear", floor);
     });
 }

@@ -12,7 +12,7 @@
 //   build/test/bench/bench_report
 #include "platform/db/Connection.h"
 #include "platform/report/ReportControl.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,6 +6,7 @@
 #include "platform/db/Schema.h"
 #include "sales/StockEngine.h"
 #include "Ratios.h"
+#include "stock_data.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -13,72 +14,16 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <sqlite3.h>
 
 namespace {
 
 constexpr int kProducts = 5000;
 constexpr int kLines = 1000000;
-constexpr int kLinesPerDoc = 4;
-const QDate kFirst(2024, 4, 1);
-const QDate kLast(2025, 3, 31);
 
-sqlite3_stmt* prepare(sqlite3* h, const QString& sql)
-{
-    sqlite3_stmt* st = nullptr;
-    const QByteArray u = sql.toUtf8();
-    sqlite3_prepare_v2(h, u.constData(), -1, &st, nullptr);
-    return st;
-}
-
-void generate(db::Connection& cn)
-{
-    sqlite3* h = cn.handle();
-    std::mt19937 rng(11);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const auto in = StockInDocIds(), out = StockOutDocIds();
-    cn.BeginTrans();
-    sqlite3_stmt* op = prepare(h, QStringLiteral("INSERT INTO OpStk (NewId, OldId, DocId, PrdId, Qty, Rate) VALUES (1, 1, 85, ?, ?, ?)"));
-    for (int p = 1; p <= kProducts; ++p) {
-        sqlite3_bind_int(op, 1, p);
-        sqlite3_bind_double(op, 2, pick(0, 4000) / 4.0);
-        sqlite3_bind_double(op, 3, pick(100, 10000) / 100.0);
-        sqlite3_step(op);
-        sqlite3_reset(op);
-    }
-    sqlite3_finalize(op);
-    sqlite3_stmt* head = prepare(h, QStringLiteral("INSERT INTO SF1 (SF1Id, NewId, OldId, PartyId, DocId, DocDate) VALUES (?, 1, 1, ?, ?, ?)"));
-    sqlite3_stmt* line = prepare(h, QStringLiteral("INSERT INTO SF2 (SF1Id, PrdId, Qty) VALUES (?, ?, ?)"));
-    const int docs = kLines / kLinesPerDoc;
-    for (int d = 1; d <= docs; ++d) {
-        // Mostly sales and purchases, some of every other listed kind.
-        int docId = 0;
-        const int k = pick(0, 9);
-        if (k < 4) docId = 165;
-        else if (k < 7) docId = 170;
-        else if (k < 9) docId = in[pick(0, static_cast<int>(in.size()) - 1)];
-        else docId = out[pick(0, static_cast<int>(out.size()) - 1)];
-        const QByteArray date = kFirst.addDays(pick(0, 364)).toString(Qt::ISODate).toLatin1();
-        sqlite3_bind_int(head, 1, d);
-        sqlite3_bind_int(head, 2, pick(31, 1030));
-        sqlite3_bind_int(head, 3, docId);
-        sqlite3_bind_text(head, 4, date.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(head);
-        sqlite3_reset(head);
-        for (int l = 0; l < kLinesPerDoc; ++l) {
-            sqlite3_bind_int(line, 1, d);
-            sqlite3_bind_int(line, 2, pick(1, kProducts));
-            sqlite3_bind_double(line, 3, pick(1, 400) / 4.0);
-            sqlite3_step(line);
-            sqlite3_reset(line);
-        }
-    }
-    sqlite3_finalize(head);
-    sqlite3_finalize(line);
-    cn.CommitTrans();
-    cn.Execute(QStringLiteral("ANALYZE"));
-}
+using benchdata::kYearFirst;
+using benchdata::kYearLast;
+sqlite3_stmt* prepare(sqlite3* h, const QString& sql) { return benchdata::Prepare(h, sql); }
 
 struct Year {
     QTemporaryDir dir;
@@ -86,11 +31,11 @@ struct Year {
     Year()
     {
         cn = db::OpenDatabase(dir.path() + QStringLiteral("/bench_stock.sdb"), db::DbKind::Year);
-        generate(*cn);
+        benchdata::GenerateStockYear(*cn, kProducts, kLines);
         Ctx().NewId = 1;
         Ctx().OldId = 1;
-        Ctx().OldFrDt = kFirst;
-        Ctx().OldToDt = kLast;
+        Ctx().OldFrDt = kYearFirst;
+        Ctx().OldToDt = kYearLast;
     }
 };
 
@@ -144,7 +89,7 @@ void BM_GetStkQtyOneProduct(benchmark::State& state)
     db::Connection& cn = year();
     long prd = 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(GetStkQty(kLast, kLast, prd, cn, QStringLiteral("CL"), 1, 1));
+        benchmark::DoNotOptimize(GetStkQty(kYearLast, kYearLast, prd, cn, QStringLiteral("CL"), 1, 1));
         prd = prd % kProducts + 1;
     }
 }
@@ -165,7 +110,7 @@ void BM_AllStockSetBased(benchmark::State& state)
 {
     db::Connection& cn = year();
     for (auto _ : state) {
-        auto all = GetAllStkQty(kLast, kLast, cn, QStringLiteral("CL"), 1, 1);
+        auto all = GetAllStkQty(kYearLast, kYearLast, cn, QStringLiteral("CL"), 1, 1);
         benchmark::DoNotOptimize(all);
     }
 }

@@ -49,7 +49,6 @@ void BM_SaveJournalVouchers(benchmark::State& state)
     vchr::Connections cn = vchr::OpenVoucherConnections();
     vchr::Protocol p;
     p.docId = vchr::kJournal;
-    p.sideChosen = true;
     sqlite3* h = cn.trn->handle();
     sqlite3_stmt *f1 = nullptr, *f2 = nullptr;
     sqlite3_prepare_v2(h, "INSERT INTO File1 (DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, GrpId, ActId, ActEffect, DocAmt) "

@@ -7,7 +7,7 @@
 #include "platform/db/LockMessage.h"
 #include "platform/db/Schema.h"
 #include "platform/msg/MsgBox.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QFileInfo>
 #include <cmath>

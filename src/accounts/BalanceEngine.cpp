@@ -2,7 +2,7 @@
 
 #include "common/Amounts.h"
 #include "common/LibFun01.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <cmath>
 
@@ -80,6 +80,7 @@ double openingPart(db::Connection& cn, bool byGroup, long id, int newId, int old
 
 double balance(bool byGroup, long id, const QDate& date, const QString& mode, db::Connection& cn, int newId, int oldId)
 {
+    const db::ReadSnapshot snapshot(cn);
     const double op = openingPart(cn, byGroup, id, newId, oldId);
     const Sides s = voucherSides(cn, byGroup, id, newId, oldId, balanceCond(mode, date));
     return Round2(op + s.dr - s.cr);
@@ -91,6 +92,7 @@ double drCr(bool byGroup, long id, const QDate& from, const QDate& to, const QSt
     const QString sd = side.trimmed().toUpper();
     const bool dr = sd == QLatin1String("DR");
     if (!dr && sd != QLatin1String("CR")) return 0.0;
+    const db::ReadSnapshot snapshot(cn);
     double op = 0.0;
     if (from.isValid() && from == Ctx().OldFrDt) {
         op = dr ? openingPart(cn, byGroup, id, newId, oldId, QStringLiteral(" AND OpAmt >= 0"))
@@ -145,9 +147,15 @@ bool linesMayLackHeader(db::Connection& cn)
 
 } // namespace
 
+QString SignedAmountSql(const QString& effect, const QString& amount)
+{
+    return QStringLiteral("CASE WHEN %1 = '1' THEN %2 WHEN %1 = '2' THEN -%2 ELSE 0 END").arg(effect, amount);
+}
+
 std::unordered_map<long, double> GetAllActBal(db::Connection& cn, const QString& mode, const QDate& date,
                                              int newId, int oldId)
 {
+    const db::ReadSnapshot snapshot(cn);
     std::unordered_map<long, double> sums;
     auto add = [&](db::Recordset rs, double sign) {
         while (rs.next()) {
@@ -159,8 +167,8 @@ std::unordered_map<long, double> GetAllActBal(db::Connection& cn, const QString&
     const DateCond cond = balanceCond(mode, date);
     db::Params p{newId, oldId};
     p.insert(p.end(), cond.params.begin(), cond.params.end());
-    const QString lineSum = QStringLiteral("SUM(CASE WHEN File2.ActEffect = '1' THEN File2.Amt "
-                                           "WHEN File2.ActEffect = '2' THEN -File2.Amt ELSE 0 END)");
+    const QString lineSum = QStringLiteral("SUM(") + SignedAmountSql(QStringLiteral("File2.ActEffect"), QStringLiteral("File2.Amt")) +
+                            QStringLiteral(")");
     // Headers that do not count: another company or year, outside the date,
     // or a Null in any of them.
     const QString excluded = QStringLiteral("SELECT File1.File1Id FROM File1 WHERE CASE WHEN File1.NewId = ? AND "
@@ -176,8 +184,8 @@ std::unordered_map<long, double> GetAllActBal(db::Connection& cn, const QString&
         const QString counts = QStringLiteral("File1.NewId = ? AND File1.OldId = ?") + cond.sql;
         db::Recordset rs = cn.Query(
             QStringLiteral("SELECT File1.ActId, SUM(CASE WHEN ") + counts +
-                QStringLiteral(" THEN CASE WHEN File1.ActEffect = '1' THEN File1.DocAmt WHEN File1.ActEffect = '2' "
-                               "THEN -File1.DocAmt ELSE 0 END ELSE 0 END), SUM(CASE WHEN ") + counts +
+                QStringLiteral(" THEN ") + SignedAmountSql(QStringLiteral("File1.ActEffect"), QStringLiteral("File1.DocAmt")) +
+                QStringLiteral(" ELSE 0 END), SUM(CASE WHEN ") + counts +
                 QStringLiteral(" THEN 1 ELSE 0 END), COUNT(*) FROM File1 GROUP BY File1.ActId"),
             [&] {
                 db::Params twice = p;
@@ -260,6 +268,7 @@ struct SetSums {
 std::unordered_map<long, double> allBal(bool byGroup, db::Connection& cn, const QString& mode, const QDate& date, int newId, int oldId)
 {
     const SetSums s{byGroup};
+    const db::ReadSnapshot snapshot(cn);
     std::unordered_map<long, double> sums;
     SetSums::read(cn.Query(QStringLiteral("SELECT %1, SUM(OpAmt) FROM OpBal WHERE NewId = ? AND OldId = ? GROUP BY %1").arg(s.opCol()),
                            {newId, oldId}),
@@ -273,6 +282,7 @@ std::unordered_map<long, DrCrTotals> allDrCr(bool byGroup, db::Connection& cn, c
                                              int newId, int oldId)
 {
     const SetSums s{byGroup};
+    const db::ReadSnapshot snapshot(cn);
     std::unordered_map<long, DrCrTotals> sums;
     if (from.isValid() && from == Ctx().OldFrDt) {
         SetSums::read(cn.Query(QStringLiteral("SELECT %1, SUM(CASE WHEN OpAmt >= 0 THEN OpAmt ELSE 0 END), "
@@ -310,6 +320,7 @@ std::unordered_map<long, DrCrTotals> GetAllGrpDrCr(db::Connection& cn, const QDa
 
 double GetActBalOrThrow(long actId, const QDate& date, const QString& mode, db::Connection& cn, int newId, int oldId)
 {
+    const db::ReadSnapshot snapshot(cn);
     double op = 0;
     {
         db::Recordset rs = cn.Query(QStringLiteral("SELECT SUM(OpAmt) AS OpBal FROM OpBal WHERE ActId = ? AND NewId = ? AND OldId = ?"),

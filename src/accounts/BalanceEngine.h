@@ -32,8 +32,14 @@ double GetGrpDrCr(long grpId, const QDate& fromDate, const QDate& toDate, const 
                   db::Connection& cnTrn, db::Connection* cnMst, int newId, int oldId,
                   const QString& stts, int periodMode);
 
+// The signed amount of a posting in SQL: the amount for effect "1" (debit),
+// minus it for "2" (credit), 0 for anything else. effect and amount are
+// column names.
+QString SignedAmountSql(const QString& effect, const QString& amount);
+
 // Every account's balance as on a date in one pass (same figures as
-// GetActBal for each account; accounts without rows are absent).
+// GetActBal for each account; accounts without rows are absent). Its reads
+// share one read transaction (the caller's when one is open).
 std::unordered_map<long, double> GetAllActBal(db::Connection& cnTrn, const QString& mode, const QDate& date,
                                              int newId, int oldId);
 

@@ -16,12 +16,6 @@ struct Refused {
     QString message;
 };
 
-long nextId(db::Connection& cn, const QString& table, const QString& col)
-{
-    db::Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(col, table));
-    return rs.eof() ? 1 : static_cast<long>(rs.Field(0).toLongLong()) + 1;
-}
-
 double settledAgainst(db::Connection& cn, long aga1Id)
 {
     db::Recordset rs = cn.Query(QStringLiteral("SELECT SUM(AdjAmt) FROM AgA2 WHERE AgA1Id = ?"), {aga1Id});
@@ -93,7 +87,7 @@ bool writeAdjustments(db::Connection& cn, int newId, long singleId, const std::v
             const db::Params cols{singleId, docId, docPref, docNo, docDate, dueDate, file1Id, grpId, actId, effect};
             if (x.eof()) {
                 x.Close();
-                db::Params p{nextId(cn, QStringLiteral("AgA2"), QStringLiteral("AgA2Id")), newId, oldId, singleOpen, a};
+                db::Params p{db::NextKey(cn, QStringLiteral("AgA2"), QStringLiteral("AgA2Id")), newId, oldId, singleOpen, a};
                 p.insert(p.end(), cols.begin(), cols.end());
                 cn.Execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, NewID, OldId, DocAmt, AdjAmt, AgA1Id, LocId, DocId, DocPref, "
                                           "DocNo, DocDate, DueDate, File1Id, GrpId, ActId, ActEffect, AgA2Ext) "

@@ -1,5 +1,6 @@
 #include "accounts/BillWiseEngine.h"
 
+#include "common/ActGrpType.h"
 #include "common/Amounts.h"
 #include "common/DocTypes.h"
 #include "common/LibFun01.h"
@@ -28,16 +29,6 @@ QString docKey(bool withEffect, bool withOldId = true)
                         " AND DocNo = ? AND ActId = ?");
     if (withEffect) s += QStringLiteral(" AND trim(ActEffect) = ?");
     return s;
-}
-
-// A new key through the library's GetNextId (largest + 1, read inside the
-// save's transaction); a key that could not be read (shown, and the level
-// marked failed) stops the save here.
-long nextId(db::Connection& cn, const QString& sql)
-{
-    const long long id = GetNextId(cn, sql);
-    if (id <= 0) throw db::Error(0, QStringLiteral("No new key could be read: %1").arg(sql));
-    return static_cast<long>(id);
 }
 
 // One adjustment row, read whole before the table is changed.
@@ -100,19 +91,24 @@ void giveBackTo(db::Connection& cn, const Adj& y, double amount)
     cn.Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
                               "File1Id, GrpId, ActId, ActEffect, DocAmt, DocRmk, AgA1Ext) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)"),
-               {L(nextId(cn, QStringLiteral("Select Max(AgA1Id) from AgA1"))), y.newId, y.oldId, y.locId, y.docId,
+               {db::Value(db::NextKey(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id"))), y.newId, y.oldId, y.locId, y.docId,
                 y.docPref, L(y.docNo), y.docDate, y.dueDate, L(y.file1Id), L(y.grpId), L(y.actId), y.actEffect,
                 Round2(amount), fit8(y.ext)});
 }
 
 } // namespace
 
+bool IsBillWiseAccount(db::Connection& mst, long actId)
+{
+    return !IsActGrpTypeOrThrow(mst, actId, QString::fromLatin1(kNotBillWiseTypes));
+}
+
 // ------------------------------------------------------------------ hand-over
 
 void BillWiseEngine::PopGrid(db::ConnPtr KVMst, db::ConnPtr KVCon, int KVNewId, int KVOldId, long KVActId,
                              const QString& SvActEff, int LocId, int KVDocId, const QString& KVDocPref, long KVDocNo,
                              const QDate& KVDocDate, const QDate& KVDueDate, const QString& KVActEff, long KVFile1Id,
-                             double KVAmt, const QString& Stts)
+                             double KVAmt, HandOver Stts)
 {
     mst_ = std::move(KVMst);
     con_ = std::move(KVCon);
@@ -129,7 +125,6 @@ void BillWiseEngine::PopGrid(db::ConnPtr KVMst, db::ConnPtr KVCon, int KVNewId, 
     actEff_ = KVActEff.trimmed();
     file1Id_ = KVFile1Id;
     amt_ = KVAmt;
-    stts_ = Stts;
 
     mode_ = Mode::None;
     pending_ = false;
@@ -139,12 +134,12 @@ void BillWiseEngine::PopGrid(db::ConnPtr KVMst, db::ConnPtr KVCon, int KVNewId, 
     total_ = adjBy_ = preAmt_ = 0;
     rows_.clear();
 
-    const double m = db::Val(Stts);
-    if ((m == 1 || m == 2 || m == 3) && !con_)
-        throw db::Error(0, QStringLiteral("Bill-wise adjustment: no connection to the year file."));
-    if (m == 1) listOpenBills();
-    else if (m == 2) loadOwnAdjustments();
-    else if (m == 3) ReverseDocument();
+    if (!con_) throw db::Error(0, QStringLiteral("Bill-wise adjustment: no connection to the year file."));
+    switch (Stts) {
+    case HandOver::New: listOpenBills(); break;
+    case HandOver::Edit: loadOwnAdjustments(); break;
+    case HandOver::Reverse: ReverseDocument(); break;
+    }
 }
 
 BillRow BillWiseEngine::rowFromBill(const db::Recordset& bill, double amount) const
@@ -194,23 +189,41 @@ void BillWiseEngine::listOpenBills()
     allocateOldestFirst(total_);
 }
 
+db::Params BillWiseEngine::ownKey() const
+{
+    return {newId_, oldId_, locId_, docId_, docPref_, L(docNo_), L(actId_), svActEff_};
+}
+
+BillWiseEngine::OwnRow BillWiseEngine::ownRow()
+{
+    OwnRow own;
+    db::Recordset rs = con_->Query(QStringLiteral("SELECT AgA1Id, DocAmt, AgA1Ext FROM AgA1 WHERE ") + docKey(true) +
+                                       QStringLiteral(" ORDER BY AgA1Id"),
+                                   ownKey());
+    if (!rs.eof()) {
+        own.id = static_cast<long>(rs["AgA1Id"].toLongLong());
+        own.amt = Round2(rs["DocAmt"].toDouble());
+        own.ext = rs["AgA1Ext"].toString();
+    }
+    return own;
+}
+
+double BillWiseEngine::settledAgainst(long ownId)
+{
+    if (!ownId) return 0.0;
+    db::Recordset rs = con_->Query(QStringLiteral("SELECT SUM(AdjAmt) FROM AgA2 WHERE NewId = ? AND AgA1Id = ?"),
+                                   {newId_, L(ownId)});
+    return rs.eof() ? 0.0 : Round2(rs.Field(0).toDouble());
+}
+
 void BillWiseEngine::loadOwnAdjustments()
 {
     mode_ = Mode::Edit;
     pending_ = true;
     account_ = accountName();
-    const db::Params key{newId_, oldId_, locId_, docId_, docPref_, L(docNo_), L(actId_), svActEff_};
-    long ownId = 0;
-    {
-        db::Recordset rs = con_->Query(QStringLiteral("SELECT AgA1Id, DocAmt FROM AgA1 WHERE ") + docKey(true) +
-                                           QStringLiteral(" ORDER BY AgA1Id"),
-                                       key);
-        if (!rs.eof()) {
-            ownId = static_cast<long>(rs["AgA1Id"].toLongLong());
-            preAmt_ = Round2(rs["DocAmt"].toDouble());
-        }
-    }
-    for (const Adj& a : readAdjs(*con_, docKey(true), key)) {
+    const OwnRow own = ownRow();
+    preAmt_ = own.amt;
+    for (const Adj& a : readAdjs(*con_, docKey(true), ownKey())) {
         preAmt_ = Round2(preAmt_ + a.adjAmt);
         db::Recordset bill = con_->Query(
             QStringLiteral("SELECT AgA1.*, (SELECT SUM(AgA2.AdjAmt) FROM AgA2 WHERE AgA2.NewId = ? AND AgA2.AgA1Id = AgA1.AgA1Id) "
@@ -225,11 +238,7 @@ void BillWiseEngine::loadOwnAdjustments()
         rows_.push_back(r);
     }
     addOpenBills(true);
-    if (ownId) {
-        db::Recordset rs = con_->Query(QStringLiteral("SELECT SUM(AdjAmt) FROM AgA2 WHERE NewId = ? AND AgA1Id = ?"),
-                                       {newId_, L(ownId)});
-        adjBy_ = rs.eof() ? 0.0 : Round2(rs.Field(0).toDouble());
-    }
+    adjBy_ = settledAgainst(own.id);
     total_ = Round2(amt_);
 }
 
@@ -340,13 +349,6 @@ QString BillWiseEngine::accountName()
     return GetValue(*mst_, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {L(actId_)}).toString();
 }
 
-long BillWiseEngine::groupOfAccount()
-{
-    if (!mst_) return 0;
-    db::Recordset rs = mst_->Query(QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {L(actId_)});
-    return rs.eof() ? 0 : static_cast<long>(rs.Field(0).toLongLong());
-}
-
 SaveResult BillWiseEngine::SaveAdjustments()
 {
     if (mode_ == Mode::None) return SaveResult::Refused;
@@ -416,13 +418,25 @@ double BillWiseEngine::openNow(const BillRow& r)
 // What changed since the hand-over was answered; empty when it still holds.
 QString BillWiseEngine::recheck()
 {
+    const QString changed = QStringLiteral("The bill-wise adjustment of this document was changed by another user. "
+                                           "Please open the document again.");
+    if (mode_ == Mode::Edit) {
+        // The document's own open row and settlements, and what other
+        // documents settled against it, as they are now.
+        const OwnRow own = ownRow();
+        double pre = own.amt;
+        for (const Adj& a : readAdjs(*con_, docKey(true), ownKey())) pre = Round2(pre + a.adjAmt);
+        const double by = settledAgainst(own.id);
+        if (by != Round2(adjBy_))
+            return changed + QStringLiteral("\r\nOther documents have settled ") + FormatAmt(by) +
+                   QStringLiteral(" against it meanwhile (") + FormatAmt(adjBy_) + QStringLiteral(" when it was opened).");
+        if (pre != Round2(preAmt_)) return changed;
+    }
     for (BillRow& r : rows_) {
         if (r.aga2Id != 0) {
             db::Recordset rs = con_->Query(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE AgA2Id = ?"), {L(r.aga2Id)});
             const double now = rs.eof() ? -1.0 : Round2(rs.Field(0).toDouble());
-            if (now != Round2(r.loaded))
-                return QStringLiteral("The bill-wise adjustment of this document was changed by another user. "
-                                      "Please open the document again.");
+            if (now != Round2(r.loaded)) return changed;
         }
         if (r.adjusted <= 0) continue;
         const double open = openNow(r);
@@ -432,6 +446,31 @@ QString BillWiseEngine::recheck()
                    QStringLiteral(" only: another document settled it meanwhile.");
     }
     return {};
+}
+
+void BillWiseEngine::Renumber(long docNo)
+{
+    if (docNo == docNo_ || mode_ != Mode::New) {
+        docNo_ = docNo;
+        return;
+    }
+    // The bills listed again for the number the document gets, each with
+    // what the person settled against it.
+    std::vector<BillRow> answered = std::move(rows_);
+    rows_.clear();
+    docNo_ = docNo;
+    addOpenBills(false);
+    for (const BillRow& a : answered) {
+        if (a.adjusted <= 0) continue;
+        bool found = false;
+        for (BillRow& r : rows_)
+            if (r.aga1Id == a.aga1Id) {
+                r.adjusted = a.adjusted;
+                found = true;
+            }
+        // No longer open: kept as answered, for WriteAnswer to refuse.
+        if (!found) rows_.push_back(a);
+    }
 }
 
 SaveResult BillWiseEngine::WriteAnswer(long file1Id, long docNo, QString* message)
@@ -466,7 +505,7 @@ SaveResult BillWiseEngine::WriteAnswer(long file1Id, long docNo, QString* messag
 void BillWiseEngine::writeSettlement()
 {
     db::Connection& cn = *con_;
-    const long grp = groupOfAccount();
+    const long grp = mst_ ? ActGroupOf(*mst_, actId_) : 0;
     const db::Value docDate(docDate_), dueDate(dueDate_);
     for (const BillRow& r : rows_)
         if (r.adjusted == 0 && r.aga2Id != 0)
@@ -488,7 +527,7 @@ void BillWiseEngine::writeSettlement()
                                       "WHERE AgA2Id = ?"),
                        p);
         } else {
-            db::Params p{L(nextId(cn, QStringLiteral("Select Max(AgA2Id) from AgA2"))), L(r.aga1Id), newId_, oldId_};
+            db::Params p{db::Value(db::NextKey(cn, QStringLiteral("AgA2"), QStringLiteral("AgA2Id"))), L(r.aga1Id), newId_, oldId_};
             p.insert(p.end(), cols.begin(), cols.end());
             cn.Execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, "
                                       "DueDate, File1Id, GrpId, ActId, ActEffect, DocAmt, AdjAmt, AgA2Ext) "
@@ -501,19 +540,10 @@ void BillWiseEngine::writeSettlement()
     double change = Round2(preAmt_ - total_);
     for (const BillRow& r : rows_) change = Round2(change + r.adjusted - r.loaded);
 
-    long ownId = 0;
-    double ownAmt = 0;
-    QString ownExt;
-    {
-        db::Recordset rs = cn.Query(QStringLiteral("SELECT AgA1Id, DocAmt, AgA1Ext FROM AgA1 WHERE ") + docKey(true) +
-                                        QStringLiteral(" ORDER BY AgA1Id"),
-                                    {newId_, oldId_, locId_, docId_, docPref_, L(docNo_), L(actId_), svActEff_});
-        if (!rs.eof()) {
-            ownId = static_cast<long>(rs["AgA1Id"].toLongLong());
-            ownAmt = Round2(rs["DocAmt"].toDouble());
-            ownExt = rs["AgA1Ext"].toString();
-        }
-    }
+    const OwnRow own = ownRow();
+    long ownId = own.id;
+    const double ownAmt = own.amt;
+    const QString& ownExt = own.ext;
     const double unAdj = UnAdjust();
     auto writeOwn = [&](double amount) {
         const db::Params cols{newId_, oldId_, locId_, docId_, docPref_, L(docNo_), docDate, dueDate, L(file1Id_), L(grp),
@@ -526,7 +556,7 @@ void BillWiseEngine::writeSettlement()
                                       "DocRmk = '', AgA1Ext = ? WHERE AgA1Id = ?"),
                        p);
         } else {
-            ownId = nextId(cn, QStringLiteral("Select Max(AgA1Id) from AgA1"));
+            ownId = static_cast<long>(db::NextKey(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id")));
             db::Params p{L(ownId)};
             p.insert(p.end(), cols.begin(), cols.end());
             cn.Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
@@ -580,13 +610,7 @@ void BillWiseEngine::SaveNegative()
     cn.BeginTrans();
     const int level = cn.TransLevel();
     try {
-        long ownId = 0;
-        {
-            db::Recordset rs = cn.Query(QStringLiteral("SELECT AgA1Id FROM AgA1 WHERE ") + docKey(true) +
-                                            QStringLiteral(" ORDER BY AgA1Id"),
-                                        {newId_, oldId_, locId_, docId_, docPref_, L(docNo_), L(actId_), svActEff_});
-            if (!rs.eof()) ownId = static_cast<long>(rs["AgA1Id"].toLongLong());
-        }
+        const long ownId = ownRow().id;
         double remaining = Round2(amt_);
         if (ownId) {
             for (const Adj& y : readAdjs(cn, QStringLiteral("AgA1Id = ?"), {L(ownId)})) {
@@ -602,8 +626,7 @@ void BillWiseEngine::SaveNegative()
         cn.Execute(QStringLiteral("DELETE FROM AgA2 WHERE AdjAmt = 0"));
         if (ownId)
             cn.Execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {Round2(amt_), L(ownId)});
-        cn.Execute(QStringLiteral("DELETE FROM AgA2 WHERE ") + docKey(true),
-                   {newId_, oldId_, locId_, docId_, docPref_, L(docNo_), L(actId_), svActEff_});
+        cn.Execute(QStringLiteral("DELETE FROM AgA2 WHERE ") + docKey(true), ownKey());
         cn.CommitTrans();
     } catch (const db::Error& e) {
         if (cn.TransLevel() >= level) cn.RollbackTrans();

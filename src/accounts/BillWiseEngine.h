@@ -4,19 +4,21 @@
 //
 // How a document's save uses it (no window is open while the save holds
 // its write transaction):
-//   1. Before the transaction: PopGrid "1" (new document) or "2" (edited
-//      one) on the year connection outside any transaction; when Total() is
+//   1. Before the transaction: PopGrid New or Edit on the year connection
+//      outside any transaction; when Total() is
 //      below AdjBy() remember SaveNegative for step 3, otherwise let the
 //      person settle it (FrmBilAdjDoc::Answer, or AcceptAnswer() without a
 //      window). Nothing is written yet.
 //   2. Begin the transaction; read the document's key and number.
-//   3. Inside it: PopGrid "3" for each account whose settlement goes (it
-//      writes at once), SaveNegative where step 1 said so, and
+//   3. Inside it: PopGrid Reverse for each account whose settlement goes
+//      (it writes at once), SaveNegative where step 1 said so, and
 //      WriteAnswer(key, number) for each answered hand-over: it re-checks
-//      every bill's open amount and the document's earlier settlement as
-//      they are now, and refuses (nothing written, the message returned)
-//      when another document changed them meanwhile. The caller then rolls
-//      back and shows the message after the rollback.
+//      every bill's open amount, the document's earlier settlement and what
+//      other documents settled against it as they are now, and refuses
+//      (nothing written, the message returned) when another document
+//      changed them meanwhile. A new document whose number was taken
+//      meanwhile is first rebuilt for the number it gets (Renumber). The
+//      caller then rolls back and shows the message after the rollback.
 //   4. Commit.
 //
 // The older immediate form still works: PopGrid inside the caller's
@@ -55,21 +57,32 @@ struct BillRow {
 
 enum class SaveResult { Saved, Refused, Failed };
 
+// What a document hands over: a new document (its open bills with a
+// first-in-first-out proposal), an edited one (its earlier settlement), or
+// the settlement that goes with a deleted document or an account the edit
+// took away (reversed at once). The numbers are the hand-over values of
+// the callers' protocol.
+enum class HandOver : int { New = 1, Edit = 2, Reverse = 3 };
+
+// Whether an account is settled bill by bill: its group is none of cash,
+// bank, income, expense, sales and purchase. Errors propagate.
+bool IsBillWiseAccount(db::Connection& mst, long actId);
+
 class BillWiseEngine {
 public:
     enum class Mode { None, New, Edit };
 
-    // Stores the 16 hand-over values and runs the mode: "1" a new document
-    // (open bills with a first-in-first-out proposal), "2" an edited one
-    // (its earlier settlement), "3" a deleted one (ReverseDocument, at once).
-    // Database errors of modes "3" propagate to the caller (db::Error).
+    // Stores the 16 hand-over values and runs the mode: New lists the open
+    // bills with a first-in-first-out proposal, Edit loads the earlier
+    // settlement, Reverse takes a deleted document's settlement apart at
+    // once (ReverseDocument). Database errors propagate (db::Error).
     void PopGrid(db::ConnPtr KVMst, db::ConnPtr KVCon, int KVNewId, int KVOldId, long KVActId,
                  const QString& SvActEff, int LocId, int KVDocId, const QString& KVDocPref, long KVDocNo,
                  const QDate& KVDocDate, const QDate& KVDueDate, const QString& KVActEff, long KVFile1Id,
-                 double KVAmt, const QString& Stts);
+                 double KVAmt, HandOver Stts);
 
     Mode mode() const { return mode_; }
-    // True after PopGrid "1" or "2" until the settlement is saved (or cancelled).
+    // True after PopGrid New or Edit until the settlement is saved (or cancelled).
     bool Pending() const { return pending_; }
 
     // The labels.
@@ -123,6 +136,12 @@ public:
     // A database error rolls the nested level back, marks the caller's
     // level failed and propagates (db::Error). No message box is shown.
     SaveResult WriteAnswer(long file1Id, long docNo, QString* message = nullptr);
+    // An answered new document that gets another number than the one it was
+    // listed for (the proposed one was taken meanwhile): inside the caller's
+    // transaction its open bills are listed again for that number, and the
+    // amounts the person settled go to the same bills (WriteAnswer then
+    // re-checks them). Errors propagate.
+    void Renumber(long docNo);
 
     // Abandons a pending hand-over: the caller's level is marked failed so
     // that its save does not land without this account's bill-wise rows.
@@ -135,9 +154,13 @@ private:
     void addOpenBills(bool skipListed);
     BillRow rowFromBill(const db::Recordset& bill, double open) const;
     void writeSettlement();
-    long ownRowId(bool withEffect);
+    // The document's own open row for its account and effect (id 0: none).
+    struct OwnRow { long id = 0; double amt = 0; QString ext; };
+    OwnRow ownRow();
+    db::Params ownKey() const;
+    // What other documents settled against the own row.
+    double settledAgainst(long ownId);
     void giveBack(const db::Recordset& adj, double amount, const QString& ext8);
-    long groupOfAccount();
     QString accountName();
     void failCaller(const QString& why);
     QString recheck();
@@ -146,7 +169,7 @@ private:
     db::ConnPtr mst_, con_;
     int newId_ = 0, oldId_ = 0, locId_ = 0, docId_ = 0;
     long actId_ = 0, docNo_ = 0, file1Id_ = 0;
-    QString svActEff_, docPref_, actEff_, stts_;
+    QString svActEff_, docPref_, actEff_;
     QDate docDate_, dueDate_;
     double amt_ = 0;
 

@@ -3,7 +3,7 @@
 #include "common/LibFun01.h"
 #include "platform/db/LockMessage.h"
 #include "platform/msg/MsgBox.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 namespace acc::bydown {
 

@@ -145,7 +145,7 @@ FrmBilAdjDoc::~FrmBilAdjDoc()
 void FrmBilAdjDoc::PopGrid(db::ConnPtr KVMst, db::ConnPtr KVCon, int KVNewId, int KVOldId, long KVActId,
                            const QString& SvActEff, int LocId, int KVDocId, const QString& KVDocPref, long KVDocNo,
                            const QDate& KVDocDate, const QDate& KVDueDate, const QString& KVActEff, long KVFile1Id,
-                           double KVAmt, const QString& Stts)
+                           double KVAmt, billwise::HandOver Stts)
 {
     cancelIfPending();
     outcome_ = Outcome::None;
@@ -155,7 +155,7 @@ void FrmBilAdjDoc::PopGrid(db::ConnPtr KVMst, db::ConnPtr KVCon, int KVNewId, in
     filling_ = false;
     engine_.PopGrid(std::move(KVMst), std::move(KVCon), KVNewId, KVOldId, KVActId, SvActEff, LocId, KVDocId, KVDocPref,
                     KVDocNo, KVDocDate, KVDueDate, KVActEff, KVFile1Id, KVAmt, Stts);
-    if (engine_.mode() == billwise::BillWiseEngine::Mode::None) return;   // "3" and others leave the window as it is
+    if (engine_.mode() == billwise::BillWiseEngine::Mode::None) return;   // Reverse leaves the window as it is
     lblAccount->setText(engine_.AccountName());
     lblPreAmt->setText(QString::number(engine_.PreAmt(), 'f', 2));
     refresh();

@@ -27,7 +27,7 @@ public:
     ~FrmBilAdjDoc() override;
 
     // Lets the person settle a hand-over that the caller prepared with
-    // PopGrid "1" or "2" before opening its transaction. True when closed
+    // PopGrid New or Edit before opening its transaction. True when closed
     // with Save & Close: the engine then holds the answer, which the caller
     // writes with WriteAnswer inside its transaction. Nothing is written
     // here, and closing without Save & Close only answers false.
@@ -36,7 +36,7 @@ public:
     void PopGrid(db::ConnPtr KVMst, db::ConnPtr KVCon, int KVNewId, int KVOldId, long KVActId,
                  const QString& SvActEff, int LocId, int KVDocId, const QString& KVDocPref, long KVDocNo,
                  const QDate& KVDocDate, const QDate& KVDueDate, const QString& KVActEff, long KVFile1Id,
-                 double KVAmt, const QString& Stts);
+                 double KVAmt, billwise::HandOver Stts);
     // An edited document whose new amount is below what others settled
     // against it (the window stays hidden). Errors propagate (db::Error).
     void SaveNegative();

@@ -10,7 +10,7 @@
 #include "platform/ui/CellEditors.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -17,12 +17,6 @@ QString mark8(long actId) { return QString::number(actId).leftJustified(8, QLati
 
 const char* kOpeningBillsOf = "val(trim(substr(AgA1Ext, 1, 8))) = ?";
 
-long nextId(db::Connection& cn, const QString& table, const QString& col)
-{
-    db::Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(col, table));
-    return rs.eof() ? 1 : static_cast<long>(rs.Field(0).toLongLong()) + 1;
-}
-
 double one(db::Connection& cn, const QString& sql, const db::Params& p)
 {
     db::Recordset rs = cn.Query(sql, p);
@@ -79,10 +73,78 @@ bool OpenBalEngine::accountHasBills(long actId)
                {actId, newId_, oldId_}) > 0;
 }
 
+// Every opening row of the company and year, by key. The difference and
+// the stock value (accounts 13 and 14), which every save writes afresh,
+// count by their account's total (keys -13 and -14).
+OpenBalEngine::SeenRows OpenBalEngine::readOpeningRows()
+{
+    SeenRows out;
+    std::map<long, double> fixed;
+    db::Recordset rs = trn_->Query(QStringLiteral("SELECT OpBalId, ActId, OpAmt, OpRmk FROM OpBal WHERE NewId = ? AND OldId = ? "
+                                                  "ORDER BY OpBalId"),
+                                   {newId_, oldId_});
+    while (rs.next()) {
+        const long act = static_cast<long>(rs["ActId"].toLongLong());
+        const double amt = Round2(rs["OpAmt"].toDouble());
+        if (act == 13 || act == 14) {
+            fixed[act] += amt;
+            continue;
+        }
+        out[static_cast<long>(rs["OpBalId"].toLongLong())] = {
+            act, QString::number(act) + QLatin1Char('|') + QString::number(amt, 'f', 2) + QLatin1Char('|') + rs["OpRmk"].toString()};
+    }
+    for (const auto& [act, amt] : fixed) out[-act] = {act, QString::number(Round2(amt), 'f', 2)};
+    return out;
+}
+
+// Every opening bill of the company and year, by key.
+OpenBalEngine::SeenRows OpenBalEngine::readOpeningBills()
+{
+    SeenRows out;
+    db::Recordset rs = trn_->Query(QStringLiteral("SELECT AgA1Id, AgA1Ext, DocId, DocPref, DocNo, DocDate, DueDate, ActId, "
+                                                  "ActEffect, DocAmt FROM AgA1 WHERE NewID = ? AND OldId = ? AND LocId = ? "
+                                                  "AND val(trim(substr(AgA1Ext, 1, 8))) > 0 ORDER BY AgA1Id"),
+                                   {newId_, oldId_, locId_});
+    while (rs.next()) {
+        QStringList cols;
+        for (int i = 1; i < rs.FieldCount(); ++i) cols << rs.Field(i).toString();
+        out[static_cast<long>(rs["AgA1Id"].toLongLong())] = {static_cast<long>(db::Val(rs["AgA1Ext"].toString().left(8))),
+                                                             cols.join(QLatin1Char('|'))};
+    }
+    return out;
+}
+
+long OpenBalEngine::changedSinceLoad()
+{
+    // The rows of the accounts first; the difference and the stock value
+    // (keys below 0) follow whatever changed.
+    auto firstDifference = [](const SeenRows& then, const SeenRows& now) -> long {
+        for (bool fixed : {false, true}) {
+            for (const auto& [id, row] : now) {
+                if ((id < 0) != fixed) continue;
+                auto it = then.find(id);
+                if (it == then.end() || it->second.columns != row.columns) return row.actId;
+            }
+            for (const auto& [id, row] : then)
+                if ((id < 0) == fixed && !now.count(id)) return row.actId;
+        }
+        return 0;
+    };
+    if (const long act = firstDifference(seenRows_, readOpeningRows())) return act;
+    return firstDifference(seenBills_, readOpeningBills());
+}
+
 std::vector<OpRow> OpenBalEngine::Load()
 {
     stored_.clear();
     edits_.clear();
+    seenRows_.clear();
+    seenBills_.clear();
+    // One state of the year file for the rows, their bills and the check
+    // of what Save may overwrite.
+    db::ReadSnapshot snapshot(*trn_);
+    seenRows_ = readOpeningRows();
+    seenBills_ = readOpeningBills();
     std::map<long, std::pair<QString, QString>> accounts;
     {
         db::Recordset rs = mst_->Query(QStringLiteral("SELECT ActId, ActUsrCode1, ActName FROM ActMst WHERE NewId = ? ORDER BY ActId"),
@@ -235,8 +297,7 @@ std::vector<std::pair<int, QString>> OpenBalEngine::DocTypes(db::Connection& dat
 void OpenBalEngine::writeBills(long actId, const BillEdits& e)
 {
     db::Connection& cn = *trn_;
-    const long grp = static_cast<long>(GetValue(*mst_, QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {actId})
-                                           .toLongLong());
+    const long grp = ActGroupOf(*mst_, actId);
     // What other documents settled against the stored bills, read now.
     auto settledNow = [&](long id) {
         return Round2(one(cn, QStringLiteral("SELECT SUM(AdjAmt) FROM AgA2 WHERE AgA1Id = ?"), {id}));
@@ -268,7 +329,7 @@ void OpenBalEngine::writeBills(long actId, const BillEdits& e)
                                       "WHERE AgA1Id = ?"),
                        p);
         } else {
-            db::Params p{nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), newId_, oldId_, locId_};
+            db::Params p{db::NextKey(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), newId_, oldId_, locId_};
             p.insert(p.end(), cols.begin(), cols.end());
             cn.Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
                                       "File1Id, GrpId, ActId, ActEffect, DocAmt, DocRmk, AgA1Ext) "
@@ -282,10 +343,10 @@ void OpenBalEngine::writeBills(long actId, const BillEdits& e)
 
 bool OpenBalEngine::billWise(long actId)
 {
-    return !IsActGrpType(*mst_, actId, QString::fromLatin1(kNotBillWiseTypes));
+    return billwise::IsBillWiseAccount(*mst_, actId);
 }
 
-void OpenBalEngine::popGrid(billwise::BillWiseEngine& e, long actId, double signedAmt, const QString& stts) const
+void OpenBalEngine::popGrid(billwise::BillWiseEngine& e, long actId, double signedAmt, billwise::HandOver stts) const
 {
     const QString own = signedAmt < 0 ? QStringLiteral("2") : QStringLiteral("1");
     const QString other = signedAmt < 0 ? QStringLiteral("1") : QStringLiteral("2");
@@ -304,6 +365,13 @@ bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Ans
     const Answerer& ask = answer ? answer : Answerer(AnswerWithoutWindow);
     auto nameOf = [&](long actId) {
         return GetValue(*mst_, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {actId}).toString();
+    };
+    // Another instance saved these openings since Load(): nothing is
+    // written over what this one never read.
+    auto changedMessage = [&](long actId) {
+        return QStringLiteral("The opening balance of %1 was changed by another user meanwhile. Nothing was saved: "
+                              "please open the opening balances again.")
+            .arg(nameOf(actId));
     };
 
     // Each row finds its stored opening: by its stored key, else by its account.
@@ -329,7 +397,7 @@ bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Ans
     struct Settle {
         long actId;
         double amt;
-        QString stts;
+        billwise::HandOver stts;
         billwise::BillWiseEngine engine;
         bool negative = false;   // an edit below what others settled: shrink
         bool inside = false;     // its opening bills change in this save: answered on account, inside
@@ -337,6 +405,10 @@ bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Ans
     std::vector<Reverse> reversals;
     std::vector<Settle> settles;
     try {
+        if (const long act = changedSinceLoad()) {
+            if (error) *error = changedMessage(act);
+            return false;
+        }
         // An opening changed after its break-up must still match its bills.
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const OpRow& r = rows[i];
@@ -364,9 +436,9 @@ bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Ans
             if (lumpBefore && (!lumpAfter || sideChanged)) reversals.push_back({s->actId, s->opAmt});
             if (!lumpAfter) continue;
             if (lumpBefore && !sideChanged) {
-                if (Round2(s->opAmt) != amt) settles.push_back({r.actId, amt, QStringLiteral("2"), {}});
+                if (Round2(s->opAmt) != amt) settles.push_back({r.actId, amt, billwise::HandOver::Edit, {}});
             } else {
-                settles.push_back({r.actId, amt, QStringLiteral("1"), {}});
+                settles.push_back({r.actId, amt, billwise::HandOver::New, {}});
             }
         }
         // Answered now, before the transaction: nothing is written yet.
@@ -378,7 +450,7 @@ bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Ans
                 continue;
             }
             popGrid(st.engine, st.actId, st.amt, st.stts);
-            if (st.stts == QLatin1String("2") && st.engine.Total() < st.engine.AdjBy()) {
+            if (st.stts == billwise::HandOver::Edit && st.engine.Total() < st.engine.AdjBy()) {
                 st.negative = true;
                 continue;
             }
@@ -395,10 +467,11 @@ bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Ans
     cn.BeginTrans();
     const int level = cn.TransLevel();
     try {
+        if (const long act = changedSinceLoad()) throw Refused{changedMessage(act)};
         // 1. Openings that leave the bill-wise tables.
         for (const Reverse& r : reversals) {
             billwise::BillWiseEngine e;
-            popGrid(e, r.actId, r.amt, QStringLiteral("3"));
+            popGrid(e, r.actId, r.amt, billwise::HandOver::Reverse);
         }
         // 2. Opening bills edited in memory.
         for (const auto& [actId, e] : edits_) writeBills(actId, e);
@@ -426,14 +499,14 @@ bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Ans
             const OpRow& r = rows[i];
             if (r.credit()) cr += Round2(r.amount);
             else dr += Round2(r.amount);
-            const db::Value grp = GetValue(*mst_, QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {r.actId});
+            const long grp = ActGroupOf(*mst_, r.actId);
             if (match[i] >= 0) {
                 cn.Execute(QStringLiteral("UPDATE OpBal SET ActId = ?, ActGrpId = ?, OpAmt = ?, OpRmk = ? WHERE OpBalId = ?"),
                            {r.actId, grp, r.signedAmount(), r.remark, stored_[match[i]].opBalId});
             } else {
                 cn.Execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, DocDate, ActId, "
                                           "ActGrpId, OpAmt, OpRmk, OpExt) VALUES (?, ?, ?, ?, '', 0, ?, ?, ?, ?, ?, '')"),
-                           {nextId(cn, QStringLiteral("OpBal"), QStringLiteral("OpBalId")), newId_, oldId_, sttsId_,
+                           {db::NextKey(cn, QStringLiteral("OpBal"), QStringLiteral("OpBalId")), newId_, oldId_, sttsId_,
                             db::Value(frDt_), r.actId, grp, r.signedAmount(), r.remark});
             }
         }
@@ -441,10 +514,10 @@ bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Ans
         cn.Execute(QStringLiteral("DELETE FROM OpBal WHERE NewId = ? AND OldId = ? AND (ActId = 13 OR ActId = 14)"),
                    {newId_, oldId_});
         auto addFixed = [&](int actId, double amt) {
-            const db::Value grp = GetValue(*mst_, QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {actId});
+            const long grp = ActGroupOf(*mst_, actId);
             cn.Execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, DocDate, ActId, "
                                       "ActGrpId, OpAmt, OpRmk, OpExt) VALUES (?, ?, ?, ?, '', 0, ?, ?, ?, ?, '', '')"),
-                       {nextId(cn, QStringLiteral("OpBal"), QStringLiteral("OpBalId")), newId_, oldId_, sttsId_,
+                       {db::NextKey(cn, QStringLiteral("OpBal"), QStringLiteral("OpBalId")), newId_, oldId_, sttsId_,
                         db::Value(frDt_), actId, grp, Round2(amt)});
         };
         stock = Round2(stock);
@@ -481,7 +554,7 @@ void OpenBalEngine::writeStockForBalanceSheet()
     if (rs.eof()) {
         rs.Close();
         compSet_->Execute(QStringLiteral("INSERT INTO StkSet (StkSetId, NewId, OldId, OpStkValBS) VALUES (?, ?, ?, ?)"),
-                          {nextId(*compSet_, QStringLiteral("StkSet"), QStringLiteral("StkSetId")), newId_, oldId_, value});
+                          {db::NextKey(*compSet_, QStringLiteral("StkSet"), QStringLiteral("StkSetId")), newId_, oldId_, value});
     } else {
         const long id = static_cast<long>(rs.Field(0).toLongLong());
         rs.Close();
@@ -518,7 +591,7 @@ void OpenBalEngine::ReverseOpeningBills(long actId)
     for (const Doc& d : list) {
         billwise::BillWiseEngine e;
         e.PopGrid(mst_, trn_, newId_, oldId_, d.actId, d.eff, locId_, d.docId, d.pref, d.docNo, d.date, d.due,
-                  d.eff == QLatin1String("2") ? QStringLiteral("1") : QStringLiteral("2"), -1, d.amt, QStringLiteral("3"));
+                  d.eff == QLatin1String("2") ? QStringLiteral("1") : QStringLiteral("2"), -1, d.amt, billwise::HandOver::Reverse);
     }
     t.Commit();
 }

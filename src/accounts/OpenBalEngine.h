@@ -112,6 +112,10 @@ public:
     // Saves the rows and the stock value in one transaction. Returns false
     // with *error set when nothing was saved. *stockError is set when the
     // openings were saved but the balance-sheet stock value was not.
+    // Another instance may have saved the same openings since Load(): the
+    // opening rows and the opening bills are read again inside the
+    // transaction, and a row that is no longer as Load() read it refuses
+    // the save, naming its account (nothing written; Load() again).
     bool Save(const std::vector<OpRow>& rows, double stock, const Answerer& answer, QString* error,
               QString* stockError = nullptr);
 
@@ -126,10 +130,21 @@ private:
         double opAmt = 0;
         bool hadBills = false;
     };
+    // A stored row as Load() read it: its account and its columns as one text.
+    struct Seen {
+        long actId = 0;
+        QString columns;
+    };
+    using SeenRows = std::map<long, Seen>;   // by key
+    SeenRows readOpeningRows();
+    SeenRows readOpeningBills();
+    // The account of the first opening row or bill that differs from what
+    // Load() read, 0 when none does.
+    long changedSinceLoad();
     std::vector<OpeningBill> storedBills(long actId);
     bool accountHasBills(long actId);
     bool billWise(long actId);
-    void popGrid(billwise::BillWiseEngine& e, long actId, double signedAmt, const QString& stts) const;
+    void popGrid(billwise::BillWiseEngine& e, long actId, double signedAmt, billwise::HandOver stts) const;
     void writeBills(long actId, const BillEdits& e);
     void writeStockForBalanceSheet();
 
@@ -138,6 +153,7 @@ private:
     QDate frDt_;
     QString sttsId_;
     std::vector<Stored> stored_;
+    SeenRows seenRows_, seenBills_;
     std::map<long, BillEdits> edits_;
 };
 

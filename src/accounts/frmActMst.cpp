@@ -327,6 +327,8 @@ void frmActMst::cmdDel_Click()
 
 frmActMst* frmActMst::AddParty(const QString& typedName)
 {
+    // Adding a party is the account master's own work: it needs its right.
+    if (kit::CheckAccess(QStringLiteral("frmActMst")) == kit::Access::Refused) return nullptr;
     auto* w = qobject_cast<frmActMst*>(kit::FindOpen(QStringLiteral("frmActMst")));
     if (!w) w = new frmActMst();
     w->txtActName->setText(typedName.toUpper());

@@ -9,7 +9,7 @@
 #include "platform/ui/CellEditors.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "platform/ui/MasterForms.h"
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QLabel>
 #include <QMdiArea>

@@ -2,7 +2,8 @@
 
 #include "common/Amounts.h"
 #include "common/TextLayout.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
+#include "platform/report/OutputFile.h"
 
 #include <cmath>
 
@@ -10,7 +11,7 @@ namespace books {
 
 TextFileSink::TextFileSink(const QString& path) : file_(path)
 {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) failed_ = true;
+    if (!report::OpenForWriting(file_, &error_)) failed_ = true;
 }
 
 void TextFileSink::WriteLine(const QString& line)
@@ -22,10 +23,11 @@ void TextFileSink::WriteLine(const QString& line)
 
 bool TextFileSink::Close()
 {
-    if (file_.isOpen()) {
-        if (!file_.flush()) failed_ = true;
-        file_.close();
+    if (failed_) {
+        if (file_.isOpen()) file_.cancelWriting();
+        return false;
     }
+    if (file_.isOpen() && !file_.commit()) failed_ = true;
     return !failed_;
 }
 

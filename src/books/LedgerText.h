@@ -6,7 +6,7 @@
 #include "platform/db/Connection.h"
 
 #include <QDate>
-#include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 namespace books {
@@ -18,17 +18,20 @@ public:
     virtual void WriteLine(const QString& line) = 0;
 };
 
-// A text file written single-byte (Latin-1), each line ended by CR LF.
+// A text file written single-byte (Latin-1), each line ended by CR LF,
+// whole or not at all (never over a data file of the program).
 class TextFileSink : public LineSink {
 public:
     explicit TextFileSink(const QString& path);
     bool isOpen() const { return file_.isOpen(); }
-    QString errorString() const { return file_.errorString(); }
+    // Why the file could not be opened or written.
+    QString errorString() const { return error_.isEmpty() ? file_.errorString() : error_; }
     void WriteLine(const QString& line) override;
-    // Flushes and closes; false when a write failed.
+    // Puts the file in place; false when a write failed (nothing is then replaced).
     bool Close();
 private:
-    QFile file_;
+    QSaveFile file_;
+    QString error_;
     bool failed_ = false;
 };
 

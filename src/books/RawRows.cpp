@@ -177,7 +177,13 @@ struct BatchWriter::Background {
 
 BatchWriter::BatchWriter(db::Connection& cn, std::string head, int columns) : cn_(cn), head_(std::move(head)), columns_(columns)
 {
-    fill_.cells.reserve(static_cast<size_t>(kChunk * columns));
+    reserve(fill_);
+}
+
+void BatchWriter::reserve(Chunk& c) const
+{
+    c.cells.reserve(static_cast<size_t>(kChunk * columns_));
+    c.arena.reserve(static_cast<size_t>(kChunk) * 64);
 }
 
 BatchWriter::~BatchWriter()
@@ -216,7 +222,7 @@ BatchWriter& BatchWriter::Str(std::string_view v)
     Cell c;
     c.kind = Cell::kText;
     c.off = fill_.arena.size();
-    c.len = v.size();
+    c.len = static_cast<std::uint32_t>(v.size());
     fill_.arena.append(v);
     fill_.cells.push_back(c);
     return *this;
@@ -274,7 +280,11 @@ void BatchWriter::handOff()
     if (b.failed) throw db::Error(b.code, b.message);
     std::swap(b.pending, fill_);
     b.hasPending = true;
+    // What comes back is the chunk the thread wrote before (or, the first
+    // time, an empty one): room for a whole chunk again, so that filling it
+    // never moves its cells.
     fill_.clear();
+    reserve(fill_);
     lock.unlock();
     b.cv.notify_all();
 }

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,11 +84,15 @@ public:
     int Rows() const { return rows_; }
 
 private:
+    // 16 bytes: a text's bytes stand in the chunk's arena.
     struct Cell {
         enum Kind : unsigned char { kNull, kInt, kReal, kText } kind = kNull;
-        long long i = 0;
-        double d = 0;
-        size_t off = 0, len = 0;
+        std::uint32_t len = 0;
+        union {
+            long long i = 0;
+            double d;
+            std::uint64_t off;
+        };
     };
     struct Chunk {
         std::vector<Cell> cells;
@@ -102,6 +107,7 @@ private:
     };
     struct Background;
 
+    void reserve(Chunk& c) const;
     sqlite3_stmt* prepare(int rows);
     void write(const Chunk& c);          // throws db::Error
     void bindRows(sqlite3_stmt* st, const Chunk& c, size_t firstCell, int rows);

@@ -6,6 +6,7 @@
 #include "platform/db/Schema.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -82,7 +83,7 @@ private:
 };
 
 // Columns of the header query of ForEachVoucher, by position.
-enum : int { kF1Id, kDocDate, kDocPref, kDocNo, kDocId, kAct1, kEff, kDocAmt, kRmk };
+enum : int { kF1Id, kDocDate, kDocPref, kDocNo, kDocId, kAct1, kEff, kDocAmt, kRmk, kF2Id, kAct2, kAmt2 };
 
 // A voucher's header: texts as the db layer reads them, the effect as 1 (debit), 2 (credit) or 0.
 struct Header {
@@ -119,40 +120,38 @@ struct Line {
 };
 
 // Every voucher that `where` selects (a WHERE clause on File1, with its
-// params), in `order`, with its lines in File2Id order: the lines of all
-// of them are read first by one query that needs no sort, then the headers
-// by one that sorts only them (one sort of every joined row would cost as
-// much as the rest of a day book together). Both see one state of the file.
+// params), in `order` (which ends with File1.File1Id), with its lines in
+// File2Id order: one query of the headers joined with their lines, so that
+// the rows stream to the writer from the first one on (the sort of the
+// joined rows runs within each date, as the date index hands them over).
 template <class Each>
 void ForEachVoucher(db::Connection& trn, const QString& where, const db::Params& params, const QString& order, Each each)
 {
-    db::ReadSnapshot snapshot(trn);
-    std::vector<Line> lines;
-    {
-        db::Recordset rs = trn.Query(QStringLiteral("SELECT File2.File1Id, File2.File2Id, File2.ActId, File2.Amt FROM File2 "
-                                                    "WHERE File2.File1Id IN (SELECT File1.File1Id FROM File1 %1) "
-                                                    "ORDER BY File2.File1Id, File2.File2Id")
-                                         .arg(where),
-                                     params);
-        while (rs.next()) {
-            sqlite3_stmt* st = rs.Statement();
-            lines.push_back({raw::ColumnInt(st, 0), raw::ColumnInt(st, 1), raw::ColumnInt(st, 2), raw::ColumnReal(st, 3)});
-        }
-    }
     db::Recordset rs = trn.Query(QStringLiteral("SELECT File1.File1Id, File1.DocDate, File1.DocPref, File1.DocNo, File1.DocId, "
-                                                "File1.ActId, File1.ActEffect, File1.DocAmt, File1.DocRmk FROM File1 %1 "
-                                                "ORDER BY %2")
+                                                "File1.ActId, File1.ActEffect, File1.DocAmt, File1.DocRmk, File2.File2Id, "
+                                                "File2.ActId, File2.Amt FROM File1 LEFT JOIN File2 ON File2.File1Id = File1.File1Id "
+                                                "%1 ORDER BY %2, File2.File2Id")
                                      .arg(where, order),
                                  params);
     Header h;
-    auto byVoucher = [](const Line& l, long long f1) { return l.f1Id < f1; };
+    std::vector<Line> lines;
+    bool open = false;
+    auto flush = [&] {
+        if (open) each(h, lines.cbegin(), lines.cend());
+    };
     while (rs.next()) {
-        h.Read(rs.Statement());
-        const auto first = std::lower_bound(lines.cbegin(), lines.cend(), h.f1Id, byVoucher);
-        auto last = first;
-        while (last != lines.cend() && last->f1Id == h.f1Id) ++last;
-        each(h, first, last);
+        sqlite3_stmt* st = rs.Statement();
+        const long long f1 = raw::ColumnInt(st, kF1Id);
+        if (!open || f1 != h.f1Id) {
+            flush();
+            h.Read(st);
+            lines.clear();
+            open = true;
+        }
+        if (!raw::ColumnNull(st, kF2Id))
+            lines.push_back({f1, raw::ColumnInt(st, kF2Id), raw::ColumnInt(st, kAct2), raw::ColumnReal(st, kAmt2)});
     }
+    flush();
 }
 
 // The header's amount on its own effect, a line's on the other side; any
@@ -396,6 +395,9 @@ RegisterResult BuildDayBook(ReportRun& run, db::Connection& trn, db::Connection&
             spSet.insert(spList.back());
         }
     }
+    // Every figure from one state of the file: the cash balances, the
+    // headers and their lines.
+    db::ReadSnapshot snapshot(trn);
     const double opBal = GetActBal(1, date, QStringLiteral("OP"), trn, &mst, scope.newId, scope.oldId, scope.stts);
     const double clBal = GetActBal(1, date, QStringLiteral("CL"), trn, &mst, scope.newId, scope.oldId, scope.stts);
     const db::Params dayParams = {scope.newId, scope.oldId, scope.stts, Iso(date), Iso(date.addDays(1))};
@@ -412,11 +414,11 @@ RegisterResult BuildDayBook(ReportRun& run, db::Connection& trn, db::Connection&
     };
     std::unordered_map<long long, std::pair<double, double>> spTotals;   // account -> (debit, credit)
 
-    // The day's headers and then their lines, each read by one query (both
-    // seeing one state of the file), are written as they come; the sales
-    // and purchase rows, known only at the end, take the first row
-    // numbers, kept free for them. The lines are read by their vouchers'
-    // ids as the headers gave them: the header is not read a second time.
+    // The day's headers with their lines, read by one query in the order of
+    // the date index (no sort): each header is written as it comes, its
+    // lines kept and written after the last header; the sales and purchase
+    // rows, known only at the end, take the first row numbers, kept free
+    // for them.
     res.runId = run.Write([&](long long runId) {
         const int n1 = static_cast<int>(spList.size());
         int rowNo = n1;
@@ -440,55 +442,57 @@ RegisterResult BuildDayBook(ReportRun& run, db::Connection& trn, db::Connection&
             std::string docNo;
             const std::string* type;
         };
-        std::unordered_map<long long, Voucher> vouchers;
-        std::string ids = "[";
+        struct LineRow {
+            const Voucher* v;
+            long long act;
+            int side;
+            double amt;
+        };
+        std::deque<Voucher> vouchers;
+        std::vector<LineRow> lines;
         raw::Text pref, no, docId, scratch;
         std::string eff;
-        db::ReadSnapshot snapshot(trn);
         {
             // Stage 2: the headers, in File1Id order.
             step(2, 0, 0);
             db::Recordset rs = trn.Query(QStringLiteral("SELECT File1.File1Id, File1.DocPref, File1.DocNo, File1.DocId, "
-                                                        "File1.ActId, File1.ActEffect, File1.DocAmt FROM File1 WHERE ") +
-                                             day + QStringLiteral(" ORDER BY File1.DocDate, File1.File1Id"),
+                                                        "File1.ActId, File1.ActEffect, File1.DocAmt, File2.File2Id, File2.ActId, "
+                                                        "File2.ActEffect, File2.Amt FROM File1 LEFT JOIN File2 ON "
+                                                        "File2.File1Id = File1.File1Id WHERE ") +
+                                             day + QStringLiteral(" ORDER BY File1.DocDate, File1.File1Id, File2.File2Id"),
                                          dayParams);
             int seen = 0;
+            long long current = 0;
+            bool any = false;
             while (rs.next()) {
                 sqlite3_stmt* st = rs.Statement();
                 const long long f1 = raw::ColumnInt(st, 0);
-                raw::ColumnText(st, 1, pref);
-                raw::ColumnText(st, 2, no);
-                raw::ColumnText(st, 3, docId);
-                Voucher& v = vouchers[f1];
-                v.docNo = pref.s + ' ' + no.s;
-                v.type = &typeOf(docId);
-                if (ids.size() > 1) ids += ',';
-                ids += std::to_string(f1);
-                const long long act = raw::ColumnInt(st, 4);
-                const int side = raw::ColumnEffect(st, 5, scratch, eff);
-                const double amt = raw::ColumnReal(st, 6);
-                if (!condensed(act, side, amt)) write(++rowNo, v.docNo, *v.type, act, side, amt);
-                if ((++seen & 255) == 0) step(2, seen, 0);
+                if (!any || f1 != current) {
+                    any = true;
+                    current = f1;
+                    raw::ColumnText(st, 1, pref);
+                    raw::ColumnText(st, 2, no);
+                    raw::ColumnText(st, 3, docId);
+                    vouchers.push_back({pref.s + ' ' + no.s, &typeOf(docId)});
+                    const Voucher& v = vouchers.back();
+                    const long long act = raw::ColumnInt(st, 4);
+                    const int side = raw::ColumnEffect(st, 5, scratch, eff);
+                    const double amt = raw::ColumnReal(st, 6);
+                    if (!condensed(act, side, amt)) write(++rowNo, v.docNo, *v.type, act, side, amt);
+                    if ((++seen & 255) == 0) step(2, seen, 0);
+                }
+                if (raw::ColumnNull(st, 7)) continue;
+                lines.push_back({&vouchers.back(), raw::ColumnInt(st, 8), raw::ColumnEffect(st, 9, scratch, eff),
+                                 raw::ColumnReal(st, 10)});
             }
             step(2, seen, seen);
         }
-        ids += ']';
         {
             // Stage 3: their lines, by voucher and in File2Id order.
             step(3, 0, 0);
-            db::Recordset rs = trn.Query(QStringLiteral("SELECT File2.File1Id, File2.ActId, File2.ActEffect, File2.Amt FROM File2 "
-                                                        "WHERE File2.File1Id IN (SELECT value FROM json_each(?)) "
-                                                        "ORDER BY File2.File1Id, File2.File2Id"),
-                                         {QString::fromStdString(ids)});
             int seen = 0;
-            while (rs.next()) {
-                sqlite3_stmt* st = rs.Statement();
-                const auto v = vouchers.find(raw::ColumnInt(st, 0));
-                if (v == vouchers.end()) continue;
-                const long long act = raw::ColumnInt(st, 1);
-                const int side = raw::ColumnEffect(st, 2, scratch, eff);
-                const double amt = raw::ColumnReal(st, 3);
-                if (!condensed(act, side, amt)) write(++rowNo, v->second.docNo, *v->second.type, act, side, amt);
+            for (const LineRow& l : lines) {
+                if (!condensed(l.act, l.side, l.amt)) write(++rowNo, l.v->docNo, *l.v->type, l.act, l.side, l.amt);
                 if ((++seen & 255) == 0) step(3, seen, 0);
             }
             step(3, seen, seen);

@@ -3,7 +3,7 @@
 #include "books/RegisterFormula.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -164,5 +164,6 @@ void MasterReport::ok()
         Cr.DataFiles(1) = c.strMstDb;
         break;
     }
-    bookskit::Run(Cr, QStringLiteral("Informative message"));
+    if (kind_ == Kind::OpnBal) bookskit::RunOnce(Cr, cmdOk, QStringLiteral("Informative message"));
+    else bookskit::Run(Cr, QStringLiteral("Informative message"));
 }

@@ -3,7 +3,7 @@
 #include "books/ui_BooksKit.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QFrame>
 #include <QLineEdit>

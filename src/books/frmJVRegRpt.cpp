@@ -7,7 +7,7 @@
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -197,5 +197,5 @@ void WorkRegister::ok()
     Cr.Formulas(5) = books::TitleFormula(QString::fromLatin1(d.titleWords) + QStringLiteral("From  ") + from.toString(fmt) +
                                          QStringLiteral(" to ") + to.toString(fmt));
     Cr.DataFiles(0) = c.strDataWorkDb;
-    bookskit::Run(Cr, errTitle, errPrefix);
+    bookskit::RunOnce(Cr, cmdOk, errTitle, errPrefix);
 }

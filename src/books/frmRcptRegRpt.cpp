@@ -6,7 +6,7 @@
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -394,5 +394,5 @@ void VoucherRegister::ok()
         Cr.SelectionFormula = formula + books::ChequeListCondition(list);
         Cr.DataFiles(3) = c.strMstDb;
     }
-    bookskit::Run(Cr, QString::fromLatin1(d.errorTitle));
+    bookskit::RunOnce(Cr, cmdok, QString::fromLatin1(d.errorTitle));
 }

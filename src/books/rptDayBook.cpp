@@ -7,7 +7,7 @@
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -129,5 +129,5 @@ void rptDayBook::ok()
     Cr.Formulas(7) = bookskit::Company(QStringLiteral("DateRange"), dtpDate->date().toString(QStringLiteral("dd-MM-yyyy")));
     Cr.DataFiles(0) = c.strDataWorkDb;
     Cr.DataFiles(1) = c.strMstDb;
-    bookskit::Run(Cr, QStringLiteral("Informative message"));
+    bookskit::RunOnce(Cr, cmdOk, QStringLiteral("Informative message"));
 }

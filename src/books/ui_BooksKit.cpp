@@ -93,6 +93,13 @@ int Run(report::ReportControl& cr, const QString& title, const QString& prefix)
     return rc;
 }
 
+int RunOnce(report::ReportControl& cr, QPushButton* ok, const QString& title, const QString& prefix)
+{
+    const int rc = Run(cr, title, prefix);
+    if (rc != report::kOk) ok->setEnabled(true);
+    return rc;
+}
+
 void MakeButtons(QWidget* parent, QPushButton*& ok, const QString& okName, QPushButton*& close, const QString& closeName,
                  const QString& closeCaption, int left, int top)
 {

@@ -47,6 +47,10 @@ void SetDestination(report::ReportControl& cr, const Destination& d);
 // box with that title (information icon), prefixed by prefix. Returns the
 // engine's code.
 int Run(report::ReportControl& cr, const QString& title, const QString& prefix = QString());
+// Run of a dialog that gives one report an opening, its OK disabled by the
+// run: a report that did not come out (a file refused or not written, a
+// print that failed) leaves OK usable again.
+int RunOnce(report::ReportControl& cr, QPushButton* ok, const QString& title, const QString& prefix = QString());
 
 // The OK and Close buttons; Escape presses Close, which causes no validation.
 void MakeButtons(QWidget* parent, QPushButton*& ok, const QString& okName, QPushButton*& close, const QString& closeName,

@@ -1,7 +1,7 @@
 #include "books/ui_OpenVoucher.h"
 
 #include "common/LibProc02.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 namespace books {
 

@@ -7,10 +7,11 @@
 #include "platform/msg/MsgBox.h"
 #include "platform/print/Printers.h"
 #include "platform/print/TextPrintFile.h"
+#include "platform/report/OutputFile.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -367,16 +368,20 @@ void ReportDialog::cmdOk_Click()
         return;
     }
 
+    bool out = true;
     if (optScreen->isChecked()) {
         Ctx().intRptDocId = kind_ == Kind::Ledger ? 1 : 2;
         kit::OpenWindow(kind_ == Kind::Cash ? QStringLiteral("frmLedgerCash") : QStringLiteral("frmLedger"));
     } else if (optPrinter->isChecked()) {
-        toPrinter();
+        out = toPrinter();
     } else if (optFile->isChecked()) {
-        toFile();
+        out = toFile();
     } else if (optPreview && optPreview->isChecked()) {
         toPreview();
     }
+    // A book that did not come out (a file name refused, a file or a print
+    // that failed) may be asked for again.
+    if (!out) cmdOk->setEnabled(true);
 }
 
 bool ReportDialog::build()
@@ -418,14 +423,14 @@ void ReportDialog::writeText(books::LineSink& out)
     else books::PrintCashText(*cnWork_, info, out);
 }
 
-void ReportDialog::sendText(const QString& fileName)
+bool ReportDialog::sendText(const QString& fileName)
 {
     const books::LedgerPrintInfo info = PrintInfo();
     const int pages = kind_ == Kind::Ledger ? books::LedgerTextPages(*cnWork_, info) : books::LedgerMaxPage(*cnWork_, info.runId);
     if (info.startPage > pages) {
         MsgBox(QStringLiteral("The report has %1 page(s); there is nothing to print from page %2.").arg(pages).arg(info.startPage),
                vb::Information, QStringLiteral("Informative message"));
-        return;
+        return false;
     }
     // The text print service writes the file in the local output folder
     // and tells of a file it cannot write.
@@ -434,30 +439,28 @@ void ReportDialog::sendText(const QString& fileName)
         explicit ServiceSink(const QString& name) : file(name) {}
         void WriteLine(const QString& line) override { file.WriteLine(line); }
     } out(fileName);
-    if (!out.file.isOpen()) return;
+    if (!out.file.isOpen()) return false;
     writeText(out);
     const QString path = out.file.path();
-    if (!out.file.Close()) return;
-    printers::SendRawFile(path, GetPrinterName(Ctx().NewId));
+    if (!out.file.Close()) return false;
+    return printers::SendRawFile(path, GetPrinterName(Ctx().NewId));
 }
 
-void ReportDialog::toPrinter()
+bool ReportDialog::toPrinter()
 {
-    if (optTextMode->isChecked()) {
-        sendText(kind_ == Kind::Ledger ? QStringLiteral("Ledger.txt")
-                                       : kind_ == Kind::Bank ? QStringLiteral("BnkLedger.txt") : QStringLiteral("CashLedger.txt"));
-        return;
-    }
-    printWindow();
+    if (optTextMode->isChecked())
+        return sendText(kind_ == Kind::Ledger ? QStringLiteral("Ledger.txt")
+                                              : kind_ == Kind::Bank ? QStringLiteral("BnkLedger.txt") : QStringLiteral("CashLedger.txt"));
+    return printWindow();
 }
 
-void ReportDialog::printWindow()
+bool ReportDialog::printWindow()
 {
     const books::LedgerPrintInfo info = PrintInfo();
     if (info.startPage > 1) {
         MsgBox(QStringLiteral("In window mode the report is printed whole, from page 1; nothing was printed."), vb::Information,
                QStringLiteral("Informative message"));
-        return;
+        return false;
     }
     printers::WindowPrinter pr;
     if (kind_ == Kind::Ledger) books::PrintLedgWin(*cnWork_, info, pr);
@@ -465,38 +468,37 @@ void ReportDialog::printWindow()
     else books::PrintCashWin(*cnWork_, info, pr);
     if (!pr.ok())
         MsgBox(QStringLiteral("(Printing ) ") + pr.error(), vb::Information, QStringLiteral("Information message"));
+    return pr.ok();
 }
 
-void ReportDialog::toFile()
+bool ReportDialog::toFile()
 {
-    QString why;
-    const QString folder = Cr.EffectiveExportFolder();
-    const QString path = report::ReportControl::CheckedFilePath(folder, txtFileName->text(), &why);
+    // The File destination writes the text layout: a text file in the output folder.
+    const report::OutputFile file = report::ResolveTextFile(Cr.EffectiveExportFolder(), txtFileName->text());
+    const QString& path = file.path;
     if (path.isEmpty()) {
-        MsgBox(why, vb::Exclamation, QStringLiteral("Validation message"));
+        MsgBox(file.error, vb::Exclamation, QStringLiteral("Validation message"));
         txtFileName->setFocus();
-        return;
+        return false;
     }
     if (QFileInfo::exists(path) &&
         MsgBox(QStringLiteral("The file ") + QFileInfo(path).fileName() + QStringLiteral(" already exists.") + QChar(13) +
                    QStringLiteral("Do you want to replace it?"),
                vb::YesNo | vb::Question | vb::DefaultButton2, QStringLiteral("Confirmation question.")) != vb::Yes)
-        return;
-    QDir().mkpath(folder);
+        return false;
     books::TextFileSink out(path);
     if (!out.isOpen()) {
-        MsgBox(QStringLiteral("The file %1 cannot be written: %2").arg(path, out.errorString()), vb::Exclamation,
-               QStringLiteral("Informative message"));
-        return;
+        MsgBox(out.errorString(), vb::Exclamation, QStringLiteral("Informative message"));
+        return false;
     }
     writeText(out);
     if (!out.Close()) {
-        MsgBox(QStringLiteral("The file %1 could not be written completely.").arg(path), vb::Exclamation,
+        MsgBox(QStringLiteral("The file %1 could not be written completely.").arg(QDir::toNativeSeparators(path)), vb::Exclamation,
                QStringLiteral("Informative message"));
-        return;
+        return false;
     }
-    MsgBox(QStringLiteral("The report is written to ") + QDir::toNativeSeparators(path), vb::Information,
-           QStringLiteral("Informative message"));
+    report::ReportFileWritten(path);
+    return true;
 }
 
 void ReportDialog::toPreview()

@@ -58,12 +58,13 @@ private:
     bool lookUp(const QString& column, const QString& text, long* actId);
     void showAccount(long actId, bool fillCode, bool fillName);
     bool build();
-    void toPrinter();
-    void toFile();
+    // Each output says whether the book came out.
+    bool toPrinter();
+    bool toFile();
     void toPreview();
-    void sendText(const QString& fileName);
+    bool sendText(const QString& fileName);
     void writeText(books::LineSink& out);
-    void printWindow();
+    bool printWindow();
     int startPage() const;
     void destinationChanged();
 

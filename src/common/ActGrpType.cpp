@@ -15,7 +15,7 @@ QStringList GroupTypeCodes(const QString& typeList)
     return codes;
 }
 
-bool IsActGrpType(db::Connection& cnMst, long actId, const QString& typeList)
+bool IsActGrpTypeOrThrow(db::Connection& cnMst, long actId, const QString& typeList)
 {
     const QStringList codes = GroupTypeCodes(typeList);
     if (codes.isEmpty()) return false;
@@ -25,10 +25,28 @@ bool IsActGrpType(db::Connection& cnMst, long actId, const QString& typeList)
         marks << QStringLiteral("?");
         params.emplace_back(c);
     }
-    const db::Value v = GetValue(cnMst,
+    db::Recordset rs = cnMst.Query(
         QStringLiteral("SELECT ActGrpMst.ActGrpId FROM ActMst, ActGrpMst WHERE ActMst.ActGrpId = ActGrpMst.ActGrpId "
                        "AND ActMst.ActId = ? AND upper(trim(ActGrpMst.ActGrpType)) IN (") +
             marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
         params);
-    return v.toDouble() > 0;
+    return !rs.eof() && rs.Field(0).toDouble() > 0;
+}
+
+bool IsActGrpType(db::Connection& cnMst, long actId, const QString& typeList)
+{
+    try {
+        return IsActGrpTypeOrThrow(cnMst, actId, typeList);
+    } catch (const db::Error& e) {
+        cnMst.MarkFailed(e.message());
+        ShowLibraryError(LibErrorKind::GetValue, e);
+        return false;
+    }
+}
+
+long ActGroupOf(db::Connection& cnMst, long actId)
+{
+    db::Recordset rs = cnMst.Query(QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"),
+                                   {db::Value(static_cast<long long>(actId))});
+    return rs.eof() ? 0 : static_cast<long>(rs.Field(0).toLongLong());
 }

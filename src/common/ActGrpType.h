@@ -15,5 +15,13 @@ bool IsActGrpType(db::Connection& cnMst, long actId, const QString& typeList);
 inline bool IsActGrpType(const db::ConnPtr& cnMst, long actId, const QString& typeList)
 { return IsActGrpType(*cnMst, actId, typeList); }
 
+// The same for a caller that rolls back on a failure: a database error
+// propagates (db::Error) instead of being shown.
+bool IsActGrpTypeOrThrow(db::Connection& cnMst, long actId, const QString& typeList);
+
 // The codes of a type list text, unquoted, trimmed and in capitals.
 QStringList GroupTypeCodes(const QString& typeList);
+
+// The group of an account (ActMst.ActGrpId); 0 for an unknown account.
+// Errors propagate (db::Error).
+long ActGroupOf(db::Connection& cnMst, long actId);

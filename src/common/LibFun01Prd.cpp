@@ -4,7 +4,6 @@
 #include "common/QAUtil01Prev.h"
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
-#include "sales/BillLookup.h"
 
 #include <optional>
 
@@ -125,4 +124,61 @@ double GetLastPrdValEx(db::Connection& cn, long prdId, long docId, int newId, in
         exBox(e);
         return 0.0;
     }
+}
+
+std::vector<long long> ParseIdList(const QString& list)
+{
+    std::vector<long long> ids;
+    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const long long v = part.trimmed().toLongLong(&ok);
+        if (ok) ids.push_back(v);
+    }
+    return ids;
+}
+
+std::optional<db::Value> LastLineValue(db::Connection& cn, long prdId, long docId, int newId, int oldId, int mode,
+                                       int selector, long partyId, const QString& docIdList, int rateFlag)
+{
+    QString field;
+    QString partyCol = QStringLiteral("SP.Act1Id");
+    switch (selector) {
+    case 2: field = QStringLiteral("SPDet.Rate"); break;
+    case 4: field = QStringLiteral("SPDet.Disc1Rate"); break;
+    case 6: field = QStringLiteral("SPDet.Disc2Rate"); break;
+    case 8: field = QStringLiteral("SPDet.MRPRate"); partyCol.clear(); break;
+    case 11: field = QStringLiteral("SPDet.PrdExt5"); break;
+    case 12: field = rateFlag != 0 ? QStringLiteral("SPDet.SalesRate") : QStringLiteral("SPDet.SalRate"); break;
+    case 13: field = QStringLiteral("SPDet.SubRate"); partyCol = QStringLiteral("SP.SManId"); break;
+    case 14: field = QStringLiteral("SPDet.ExRate"); break;
+    case 15: field = QStringLiteral("SPDet.ExVal"); break;
+    case 16: field = QStringLiteral("SPDet.EduRate"); break;
+    case 17: field = QStringLiteral("SPDet.EduVal"); break;
+    default: return std::nullopt;
+    }
+    if (mode != 1 && !(mode == 2 && selector == 8)) return std::nullopt;
+    QString sql = QStringLiteral("SELECT %1 FROM SP JOIN SPDet ON SPDet.SPId = SP.SPId WHERE SP.NewId = ? AND SP.OldId = ? "
+                                 "AND SPDet.PrdId = ?").arg(field);
+    db::Params p{newId, oldId, id(prdId)};
+    if (selector == 12 && partyId < 1 && docId < 1) {
+        QStringList marks;
+        for (long long d : ParseIdList(docIdList)) {
+            marks << QStringLiteral("?");
+            p.emplace_back(d);
+        }
+        if (marks.isEmpty()) return std::nullopt;
+        sql += QStringLiteral(" AND SP.DocId IN (%1)").arg(marks.join(QLatin1Char(',')));
+    } else {
+        sql += QStringLiteral(" AND SP.DocId = ?");
+        p.push_back(id(docId));
+    }
+    if (partyId >= 1 && !partyCol.isEmpty()) {
+        sql += QStringLiteral(" AND %1 = ?").arg(partyCol);
+        p.push_back(id(partyId));
+    }
+    sql += mode == 1 ? QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId, SPDet.SPDetId")
+                     : QStringLiteral(" ORDER BY SP.DocDate, SP.SPId, SPDet.SPDetId");
+    db::Recordset rs = cn.Query(sql, p);
+    if (rs.eof()) return std::nullopt;
+    return rs.Field(0);
 }

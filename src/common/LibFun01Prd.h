@@ -6,6 +6,9 @@
 #include "platform/db/Connection.h"
 
 #include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
 
 // Kinds: 1 Qty, 2 Rate, 3 UnitId, 4 Disc1Rate, 5 Disc1Val, 6 Disc2Rate,
 // 7 Disc2Val, 8 MRPRate, 9 Qty3, 10 ExumRate, 11 PrdExt5's leading digit
@@ -23,3 +26,12 @@ double GetLastPrdVal(db::Connection& cn, long prdId, long docId, int newId, int 
 // kind 8: the MRP of the product's earliest document of the type.
 double GetLastPrdValEx(db::Connection& cn, long prdId, long docId, int newId, int oldId, int mode, long kind,
                        long partyId, const QString& docIdList, int rateFlag);
+
+// The query behind the last values of a product's bill line on one year
+// file: the field of the first line found, or nothing (no line, or a
+// selector or mode it does not know). Throws db::Error.
+std::optional<db::Value> LastLineValue(db::Connection& cn, long prdId, long docId, int newId, int oldId, int mode,
+                                       int selector, long partyId, const QString& docIdList, int rateFlag);
+
+// Whole numbers of a list text such as "161, 165" (others are skipped).
+std::vector<long long> ParseIdList(const QString& list);

@@ -83,6 +83,24 @@ QString FitAlign(int width, QString& text, int alignment)
     }
 }
 
+QString FitLeft(int width, const QString& text)
+{
+    QString t = text;
+    return FitAlign(width, t, AlignLeft);
+}
+
+QString FitRight(int width, const QString& text)
+{
+    QString t = text;
+    return FitAlign(width, t, AlignRight);
+}
+
+QString FitCentre(int width, const QString& text)
+{
+    QString t = text;
+    return FitAlign(width, t, AlignCentre);
+}
+
 QString PadRight(int width, const QString& text, const QString& fill)
 {
     if (width < 0) width = 0;

@@ -28,6 +28,10 @@ enum TextAlign : int { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };
 // short of the width when the blanks do not split evenly). Any other
 // alignment shows a message and gives an empty text.
 QString FitAlign(int width, QString& text, int alignment);
+// FitAlign of a copy of the text, for building a line from fields.
+QString FitLeft(int width, const QString& text);
+QString FitRight(int width, const QString& text);
+QString FitCentre(int width, const QString& text);
 // The text followed (PadRight) or preceded (PadLeft) by the fill text once
 // for each missing column, or the text cut to the width.
 QString PadRight(int width, const QString& text, const QString& fill);

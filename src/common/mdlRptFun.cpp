@@ -68,7 +68,9 @@ void SetLocalFolder(int newId)
 {
     WorkContext& c = Ctx();
     c.strLocFldr = GetValue(c.cnCompSet, QStringLiteral("Select LocFldr from PrintSet where NewId = ?"), {newId}).toString();
-    if (c.strLocFldr.trimmed().isEmpty()) {
+    // A relative folder would lie wherever the program was started: it
+    // counts as none.
+    if (c.strLocFldr.trimmed().isEmpty() || !QDir::isAbsolutePath(c.strLocFldr.trimmed())) {
         c.strLocFldr = c.ProgramFolder;
         return;
     }
@@ -91,11 +93,17 @@ std::array<QString, 3> GetPrintFormat(int docType, int kind)
     return out;
 }
 
-QString GetBillFormatFile(int docType)
+QString GetPrnFrmtName(int docType)
 {
     const QString name = GetValue(Ctx().cnCompSet, QStringLiteral("Select FrmtName from PrnFrmt where NewId = ? And OldId = 1 And DocId = ?"),
                                   {Ctx().NewId, docType})
                              .toString();
+    return isPlainFileName(name) ? name : QString();
+}
+
+QString GetBillFormatFile(int docType)
+{
+    const QString name = GetPrnFrmtName(docType);
     return templateExists(name) ? name : QString();
 }
 

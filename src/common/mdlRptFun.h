@@ -21,6 +21,10 @@ void SetLocalFolder(int newId);
 std::array<QString, 3> GetPrintFormat(int docType, int kind);
 // The document type's graphics template when the file exists, else "".
 QString GetBillFormatFile(int docType);
+// The document type's graphics template as the company's print formats
+// name it, whether or not the file is there; "" when none is named (a name
+// that is not a plain file name of the program folder counts as none).
+QString GetPrnFrmtName(int docType);
 
 // Rate of the product on the latest trade document of the types (comma-
 // separated ids) up to the date; 0 when none.

@@ -12,9 +12,11 @@ int voucherDocId(long file1Id, db::Connection& conn)
     return static_cast<int>(db::Val(GetValue(conn, QStringLiteral("SELECT DocId FROM File1 WHERE File1Id = ?"), {file1Id}).toString()));
 }
 
+// A drill-down is a look-up: a user without the right to the voucher's own
+// menu item sees the voucher but cannot change it.
 void showForm(const QString& name)
 {
-    if (!name.isEmpty() && kit::IsRegistered(name)) kit::OpenWindow(name);
+    if (!name.isEmpty() && kit::IsRegistered(name)) kit::OpenWindow(name, kit::Route::LookUp);
     Ctx().lngOpenTrnId = 0;
 }
 

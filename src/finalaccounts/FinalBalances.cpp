@@ -70,50 +70,93 @@ bool sumRows(sqlite3_stmt* st, Balances& sums)
 }
 
 // Each header's own amount, summed by its account from the headers' covering index.
-const char* const kHeaderSums =
-    "SELECT ActId, SUM(CASE WHEN ActEffect = '1' THEN DocAmt WHEN ActEffect = '2' THEN -DocAmt ELSE 0 END) "
-    "FROM File1 GROUP BY ActId";
+QByteArray headerSumsSql()
+{
+    return (QStringLiteral("SELECT ActId, SUM(") + SignedAmountSql(QStringLiteral("ActEffect"), QStringLiteral("DocAmt")) +
+            QStringLiteral(") FROM File1 GROUP BY ActId"))
+        .toUtf8();
+}
 
-// Reads the header sums on a connection of its own to the same file, on a
-// thread of its own, while the caller's connection sums the lines. Only
-// when the caller's connection has no transaction open (a second
-// connection sees committed rows only) and the file is on disk; otherwise
-// Take() is false and the caller reads the headers itself.
-class HeaderSumsBeside {
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// Starts the connection's read transaction (it holds the state of the file
+// from here on); true when one is open.
+bool beginRead(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master LIMIT 1", -1, &st, nullptr) != SQLITE_OK) return false;
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    return (rc == SQLITE_ROW || rc == SQLITE_DONE) && sqlite3_txn_state(db, "main") == SQLITE_TXN_READ;
+}
+
+// A second connection to the caller's year file, reading the same state of
+// the file as the caller's connection, so that the headers' sums can be read
+// on a thread of their own while the caller's connection sums the lines.
+//
+// SQLite here has no snapshot interface, so the two read transactions are
+// made to start on one state: a third connection takes the write lock for a
+// moment, no other writer can commit while it holds it, and both read
+// transactions start under it. That needs the caller's connection in a
+// transaction that has read nothing yet (a ReadSnapshot just begun) and the
+// write lock free within a short wait; otherwise Ok() is false and the
+// caller reads the headers itself, on its own connection.
+class SameStateReader {
 public:
-    explicit HeaderSumsBeside(db::Connection& trn)
+    explicit SameStateReader(db::Connection& trn)
     {
         sqlite3* h = trn.handle();
-        if (!h || !sqlite3_threadsafe() || !sqlite3_get_autocommit(h)) return;
+        if (!h || !sqlite3_threadsafe() || sqlite3_get_autocommit(h) || sqlite3_txn_state(h, "main") != SQLITE_TXN_NONE) return;
         const char* file = sqlite3_db_filename(h, "main");
         if (!file || !*file) return;
-        if (sqlite3_open_v2(file, &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3* fence = nullptr;
+        if (sqlite3_open_v2(file, &fence, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+            sqlite3_open_v2(file, &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(fence, 50);
+            sqlite3_busy_timeout(db_, 5000);
+            if (exec(fence, "BEGIN IMMEDIATE")) {
+                ok_ = beginRead(h) && exec(db_, "BEGIN") && beginRead(db_);
+                exec(fence, "ROLLBACK");
+            }
+        }
+        sqlite3_close(fence);
+        if (!ok_ && db_) {
             sqlite3_close(db_);
             db_ = nullptr;
-            return;
         }
-        sqlite3_busy_timeout(db_, 5000);
-        thread_ = std::thread([this] {
+    }
+    ~SameStateReader()
+    {
+        if (thread_.joinable()) thread_.join();
+        if (db_) {
+            exec(db_, "ROLLBACK");
+            sqlite3_close(db_);
+        }
+    }
+    SameStateReader(const SameStateReader&) = delete;
+    SameStateReader& operator=(const SameStateReader&) = delete;
+
+    bool Ok() const { return ok_; }
+    // Sums "ActId, amount" rows of sql on the thread.
+    void Start(QByteArray sql)
+    {
+        if (!ok_) return;
+        thread_ = std::thread([this, sql = std::move(sql)] {
             sqlite3_stmt* st = nullptr;
             try {
-                ok_ = sqlite3_prepare_v2(db_, kHeaderSums, -1, &st, nullptr) == SQLITE_OK && sumRows(st, sums_);
+                done_ = sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sumRows(st, sums_);
             } catch (...) {
-                ok_ = false;   // out of memory: the caller reads the headers itself
+                done_ = false;   // out of memory: the caller reads them itself
             }
             sqlite3_finalize(st);
         });
-    }
-    ~HeaderSumsBeside()
-    {
-        if (thread_.joinable()) thread_.join();
-        if (db_) sqlite3_close(db_);
     }
     // Waits for the sums; false when they could not be read.
     bool Take(Balances& into)
     {
         if (!thread_.joinable()) return false;
         thread_.join();
-        if (!ok_) return false;
+        if (!done_) return false;
         for (const auto& [id, v] : sums_) into[id] += v;
         return true;
     }
@@ -121,6 +164,7 @@ private:
     sqlite3* db_ = nullptr;
     std::thread thread_;
     bool ok_ = false;
+    bool done_ = false;
     Balances sums_;
 };
 
@@ -129,9 +173,11 @@ private:
 // without looking at their headers. Both are shown from the key indexes
 // (counts, least and greatest values), with no scan of the headers. The
 // headers' own amounts are read beside the lines where a second connection
-// can. False (sums untouched) when it cannot be shown.
+// reads the same state. False (sums untouched) when it cannot be shown.
 bool everyLineCounts(db::Connection& trn, const QDate& before, int newId, int oldId, Balances& sums)
 {
+    // Before the first read of the caller's connection: both start on one state.
+    SameStateReader beside(trn);
     {
         db::Recordset rs = trn.Query(QStringLiteral(
             "SELECT (SELECT COUNT(*) FROM File1), (SELECT MIN(File1Id) FROM File1), (SELECT MAX(File1Id) FROM File1), "
@@ -155,18 +201,20 @@ bool everyLineCounts(db::Connection& trn, const QDate& before, int newId, int ol
                         rs.Field(9).toLongLong() != 1 || rs.Field(10).toLongLong() != 0 || rs.Field(11).toLongLong() != 1))
             return false;
     }
+    const QByteArray headerSql = headerSumsSql();
+    beside.Start(headerSql);
     // Each account's sum is added up as header, opening, lines, whichever is read first.
-    HeaderSumsBeside beside(trn);
     auto read = [](db::Recordset rs, Balances& into) {
         while (rs.next())
             if (!rs.Field(0).isNull()) into[static_cast<long>(rs.Field(0).toLongLong())] += rs.Field(1).toDouble();
     };
     Balances lines, opening, found;
-    read(trn.Query(QStringLiteral("SELECT ActId, SUM(CASE WHEN ActEffect = '1' THEN Amt WHEN ActEffect = '2' THEN -Amt ELSE 0 END) "
-                                  "FROM File2 GROUP BY ActId")), lines);
+    read(trn.Query(QStringLiteral("SELECT ActId, SUM(") + SignedAmountSql(QStringLiteral("ActEffect"), QStringLiteral("Amt")) +
+                   QStringLiteral(") FROM File2 GROUP BY ActId")),
+         lines);
     read(trn.Query(QStringLiteral("SELECT ActId, SUM(OpAmt) FROM OpBal WHERE NewId = ? AND OldId = ? GROUP BY ActId"), {newId, oldId}),
          opening);
-    if (!beside.Take(found)) read(trn.Query(QString::fromLatin1(kHeaderSums)), found);
+    if (!beside.Take(found)) read(trn.Query(QString::fromUtf8(headerSql)), found);
     for (const auto& [id, v] : opening) found[id] += v;
     for (const auto& [id, v] : lines) found[id] += v;
     for (auto& [id, v] : found) v = Round2(v);
@@ -174,26 +222,19 @@ bool everyLineCounts(db::Connection& trn, const QDate& before, int newId, int ol
     return true;
 }
 
-} // namespace
-
-Balances AccountBalances(db::Connection& trn, const QString& mode, const QDate& date, int newId, int oldId, const QDate& yearEnd)
+// Before the year's end: the headers that count are read once into a table
+// of their keys, and each line is checked against it during one grouped
+// scan of the lines. False (sums untouched) when the keys do not suit a
+// table (too large, below 0, or past the largest key read first).
+bool linesOfCountingHeaders(db::Connection& trn, const QDate& before, int newId, int oldId, Balances& out)
 {
-    const QString m = mode.trimmed().toUpper();
-    if (!yearEnd.isValid() || (m != QLatin1String("CL") && m != QLatin1String("OP")))
-        return GetAllActBal(trn, mode, date, newId, oldId);
-    if (m == QLatin1String("CL") && date >= yearEnd) {
-        Balances sums;
-        if (everyLineCounts(trn, date.addDays(1), newId, oldId, sums)) return sums;
-        return GetAllActBal(trn, mode, date, newId, oldId);
-    }
     long long maxKey = 0;
     {
         db::Recordset rs = trn.Query(QStringLiteral("SELECT MAX(File1Id), MIN(File1Id) FROM File1"));
-        if (rs.eof() || rs.Field(0).isNull()) return GetAllActBal(trn, mode, date, newId, oldId);
+        if (rs.eof() || rs.Field(0).isNull()) return false;
         maxKey = rs.Field(0).toLongLong();
-        if (maxKey > kMaxKey || rs.Field(1).toLongLong() < 0) return GetAllActBal(trn, mode, date, newId, oldId);
+        if (maxKey > kMaxKey || rs.Field(1).toLongLong() < 0) return false;
     }
-    const QDate before = m == QLatin1String("CL") ? date.addDays(1) : date;
     Balances sums;
     {
         db::Recordset rs = trn.Query(QStringLiteral("SELECT ActId, SUM(OpAmt) FROM OpBal WHERE NewId = ? AND OldId = ? GROUP BY ActId"),
@@ -209,7 +250,9 @@ Balances AccountBalances(db::Connection& trn, const QString& mode, const QDate& 
         while (rs.next()) {
             const db::Value key = rs.Field(0);
             if (key.isNull()) continue;
-            keys[static_cast<size_t>(key.toLongLong())] = 1;
+            const long long k = key.toLongLong();
+            if (k < 0 || k >= static_cast<long long>(keys.size())) return false;
+            keys[static_cast<size_t>(k)] = 1;
             const db::Value act = rs.Field(1);
             if (act.isNull()) continue;
             const QString eff = rs.Field(2).toString();
@@ -220,15 +263,35 @@ Balances AccountBalances(db::Connection& trn, const QString& mode, const QDate& 
     }
     {
         KeyCheck check(trn, keys);
-        if (!check.ok()) return GetAllActBal(trn, mode, date, newId, oldId);
-        db::Recordset rs = trn.Query(QStringLiteral(
-            "SELECT ActId, SUM(CASE WHEN ActEffect = '1' THEN Amt WHEN ActEffect = '2' THEN -Amt ELSE 0 END) FROM File2 "
-            "WHERE final_header_counts(File1Id) GROUP BY ActId"));
+        if (!check.ok()) return false;
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT ActId, SUM(") +
+                                     SignedAmountSql(QStringLiteral("ActEffect"), QStringLiteral("Amt")) +
+                                     QStringLiteral(") FROM File2 WHERE final_header_counts(File1Id) GROUP BY ActId"));
         while (rs.next())
             if (!rs.Field(0).isNull()) sums[static_cast<long>(rs.Field(0).toLongLong())] += rs.Field(1).toDouble();
     }
     for (auto& [id, v] : sums) v = Round2(v);
-    return sums;
+    out = std::move(sums);
+    return true;
+}
+
+} // namespace
+
+Balances AccountBalances(db::Connection& trn, const QString& mode, const QDate& date, int newId, int oldId, const QDate& yearEnd)
+{
+    // Every sum from one state of the file (inside the caller's
+    // transaction or snapshot when one is open).
+    db::ReadSnapshot snapshot(trn);
+    const QString m = mode.trimmed().toUpper();
+    if (!yearEnd.isValid() || (m != QLatin1String("CL") && m != QLatin1String("OP")))
+        return GetAllActBal(trn, mode, date, newId, oldId);
+    Balances sums;
+    if (m == QLatin1String("CL") && date >= yearEnd) {
+        if (everyLineCounts(trn, date.addDays(1), newId, oldId, sums)) return sums;
+        return GetAllActBal(trn, mode, date, newId, oldId);
+    }
+    if (linesOfCountingHeaders(trn, m == QLatin1String("CL") ? date.addDays(1) : date, newId, oldId, sums)) return sums;
+    return GetAllActBal(trn, mode, date, newId, oldId);
 }
 
 } // namespace finalacc

@@ -214,6 +214,8 @@ void StatementRun::Release()
 
 Balances PeriodAmounts(const Books& b, const QDate& from, const QDate& to)
 {
+    // Both sets of sums from one state of the year file.
+    const db::ReadSnapshot snapshot(b.trn);
     Balances amounts = AccountBalances(b.trn, QStringLiteral("CL"), to, b.newId, b.oldId, b.yearTo);
     if (b.yearFrom.isValid() && from <= b.yearFrom) return amounts;
     // The balance before the start holds the opening rows too: they cancel.
@@ -597,9 +599,7 @@ long long StoreStkSet(db::Connection& compSet, int newId, int oldId, double op, 
         if (!rs.eof()) id = rs.Field(0).toLongLong();
     }
     if (id == 0) {
-        db::Recordset rs = compSet.Query(QStringLiteral("SELECT MAX(StkSetId) FROM StkSet"));
-        id = (rs.eof() ? 0 : rs.Field(0).toLongLong()) + 1;
-        rs.Close();
+        id = db::NextKey(compSet, QStringLiteral("StkSet"), QStringLiteral("StkSetId"));
         compSet.Execute(QStringLiteral("INSERT INTO StkSet (StkSetId, NewId, OldId) VALUES (?, ?, ?)"), {id, newId, oldId});
     }
     compSet.Execute(QStringLiteral("UPDATE StkSet SET NewId = ?, OldId = ?, OpStkVal = ?, ClStkVal = ? WHERE StkSetId = ?"),
@@ -647,9 +647,7 @@ long long WriteBalanceSheet(StatementRun& run, db::Connection& compSet, const Bo
             if (!rs.eof()) rowId = rs.Field(0).toLongLong();
         }
         if (rowId == 0) {
-            db::Recordset rs = compSet.Query(QStringLiteral("SELECT MAX(StkSet1Id) FROM StkSet1"));
-            rowId = (rs.eof() ? 0 : rs.Field(0).toLongLong()) + 1;
-            rs.Close();
+            rowId = db::NextKey(compSet, QStringLiteral("StkSet1"), QStringLiteral("StkSet1Id"));
             compSet.Execute(QStringLiteral("INSERT INTO StkSet1 (StkSet1Id, StkSetId) VALUES (?, ?)"), {rowId, setId});
         }
         compSet.Execute(QStringLiteral("UPDATE StkSet1 SET ActId = ?, Amt = ? WHERE StkSet1Id = ?"),

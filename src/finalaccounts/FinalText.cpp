@@ -22,6 +22,8 @@ QString dashes(int n = 80) { return QString(n, QLatin1Char('-')); }
 QString amt(double v) { return FormatAmt(v, 0); }
 QString amtOrBlank(double v) { return v == 0 ? QStringLiteral(" ") : amt(v); }
 QString dmy(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+// The two-sided statements' condensed body: "  ", 50 + 15, "  ", 50 + 15.
+constexpr int kStatementWidth = 134;
 
 // Counts lines into pages; pages before the start page are counted but not written.
 class Pager {
@@ -29,6 +31,9 @@ public:
     Pager(books::LineSink& out, int pageLength, int startPage)
         : out_(out), length_(pageLength), start_(startPage), writing_(startPage <= 1) {}
     std::function<void()> laterHeader;
+    // The footer's rule, and what stands before its page number.
+    QString footRule = c18 + dashes();
+    QString footLead = Spaces(60);
 
     // A counted line without the page test.
     void Raw(const QString& line)
@@ -55,8 +60,8 @@ public:
     void Footer()
     {
         if (!writing_) return;
-        out_.WriteLine(c18 + dashes());
-        out_.WriteLine(Spaces(60) + R(18, QStringLiteral("Page No : ") + QString::number(page_)));
+        out_.WriteLine(footRule);
+        out_.WriteLine(footLead + R(18, QStringLiteral("Page No : ") + QString::number(page_)));
         out_.WriteLine(QString());
         ++written_;
     }
@@ -85,7 +90,8 @@ QString companyCity()
 
 // The first page's header: the company with its address and city, the
 // title, the column heads.
-void firstPageHeader(Pager& p, const QString& companyLine, const QString& title, const QString& heads)
+void firstPageHeader(Pager& p, const QString& companyLine, const QString& title, const QString& heads,
+                     const QString& rule = c18 + dashes(), const QString& rule2 = dashes())
 {
     p.Raw(QString());
     p.Raw(companyLine);
@@ -93,23 +99,24 @@ void firstPageHeader(Pager& p, const QString& companyLine, const QString& title,
     p.Raw(C(80, companyCity()));
     p.Raw(QString());
     p.Raw(c14 + c15 + title);
-    p.Raw(c18 + dashes());
+    p.Raw(rule);
     p.Raw(heads);
-    p.Raw(dashes());
+    p.Raw(rule2);
     p.SetCount(9);
 }
 
 // A later page's header: the company without its address, the title, the
 // column heads.
-void laterPageHeader(Pager& p, const QString& top, const QString& companyLine, const QString& title, const QString& heads)
+void laterPageHeader(Pager& p, const QString& top, const QString& companyLine, const QString& title, const QString& heads,
+                     const QString& rule = c18 + dashes(), const QString& rule2 = dashes())
 {
     p.Raw(top);
     p.Raw(companyLine);
     p.Raw(QString());
     p.Raw(title);
-    p.Raw(c18 + dashes());
+    p.Raw(rule);
     p.Raw(heads);
-    p.Raw(dashes());
+    p.Raw(rule2);
     p.SetCount(7);
 }
 
@@ -199,12 +206,19 @@ int WriteStatementText(db::Connection& work, const StatementTextInfo& info, book
     const QString title = bs ? QStringLiteral("  Balance Sheet As on Date :") + dmy(info.to)
                              : QStringLiteral("  Profit & Loss Amount   From ") + dmy(info.from) + QStringLiteral("  To ") +
                                    dmy(info.to);
-    const QString heads = QStringLiteral("  ") + L(27, bs ? QStringLiteral("Liabilities") : QStringLiteral("Particulars")) +
-                          R(10, QStringLiteral("Amount")) + QStringLiteral("  ") +
-                          L(27, bs ? QStringLiteral("Assets     ") : QStringLiteral("Particulars")) + R(10, QStringLiteral("Amount"));
+    // The column heads, rules and page number stand on the condensed grid of
+    // the body lines (134 columns): "Amount" over the amounts, in the file
+    // as on paper, where the 80-column heading of normal print covers the
+    // same width.
+    const QString heads = c15 + QStringLiteral("  ") + L(50, bs ? QStringLiteral("Liabilities") : QStringLiteral("Particulars")) +
+                          R(15, QStringLiteral("Amount")) + QStringLiteral("  ") +
+                          L(50, bs ? QStringLiteral("Assets     ") : QStringLiteral("Particulars")) + R(15, QStringLiteral("Amount"));
+    const QString fullRule = c15 + dashes(kStatementWidth);
     Pager p(out, info.pageLength, info.startPage);
-    p.laterHeader = [&] { laterPageHeader(p, c18, companyLine, title, heads); };
-    firstPageHeader(p, companyLine, title, heads);
+    p.footRule = fullRule;
+    p.footLead = c15 + Spaces(kStatementWidth - 18);
+    p.laterHeader = [&] { laterPageHeader(p, c18, companyLine, title, heads, fullRule, fullRule); };
+    firstPageHeader(p, companyLine, title, heads, fullRule, fullRule);
 
     // Debit-side amounts read " Dr" and credit-side amounts " Cr" in both statements.
     auto creditText = [](double v) { return v > 0 ? amt(v) + QStringLiteral(" Cr") : amt(std::fabs(v)) + QStringLiteral(" Dr"); };

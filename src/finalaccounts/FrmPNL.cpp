@@ -1,5 +1,6 @@
 #include "finalaccounts/FrmPNL.h"
 
+#include "common/ActGrpType.h"
 #include "common/Amounts.h"
 #include "finalaccounts/FinalBuild.h"
 #include "finalaccounts/RptBS.h"
@@ -9,7 +10,7 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -244,10 +245,7 @@ void FrmPNL::OpenStatementDrill()
     const QString tag = kit::Tag(lstAct);
     const QChar kind = tag.size() == 2 ? tag.at(index == 0 ? 0 : 1) : QLatin1Char('0');
     if (kind == QLatin1Char('A')) {
-        db::Recordset rs = Ctx().cnMst->Query(QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {id});
-        const long long grp = rs.eof() ? 0 : rs.Field(0).toLongLong();
-        rs.Close();
-        finalacc::OpenActTally(QStringLiteral("YER"), id, grp);
+        finalacc::OpenActTally(QStringLiteral("YER"), id, ActGroupOf(*Ctx().cnMst, static_cast<long>(id)));
     } else if (kind == QLatin1Char('G')) {
         finalacc::OpenActTally(QStringLiteral("ACT"), id, id);
     }

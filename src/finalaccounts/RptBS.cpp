@@ -2,7 +2,7 @@
 
 #include "common/Amounts.h"
 #include "common/Dates.h"
-#include "common/StockValue.h"
+#include "sales/StockValue.h"
 #include "common/mdlRptFun.h"
 #include "finalaccounts/FinalText.h"
 #include "finalaccounts/ui_StockBoxes.h"
@@ -12,7 +12,7 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -10,7 +10,7 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -159,27 +159,29 @@ void RptSchedule::Ok()
         finalacc::BalanceTextInfo info{lngTBWrkId, asOn, true, group, PageLength(), StartPage()};
         return finalacc::WriteBalanceText(*cnDatWk, *Ctx().cnMst, info, out);
     };
+    bool out = true;
     if (optScreen->isChecked()) {
         kit::OpenWindow(QStringLiteral("FrmSchedule"));
     } else if (optPrinter->isChecked()) {
         if (PageNumberMissing()) return;
         if (optTextMode->isChecked()) {
             SetLocalFolder(Ctx().NewId);
-            WriteText(TextPrintPath(QStringLiteral("Schedule.txt")), text, true);
+            out = WriteText(TextPrintPath(QStringLiteral("Schedule.txt")), text, true);
         } else {
-            runTemplate(report::ToPrinter);
+            out = runTemplate(report::ToPrinter);
         }
     } else if (optPreview && optPreview->isChecked()) {
-        runTemplate(report::ToWindow);
+        out = runTemplate(report::ToWindow);
     } else {
         const QString path = FilePath();
         if (path.isEmpty()) return;
-        WriteText(path, text, false);
+        out = WriteText(path, text, false);
     }
-    cmdOk->setEnabled(false);
+    // One schedule an opening; one that did not come out may be asked for again.
+    if (out) cmdOk->setEnabled(false);
 }
 
-void RptSchedule::runTemplate(int destination)
+bool RptSchedule::runTemplate(int destination)
 {
     const WorkContext& c = Ctx();
     Cr.Reset();
@@ -202,6 +204,7 @@ void RptSchedule::runTemplate(int destination)
     if (rc != report::kOk && rc != report::kErrCancelled)
         MsgBox(QStringLiteral("(Printing)") + QString::number(rc) + QChar(10) + Cr.LastError(), vb::Information,
                QStringLiteral("Information message"));
+    return rc == report::kOk;
 }
 
 bool RptSchedule::PrintScheduleOnPrinter()

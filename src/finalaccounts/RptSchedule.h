@@ -36,7 +36,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void runTemplate(int destination);
+    // False when the report did not come out.
+    bool runTemplate(int destination);
     long long lngActGrpId_ = 0;
     books::ReportRun run_;
 };

@@ -1,11 +1,12 @@
 #include "finalaccounts/frmTotBal.h"
 
+#include "common/ActGrpType.h"
 #include "common/Amounts.h"
 #include "finalaccounts/rptTotBal.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -171,8 +172,5 @@ void frmTotBal::DrillDown()
         return;
     }
     const long long act = key.mid(1).toLongLong();
-    db::Recordset rs = Ctx().cnMst->Query(QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {act});
-    const long long grp = rs.eof() ? 0 : rs.Field(0).toLongLong();
-    rs.Close();
-    finalacc::OpenActTally(QStringLiteral("YER"), act, grp);
+    finalacc::OpenActTally(QStringLiteral("YER"), act, ActGroupOf(*Ctx().cnMst, static_cast<long>(act)));
 }

@@ -8,9 +8,10 @@
 #include "platform/msg/MsgBox.h"
 #include "platform/print/Printers.h"
 #include "platform/report/Formula.h"
+#include "platform/report/OutputFile.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -237,21 +238,20 @@ QString FinalDialog::FilePath()
         txtFileName->setFocus();
         return {};
     }
-    QString why;
-    const QString path = report::ReportControl::CheckedFilePath(Cr.EffectiveExportFolder(), txtFileName->text(), &why);
-    if (path.isEmpty()) {
-        MsgBox(why, vb::Information, QStringLiteral("Validation message"));
+    // The File destination writes the text layout: a text file in the output folder.
+    const report::OutputFile file = report::ResolveTextFile(Cr.EffectiveExportFolder(), txtFileName->text());
+    if (file.path.isEmpty()) {
+        MsgBox(file.error, vb::Information, QStringLiteral("Validation message"));
         txtFileName->setFocus();
     }
-    return path;
+    return file.path;
 }
 
 bool FinalDialog::WriteText(const QString& path, const std::function<int(books::LineSink&)>& write, bool send)
 {
     books::TextFileSink sink(path);
     if (!sink.isOpen()) {
-        MsgBox(QStringLiteral("The file ") + path + QStringLiteral(" cannot be written: ") + sink.errorString(), vb::Critical,
-               QStringLiteral("Error"));
+        MsgBox(sink.errorString(), vb::Critical, QStringLiteral("Error"));
         return false;
     }
     const int pages = write(sink);
@@ -266,8 +266,7 @@ bool FinalDialog::WriteText(const QString& path, const std::function<int(books::
         return false;
     }
     if (!send) {
-        MsgBox(QStringLiteral("The report has been written to ") + path + QLatin1Char('.'), vb::Information,
-               QStringLiteral("Informative message"));
+        report::ReportFileWritten(path);
         return true;
     }
     QString printer = GetPrinterName(Ctx().NewId);

@@ -2,7 +2,7 @@
 
 #include "common/Amounts.h"
 #include "common/TextLayout.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QSet>
 

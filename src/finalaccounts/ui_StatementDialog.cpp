@@ -7,7 +7,7 @@
 #include "platform/print/TextPrintFile.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -48,12 +48,13 @@ void StatementDialog::Output(const QDate& from, const QDate& to, const std::func
         finalacc::StatementTextInfo info{lngPLStdId, kind_.balanceSheet, from, to, PageLength(), StartPage()};
         return finalacc::WriteStatementText(*cnDatWk, info, out);
     };
+    bool out = true;
     if (optScreen->isChecked()) {
         if (QWidget* w = kit::OpenWindow(QString::fromLatin1(kind_.screen))) w->setProperty("strPLBS", QString::fromLatin1(kind_.plbs));
     } else if (optPrinter->isChecked()) {
         if (optTextMode->isChecked()) {
             SetLocalFolder(c.NewId);
-            WriteText(TextPrintPath(QString::fromLatin1(kind_.textFile)), text, true);
+            out = WriteText(TextPrintPath(QString::fromLatin1(kind_.textFile)), text, true);
         } else {
             Cr.ReportFileName = c.InFolder(QString::fromLatin1(kind_.report));
             Cr.WindowState = 2;
@@ -68,13 +69,15 @@ void StatementDialog::Output(const QDate& from, const QDate& to, const std::func
             const int rc = Cr.PrintReport();
             if (rc != report::kOk && rc != report::kErrCancelled)
                 MsgBox(QString::number(rc) + QChar(10) + Cr.LastError(), vb::Critical, QStringLiteral("Error"));
+            out = rc == report::kOk;
         }
     } else {
         const QString path = FilePath();
         if (path.isEmpty()) return;
-        WriteText(path, text, false);
+        out = WriteText(path, text, false);
     }
-    cmdOk->setEnabled(false);
+    // One statement an opening; one that did not come out may be asked for again.
+    if (out) cmdOk->setEnabled(false);
 }
 
 void StatementDialog::closeEvent(QCloseEvent* e)

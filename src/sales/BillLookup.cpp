@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "common/Amounts.h"
 #include "common/LibFun01.h"
+#include "common/LibFun01Prd.h"
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
 
@@ -29,17 +31,6 @@ bool plainFileName(const QString& name)
 }
 
 } // namespace
-
-std::vector<long long> ParseIdList(const QString& list)
-{
-    std::vector<long long> ids;
-    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const long long v = part.trimmed().toLongLong(&ok);
-        if (ok) ids.push_back(v);
-    }
-    return ids;
-}
 
 double GetPrdTax(long prdId, int newId, const QDate& date, double amount, int taxId, int option)
 {
@@ -168,6 +159,32 @@ double GetDocTotal(db::Connection& cn, long spId)
            num(rs, "LessOthVal") + num(rs, "RoundUp");
 }
 
+double CalcDocNetAmt(long spId, db::Connection* cn)
+{
+    auto failed = [](const db::Error& e) {
+        MsgBox(QStringLiteral("Calculate Net Amount") + QString::number(e.code()) + QLatin1Char(' ') + e.message(), vb::Information,
+               QStringLiteral("Information Message"));
+    };
+    const double amount = 0;
+    std::optional<db::Recordset> rs;
+    try {
+        if (!cn) throw db::Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+        rs.emplace(cn->Query(QStringLiteral("SELECT S.SPId AS SpId, * FROM SP AS S, SPDet AS D WHERE S.SPId = D.SPId AND S.SPId = ?"),
+                             {id(spId)}));
+    } catch (const db::Error& e) {
+        failed(e);
+    }
+    try {
+        if (!rs) throw db::Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+        while (rs->next()) {
+        }
+        rs->Close();
+    } catch (const db::Error& e) {
+        failed(e);
+    }
+    return Val(FormatAmt(amount));
+}
+
 double GetDocIdTotal(db::Connection& cn, int newId, int oldId, int docId, int mode)
 {
     const QString cond = mode == 1 ? QStringLiteral("TermsDelevary LIKE '1%'") : QStringLiteral("TermsDelevary NOT LIKE '1%'");
@@ -251,52 +268,6 @@ double GetLandedRate(long docId, long prdId, db::Connection& cn, int, int, int s
     const double qty = num(rs, "Qty");
     if (qty == 0 || totalQty == 0) return 0.0;
     return (qty * rate - num(rs, "Disc1Val") + num(rs, "STax1Val") + num(rs, "EDVal")) / qty + additions / totalQty;
-}
-
-std::optional<db::Value> LastLineValue(db::Connection& cn, long prdId, long docId, int newId, int oldId, int mode,
-                                       int selector, long partyId, const QString& docIdList, int rateFlag)
-{
-    QString field;
-    QString partyCol = QStringLiteral("SP.Act1Id");
-    switch (selector) {
-    case 2: field = QStringLiteral("SPDet.Rate"); break;
-    case 4: field = QStringLiteral("SPDet.Disc1Rate"); break;
-    case 6: field = QStringLiteral("SPDet.Disc2Rate"); break;
-    case 8: field = QStringLiteral("SPDet.MRPRate"); partyCol.clear(); break;
-    case 11: field = QStringLiteral("SPDet.PrdExt5"); break;
-    case 12: field = rateFlag != 0 ? QStringLiteral("SPDet.SalesRate") : QStringLiteral("SPDet.SalRate"); break;
-    case 13: field = QStringLiteral("SPDet.SubRate"); partyCol = QStringLiteral("SP.SManId"); break;
-    case 14: field = QStringLiteral("SPDet.ExRate"); break;
-    case 15: field = QStringLiteral("SPDet.ExVal"); break;
-    case 16: field = QStringLiteral("SPDet.EduRate"); break;
-    case 17: field = QStringLiteral("SPDet.EduVal"); break;
-    default: return std::nullopt;
-    }
-    if (mode != 1 && !(mode == 2 && selector == 8)) return std::nullopt;
-    QString sql = QStringLiteral("SELECT %1 FROM SP JOIN SPDet ON SPDet.SPId = SP.SPId WHERE SP.NewId = ? AND SP.OldId = ? "
-                                 "AND SPDet.PrdId = ?").arg(field);
-    db::Params p{newId, oldId, id(prdId)};
-    if (selector == 12 && partyId < 1 && docId < 1) {
-        QStringList marks;
-        for (long long d : ParseIdList(docIdList)) {
-            marks << QStringLiteral("?");
-            p.emplace_back(d);
-        }
-        if (marks.isEmpty()) return std::nullopt;
-        sql += QStringLiteral(" AND SP.DocId IN (%1)").arg(marks.join(QLatin1Char(',')));
-    } else {
-        sql += QStringLiteral(" AND SP.DocId = ?");
-        p.push_back(id(docId));
-    }
-    if (partyId >= 1 && !partyCol.isEmpty()) {
-        sql += QStringLiteral(" AND %1 = ?").arg(partyCol);
-        p.push_back(id(partyId));
-    }
-    sql += mode == 1 ? QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId, SPDet.SPDetId")
-                     : QStringLiteral(" ORDER BY SP.DocDate, SP.SPId, SPDet.SPDetId");
-    db::Recordset rs = cn.Query(sql, p);
-    if (rs.eof()) return std::nullopt;
-    return rs.Field(0);
 }
 
 double GetLastLineVal(db::Connection& cn, long prdId, int docId, int newId, int oldId, int mode, int selector,

@@ -2,6 +2,7 @@
 // Rate and tax look-ups of the trade windows (product tax and party rates
 // as at a date, the excise duty credit at the start of a day) and small
 // document look-ups and valuations.
+#include "common/LibFun01Prd.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
@@ -42,6 +43,10 @@ long GetDocIdByName(const QString& docName, int mdlId);
 // Lines' Qty x Rate - discounts (on cn) plus the header's taxes and charges
 // (on the working context's cnTrn).
 double GetDocTotal(db::Connection& cn, long spId);
+// CalcDocNetAmt: reads the document's lines and answers 0, which nothing
+// relies on; cn may be null (not open). Each step that fails shows
+// "Calculate Net Amount" with the error and the next step runs.
+double CalcDocNetAmt(long spId, db::Connection* cn);
 // Sum of GetDocTotal over the documents of a company, year and DocId whose
 // TermsDelevary begins with "1" (mode 1) or not (any other mode; Null in
 // neither).
@@ -67,11 +72,3 @@ double GetLandedRate(long docId, long prdId, db::Connection& cn, int unused1, in
 double GetLastLineVal(db::Connection& cn, long prdId, int docId, int newId, int oldId, int mode, int selector,
                       long partyId, const QString& docIdList, int rateFlag);
 
-// The query behind GetLastLineVal on one year file: the field of the first
-// line found, or nothing (no line, or a selector or mode it does not know).
-// Throws db::Error.
-std::optional<db::Value> LastLineValue(db::Connection& cn, long prdId, long docId, int newId, int oldId, int mode,
-                                       int selector, long partyId, const QString& docIdList, int rateFlag);
-
-// Whole numbers of a list text such as "161, 165" (others are skipped).
-std::vector<long long> ParseIdList(const QString& list);

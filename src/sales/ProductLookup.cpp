@@ -75,6 +75,26 @@ long GetPrdUnitId(db::Connection& cnMst, long prdId)
     return idOf(GetValue(cnMst, QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"), {id(prdId)}));
 }
 
+ProductLine GetProductLine(db::Connection& cnMst, long prdId)
+{
+    ProductLine out;
+    try {
+        db::Recordset rs = cnMst.Query(QStringLiteral("SELECT PrdMst.PrdCode, PrdMst.PrdName, PrdMst.PrdUnit1Id, UnitMst.UnitSName "
+                                                      "FROM PrdMst LEFT JOIN UnitMst ON UnitMst.UnitId = PrdMst.PrdUnit1Id "
+                                                      "WHERE PrdMst.PrdId = ?"),
+                                       {id(prdId)});
+        if (rs.eof()) return out;
+        out.code = rs.Field(0).toString();
+        out.name = rs.Field(1).toString();
+        out.unitId = idOf(rs.Field(2));
+        out.unitSName = rs.Field(3).toString();
+    } catch (const db::Error& e) {
+        cnMst.MarkFailed(e.message());
+        ShowLibraryError(LibErrorKind::GetValue, e);
+    }
+    return out;
+}
+
 std::vector<LookupItem> GetPrdList(db::Connection& cnMst, int newId)
 {
     return list(cnMst, QStringLiteral("SELECT PrdName, PrdId FROM PrdMst WHERE NewId = ? ORDER BY PrdName, PrdId"), {newId});

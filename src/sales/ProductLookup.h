@@ -19,6 +19,14 @@ long GetPrdIdByName(db::Connection& cnMst, int newId, const QString& name);
 QString GetPrdCode(db::Connection& cnMst, long prdId);
 QString GetPrdName(db::Connection& cnMst, long prdId);
 long GetPrdUnitId(db::Connection& cnMst, long prdId);
+// What a bill line shows of a product: its code, name, first unit and the
+// unit's short name, read at once (empty texts and 0 for a missing row).
+struct ProductLine {
+    QString code, name;
+    long unitId = 0;
+    QString unitSName;
+};
+ProductLine GetProductLine(db::Connection& cnMst, long prdId);
 // The company's products by name: text PrdName, id PrdId.
 std::vector<LookupItem> GetPrdList(db::Connection& cnMst, int newId);
 

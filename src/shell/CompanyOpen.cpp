@@ -69,14 +69,14 @@ bool OpenCompanyYear(int newId, int oldId)
 
         // Open every file before touching the context, so a failure leaves
         // the open company as it was.
-        auto mst = db::OpenDatabase(c.InFolder(MastersFileName(newId)), db::DbKind::Masters);
+        auto mst = db::OpenDatabase(c.InFolder(MastersFileName(newId)), db::DbKind::Masters, newId);
         StampFixedMasterRows(*mst, newId, oldId);
         auto trn2 = db::OpenDatabase(c.InFolder(dbName), db::DbKind::Year);
         auto trn = db::OpenDatabase(c.InFolder(dbName), db::DbKind::Year);
-        auto compSet = db::OpenDatabase(c.InFolder(CompSetFileName(newId)), db::DbKind::CompSet);
+        auto compSet = db::OpenDatabase(c.InFolder(CompSetFileName(newId)), db::DbKind::CompSet, newId);
         auto work = db::OpenDatabase(c.strDataWorkDb, db::DbKind::DataWork);
-        db::OpenDatabase(c.InFolder(SecureFileName(newId)), db::DbKind::Secure);
-        db::OpenDatabase(c.InFolder(FrmtFileName(newId)), db::DbKind::Frmt);
+        db::OpenDatabase(c.InFolder(SecureFileName(newId)), db::DbKind::Secure, newId);
+        db::OpenDatabase(c.InFolder(FrmtFileName(newId)), db::DbKind::Frmt, newId);
 
         c.NewId = newId;
         c.OldId = oldId;

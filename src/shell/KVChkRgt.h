@@ -6,6 +6,7 @@
 // window is not part of this build stays disabled whatever the rights, and
 // comes alive by itself once that window is registered.
 #include "platform/db/Connection.h"
+#include "platform/ui/WindowRegistry.h"
 
 #include <QDate>
 #include <QString>
@@ -30,6 +31,18 @@ bool LogOutUser(QWidget* form);
 void ReadHideMenu(db::Connection& conn);
 // Enables exactly the items whose rights are on and whose window exists.
 void RefreshWindowAvailability(QWidget* form);
+
+// The rights key of the user-rights rows: the main window's caption.
+QString RightsKey();
+
+// The rights check of every window opening, installed on the window
+// registry. A window that rights-controlled menu items open needs the
+// working user's right to one of them (the item and every rights-controlled
+// submenu above it granted); the super user has every right, nobody logged
+// in none. Without the right a look-up opens the window view only; any
+// other route is refused with a message. A window no menu item opens is
+// reached only from a window already checked, and opens.
+kit::Access WindowAccess(const QString& window, kit::Route route);
 
 // The edit/delete guard: refuses dates inside a locked period (not for the
 // super user), then asks for the company's edit/delete password.

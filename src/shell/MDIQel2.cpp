@@ -481,11 +481,18 @@ void MDIQel2::mnuLogOut_Click()
     if (MsgBox(QStringLiteral("Are you sure you want to log out?"), vb::YesNo | vb::Question | vb::DefaultButton2,
                QStringLiteral("Confirmation message.")) == vb::No)
         return;
-    if (!LogOutUser(this)) return;
+    LogOutNow();
+}
+
+bool MDIQel2::LogOutNow()
+{
+    if (!LogOutUser(this)) return false;
+    WorkContext& c = Ctx();
     c.NewId = 0;
     c.OldId = 0;
     SetPanel(1, QString());
     SetPanel(2, QString());
+    return true;
 }
 
 void MDIQel2::mnuExit_Click()

@@ -56,6 +56,9 @@ public:
     void MenuClick(const QString& name);
     void mnuLogIn_Click();
     void mnuLogOut_Click();
+    // The log-out steps after the confirmation: false when other windows
+    // are open (listed to the user) and nothing changed.
+    bool LogOutNow();
     void mnuSelComp_Click();
     void mnuExit_Click();
     void Toolbar1_ButtonClick(int index);

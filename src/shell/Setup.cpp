@@ -34,7 +34,7 @@ QString TemplateSourceFolder()
 bool CreateDefaultInstallation(const SetupRequest& req, QString* error)
 {
     QDir dir(req.folder);
-    if (!dir.exists() && !QDir().mkpath(req.folder)) {
+    if (!dir.exists() && !db::MakeDataFolder(req.folder)) {
         if (error) *error = QStringLiteral("The folder %1 cannot be created.").arg(req.folder);
         return false;
     }
@@ -51,9 +51,9 @@ bool CreateDefaultInstallation(const SetupRequest& req, QString* error)
     // earlier installation left in the folder (books of a company whose
     // system database went missing) is taken over, never deleted.
     QStringList made;
-    auto open = [&](const QString& name, db::DbKind kind) {
+    auto open = [&](const QString& name, db::DbKind kind, int companyId = 0) {
         if (!QFileInfo::exists(path(name))) made << name;
-        return db::OpenDatabase(path(name), kind);
+        return db::OpenDatabase(path(name), kind, companyId);
     };
     auto removeWithJournal = [&](const QString& f) {
         QFile::remove(path(f));
@@ -89,16 +89,16 @@ bool CreateDefaultInstallation(const SetupRequest& req, QString* error)
         auto sys = open(QStringLiteral("KVSYSDB.MDB.new"), db::DbKind::System);
         {
             db::Transaction tx(*sys);
-            const QString suHash = HashPassword(req.suPassword);
-            sys->Execute(QStringLiteral("INSERT INTO KVCompSettings (UsPass) VALUES (?)"), {suHash});
+            sys->Execute(QStringLiteral("INSERT INTO KVCompSettings (UsPass) VALUES (?)"), {HashPassword(req.suPassword)});
+            const db::Value edtDel = req.edtDelPassword.isEmpty() ? db::Value() : db::Value(HashPassword(req.edtDelPassword));
             sys->Execute(QStringLiteral("INSERT INTO NewMst (NewId, NewName, NewSName, NewRes1, NewRes2) VALUES (?, ?, ?, ?, ?)"),
-                         {newId, req.companyName, req.companyName.left(20), QString::fromLatin1(kDefaultOptionString), suHash});
+                         {newId, req.companyName, req.companyName.left(20), QString::fromLatin1(kDefaultOptionString), edtDel});
             sys->Execute(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) VALUES (?, ?, ?, ?, ?)"),
                          {oldId, newId, from, to, YearFileName(newId, oldId)});
             tx.Commit();
         }
-        open(MastersFileName(newId), db::DbKind::Masters);
-        auto x = open(CompSetFileName(newId), db::DbKind::CompSet);
+        open(MastersFileName(newId), db::DbKind::Masters, newId);
+        auto x = open(CompSetFileName(newId), db::DbKind::CompSet, newId);
         if (x->Query(QStringLiteral("SELECT FormDefId FROM FormDef WHERE NewId = ?"), {newId}).eof()) {
             db::Transaction tx(*x);
             const char* rows[][3] = {{"mnuSal1", "frmSales165", "1"}, {"mnuPur1", "frmPur170EX", "2"}};
@@ -109,25 +109,8 @@ bool CreateDefaultInstallation(const SetupRequest& req, QString* error)
                            {id, newId, oldId, id, QString::fromLatin1(r[0]), QString::fromLatin1(r[2]).toInt(), QString::fromLatin1(r[1])}), ++id;
             tx.Commit();
         }
-        // The voucher templates as the company's print formats, so that a
-        // fresh installation prints vouchers without a missing-format notice.
-        if (x->Query(QStringLiteral("SELECT PrnFrmtId FROM PrnFrmt WHERE NewId = ? AND OldId = 1 AND DocId IN (62, 63, 67, 68, 69, 70, 71)"),
-                     {newId})
-                .eof()) {
-            db::Transaction tx(*x);
-            struct { int docId; const char* name; int frmtListId, formListId; } const formats[] = {
-                {67, "RptRctVchrWP.rpt", 71, 8}, {68, "RptPayVchrWP.rpt", 72, 9}, {62, "RptCashDep.rpt", 76, 10},
-                {63, "RptCashWi.rpt", 100, 11},  {70, "RptDrNoteWP.rpt", 74, 13}, {71, "RptCrNoteWP.rpt", 75, 14},
-                {69, "RptJVWP.rpt", 73, 12},
-            };
-            for (const auto& f : formats)
-                x->Execute(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, FrmtListId, FormListId, RptHdng) "
-                                          "VALUES ((SELECT COALESCE(MAX(PrnFrmtId), 0) + 1 FROM PrnFrmt), ?, 1, ?, ?, ?, ?, '')"),
-                           {newId, f.docId, QString::fromLatin1(f.name), f.frmtListId, f.formListId});
-            tx.Commit();
-        }
-        open(SecureFileName(newId), db::DbKind::Secure);
-        open(FrmtFileName(newId), db::DbKind::Frmt);
+        open(SecureFileName(newId), db::DbKind::Secure, newId);
+        open(FrmtFileName(newId), db::DbKind::Frmt, newId);
         open(YearFileName(newId, oldId), db::DbKind::Year);
         sys.reset();
         // The system database appears last, under its own name, so a folder

@@ -1,8 +1,8 @@
 #pragma once
 // The embedded default: a program folder without KVSYSDB.MDB gets the
 // shared files, one company with the financial year that holds the chosen
-// first day, its masters, settings, users and print files, and the super
-// user's password.
+// first day, its masters, settings, users and print files, the super
+// user's password and the company's edit/delete password.
 #include "common/CompanyOptions.h"
 
 #include <QDate>
@@ -13,6 +13,7 @@ struct SetupRequest {
     QString companyName = QStringLiteral("My Company");
     QDate firstDay;          // first day of the financial year; 1 April of today's year when invalid
     QString suPassword;
+    QString edtDelPassword;  // the company's edit/delete password; empty: none
 };
 
 // Whether the folder already holds an installation.

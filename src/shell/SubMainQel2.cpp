@@ -1,5 +1,6 @@
 #include "shell/SubMainQel2.h"
 
+#include "platform/db/Connection.h"
 #include "shell/WorkContext.h"
 
 #include <QDir>
@@ -8,6 +9,6 @@
 QString DefaultProgramFolder()
 {
     QString f = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(f);
+    db::MakeDataFolder(f);
     return f;
 }

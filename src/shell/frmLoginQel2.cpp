@@ -57,8 +57,7 @@ frmLoginQel2::frmLoginQel2(QWidget* parent) : QWidget(parent)
     kit::SetCausesValidation(cmdCancel, false);
     kit::InstallFormKeys(this);
 
-    if (MDIQel2* m = MDIQel2::Instance()) rightsKey_ = m->windowTitle();
-    else rightsKey_ = QString::fromLatin1(kMainCaption);
+    rightsKey_ = RightsKey();
     txtUserName->setText(QStringLiteral("su"));
     txtPassword->setFocus();
 }

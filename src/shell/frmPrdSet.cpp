@@ -3,6 +3,7 @@
 #include "platform/db/Schema.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/print/Printers.h"
+#include "platform/ui/FolderChooser.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/CompanySettings.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -181,22 +181,12 @@ void frmPrdSet::buildPrinting(QWidget* t)
     ChkPrn = check(t, "ChkPrn", "Default Printer", 7700, 150, 2200);
     label(t, "Local working folder :", 120, 650, 2300);
     TxtFldr = make<QLineEdit>(t, "TxtFldr", 2500, 620, 6000, 315);
-    Drive1 = make<QComboBox>(t, "Drive1", 2500, 1050, 3000, 315);
-    Dir1 = make<QTreeView>(t, "Dir1", 2500, 1450, 6000, 3500);
-    dirs_ = new QFileSystemModel(this);
-    dirs_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    dirs_->setRootPath(QString());
-    Dir1->setModel(dirs_);
-    for (int c = 1; c < dirs_->columnCount(); ++c) Dir1->hideColumn(c);
-    Dir1->header()->hide();
-    Dir1->setSortingEnabled(true);
-    Dir1->sortByColumn(0, Qt::AscendingOrder);
-    for (const QFileInfo& d : QDir::drives()) Drive1->addItem(d.absoluteFilePath());
-    connect(Drive1, &QComboBox::currentTextChanged, this, [this](const QString& drive) {
-        Dir1->setRootIndex(dirs_->index(drive));
-    });
-    connect(Dir1, &QTreeView::clicked, this, [this](const QModelIndex& i) { TxtFldr->setText(QDir::toNativeSeparators(dirs_->filePath(i))); });
-    Dir1->setRootIndex(dirs_->index(Drive1->currentText()));
+    folders_ = new kit::FolderChooser(t);
+    Drive1 = folders_->Drive1;
+    Dir1 = folders_->Dir1;
+    kit::Place(Drive1, 2500, 1050, 3000, 315);
+    kit::Place(Dir1, 2500, 1450, 6000, 3500);
+    connect(Dir1, &QTreeView::clicked, this, [this] { TxtFldr->setText(QDir::toNativeSeparators(folders_->Folder())); });
 
     CboPrinter->addItems(printers::InstalledPrinters());
     CboPrinter->addItem(QStringLiteral("LPT1"));
@@ -332,6 +322,10 @@ void frmPrdSet::cmdSave_Click()
         return refuse(QStringLiteral("Printer Name contains spaces. \nSelect another printer OR Change name of printer using printer properties."), 1,
                       CboPrinter);
     const QString folder = TxtFldr->text();
+    if (!folder.trimmed().isEmpty() && !QDir::isAbsolutePath(folder.trimmed()))
+        return refuse(QStringLiteral("The local working folder must be a full path, such as ") + QDir::homePath() +
+                          QStringLiteral("/Reports."),
+                      1, TxtFldr);
     if (!folder.trimmed().isEmpty() && !QDir(folder).exists() && !QDir().mkpath(folder))
         return refuse(QStringLiteral("The folder ") + folder + QStringLiteral(" could not be created."), 1, TxtFldr);
 

@@ -6,10 +6,10 @@
 
 #include <QWidget>
 
+namespace kit { class FolderChooser; }
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QFileSystemModel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -53,5 +53,5 @@ private:
                               const std::vector<std::pair<const char*, const char*>>& options);
 
     db::ConnPtr sys_;
-    QFileSystemModel* dirs_ = nullptr;
+    kit::FolderChooser* folders_ = nullptr;
 };

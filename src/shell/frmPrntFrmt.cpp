@@ -72,7 +72,7 @@ frmPrntFrmt::frmPrntFrmt(QWidget* parent) : QWidget(parent)
     kit::InstallFormKeys(this);
 
     try {
-        cnSet_ = db::OpenDatabase(Ctx().strCompSetDb, db::DbKind::CompSet);
+        cnSet_ = db::OpenDatabase(Ctx().strCompSetDb, db::DbKind::CompSet, Ctx().NewId);
         cnDat_ = db::OpenDatabase(Ctx().strDatSetDb, db::DbKind::DatSet);
         const QStringList names = prnfrmt::FormNames(*cnDat_);
         if (names.isEmpty()) MsgBox(QStringLiteral("Sorry no records"), vb::Information, QStringLiteral("Print Format"));

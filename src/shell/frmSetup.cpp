@@ -23,7 +23,7 @@ frmSetup::frmSetup(const QString& folder, QWidget* parent) : QDialog(parent), fo
 {
     setObjectName(QStringLiteral("frmSetup"));
     setWindowTitle(QStringLiteral("New Installation"));
-    setFixedSize(kit::Tw(6300), kit::Tw(4260));
+    setFixedSize(kit::Tw(6300), kit::Tw(5220));
 
     label(this, QStringLiteral("lblInfo"),
           QStringLiteral("No company data was found in this folder. Enter the details of your company to begin."),
@@ -43,31 +43,32 @@ frmSetup::frmSetup(const QString& folder, QWidget* parent) : QDialog(parent), fo
     kit::Place(dtpFirstDay, 2760, 1230, 1800, 330);
     dtpFirstDay->setDate(FinancialYearStart(QDate::currentDate()));
 
-    QLabel* lblPassword = label(this, QStringLiteral("lblPassword"), QStringLiteral("Super user &password:"), 240, 1740, 2400, 300);
-    txtPassword = new QLineEdit(this);
-    lblPassword->setBuddy(txtPassword);
-    kit::Name(txtPassword, QStringLiteral("txtPassword"));
-    kit::Place(txtPassword, 2760, 1710, 3300, 330);
-    txtPassword->setEchoMode(QLineEdit::Password);
-
-    QLabel* lblConfirm = label(this, QStringLiteral("lblConfirm"), QStringLiteral("Confir&m password:"), 240, 2220, 2400, 300);
-    txtConfirm = new QLineEdit(this);
-    lblConfirm->setBuddy(txtConfirm);
-    kit::Name(txtConfirm, QStringLiteral("txtConfirm"));
-    kit::Place(txtConfirm, 2760, 2190, 3300, 330);
-    txtConfirm->setEchoMode(QLineEdit::Password);
+    // The four password boxes, each under its label's access key.
+    auto password = [this](const char* lblName, const char* caption, const char* boxName, int top) {
+        QLabel* lbl = label(this, QLatin1String(lblName), QLatin1String(caption), 240, top + 30, 2400, 300);
+        auto* box = new QLineEdit(this);
+        lbl->setBuddy(box);
+        kit::Name(box, QLatin1String(boxName));
+        kit::Place(box, 2760, top, 3300, 330);
+        box->setEchoMode(QLineEdit::Password);
+        return box;
+    };
+    txtPassword = password("lblPassword", "Super user &password:", "txtPassword", 1710);
+    txtConfirm = password("lblConfirm", "Confir&m password:", "txtConfirm", 2190);
+    txtEdtDelPass = password("lblEdtDelPass", "&Edit/delete password:", "txtEdtDelPass", 2670);
+    txtEdtDelConfirm = password("lblEdtDelConfirm", "Confirm e&dit/delete:", "txtEdtDelConfirm", 3150);
 
     label(this, QStringLiteral("lblEdtDelNote"),
-          QStringLiteral("The password asked before an entry is edited or deleted starts as the super user's password; "
-                         "change it under Utilities, Change Edit/Del Passward."),
-          240, 2640, 5820, 720)->setWordWrap(true);
+          QStringLiteral("The edit/delete password is asked before an entry is edited or deleted: give it to the users "
+                         "who may do so. It can be changed under Utilities, Change Edit/Del Passward."),
+          240, 3600, 5820, 720)->setWordWrap(true);
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     kit::Name(cmdOK, QStringLiteral("cmdOK"));
-    kit::Place(cmdOK, 3360, 3600, 1260, 420);
+    kit::Place(cmdOK, 3360, 4560, 1260, 420);
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     kit::Name(cmdCancel, QStringLiteral("cmdCancel"));
-    kit::Place(cmdCancel, 4800, 3600, 1260, 420);
+    kit::Place(cmdCancel, 4800, 4560, 1260, 420);
     kit::SetCausesValidation(cmdCancel, false);
     // Enter moves between the boxes; it presses a button only when the button has the focus.
     cmdOK->setAutoDefault(false);
@@ -90,41 +91,48 @@ void frmSetup::reject()
 
 void frmSetup::cmdOK_Click()
 {
-    const QString title = QStringLiteral("Validation message");
+    // A refusal names what is wrong and puts the focus there; a refused pair
+    // of passwords is not kept in its boxes.
+    auto refuse = [](const QString& text, QLineEdit* box, QLineEdit* confirm = nullptr) {
+        MsgBox(text, vb::Information, QStringLiteral("Validation message"));
+        if (confirm) {
+            box->clear();
+            confirm->clear();
+        }
+        box->setFocus();
+    };
     const QString name = txtCompName->text().trimmed();
-    if (name.isEmpty()) {
-        MsgBox(QStringLiteral("Please enter the company's name."), vb::Information, title);
-        txtCompName->setFocus();
-        return;
-    }
-    if (txtPassword->text().isEmpty()) {
-        MsgBox(QStringLiteral("Please enter the super user's password."), vb::Information, title);
-        txtPassword->setFocus();
-        return;
-    }
-    if (txtPassword->text() != txtConfirm->text()) {
-        MsgBox(QStringLiteral("The two passwords do not match. Please type the same password in both boxes."),
-               vb::Information, title);
-        txtPassword->clear();
-        txtConfirm->clear();
-        txtPassword->setFocus();
-        return;
-    }
+    if (name.isEmpty()) return refuse(QStringLiteral("Please enter the company's name."), txtCompName);
+    if (txtPassword->text().isEmpty()) return refuse(QStringLiteral("Please enter the super user's password."), txtPassword);
+    if (txtPassword->text() != txtConfirm->text())
+        return refuse(QStringLiteral("The two passwords do not match. Please type the same password in both boxes."), txtPassword,
+                      txtConfirm);
+    if (txtEdtDelPass->text().isEmpty()) return refuse(QStringLiteral("Please enter the edit/delete password."), txtEdtDelPass);
+    if (txtEdtDelPass->text() != txtEdtDelConfirm->text())
+        return refuse(QStringLiteral("The two edit/delete passwords do not match. Please type the same password in both boxes."),
+                      txtEdtDelPass, txtEdtDelConfirm);
+    // Every user who edits or deletes is told this password: it may not
+    // open the super user's rights too.
+    if (txtEdtDelPass->text().trimmed() == txtPassword->text().trimmed())
+        return refuse(QStringLiteral("The edit/delete password is told to every user who edits or deletes entries: "
+                                     "it must differ from the super user's password."),
+                      txtEdtDelPass, txtEdtDelConfirm);
     SetupRequest req;
     req.folder = folder_;
     req.companyName = name;
     req.firstDay = dtpFirstDay->date();
     req.suPassword = txtPassword->text();
+    req.edtDelPassword = txtEdtDelPass->text();
     QString error;
     const bool made = CreateDefaultInstallation(req, &error);
     req.suPassword.fill(QLatin1Char(' '));
+    req.edtDelPassword.fill(QLatin1Char(' '));
     if (!made) {
         MsgBox(QStringLiteral("The company data could not be created.\r\n") + error, vb::Critical,
                QStringLiteral("Error message"));
         return;
     }
-    txtPassword->clear();
-    txtConfirm->clear();
+    for (QLineEdit* box : {txtPassword, txtConfirm, txtEdtDelPass, txtEdtDelConfirm}) box->clear();
     accept();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The set-up window of a first start: a program folder without a system
 // database gets the embedded default installation, with the company name,
-// the first day of its financial year and the super user's password the
-// user gives here.
+// the first day of its financial year, the super user's password and the
+// company's edit/delete password (a password of its own, told to every
+// user who edits or deletes entries) the user gives here.
 #include <QDialog>
 #include <QString>
 
@@ -25,6 +26,8 @@ private:
     DateBox* dtpFirstDay = nullptr;
     QLineEdit* txtPassword = nullptr;
     QLineEdit* txtConfirm = nullptr;
+    QLineEdit* txtEdtDelPass = nullptr;
+    QLineEdit* txtEdtDelConfirm = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "shell/KVChkRgt.h"
 
 #include "common/LibFun01.h"
+#include "platform/db/Schema.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/KVFrmChk.h"
@@ -10,6 +11,7 @@
 #include "shell/WorkContext.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QToolBar>
@@ -76,6 +78,84 @@ void lockItems(QWidget* form)
     if (QToolBar* t = toolbarOf(form)) setToolbar(t, true, false);
 }
 } // namespace
+
+QString RightsKey()
+{
+    if (MDIQel2* m = MDIQel2::Instance()) return m->windowTitle();
+    return QString::fromLatin1(kMainCaption);
+}
+
+namespace {
+// A menu item or toolbar button that opens a window, with the
+// rights-controlled names that must all be granted to reach it.
+struct MenuRoute {
+    QString caption;
+    QStringList chain;
+};
+
+QList<MenuRoute> routesTo(const QString& window)
+{
+    QList<MenuRoute> out;
+    const QList<MenuDef>& table = MDIQel2::MenuTable();
+    auto parentOf = [&](const QString& name) {
+        for (const MenuDef& m : table)
+            if (name == QLatin1String(m.name)) return QString::fromLatin1(m.parent);
+        return QString();
+    };
+    for (const MenuDef& m : table) {
+        if (m.kind != MenuDef::Item || !m.window) continue;
+        if (!QString::fromLatin1(m.window).split(QLatin1Char('|')).contains(window)) continue;
+        MenuRoute r;
+        r.caption = QString::fromLatin1(m.caption).remove(QLatin1Char('&'));
+        for (QString n = QString::fromLatin1(m.name); !n.isEmpty(); n = parentOf(n))
+            if (IsRightsControlledName(n)) r.chain << n;
+        out << r;
+    }
+    // The toolbar's two buttons.
+    if (window == QLatin1String("frmPayVchrWP") || window == QLatin1String("frmRecVchrWP"))
+        out << MenuRoute{window == QLatin1String("frmPayVchrWP") ? QStringLiteral("Payment Voucher") : QStringLiteral("Receipt Voucher"),
+                     {QStringLiteral("Toolbar1")}};
+    return out;
+}
+
+kit::Access refuse(const QString& text)
+{
+    MsgBox(text, vb::Exclamation, QStringLiteral("Validation message"));
+    return kit::Access::Refused;
+}
+
+const bool kAccessInstalled = (kit::SetAccessCheck(WindowAccess), true);
+} // namespace
+
+kit::Access WindowAccess(const QString& window, kit::Route route)
+{
+    const QList<MenuRoute> routes = routesTo(window);
+    if (routes.isEmpty()) return kit::Access::Full;
+    for (const MenuRoute& r : routes)
+        if (r.chain.isEmpty()) return kit::Access::Full;   // an item outside the rights (About)
+    const WorkContext& c = Ctx();
+    if (c.UserId == -1) return kit::Access::Full;
+    if (c.UserId == 0 || !c.bLoggedIn)
+        return refuse(QStringLiteral("No user has been log on currently."));
+    QList<QPair<QString, bool>> rows;
+    try {
+        auto sec = db::OpenDatabase(c.strSecureDb, db::DbKind::Secure, c.NewId);
+        rows = ReadUserRights(*sec, c.UserId, RightsKey(), c.NewId);
+    } catch (const db::Error& e) {
+        ShowLibraryInfo(QStringLiteral("(User Rights)"), e);
+    }
+    // As the menus apply them: the last row of a name decides.
+    auto granted = [&](const QString& name) {
+        bool on = false;
+        for (const auto& row : rows)
+            if (row.first == name) on = row.second;
+        return on;
+    };
+    for (const MenuRoute& r : routes)
+        if (std::all_of(r.chain.begin(), r.chain.end(), granted)) return kit::Access::Full;
+    if (route == kit::Route::LookUp) return kit::Access::ViewOnly;
+    return refuse(QStringLiteral("You have no right to \"%1\". Please ask the super user to grant it.").arg(routes.front().caption));
+}
 
 bool IsRightsControlledName(const QString& name)
 {

@@ -3,16 +3,11 @@
 #include "common/Amounts.h"
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
+#include "vouchers/VoucherLinks.h"
 
 namespace vchr {
 
 namespace {
-long long nextKey(db::Connection& cn, const QString& table, const QString& col)
-{
-    db::Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(col, table));
-    return rs.eof() || rs.Field(0).isNull() ? 1 : rs.Field(0).toLongLong() + 1;
-}
-
 void showFailure(const QString& what, const db::Error& e)
 {
     if (e.isBusy()) {
@@ -49,13 +44,14 @@ SaveOutcome SaveCashVoucher(const Connections& cn, const CashVoucher& v)
     const bool deposit = v.docId == kCashDep;
     db::Connection& trn = *cn.trn;
     bool vanished = false;
+    QString refusal;
     try {
         db::Transaction tx(trn);
         long file1Id = v.file1Id;
         long long docNo = v.docNo;
         const QString today = QDate::currentDate().toString(Qt::ISODate);
         if (isNew) {
-            file1Id = static_cast<long>(nextKey(trn, QStringLiteral("File1"), QStringLiteral("File1Id")));
+            file1Id = static_cast<long>(db::NextKey(trn, QStringLiteral("File1"), QStringLiteral("File1Id")));
             if (FindVoucher(trn, v.docId, v.docPref, docNo) > 0) docNo = NextNumber(trn, v.docId, v.docPref);
             trn.Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo) VALUES (?, ?, ?, ?)"),
                         {file1Id, QString::number(v.docId), v.docPref, static_cast<double>(docNo)});
@@ -65,6 +61,13 @@ SaveOutcome SaveCashVoucher(const Connections& cn, const CashVoucher& v)
                 vanished = true;
                 throw db::Error(0, QStringLiteral("the voucher is no longer there"));
             }
+        }
+        // A withdrawal's cheque, looked at inside the save: another user may
+        // have issued it since the window was filled.
+        if (!deposit) {
+            db::Recordset bank = cn.mst->Query(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {v.actId});
+            refusal = ChequeIssuedMessage(trn, v.actId, v.chqNo, file1Id, bank.eof() ? QString() : bank.Field(0).toString());
+            if (!refusal.isEmpty()) throw db::Error(0, refusal);
         }
         const QString bankEff = deposit ? QStringLiteral("1") : QStringLiteral("2");
         const QString cashEff = deposit ? QStringLiteral("2") : QStringLiteral("1");
@@ -76,14 +79,14 @@ SaveOutcome SaveCashVoucher(const Connections& cn, const CashVoucher& v)
         trn.Execute(QStringLiteral("DELETE FROM File2 WHERE File1Id = ?"), {file1Id});
         trn.Execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, DocRmk, ChqNo, ChqDate, DrawnBank) "
                                    "VALUES (?, ?, 2, 1, ?, ?, '', '', ?, 0)"),
-                    {nextKey(trn, QStringLiteral("File2"), QStringLiteral("File2Id")), file1Id, cashEff, Round2(v.amount), today});
+                    {db::NextKey(trn, QStringLiteral("File2"), QStringLiteral("File2Id")), file1Id, cashEff, Round2(v.amount), today});
         if (deposit) {
             trn.Execute(QStringLiteral("DELETE FROM File4 WHERE File1Id = ?"), {file1Id});
             std::vector<Denomination> rows;
             for (const Denomination& d : v.notes)
                 if (d.nos > 0) rows.push_back(d);
             if (rows.empty()) rows.push_back({kCoinsNote, 0});
-            long long file4Id = nextKey(trn, QStringLiteral("File4"), QStringLiteral("File4Id"));
+            long long file4Id = db::NextKey(trn, QStringLiteral("File4"), QStringLiteral("File4Id"));
             for (const Denomination& d : rows)
                 trn.Execute(QStringLiteral("INSERT INTO File4 (File4Id, File1Id, Note, Nos) VALUES (?, ?, ?, ?)"),
                             {file4Id++, file1Id, d.note, d.nos});
@@ -99,6 +102,9 @@ SaveOutcome SaveCashVoucher(const Connections& cn, const CashVoucher& v)
             MsgBox(QStringLiteral("This voucher has been deleted by another user meanwhile. Nothing was saved."), vb::Exclamation,
                    QStringLiteral("Informative message"));
             out.status = SaveStatus::Vanished;
+        } else if (!refusal.isEmpty()) {
+            MsgBox(refusal, vb::Exclamation, QStringLiteral("Cheque already issued"));
+            out.status = SaveStatus::Refused;
         } else {
             showFailure(QStringLiteral("Saving"), e);
             out.status = SaveStatus::Failed;

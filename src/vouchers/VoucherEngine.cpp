@@ -6,6 +6,7 @@
 #include "platform/db/Schema.h"
 #include "platform/msg/MsgBox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -20,18 +21,6 @@ db::Params std3() { return {Ctx().NewId, Ctx().OldId, Ctx().SttsId}; }
 QString docIdText(int docId) { return QString::number(docId); }
 QString opposite(const QString& eff) { return eff.trimmed() == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"); }
 
-long long nextKey(db::Connection& cn, const QString& table, const QString& col)
-{
-    db::Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(col, table));
-    return rs.eof() || rs.Field(0).isNull() ? 1 : rs.Field(0).toLongLong() + 1;
-}
-
-long groupOf(db::Connection& mst, long actId)
-{
-    db::Recordset rs = mst.Query(QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {actId});
-    return rs.eof() ? 0 : static_cast<long>(rs.Field(0).toLongLong());
-}
-
 // A stored line: its posted account, the personal account of its sub-line
 // (0 when none), effect and amount.
 struct Stored {
@@ -39,6 +28,10 @@ struct Stored {
     QString eff;
     double amt = 0;
     long account() const { return persId ? persId : actId; }
+    bool operator==(const Stored& o) const
+    {
+        return actId == o.actId && persId == o.persId && eff == o.eff && Round2(amt) == Round2(o.amt);
+    }
 };
 std::vector<Stored> storedLines(db::Connection& trn, long file1Id)
 {
@@ -59,25 +52,140 @@ std::vector<Stored> storedLines(db::Connection& trn, long file1Id)
     return out;
 }
 
+// A voucher as stored: its header and its lines.
+struct StoredVoucher {
+    bool found = false;
+    QString docPref;
+    long long docNo = 0;
+    QDate date;
+    long actId = 0;
+    QString eff;
+    double amount = 0;
+    std::vector<Stored> lines;
+    bool sameHeader(const AsRead& r) const
+    {
+        return actId == r.actId && eff == r.actEffect.trimmed() && Round2(amount) == Round2(r.amount);
+    }
+    bool operator==(const StoredVoucher& o) const
+    {
+        return found == o.found && actId == o.actId && eff == o.eff && Round2(amount) == Round2(o.amount) && lines == o.lines;
+    }
+};
+StoredVoucher readStored(db::Connection& trn, long file1Id)
+{
+    StoredVoucher v;
+    {
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT DocPref, DocNo, DocDate, ActId, ActEffect, DocAmt FROM File1 "
+                                                    "WHERE File1Id = ?"),
+                                     {file1Id});
+        if (rs.eof()) return v;
+        v.found = true;
+        v.docPref = rs["DocPref"].toString();
+        v.docNo = static_cast<long long>(rs["DocNo"].toDouble());
+        v.date = rs["DocDate"].toDate();
+        v.actId = static_cast<long>(rs["ActId"].toLongLong());
+        v.eff = rs["ActEffect"].toString().trimmed();
+        v.amount = rs["DocAmt"].toDouble();
+    }
+    v.lines = storedLines(trn, file1Id);
+    return v;
+}
+
+// One account's part in the bill-wise tables: the voucher's effect on it
+// and its amount.
+struct Part {
+    long actId = 0;
+    QString eff;
+    double amt = 0;
+};
+using Parts = std::vector<Part>;
+
+// Adds an amount to the account's part of that side, in order of first appearance.
+void addPart(Parts& parts, long actId, const QString& eff, double amt)
+{
+    for (Part& p : parts)
+        if (p.actId == actId && p.eff == eff) {
+            p.amt = Round2(p.amt + amt);
+            return;
+        }
+    parts.push_back({actId, eff, Round2(amt)});
+}
+
+// The bill-wise accounts of a voucher: the header account when the window
+// hands it over, then each line's account with its lines summed.
+Parts partsOf(db::Connection& mst, const Protocol& p, long headerAct, const QString& headerEff, double total,
+              const std::vector<Part>& lines)
+{
+    Parts all;
+    if (p.headerBillWise && headerAct > 0) addPart(all, headerAct, headerEff, total);
+    if (p.linesBillWise)
+        for (const Part& l : lines) addPart(all, l.actId, l.eff, l.amt);
+    Parts out;
+    for (const Part& x : all)
+        if (billwise::IsBillWiseAccount(mst, x.actId)) out.push_back(x);
+    return out;
+}
+Parts partsOf(db::Connection& mst, const Protocol& p, const Voucher& v)
+{
+    std::vector<Part> lines;
+    for (const Line& l : v.lines) lines.push_back({l.actId, opposite(v.actEffect), l.amt});
+    return partsOf(mst, p, v.actId, v.actEffect.trimmed(), v.amount, lines);
+}
+Parts partsOf(db::Connection& mst, const Protocol& p, const StoredVoucher& v)
+{
+    std::vector<Part> lines;
+    for (const Stored& l : v.lines) lines.push_back({l.account(), l.eff, l.amt});
+    return partsOf(mst, p, v.actId, v.eff, v.amount, lines);
+}
+
+// The accounts whose settlement goes: stored accounts that the voucher no
+// longer has on the same side (each once; a reversal takes both sides).
+std::vector<long> reversals(const Parts& stored, const Parts& now)
+{
+    auto sides = [](const Parts& parts, long actId) {
+        QStringList out;
+        for (const Part& p : parts)
+            if (p.actId == actId) out << p.eff;
+        out.sort();
+        return out;
+    };
+    std::vector<long> out;
+    for (const Part& s : stored)
+        if (std::find(out.begin(), out.end(), s.actId) == out.end() && sides(stored, s.actId) != sides(now, s.actId))
+            out.push_back(s.actId);
+    return out;
+}
+
 // One bill-wise hand-over of a save.
 struct HandOver {
+    Part part;
     std::unique_ptr<billwise::BillWiseEngine> engine;
     bool negative = false;   // SaveNegative inside the transaction instead of writing an answer
 };
 
-struct PopArgs {
-    long actId;
-    QString eff;
-    double amt;
-    QString stts;
+// The voucher's number, date and key as the bill-wise rows carry them.
+struct DocKey {
+    int docId = 0;
+    QString docPref;
+    long long docNo = 0;
+    QDate date;
+    long file1Id = 0;
 };
 
-void pop(billwise::BillWiseEngine& e, const Connections& cn, const Voucher& v, long file1Id, long long docNo,
-         const PopArgs& a)
+void pop(billwise::BillWiseEngine& e, const Connections& cn, const DocKey& k, const Part& a, billwise::HandOver mode)
 {
-    e.PopGrid(cn.mst, cn.trn, Ctx().NewId, Ctx().OldId, a.actId, a.eff, 0, v.docId, v.docPref, static_cast<long>(docNo),
-              v.date, QDate::currentDate(), opposite(a.eff), file1Id, a.amt, a.stts);
+    // A bill the voucher leaves open falls due on the voucher's date.
+    e.PopGrid(cn.mst, cn.trn, Ctx().NewId, Ctx().OldId, a.actId, a.eff, 0, k.docId, k.docPref, static_cast<long>(k.docNo),
+              k.date, k.date, opposite(a.eff), k.file1Id, a.amt, mode);
 }
+
+void reverse(const Connections& cn, const DocKey& k, long actId)
+{
+    billwise::BillWiseEngine e;
+    pop(e, cn, k, {actId, QStringLiteral("1"), 0}, billwise::HandOver::Reverse);
+}
+
+const QString kChangedMeanwhile = QStringLiteral("This voucher has been changed by another user meanwhile.");
 
 void showError(const Protocol& p, const QString& what, const db::Error& e)
 {
@@ -162,22 +270,6 @@ bool ParseVoucherNumber(const QString& text, long long* number, QString* message
     return true;
 }
 
-bool TakesPartInBillWise(db::Connection& mst, long actId)
-{
-    db::Params p{actId};
-    const QStringList codes = GroupTypeCodes(QString::fromLatin1(kNotBillWiseTypes));
-    QString marks;
-    for (const QString& c : codes) {
-        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        p.push_back(c);
-    }
-    db::Recordset rs = mst.Query(QStringLiteral("SELECT ActGrpMst.ActGrpId FROM ActMst, ActGrpMst WHERE ActMst.ActGrpId = "
-                                                "ActGrpMst.ActGrpId AND ActId = ? AND upper(trim(ActGrpType)) IN (") +
-                                     marks + QStringLiteral(")"),
-                                 p);
-    return rs.eof();
-}
-
 Link ReadLink(db::Connection& trn, long file1Id, int kind)
 {
     Link l;
@@ -208,111 +300,138 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
     out.docNo = v.docNo;
     const bool isNew = v.file1Id == 0;
     const QString lineEff = opposite(v.actEffect);
+    db::Connection& trn = *cn.trn;
+    DocKey key{v.docId, v.docPref, v.docNo, v.date, v.file1Id};
+    StoredVoucher before;
+    std::vector<long> goes;
     std::vector<HandOver> handOvers;
+    QString refusal, refusalTitle = p.refusalTitle;
+    SaveStatus refusalStatus = SaveStatus::Refused;
+    auto refuse = [&](SaveStatus status, const QString& text, const QString& title) {
+        refusal = text;
+        refusalTitle = title;
+        refusalStatus = status;
+        throw db::Error(0, text);
+    };
 
     // ---- before the transaction: every hand-over prepared and answered.
     try {
-        auto prepare = [&](const PopArgs& a) -> bool {
-            HandOver h;
-            h.engine = std::make_unique<billwise::BillWiseEngine>();
-            pop(*h.engine, cn, v, v.file1Id, v.docNo, a);
-            if (a.stts == QLatin1String("2") && h.engine->Total() < h.engine->AdjBy()) {
-                h.negative = true;
-            } else if (!answer || !answer(*h.engine)) {
-                return false;
-            }
-            handOvers.push_back(std::move(h));
-            return true;
-        };
-        const QString stts = isNew ? QStringLiteral("1") : QStringLiteral("2");
-        if (p.headerBillWise && TakesPartInBillWise(*cn.mst, v.actId))
-            if (!prepare({v.actId, v.actEffect, Round2(v.amount), stts})) {
-                out.status = SaveStatus::Refused;
+        const Parts now = partsOf(*cn.mst, p, v);
+        if (isNew) {
+            // Prepared for the number the voucher will get when its
+            // proposed number was taken since it was proposed.
+            if (FindVoucher(trn, v.docId, v.docPref, key.docNo) > 0) key.docNo = NextNumber(trn, v.docId, v.docPref);
+        } else {
+            before = readStored(trn, v.file1Id);
+            if (!before.found) {
+                out.status = SaveStatus::Vanished;
+                MsgBox(QStringLiteral("This voucher has been deleted by another user meanwhile. Nothing was saved."),
+                       vb::Exclamation, QStringLiteral("Informative message"));
                 return out;
             }
-        for (const Line& l : v.lines) {
-            if (!TakesPartInBillWise(*cn.mst, l.actId)) continue;
-            if (!prepare({l.actId, lineEff, Round2(l.amt), stts})) {
+            if (!before.sameHeader(read)) {
+                out.status = SaveStatus::Changed;
+                MsgBox(kChangedMeanwhile + QStringLiteral(" Nothing was saved: please open it again."), vb::Exclamation,
+                       QStringLiteral("Informative message"));
+                return out;
+            }
+            goes = reversals(partsOf(*cn.mst, p, before), now);
+        }
+        const billwise::HandOver mode = isNew ? billwise::HandOver::New : billwise::HandOver::Edit;
+        auto reversedHere = [&](long actId) { return std::find(goes.begin(), goes.end(), actId) != goes.end(); };
+        for (const Part& a : now) {
+            HandOver h;
+            h.part = a;
+            h.engine = std::make_unique<billwise::BillWiseEngine>();
+            handOvers.push_back(std::move(h));
+        }
+        // An account whose settlement goes and comes again (its side
+        // changed) is listed as it stands after the reversal: the
+        // reversals are tried in a transaction that is rolled back before
+        // anyone is asked.
+        bool tried = false;
+        for (const HandOver& h : handOvers) tried = tried || reversedHere(h.part.actId);
+        if (tried) {
+            db::Transaction trial(trn);
+            for (long actId : goes) reverse(cn, key, actId);
+            for (HandOver& h : handOvers)
+                if (reversedHere(h.part.actId)) pop(*h.engine, cn, key, h.part, mode);
+            trial.Rollback();
+        }
+        for (HandOver& h : handOvers) {
+            if (!tried || !reversedHere(h.part.actId)) pop(*h.engine, cn, key, h.part, mode);
+            if (!isNew && h.engine->Total() < h.engine->AdjBy()) {
+                h.negative = true;
+            } else if (!answer || !answer(*h.engine)) {
                 out.status = SaveStatus::Refused;
                 return out;
             }
         }
     } catch (const db::Error& e) {
+        if (trn.InTrans()) trn.RollbackTrans();
         showError(p, QStringLiteral("Saving"), e);
         out.status = SaveStatus::Failed;
         return out;
     }
 
     // ---- the transaction
-    db::Connection& trn = *cn.trn;
-    QString refusal, refusalTitle = p.refusalTitle;
-    bool vanished = false;
     try {
         db::Transaction tx(trn);
         long file1Id = v.file1Id;
-        long long docNo = v.docNo;
         const QString today = QDate::currentDate().toString(Qt::ISODate);
         const QString chqDate = v.chqDate.isValid() ? v.chqDate.toString(Qt::ISODate) : today;
         if (isNew) {
-            file1Id = static_cast<long>(nextKey(trn, QStringLiteral("File1"), QStringLiteral("File1Id")));
-            // The number may have been taken since it was proposed.
-            if (FindVoucher(trn, v.docId, v.docPref, docNo) > 0) docNo = NextNumber(trn, v.docId, v.docPref);
-            trn.Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo) VALUES (?, ?, ?, ?)"),
-                        {file1Id, docIdText(v.docId), v.docPref, static_cast<double>(docNo)});
-        } else {
-            db::Recordset rs = trn.Query(QStringLiteral("SELECT DocPref, DocNo FROM File1 WHERE File1Id = ?"), {file1Id});
-            if (rs.eof()) {
-                vanished = true;
-                throw db::Error(0, QStringLiteral("the voucher is no longer there"));
+            file1Id = static_cast<long>(db::NextKey(trn, QStringLiteral("File1"), QStringLiteral("File1Id")));
+            // The number may have been taken since the hand-overs were made:
+            // they are made again for the number the voucher gets.
+            if (FindVoucher(trn, v.docId, v.docPref, key.docNo) > 0) {
+                key.docNo = NextNumber(trn, v.docId, v.docPref);
+                for (HandOver& h : handOvers) h.engine->Renumber(static_cast<long>(key.docNo));
             }
+            trn.Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo) VALUES (?, ?, ?, ?)"),
+                        {file1Id, docIdText(v.docId), v.docPref, static_cast<double>(key.docNo)});
+        } else {
+            // What the hand-overs were made from must still be what is stored.
+            const StoredVoucher stored = readStored(trn, file1Id);
+            if (!stored.found)
+                refuse(SaveStatus::Vanished,
+                       QStringLiteral("This voucher has been deleted by another user meanwhile. Nothing was saved."),
+                       QStringLiteral("Informative message"));
+            if (!(stored == before))
+                refuse(SaveStatus::Changed, kChangedMeanwhile + QStringLiteral(" Nothing was saved: please open it again."),
+                       QStringLiteral("Informative message"));
         }
+        key.file1Id = file1Id;
         trn.Execute(QStringLiteral("UPDATE File1 SET NewId = ?, OldId = ?, SttsId = ?, SManId = 0, DocDate = ?, DocTime = '00:00', "
                                    "GrpId = ?, ActId = ?, ActEffect = ?, DocAmt = ?, DocRmk = ?, ChqNo = ?, ChqDate = ?, "
                                    "DrawnBank = ?, LnId = 0, LinkId = ? WHERE File1Id = ?"),
                     {Ctx().NewId, Ctx().OldId, Ctx().SttsId, v.date.toString(Qt::ISODate), v.grpId, v.actId, v.actEffect,
                      Round2(v.amount), v.rmk, v.chqNo, chqDate, v.drawnBank, v.linkId, file1Id});
 
-        // Settlements that go: written at once inside the transaction.
-        if (!isNew) {
-            auto reverse = [&](long actId, const QString& eff, double amt) {
-                billwise::BillWiseEngine e;
-                pop(e, cn, v, file1Id, docNo, {actId, eff, amt, QStringLiteral("3")});
-            };
-            const bool sideChanged = p.sideChosen && read.actEffect.trimmed() != v.actEffect.trimmed();
-            if (p.headerBillWise && read.actId > 0 && (read.actId != v.actId || sideChanged) &&
-                TakesPartInBillWise(*cn.mst, read.actId))
-                reverse(read.actId, read.actEffect, Round2(v.amount));
-            for (const Stored& s : storedLines(trn, file1Id)) {
-                bool inGrid = false;
-                for (const Line& l : v.lines) inGrid = inGrid || l.actId == s.account();
-                if ((sideChanged || !inGrid) && TakesPartInBillWise(*cn.mst, s.account()))
-                    reverse(s.account(), s.eff, Round2(s.amt));
-            }
-        }
-        // The answered ones, re-checked against the tables as they are now.
+        // Settlements that go first, then the answered ones, re-checked
+        // against what remains.
+        for (long actId : goes) reverse(cn, key, actId);
         for (HandOver& h : handOvers) {
             if (h.negative) {
                 h.engine->SaveNegative();
                 continue;
             }
             QString why;
-            if (h.engine->WriteAnswer(file1Id, static_cast<long>(docNo), &why) != billwise::SaveResult::Saved) {
-                refusal = why;
-                throw db::Error(0, why);
-            }
+            if (h.engine->WriteAnswer(file1Id, static_cast<long>(key.docNo), &why) != billwise::SaveResult::Saved)
+                refuse(SaveStatus::Refused, why, refusalTitle);
         }
 
         if (!isNew) {
             trn.Execute(QStringLiteral("DELETE FROM File2 WHERE File1Id = ?"), {file1Id});
             trn.Execute(QStringLiteral("DELETE FROM File3 WHERE File1Id = ?"), {file1Id});
         }
-        long long file2Id = nextKey(trn, QStringLiteral("File2"), QStringLiteral("File2Id"));
-        long long file3Id = nextKey(trn, QStringLiteral("File3"), QStringLiteral("File3Id"));
+        long long file2Id = db::NextKey(trn, QStringLiteral("File2"), QStringLiteral("File2Id"));
+        long long file3Id = db::NextKey(trn, QStringLiteral("File3"), QStringLiteral("File3Id"));
         for (const Line& l : v.lines) {
             const long posted = l.underId > 0 ? l.underId : l.actId;
             trn.Execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, "
                                        "DrawnBank, DocRmk) VALUES (?, ?, ?, ?, ?, ?, '', ?, 0, '')"),
-                        {file2Id, file1Id, groupOf(*cn.mst, posted), posted, lineEff, Round2(l.amt), today});
+                        {file2Id, file1Id, ActGroupOf(*cn.mst, posted), posted, lineEff, Round2(l.amt), today});
             if (l.underId > 0) {
                 trn.Execute(QStringLiteral("INSERT INTO File3 (File3Id, File2Id, File1Id, PersId, ActEffect, Amt, ChqNo, "
                                            "ChqDate, DrawnBank) VALUES (?, ?, ?, ?, ?, ?, '', ?, 0)"),
@@ -324,28 +443,21 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
         if (p.onSave) {
             Voucher stored = v;
             stored.file1Id = file1Id;
-            stored.docNo = docNo;
+            stored.docNo = key.docNo;
             const QString why = p.onSave(trn, stored, link);
-            if (!why.isEmpty()) {
-                refusal = why;
-                throw db::Error(0, why);
-            }
+            if (!why.isEmpty()) refuse(SaveStatus::Refused, why, p.refusalTitle);
         }
         tx.Commit();
         out.status = SaveStatus::Saved;
         out.file1Id = file1Id;
-        out.docNo = docNo;
+        out.docNo = key.docNo;
         return out;
     } catch (const db::Error& e) {
         // The guard has rolled everything back; only now is a message shown.
         if (trn.InTrans()) trn.RollbackTrans();
-        if (vanished) {
-            MsgBox(QStringLiteral("This voucher has been deleted by another user meanwhile. Nothing was saved."),
-                   vb::Exclamation, QStringLiteral("Informative message"));
-            out.status = SaveStatus::Vanished;
-        } else if (!refusal.isEmpty()) {
+        if (!refusal.isEmpty()) {
             MsgBox(refusal, vb::Exclamation, refusalTitle);
-            out.status = SaveStatus::Refused;
+            out.status = refusalStatus;
         } else {
             showError(p, QStringLiteral("Saving"), e);
             out.status = SaveStatus::Failed;
@@ -356,45 +468,36 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
     }
 }
 
-bool DeleteVoucher(const Connections& cn, const Protocol& p, long file1Id, const AsRead& read, double totalShown,
-                   const Link& link)
+void DeleteVoucherRows(const Connections& cn, const Protocol& p, long file1Id, const AsRead& read, const Link& link)
 {
     db::Connection& trn = *cn.trn;
-    bool vanished = false;
+    const StoredVoucher v = readStored(trn, file1Id);
+    if (!v.found) throw db::Error(kVoucherGone, QStringLiteral("This voucher has been deleted by another user meanwhile."));
+    if (!v.sameHeader(read))
+        throw db::Error(kVoucherChanged, kChangedMeanwhile + QStringLiteral(" It was not deleted: please open it again."));
+    // The settlements of every account the voucher has as stored.
+    const DocKey key{p.docId, v.docPref, v.docNo, v.date, file1Id};
+    for (long actId : reversals(partsOf(*cn.mst, p, v), {})) reverse(cn, key, actId);
+    trn.Execute(QStringLiteral("DELETE FROM File3 WHERE File1Id = ?"), {file1Id});
+    trn.Execute(QStringLiteral("DELETE FROM File2 WHERE File1Id = ?"), {file1Id});
+    trn.Execute(QStringLiteral("DELETE FROM File1 WHERE File1Id = ?"), {file1Id});
+    if (link.mdlDefMId > 0) trn.Execute(QStringLiteral("DELETE FROM MdlsDefM WHERE MdlDefMId = ?"), {link.mdlDefMId});
+    if (p.onDelete) p.onDelete(trn, link);
+}
+
+bool DeleteVoucher(const Connections& cn, const Protocol& p, long file1Id, const AsRead& read, const Link& link)
+{
+    db::Connection& trn = *cn.trn;
+    const int level = trn.TransLevel();
     try {
         db::Transaction tx(trn);
-        Voucher v;
-        v.docId = p.docId;
-        {
-            db::Recordset rs = trn.Query(QStringLiteral("SELECT DocPref, DocNo, DocDate FROM File1 WHERE File1Id = ?"), {file1Id});
-            if (rs.eof()) {
-                vanished = true;
-                throw db::Error(0, QStringLiteral("the voucher is no longer there"));
-            }
-            v.docPref = rs["DocPref"].toString();
-            v.docNo = static_cast<long long>(rs["DocNo"].toDouble());
-            v.date = rs["DocDate"].toDate();
-        }
-        auto reverse = [&](long actId, const QString& eff, double amt) {
-            billwise::BillWiseEngine e;
-            pop(e, cn, v, file1Id, v.docNo, {actId, eff, amt, QStringLiteral("3")});
-        };
-        if (p.headerBillWise && read.actId > 0 && TakesPartInBillWise(*cn.mst, read.actId))
-            reverse(read.actId, read.actEffect, Round2(totalShown));
-        for (const Stored& s : storedLines(trn, file1Id))
-            if (TakesPartInBillWise(*cn.mst, s.account())) reverse(s.account(), s.eff, Round2(s.amt));
-        trn.Execute(QStringLiteral("DELETE FROM File3 WHERE File1Id = ?"), {file1Id});
-        trn.Execute(QStringLiteral("DELETE FROM File2 WHERE File1Id = ?"), {file1Id});
-        trn.Execute(QStringLiteral("DELETE FROM File1 WHERE File1Id = ?"), {file1Id});
-        if (link.mdlDefMId > 0) trn.Execute(QStringLiteral("DELETE FROM MdlsDefM WHERE MdlDefMId = ?"), {link.mdlDefMId});
-        if (p.onDelete) p.onDelete(trn, link);
+        DeleteVoucherRows(cn, p, file1Id, read, link);
         tx.Commit();
         return true;
     } catch (const db::Error& e) {
-        if (trn.InTrans()) trn.RollbackTrans();
-        if (vanished)
-            MsgBox(QStringLiteral("This voucher has been deleted by another user meanwhile."), vb::Exclamation,
-                   QStringLiteral("Informative message"));
+        while (trn.TransLevel() > level) trn.RollbackTrans();
+        if (e.code() == kVoucherGone || e.code() == kVoucherChanged)
+            MsgBox(e.message(), vb::Exclamation, QStringLiteral("Informative message"));
         else
             showError(p, QStringLiteral("Deleting"), e);
         return false;

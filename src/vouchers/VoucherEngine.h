@@ -13,6 +13,17 @@
 // removes and rewrites the bill-wise rows, replaces the lines and runs the
 // window's own link updates. Any failure rolls everything back; the
 // message is shown after the rollback.
+//
+// Bill-wise, a voucher hands over each account once: the header account
+// (journal and notes) and each line's account with the amounts of its
+// lines summed, the voucher's effect on it as its side. An edit compares
+// what is stored with what is saved, account by account: an account that
+// leaves the voucher or changes its side has its settlement reversed, and
+// every account the voucher keeps hands over its earlier settlement for
+// the person to confirm, wherever it stood before (header or line). Edit
+// and delete act on the voucher as stored: the header shown is compared
+// with the stored one inside the transaction, and a voucher changed by
+// another user meanwhile is refused.
 #include "accounts/BillWiseEngine.h"
 #include "platform/db/Connection.h"
 
@@ -44,10 +55,6 @@ long FindVoucher(db::Connection& trn, int docId, const QString& prefix, long lon
 // bill-wise tables as 32-bit integers: a larger one is refused with a
 // message (returned, not shown). An empty text gives 0 and true.
 bool ParseVoucherNumber(const QString& text, long long* number, QString* message);
-// Whether an account is settled bill by bill (its group is none of cash,
-// bank, income, expense, sales and purchase). Errors propagate.
-bool TakesPartInBillWise(db::Connection& mst, long actId);
-
 // ---- one voucher as a window holds it
 struct Line {
     long actId = 0;     // the account column (the personal account when the line has an under account)
@@ -77,6 +84,7 @@ struct Voucher {
 struct AsRead {
     long actId = 0;
     QString actEffect;
+    double amount = 0;   // the voucher total (File1.DocAmt)
 };
 
 // The link of a shown voucher to the document that made it or follows it.
@@ -95,7 +103,7 @@ Link ReadLink(db::Connection& trn, long file1Id, int kind);
 struct Protocol {
     int docId = kJournal;
     bool headerBillWise = true;     // journal and notes hand their header account over
-    bool sideChosen = false;        // journal: a changed header side reverses every old settlement
+    bool linesBillWise = true;      // the line accounts settled bill by bill hand theirs over (not a TR-6 challan)
     QString errorPrefix;            // put before the save's error texts (receipt: "In Saving")
     QString refusalTitle = QStringLiteral("Validation Message");   // title of an onSave refusal
     // The window's own updates inside the save's transaction (after the
@@ -112,7 +120,8 @@ using BillWiseAnswerer = std::function<bool(billwise::BillWiseEngine&)>;
 // first for a new document, the earlier settlement for an edited one.
 bool AcceptProposal(billwise::BillWiseEngine& e);
 
-enum class SaveStatus { Saved, Refused, Vanished, Failed };
+// Changed: another user changed the voucher since it was shown (edit).
+enum class SaveStatus { Saved, Refused, Vanished, Changed, Failed };
 
 struct SaveOutcome {
     SaveStatus status = SaveStatus::Failed;
@@ -127,9 +136,15 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
 
 // Deletes a voucher in one transaction: its bill-wise settlements, File3,
 // File2, File1, its MdlsDefM row and the window's link updates. False (after
-// a rollback and a message) when it failed or the voucher is gone.
-bool DeleteVoucher(const Connections& cn, const Protocol& p, long file1Id, const AsRead& read, double totalShown,
-                   const Link& link);
+// a rollback and a message) when it failed, the voucher is gone or its
+// stored header is no longer the one shown (read).
+bool DeleteVoucher(const Connections& cn, const Protocol& p, long file1Id, const AsRead& read, const Link& link);
+// The same rows, inside the caller's transaction, nothing shown: errors
+// throw db::Error (code kVoucherGone when the voucher is no longer there,
+// kVoucherChanged when its stored header is not the one read).
+void DeleteVoucherRows(const Connections& cn, const Protocol& p, long file1Id, const AsRead& read, const Link& link);
+inline constexpr int kVoucherGone = -67;
+inline constexpr int kVoucherChanged = -68;
 
 // The journal's link to a sales bill, inside the save: kind 3 sets the
 // bill's surcharge rate to 100 x total / base, kind 4 its surcharge value to

@@ -9,13 +9,16 @@ QString ChequeIssuedMessage(db::Connection& trn, long actId, const QString& chqN
                             const QString& bankName)
 {
     if (actId == 1 || chqNo.trimmed().isEmpty()) return {};
-    db::Recordset rs = trn.Query(QStringLiteral("SELECT DocPref, DocNo, DocDate FROM File1 WHERE NewId = ? AND OldId = ? AND "
-                                                "DocId = '68' AND ActId = ? AND ChqNo = ? AND File1Id <> ? ORDER BY File1Id"),
+    // A bank's cheque goes out once: by a payment or by a cash withdrawal.
+    db::Recordset rs = trn.Query(QStringLiteral("SELECT DocId, DocPref, DocNo, DocDate FROM File1 WHERE NewId = ? AND OldId = ? AND "
+                                                "DocId IN ('68', '63') AND ActId = ? AND ChqNo = ? AND File1Id <> ? ORDER BY File1Id"),
                                  {Ctx().NewId, Ctx().OldId, actId, chqNo, exceptFile1Id});
     if (rs.eof()) return {};
+    const bool withdrawal = rs["DocId"].toString().trimmed() == QLatin1String("63");
     return QStringLiteral("The cheque number ") + chqNo + QStringLiteral(" of bank ") + bankName +
-           QStringLiteral(" has already been issued in payment voucher ") + rs["DocPref"].toString() +
-           QString::number(static_cast<long long>(rs["DocNo"].toDouble())) + QStringLiteral(" dated ") +
+           (withdrawal ? QStringLiteral(" has already been issued in cash withdrawal voucher ")
+                       : QStringLiteral(" has already been issued in payment voucher ")) +
+           rs["DocPref"].toString() + QString::number(static_cast<long long>(rs["DocNo"].toDouble())) + QStringLiteral(" dated ") +
            rs["DocDate"].toDate().toString(QStringLiteral("dd-MMM-yyyy"));
 }
 

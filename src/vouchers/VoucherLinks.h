@@ -9,10 +9,11 @@ namespace vchr {
 // The module id of a commission entry in MdlsDefM.
 constexpr int kCommissionModule = 17;
 
-// "The cheque number ... has already been issued ..." when another payment of
-// this company and year from the same bank account carries that cheque
-// number (compared as typed), else "". Account 1 (cash) and an empty cheque
-// number are never checked. exceptFile1Id: the voucher itself.
+// "The cheque number ... has already been issued ..." when another payment or
+// cash withdrawal of this company and year from the same bank account
+// carries that cheque number (compared as typed), else "". Account 1 (cash)
+// and an empty cheque number are never checked. exceptFile1Id: the voucher
+// itself.
 QString ChequeIssuedMessage(db::Connection& trn, long actId, const QString& chqNo, long exceptFile1Id,
                             const QString& bankName);
 

@@ -1,6 +1,8 @@
 #include "vouchers/frmCashBankVoucher.h"
 
 #include "common/Amounts.h"
+#include "common/Dates.h"
+#include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Kit.h"
@@ -96,6 +98,17 @@ bool frmCashBankVoucher::checkCheque()
         return false;
     }
     return true;
+}
+
+bool frmCashBankVoucher::checkHeader()
+{
+    dtpDate->setDate(FitToFinYr(Ctx().OldFrDt, Ctx().OldToDt, dtpDate->date()));
+    if (headerActId() <= 0) {
+        MsgBox(QStringLiteral("Enter Account name."), vb::Exclamation, QStringLiteral("Validation Message"));
+        txtActCode->setFocus();
+        return false;
+    }
+    return checkCheque();
 }
 
 void frmCashBankVoucher::FillVoucher(vchr::Voucher& v)

@@ -22,6 +22,9 @@ protected:
     // The cheque step of the checks: a bank account needs a cheque number; a
     // cash account saves none.
     bool checkCheque();
+    // The header's checks of a save: the date kept inside the year, a pay-by
+    // (or received-in) account chosen, and the cheque step.
+    bool checkHeader();
     bool isBankAccount();
 
     void OnHeaderAccount(long actId) override;

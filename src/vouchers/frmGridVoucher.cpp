@@ -221,7 +221,6 @@ vchr::Protocol frmGridVoucher::MakeProtocol() const
     vchr::Protocol p;
     p.docId = cfg_.docId;
     p.headerBillWise = cfg_.headerBillWise;
-    p.sideChosen = cfg_.sideChosen;
     p.errorPrefix = cfg_.errorPrefix;
     return p;
 }
@@ -253,6 +252,7 @@ void frmGridVoucher::InitVoucherWindow()
     Fg->verticalHeader()->setMinimumSectionSize(rowHeight);
     Fg->verticalHeader()->setDefaultSectionSize(rowHeight);
     colKind_ = {kReadOnly, kText, kNameBox, kReadOnly, kAmount, kText, kNameBox, kReadOnly, kReadOnly, kReadOnly, kReadOnly};
+    if (cfg_.fixedLineAccounts) colKind_[kCode] = colKind_[kName] = kReadOnly;
     hideEditors();
 
     kit::InstallFormKeys(this);
@@ -364,6 +364,7 @@ void frmGridVoucher::ResetVoucher()
     link_ = {};
     readActId_ = 0;
     readEffect_.clear();
+    readAmount_ = 0;
     lastRow_ = 0;
     kit::SetTag(txtActCode, QString());
     kit::SetTag(cmbActName, QString());
@@ -390,6 +391,7 @@ void frmGridVoucher::EnterNewState()
     link_ = {};
     readActId_ = 0;
     readEffect_.clear();
+    readAmount_ = 0;
     lblBalance->clear();
     lblTotal->clear();
     cmbActName->setEditText(QString());
@@ -437,6 +439,7 @@ void frmGridVoucher::ShowVoucher()
         kit::SetTag(cmbActName, QString::number(rs["GrpId"].toLongLong()));
         txtRmk->setPlainText(rs["DocRmk"].toString());
         txtAmt->setText(FormatAmt(rs["DocAmt"].toDouble()));
+        readAmount_ = Round2(rs["DocAmt"].toDouble());
         const int kind = rs["LinkId"].toInt();
         readEffect_ = rs["ActEffect"].toString().trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2");
         OnShown(rs);
@@ -533,7 +536,7 @@ bool frmGridVoucher::numberValidate()
         break;
     }
     if (cfg_.newWithoutQuestion ||
-        MsgBox(QStringLiteral("Do you want to add new voucher?"), vb::YesNo | vb::Question, QStringLiteral("New Voucher")) ==
+        MsgBox(cfg_.newQuestion, vb::YesNo | vb::Question, QStringLiteral("New Voucher")) ==
             vb::Yes) {
         EnterNewState();
         return true;
@@ -714,11 +717,13 @@ void frmGridVoucher::SaveVoucher()
     FillVoucher(v);
     vchr::BillWiseAnswerer answer = answerer_;
     if (!answer) answer = [this](billwise::BillWiseEngine& e) { return FrmBilAdjDoc::Answer(e, this); };
-    const vchr::SaveOutcome o = vchr::SaveVoucher(cn_, MakeProtocol(), v, {readActId_, readEffect_}, link_, answer);
+    const vchr::SaveOutcome o = vchr::SaveVoucher(cn_, MakeProtocol(), v, {readActId_, readEffect_, readAmount_}, link_, answer);
     if (o.status != vchr::SaveStatus::Saved) return;
     lngFile1Id = o.file1Id;
     Ctx().lngPrnTrnId = o.file1Id;
     saved_ = true;
+    // The number stored: the next free one when another user took the one proposed.
+    txtDocNo[1]->setText(QString::number(o.docNo));
     Ctx().strAmtWords = AmtToWords(v.amount, 0) + QStringLiteral(" Only");
     if (!cfg_.savedMessage.isEmpty()) MsgBox(cfg_.savedMessage, vb::Information);
     ResetVoucher();
@@ -727,12 +732,26 @@ void frmGridVoucher::SaveVoucher()
 
 bool frmGridVoucher::DeleteVoucher()
 {
-    return vchr::DeleteVoucher(cn_, MakeProtocol(), lngFile1Id, {readActId_, readEffect_}, Round2(Val(lblTotal->text())), link_);
+    return vchr::DeleteVoucher(cn_, MakeProtocol(), lngFile1Id, {readActId_, readEffect_, readAmount_}, link_);
 }
 
 void frmGridVoucher::PrintVoucher()
 {
     vwin::OpenPrintDialog(cfg_.docId);
+}
+
+void frmGridVoucher::PickVoucher()
+{
+    Ctx().intRptDocId = cfg_.docId;
+    frmSearchVchrWP picker(&lngFile1Id, this);
+    picker.exec();
+}
+
+QDate frmGridVoucher::guardDate()
+{
+    if (!cfg_.guardWithDocDate || lngFile1Id <= 0) return QDate();
+    db::Recordset rs = cn_.trn->Query(QStringLiteral("SELECT DocDate FROM File1 WHERE File1Id = ?"), {lngFile1Id});
+    return rs.eof() ? QDate() : rs.Field(0).toDate();
 }
 
 void frmGridVoucher::cmdVchr_Click(int index)
@@ -744,7 +763,7 @@ void frmGridVoucher::cmdVchr_Click(int index)
         if (!numberValidate()) txtDocNo[1]->setFocus();
         return;
     case 1: {   // Edit
-        if (!AllowEdtDel(Ctx().UserId, QDate())) return;
+        if (!AllowEdtDel(Ctx().UserId, guardDate())) return;
         if (!EditAllowed()) return;
         newFlag_ = false;
         EnableControls(this);
@@ -768,10 +787,10 @@ void frmGridVoucher::cmdVchr_Click(int index)
         return;
     }
     case 2:   // Delete
-        if (!AllowEdtDel(Ctx().UserId, QDate())) return;
+        if (!AllowEdtDel(Ctx().UserId, guardDate())) return;
         restoreStoredNumber();
         if (!ConfirmLinkedDelete()) return;
-        if (MsgBox(QStringLiteral("Are you sure to delete this Voucher?"), vb::YesNo | vb::Question | vb::DefaultButton2,
+        if (MsgBox(cfg_.deleteQuestion, vb::YesNo | vb::Question | vb::DefaultButton2,
                    QStringLiteral("Confirmation Message")) != vb::Yes)
             return;
         if (!DeleteVoucher()) return;
@@ -790,9 +809,7 @@ void frmGridVoucher::cmdVchr_Click(int index)
         return;
     case 3: {   // Search
         if (lngFile1Id > 0) restoreStoredNumber();
-        Ctx().intRptDocId = cfg_.docId;
-        frmSearchVchrWP picker(&lngFile1Id, this);
-        picker.exec();
+        PickVoucher();
         if (lngFile1Id < 1) {
             txtDocNo[1]->clear();
             txtDocNo[0]->setFocus();
@@ -834,7 +851,7 @@ void frmGridVoucher::navigate(bool up)
 {
     try {
         const long id = series_.Step(*cn_.trn, cfg_.docId, up, txtDocNo[0]->text(), txtDocNo[1]->text(),
-                                     QStringLiteral("Search ") + QString(cfg_.caption).remove(QStringLiteral(" (WP)")));
+                                     cfg_.seriesEmptyTitle.value_or(QStringLiteral("Search ") + QString(cfg_.caption).remove(QStringLiteral(" (WP)"))));
         if (id < 0) {
             ClearControls(this);
             if (!up) ResetVoucher();
@@ -889,7 +906,7 @@ void frmGridVoucher::addEntryRowIfNeeded()
 bool frmGridVoucher::ValidateGridRow(int row)
 {
     if (row < 1 || row >= Fg->Rows() || !rowHasAccount(row)) return true;
-    if (Val(Fg->TextMatrix(row, kAmt)) <= 0) {
+    if (!cfg_.zeroLines && Val(Fg->TextMatrix(row, kAmt)) <= 0) {
         MsgBox(zeroLineMessage(), vb::Information, QStringLiteral("Validation message"));
         return false;
     }
@@ -1091,21 +1108,14 @@ bool frmGridVoucher::comboKey(QComboBox* box, QKeyEvent* ke)
         Fg->setFocus();
         return true;
     }
-    const long id = accountBy(QStringLiteral("ActName"), text, box == cmbAct ? kLineFilter : cfg_.underTypeFilter);
-    if (id == 0) {
-        MsgBox(QStringLiteral("There is no Account with this name!"), vb::Exclamation, QStringLiteral("Validation message"));
-        return true;
-    }
     if (box == cmbAct) {
-        if (id == kit::Tag(txtActCode).toLong()) {
-            MsgBox(QStringLiteral("Account Name already selected."), vb::Exclamation, QStringLiteral("Validation Message"));
+        if (!SetGridAccountByName()) return true;
+    } else {
+        const long id = accountBy(QStringLiteral("ActName"), text, cfg_.underTypeFilter);
+        if (id == 0) {
+            MsgBox(QStringLiteral("There is no Account with this name!"), vb::Exclamation, QStringLiteral("Validation message"));
             return true;
         }
-        if (lineAccountTaken(id, row)) return true;
-        fillRowAccount(row, id);
-        Fg->SetTextMatrix(row, kName, text);
-        CalcTotal();
-    } else {
         db::Recordset a = cn_.mst->Query(QStringLiteral("SELECT ActUsrCode1 FROM ActMst WHERE ActId = ?"), {id});
         Fg->SetTextMatrix(row, kUName, text);
         Fg->SetTextMatrix(row, kUId, QString::number(id));
@@ -1140,9 +1150,28 @@ bool frmGridVoucher::SetGridAccountByCode()
         if (row < Fg->Rows() - 1) RemoveGridRow(row);
         return true;
     }
-    const long id = accountBy(QStringLiteral("ActUsrCode1"), code, kLineFilter);
+    if (!takeLineAccount(row, accountBy(QStringLiteral("ActUsrCode1"), code, kLineFilter),
+                         QStringLiteral("There is no Account with this code!")))
+        return false;
+    CalcTotal();
+    return true;
+}
+
+bool frmGridVoucher::SetGridAccountByName()
+{
+    const int row = Fg->Row();
+    const QString text = cmbAct->currentText();
+    if (!takeLineAccount(row, accountBy(QStringLiteral("ActName"), text, kLineFilter), QStringLiteral("There is no Account with this name!")))
+        return false;
+    Fg->SetTextMatrix(row, kName, text);
+    CalcTotal();
+    return true;
+}
+
+bool frmGridVoucher::takeLineAccount(int row, long id, const QString& notFound)
+{
     if (id == 0) {
-        MsgBox(QStringLiteral("There is no Account with this code!"), vb::Exclamation, QStringLiteral("Validation message"));
+        MsgBox(notFound, vb::Exclamation, QStringLiteral("Validation message"));
         return false;
     }
     if (id == kit::Tag(txtActCode).toLong()) {
@@ -1151,7 +1180,6 @@ bool frmGridVoucher::SetGridAccountByCode()
     }
     if (lineAccountTaken(id, row)) return false;
     fillRowAccount(row, id);
-    CalcTotal();
     return true;
 }
 

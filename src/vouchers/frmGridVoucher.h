@@ -51,6 +51,13 @@ public:
         QString saveAndPrintCaption = QStringLiteral("S&a&ve && Print");
         QString errorPrefix;              // before the save's error texts
         bool amountToNextLine = false;    // an accepted amount moves on to the next line's code
+        // What the TR-6 challan changes.
+        QString newQuestion = QStringLiteral("Do you want to add new voucher?");
+        QString deleteQuestion = QStringLiteral("Are you sure to delete this Voucher?");
+        bool guardWithDocDate = false;    // Edit and Delete hand the guard the voucher's stored date
+        bool fixedLineAccounts = false;   // the line account columns (code, name) take no keys
+        bool zeroLines = false;           // a line may keep an amount of 0
+        std::optional<QString> seriesEmptyTitle;   // title of "No records"; unset: "Search " and the caption
     };
 
     explicit frmGridVoucher(const Config& config, QWidget* parent = nullptr);
@@ -97,6 +104,17 @@ protected:
     virtual void OnEdit() {}                                     // after Edit (restricted_ is set by then)
     virtual void FillVoucher(vchr::Voucher& v) { (void)v; }
     virtual void PrintVoucher();
+    // Search: the picker writes the chosen voucher into lngFile1Id (left
+    // alone when nothing is chosen).
+    virtual void PickVoucher();
+    // The new state: every field open and empty, the number kept.
+    void EnterNewState();
+    // The date the edit/delete guard is given.
+    QDate guardDate();
+    // The line-account look-ups of the grid's code cell (the editor's text)
+    // and name combo (its text), on the current row.
+    bool SetGridAccountByCode();
+    bool SetGridAccountByName();
 
     // Pieces of the checks before a save.
     bool checkLines(const QString& noLineMessage, const QString& zeroTitle);
@@ -145,7 +163,6 @@ private:
     void InitVoucherWindow();
     void FillAccountLists();
     void fillList(QComboBox* box, const QString& typeFilter);
-    void EnterNewState();
     void setIdleControls();
     void setSide(const QString& effect);
     QString headerEffect() const { return effect_; }
@@ -172,7 +189,9 @@ private:
     void EditGridCell(int key, const QString& text, bool amountColumn);
     void EditGridCombo(QComboBox* box, int key, const QString& text);
     bool CheckGridCell(int col);
-    bool SetGridAccountByCode();
+    // A line's account found (id) or not (0, the message notFound): checked
+    // against the header and the other lines and put on the row.
+    bool takeLineAccount(int row, long id, const QString& notFound);
     bool SetGridAmount();
     bool SetUnderAccountByCode();
     void fillRowAccount(int row, long id);
@@ -189,6 +208,7 @@ private:
     QString effect_ = QStringLiteral("2");
     long readActId_ = 0;
     QString readEffect_;
+    double readAmount_ = 0;     // the stored total as shown
     bool closedByEnter_ = false;
     int lastRow_ = 0;
     bool inCellChange_ = false;

@@ -135,13 +135,7 @@ void frmRecVchrWP::OnShown(db::Recordset& file1Row)
 
 bool frmRecVchrWP::ValidateVoucher()
 {
-    dtpDate->setDate(FitToFinYr(Ctx().OldFrDt, Ctx().OldToDt, dtpDate->date()));
-    if (headerActId() <= 0) {
-        MsgBox(QStringLiteral("Enter Account name."), vb::Exclamation, QStringLiteral("Validation Message"));
-        txtActCode->setFocus();
-        return false;
-    }
-    if (!checkCheque()) return false;
+    if (!checkHeader()) return false;
     if (isBankAccount() && kit::Tag(txtBnkCode).toLong() <= 0) {
         MsgBox(QStringLiteral("Enter Bank Name."), vb::Exclamation, QStringLiteral("Validation Message"));
         txtBnkCode->setFocus();

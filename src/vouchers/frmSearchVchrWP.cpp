@@ -23,36 +23,15 @@ frmSearchVchrWP::frmSearchVchrWP(long* lngFile1Id, QWidget* parent)
     kit::Place(this, 3700, 1500, 4755, 6060);
     setFixedSize(size());
 
-    lvwDoc = new ListView(this);
-    kit::Name(lvwDoc, QStringLiteral("lvwDoc"));
-    kit::Place(lvwDoc, 120, 120, 4395, 5040);
-    lvwDoc->SetHeaders({QStringLiteral("Voucher No"), QStringLiteral("Voucher Date"), QStringLiteral("Vchr Id"),
-                        QStringLiteral("Date")},
-                       {2500, 1500, 0, 0});
-    lvwDoc->setColumnHidden(kIdCol, true);
-    lvwDoc->setColumnHidden(kSortCol, true);
-    lvwDoc->setRootIsDecorated(false);
-    lvwDoc->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwDoc->header()->setSectionsClickable(true);
+    lvwDoc = MakePickList(this, {QStringLiteral("Voucher No"), QStringLiteral("Voucher Date"), QStringLiteral("Vchr Id"),
+                                 QStringLiteral("Date")});
     lvwDoc->installEventFilter(this);
-
-    cmdDoc0 = new QPushButton(QStringLiteral("&Ok"), this);
-    kit::Name(cmdDoc0, QStringLiteral("cmdDoc"), 0);
-    kit::Place(cmdDoc0, 1920, 5280, 1215, 375);
-    cmdDoc0->setDefault(true);
-    cmdDoc1 = new QPushButton(QStringLiteral("&Cancel"), this);
-    kit::Name(cmdDoc1, QStringLiteral("cmdDoc"), 1);
-    kit::Place(cmdDoc1, 3240, 5280, 1215, 375);
-    cmdDoc1->setAutoDefault(false);
+    MakePickButtons(this, cmdDoc0, cmdDoc1);
 
     connect(cmdDoc0, &QPushButton::clicked, this, [this] { handBack(); });
     connect(cmdDoc1, &QPushButton::clicked, this, [this] { reject(); });
     connect(lvwDoc, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it, QTreeWidgetItem*) {
         if (it && filled_) choice_ = it->text(kIdCol).toLong();
-    });
-    connect(lvwDoc->header(), &QHeaderView::sectionClicked, this, [this](int col) {
-        // Always ascending, as text; the date column sorts by its hidden key.
-        lvwDoc->sortItems(col == kDateCol ? kSortCol : col, Qt::AscendingOrder);
     });
     try {
         trn_ = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
@@ -107,7 +86,7 @@ void frmSearchVchrWP::fill()
         }
     }
     if (!first) {
-        MsgBox(EmptyMessage(Ctx().intRptDocId), vb::Information, QStringLiteral("Search for Voucher"));
+        if (!silentWhenEmpty_) MsgBox(EmptyMessage(Ctx().intRptDocId), vb::Information, QStringLiteral("Search for Voucher"));
         lvwDoc->setEnabled(false);
         cmdDoc0->setEnabled(false);
         cmdDoc1->setFocus();

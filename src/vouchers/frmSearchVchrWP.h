@@ -28,6 +28,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // An empty list disables the list and Ok without a message.
+    bool silentWhenEmpty_ = false;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

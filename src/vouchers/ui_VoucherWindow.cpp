@@ -76,6 +76,8 @@ std::vector<QPushButton*> MakeCommandBar(QWidget* parent, const std::vector<int>
         kit::Place(b, lefts[static_cast<size_t>(i)], top, 1095, 405);
         b->setAutoDefault(false);
         QObject::connect(b, &QPushButton::clicked, parent, [click, i] { click(i); });
+        // New, Edit, Delete, Save & Print and Save change the books.
+        if (i <= 2 || i == 5 || i == 6) kit::MarkEditControl(b);
         bar.push_back(b);
     }
     // Cancel and Close leave a box without checking it.
@@ -155,7 +157,8 @@ void VoucherSeries::Open(db::Connection& trn, int docId, const QString& prefix)
     pos_ = 0;
 }
 
-long VoucherSeries::Step(db::Connection& trn, int docId, bool up, const QString& prefix, const QString& typed, const QString& title)
+long VoucherSeries::Step(db::Connection& trn, int docId, bool up, const QString& prefix, const QString& typed,
+                         const QString& emptyTitle)
 {
     if (entries_) {
         const int n = static_cast<int>(entries_->size());
@@ -172,7 +175,7 @@ long VoucherSeries::Step(db::Connection& trn, int docId, bool up, const QString&
         Open(trn, docId, prefix);
         if (entries_->empty()) {
             Close();
-            MsgBox(QStringLiteral("No records"), vb::Information, title);
+            MsgBox(QStringLiteral("No records"), vb::Information, emptyTitle);
             return -1;
         }
         const QString no = typed.trimmed();

@@ -76,9 +76,10 @@ public:
     void Open(db::Connection& trn, int docId, const QString& prefix);
     // One voucher up or down. A closed series is read first and starts next
     // to the number typed. Returns the voucher to show; 0 at either end of
-    // the series and -1 when it has no voucher (the message "No records",
-    // titled title, shown and the series closed).
-    long Step(db::Connection& trn, int docId, bool up, const QString& prefix, const QString& typed, const QString& title);
+    // the series and -1 when it has no voucher (the message shown, the series
+    // closed; emptyTitle titles its box).
+    long Step(db::Connection& trn, int docId, bool up, const QString& prefix, const QString& typed,
+              const QString& emptyTitle);
 
 private:
     struct Entry { long file1Id; long long docNo; };

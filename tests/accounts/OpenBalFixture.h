@@ -63,7 +63,7 @@ struct OpenBalTest : CompanyTest {
     {
         trn->BeginTrans();
         billwise::BillWiseEngine e;
-        e.PopGrid(mst, trn, 1, 1, act, "2", 0, 67, "R/", no, date, date, "1", 900 + no, amt, "1");
+        e.PopGrid(mst, trn, 1, 1, act, "2", 0, 67, "R/", no, date, date, "1", 900 + no, amt, billwise::HandOver::New);
         ASSERT_EQ(e.SaveAdjustments(), billwise::SaveResult::Saved);
         trn->CommitTrans();
     }

@@ -6,6 +6,7 @@
 #include "accounts/BillWiseFixture.h"
 
 using billwise::BillWiseEngine;
+using billwise::HandOver;
 using billwise::SaveResult;
 
 namespace {
@@ -22,19 +23,19 @@ struct Doc {
 class BillWiseTest : public BillWiseFixture {
 protected:
 
-    void pop(BillWiseEngine& e, const Doc& d, const char* stts, double amt = -1)
+    void pop(BillWiseEngine& e, const Doc& d, HandOver stts, double amt = -1)
     {
         const QString own = QString::fromLatin1(d.eff);
         const QString other = own == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
         e.PopGrid(mst, trn, 1, 1, 41, own, 0, d.docId, QStringLiteral("R/"), d.no, d.date, d.date.addDays(30), other,
-                  1000 + d.no, amt < 0 ? d.amt : amt, QString::fromLatin1(stts));
+                  1000 + d.no, amt < 0 ? d.amt : amt, stts);
     }
     // A new document saved in its own caller transaction, as a voucher would.
     void post(const Doc& d, bool acceptOnAccount = false)
     {
         db::Transaction tx(*trn);
         BillWiseEngine e;
-        pop(e, d, "1");
+        pop(e, d, HandOver::New);
         if (acceptOnAccount) e.SetAcceptOnAccount(true);
         ASSERT_EQ(e.SaveAdjustments(), SaveResult::Saved);
         tx.Commit();
@@ -89,7 +90,7 @@ TEST_F(BillWiseTest, NewDocumentProposesFirstInFirstOutOverOpenBills)
     const Doc rcpt{67, 7, QDate(2024, 5, 1), "2", 250};
     db::Transaction tx(*trn);
     BillWiseEngine e;
-    pop(e, rcpt, "1");
+    pop(e, rcpt, HandOver::New);
     EXPECT_EQ(e.AccountName(), QStringLiteral("Ravi Traders"));
     ASSERT_EQ(e.Rows().size(), 3u);
     EXPECT_EQ(e.Rows()[0].date, bill1.date);
@@ -129,7 +130,7 @@ TEST_F(BillWiseTest, PartialSettlementTypedByTheUser)
     const Doc rcpt{67, 7, QDate(2024, 5, 1), "2", 250};
     db::Transaction tx(*trn);
     BillWiseEngine e;
-    pop(e, rcpt, "1");
+    pop(e, rcpt, HandOver::New);
     struct Refusal { int row; double value; const char* text; };
     const std::vector<Refusal> refusals = {
         {1, 200.01, "Adjusted amount can not be more than Doc Amount."},
@@ -158,7 +159,7 @@ TEST_F(BillWiseTest, PartialSettlementTypedByTheUser)
 
     // Auto Adjust redoes the proposal; accepting on account clears it.
     BillWiseEngine again;
-    pop(again, Doc{67, 9, QDate(2024, 5, 3), "2", 120}, "1");
+    pop(again, Doc{67, 9, QDate(2024, 5, 3), "2", 120}, HandOver::New);
     again.SetAcceptOnAccount(true);
     EXPECT_DOUBLE_EQ(again.Adjust(), 0);
     EXPECT_DOUBLE_EQ(again.UnAdjust(), 120);
@@ -182,7 +183,7 @@ TEST_F(BillWiseTest, EditOfASettledDocumentKeepsWhatOthersSettled)
 
     db::Transaction tx(*trn);
     BillWiseEngine e;
-    pop(e, rcpt, "2", 1200);
+    pop(e, rcpt, HandOver::Edit, 1200);
     EXPECT_DOUBLE_EQ(e.PreAmt(), 1000);
     EXPECT_DOUBLE_EQ(e.AdjBy(), 100);
     ASSERT_GE(e.Rows().size(), 1u);
@@ -202,7 +203,7 @@ TEST_F(BillWiseTest, EditOfASettledDocumentKeepsWhatOthersSettled)
     // Edit to 700, settling only 200 of b: b reopens by 400.
     db::Transaction tx2(*trn);
     BillWiseEngine e2;
-    pop(e2, rcpt, "2", 700);
+    pop(e2, rcpt, HandOver::Edit, 700);
     EXPECT_DOUBLE_EQ(e2.PreAmt(), 1200);
     EXPECT_TRUE(e2.SetAdjusted(0, 200));
     EXPECT_DOUBLE_EQ(e2.UnAdjust(), 400);
@@ -226,7 +227,7 @@ TEST_F(BillWiseTest, DeleteGivesAmountsBack)
     {
         db::Transaction tx(*trn);
         BillWiseEngine e;
-        pop(e, rcpt, "3");
+        pop(e, rcpt, HandOver::Reverse);
         EXPECT_FALSE(e.Pending());
         tx.Commit();
     }
@@ -242,7 +243,7 @@ TEST_F(BillWiseTest, DeleteGivesAmountsBack)
     {
         db::Transaction tx(*trn);
         BillWiseEngine e;
-        pop(e, pay, "3");
+        pop(e, pay, HandOver::Reverse);
         tx.Commit();
     }
     EXPECT_DOUBLE_EQ(own(pay), 0);
@@ -263,7 +264,7 @@ TEST_F(BillWiseTest, SaveNegativeShrinksWhatOthersSettled)
 
     db::Transaction tx(*trn);
     BillWiseEngine e;
-    pop(e, rcpt, "2", 600);
+    pop(e, rcpt, HandOver::Edit, 600);
     EXPECT_DOUBLE_EQ(e.AdjBy(), 800);
     ASSERT_LT(e.Total(), e.AdjBy());
     e.SaveNegative();
@@ -280,7 +281,7 @@ TEST_F(BillWiseTest, SaveNegativeShrinksWhatOthersSettled)
     // An adjustment exactly equal to what remains stays whole; later ones go back.
     db::Transaction tx2(*trn);
     BillWiseEngine e2;
-    pop(e2, rcpt, "2", 300);
+    pop(e2, rcpt, HandOver::Edit, 300);
     e2.SaveNegative();
     tx2.Commit();
     EXPECT_DOUBLE_EQ(settled(p1, rcpt), 300);
@@ -298,7 +299,7 @@ TEST_F(BillWiseTest, CallerRollbackLeavesNoBillWiseRows)
     trn->Execute(QStringLiteral("INSERT INTO File1 (DocId, DocNo, NewId, OldId, DocDate, ActId, ActEffect, DocAmt) "
                                 "VALUES ('67', 7, 1, 1, '2024-05-01', 41, '2', 150)"));
     BillWiseEngine e;
-    pop(e, Doc{67, 7, QDate(2024, 5, 1), "2", 150}, "1");
+    pop(e, Doc{67, 7, QDate(2024, 5, 1), "2", 150}, HandOver::New);
     ASSERT_EQ(e.SaveAdjustments(), SaveResult::Saved);
     EXPECT_EQ(trn->TransLevel(), 1);
     EXPECT_EQ(count("AgA2"), 1);
@@ -315,10 +316,10 @@ TEST_F(BillWiseTest, SecondSettlementNeverTakesMoreThanTheOpenAmount)
     // Two lines of one voucher, each settling the same bill.
     db::Transaction tx(*trn);
     BillWiseEngine first;
-    pop(first, Doc{69, 7, QDate(2024, 5, 1), "2", 200}, "1");
+    pop(first, Doc{69, 7, QDate(2024, 5, 1), "2", 200}, HandOver::New);
     ASSERT_EQ(first.SaveAdjustments(), SaveResult::Saved);
     BillWiseEngine second;
-    pop(second, Doc{69, 8, QDate(2024, 5, 1), "2", 250}, "1");
+    pop(second, Doc{69, 8, QDate(2024, 5, 1), "2", 250}, HandOver::New);
     ASSERT_EQ(second.Rows().size(), 1u);
     EXPECT_DOUBLE_EQ(second.Rows()[0].amount, 100);
     EXPECT_DOUBLE_EQ(second.Rows()[0].adjusted, 100);
@@ -331,12 +332,12 @@ TEST_F(BillWiseTest, SecondSettlementNeverTakesMoreThanTheOpenAmount)
     post(bill1, true);
     BillWiseEngine stale;
     db::Transaction tx2(*trn);
-    pop(stale, Doc{67, 20, QDate(2024, 6, 1), "2", 100}, "1");
+    pop(stale, Doc{67, 20, QDate(2024, 6, 1), "2", 100}, HandOver::New);
     ASSERT_EQ(stale.Rows().size(), 1u);
     ASSERT_DOUBLE_EQ(stale.Rows()[0].adjusted, 100);
     {
         BillWiseEngine other;
-        pop(other, Doc{67, 21, QDate(2024, 6, 1), "2", 60}, "1");
+        pop(other, Doc{67, 21, QDate(2024, 6, 1), "2", 60}, HandOver::New);
         ASSERT_EQ(other.SaveAdjustments(), SaveResult::Saved);
     }
     boxes.Clear();
@@ -370,7 +371,7 @@ TEST_F(BillWiseTest, ZeroAmountAndWholeAmountOnAccount)
     trn->Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, ActId, "
                                 "ActEffect, DocAmt, AgA1Ext) VALUES (90, 1, 1, 0, -1, '', 0, '2024-04-01', 41, '1', 55, '41      ')"));
     BillWiseEngine e;
-    pop(e, Doc{68, 9, QDate(2024, 5, 1), "2", 10}, "1");
+    pop(e, Doc{68, 9, QDate(2024, 5, 1), "2", 10}, HandOver::New);
     ASSERT_EQ(e.Rows().size(), 2u);
     EXPECT_EQ(e.Rows()[0].docType, QStringLiteral("OPBL"));
     EXPECT_EQ(e.Rows()[0].docNo, QString());
@@ -385,7 +386,7 @@ TEST_F(BillWiseTest, DatabaseErrorInTheSaveCancelsTheCallersSave)
     trn->Execute(QStringLiteral("INSERT INTO File1 (DocId, DocNo, NewId, OldId, DocDate, ActId, ActEffect, DocAmt) "
                                 "VALUES ('67', 7, 1, 1, '2024-05-01', 41, '2', 150)"));
     BillWiseEngine e;
-    pop(e, Doc{67, 7, QDate(2024, 5, 1), "2", 150}, "1");   // 100 settles bill1, 50 on account fails
+    pop(e, Doc{67, 7, QDate(2024, 5, 1), "2", 150}, HandOver::New);   // 100 settles bill1, 50 on account fails
     EXPECT_EQ(e.SaveAdjustments(), SaveResult::Failed);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("(Saving bill wise): disk trouble")));
@@ -409,7 +410,7 @@ TEST_F(BillWiseTest, DatabaseErrorInShrinkingReachesTheCaller)
     trn->Execute(QStringLiteral("CREATE TRIGGER failUpd BEFORE UPDATE ON AgA1 BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     trn->BeginTrans();
     BillWiseEngine e;
-    pop(e, rcpt, "2", 300);
+    pop(e, rcpt, HandOver::Edit, 300);
     EXPECT_THROW(e.SaveNegative(), db::Error);
     EXPECT_EQ(trn->TransLevel(), 1);
     EXPECT_THROW(trn->CommitTrans(), db::Error);
@@ -421,7 +422,7 @@ TEST_F(BillWiseTest, AbandonedHandOverCancelsTheCallersSave)
     post(bill1);
     trn->BeginTrans();
     BillWiseEngine e;
-    pop(e, Doc{67, 7, QDate(2024, 5, 1), "2", 150}, "1");
+    pop(e, Doc{67, 7, QDate(2024, 5, 1), "2", 150}, HandOver::New);
     EXPECT_TRUE(e.Pending());
     e.CancelPending(QStringLiteral("closed without saving"));
     EXPECT_FALSE(e.Pending());
@@ -437,7 +438,7 @@ TEST_F(BillWiseTest, ValidationRefusesAnOverAllocatedEdit)
     post(Doc{68, 8, QDate(2024, 5, 2), "1", 250});
     db::Transaction tx(*trn);
     BillWiseEngine e;
-    pop(e, rcpt, "2", 400);                      // 400 - 250 others < 200 kept on bill2
+    pop(e, rcpt, HandOver::Edit, 400);                      // 400 - 250 others < 200 kept on bill2
     EXPECT_DOUBLE_EQ(e.UnAdjust(), -50);
     EXPECT_EQ(e.SaveAdjustments(), SaveResult::Refused);
     ASSERT_EQ(boxes.Shown().size(), 1u);
@@ -463,7 +464,7 @@ TEST_F(BillWiseTest, AnswerBeforeTheTransactionWriteInsideIt)
     post(bill2);
     const Doc rcpt{67, 7, QDate(2024, 5, 1), "2", 250};
     BillWiseEngine e;
-    pop(e, rcpt, "1");
+    pop(e, rcpt, HandOver::New);
     ASSERT_FALSE(trn->InTrans());
     ASSERT_TRUE(e.AcceptAnswer());
     EXPECT_EQ(count("AgA2"), 0);
@@ -482,8 +483,8 @@ TEST_F(BillWiseTest, AnswerBeforeTheTransactionWriteInsideIt)
     const Doc a{67, 20, QDate(2024, 5, 3), "2", 350};
     const Doc b{67, 21, QDate(2024, 5, 3), "2", 40};
     BillWiseEngine ea, eb;
-    pop(ea, a, "1");
-    pop(eb, b, "1");
+    pop(ea, a, HandOver::New);
+    pop(eb, b, HandOver::New);
     ASSERT_TRUE(ea.AcceptAnswer());
     ASSERT_TRUE(eb.AcceptAnswer());
     {

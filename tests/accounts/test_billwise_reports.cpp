@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -45,7 +46,7 @@ protected:
         // The payment to Deepak settles 400 of the purchase bill.
         trn->BeginTrans();
         billwise::BillWiseEngine e;
-        e.PopGrid(mst, trn, 1, 1, 44, "1", 0, 68, "P/", 3, d0.addDays(20), d0.addDays(20), "2", 700, 400, "1");
+        e.PopGrid(mst, trn, 1, 1, 44, "1", 0, 68, "P/", 3, d0.addDays(20), d0.addDays(20), "2", 700, 400, billwise::HandOver::New);
         ASSERT_EQ(e.SaveAdjustments(), billwise::SaveResult::Saved);
         trn->CommitTrans();
     }
@@ -54,7 +55,7 @@ protected:
     {
         trn->BeginTrans();
         billwise::BillWiseEngine e;
-        e.PopGrid(mst, trn, 1, 1, 41, "2", 0, 67, "R/", no, date, date, "1", 900 + no, amt, "1");
+        e.PopGrid(mst, trn, 1, 1, 41, "2", 0, 67, "R/", no, date, date, "1", 900 + no, amt, billwise::HandOver::New);
         e.SetAcceptOnAccount(true);
         e.SetAcceptOnAccount(false);
         for (int i = 0; i < static_cast<int>(e.Rows().size()); ++i)
@@ -398,6 +399,44 @@ TEST_F(BillWiseDialogs, GroupAndAgeingReportsToFile)
     for (const char* s : {"Bill Wise Aging Analysis", "Account: Bala Stores", "below 30", "30 to 60", "60 to 90", "above 90",
                           "S/9", "100 300.00 0.00 0.00 0.00 300.00"})
         EXPECT_TRUE(at.contains(QString::fromUtf8(s))) << s << "\n" << at.toStdString();
+    a->close();
+}
+
+// The outstanding and ageing reports written as text files: every bill's
+// dates whole, apart from each other and from the next column.
+TEST_F(BillWiseDialogs, OutstandingAndAgeingTextFilesKeepDatesWhole)
+{
+    const QString bill = d0.toString(QStringLiteral("dd/MM/yyyy"));
+    const QRegularExpression twoDates(QStringLiteral("\\d\\d/\\d\\d/\\d{4} +\\d\\d/\\d\\d/\\d{4} +"));
+    auto* w = open<rptBWOST>("rptBWOST");
+    ASSERT_NE(w, nullptr);
+    chooseAccount(w, "asha");
+    kit::Find<DateBox>(w, "DTPToDt")->setDate(d0.addDays(80));
+    struct Form { const char* option; const char* file; };
+    for (const Form& f : {Form{"optPend", "pending.txt"}, Form{"optPendLet", "letter.txt"}, Form{"optAdj", "adjusted.txt"}}) {
+        kit::Find<QRadioButton>(w, f.option)->click();
+        const QString path = toFile(w, QString::fromLatin1(f.file));
+        kit::Find<QPushButton>(w, "cmdOk")->click();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.file << boxes.Texts().join(" / ").toStdString();
+        const QString text = QString::fromLocal8Bit(file.readAll());
+        EXPECT_TRUE(text.contains(bill + QLatin1Char(' '))) << f.file << "\n" << text.toStdString();
+        if (QLatin1String(f.option) != QLatin1String("optAdj")) {
+            EXPECT_TRUE(twoDates.match(text).hasMatch()) << f.file << "\n" << text.toStdString();
+        }
+    }
+    w->close();
+
+    auto* a = open<rptBWAgin>("rptBWAgin");
+    ASSERT_NE(a, nullptr);
+    chooseAccount(a, "BALA");
+    kit::Find<DateBox>(a, "DTPToDt")->setDate(d0.addDays(150));
+    const QString path = toFile(a, "ageing.txt");
+    kit::Find<QPushButton>(a, "cmdOk")->click();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << boxes.Texts().join(" / ").toStdString();
+    const QString text = QString::fromLocal8Bit(file.readAll());
+    EXPECT_TRUE(twoDates.match(text).hasMatch()) << text.toStdString();
     a->close();
 }
 

@@ -30,7 +30,7 @@ protected:
     void popReceipt(FrmBilAdjDoc& frm, double amt, long no = 7)
     {
         frm.PopGrid(mst, trn, 1, 1, 41, QStringLiteral("2"), 0, 67, QStringLiteral("R/"), no, QDate(2024, 5, 1),
-                    QDate(2024, 5, 1), QStringLiteral("1"), 500 + no, amt, QStringLiteral("1"));
+                    QDate(2024, 5, 1), QStringLiteral("1"), 500 + no, amt, billwise::HandOver::New);
     }
     QString label(QWidget* frm, const char* name) { return kit::Find<QLabel>(frm, QString::fromLatin1(name))->text(); }
     double q(const QString& sql)
@@ -148,14 +148,14 @@ TEST_F(BillWiseWindow, EditShowsWhatOthersSettledAndShrinksHidden)
         frm.CmdSaveClose_Click();
         FrmBilAdjDoc pay;
         pay.PopGrid(mst, trn, 1, 1, 41, QStringLiteral("1"), 0, 68, QStringLiteral("P/"), 8, QDate(2024, 5, 2),
-                    QDate(2024, 5, 2), QStringLiteral("2"), 508, 150, QStringLiteral("1"));
+                    QDate(2024, 5, 2), QStringLiteral("2"), 508, 150, billwise::HandOver::New);
         pay.CmdSaveClose_Click();
         trn->CommitTrans();
     }
     trn->BeginTrans();
     FrmBilAdjDoc frm;
     frm.PopGrid(mst, trn, 1, 1, 41, QStringLiteral("2"), 0, 67, QStringLiteral("r/ "), 7, QDate(2024, 5, 1),
-                QDate(2024, 5, 1), QStringLiteral("1"), 507, 100, QStringLiteral("2"));
+                QDate(2024, 5, 1), QStringLiteral("1"), 507, 100, billwise::HandOver::Edit);
     EXPECT_EQ(label(&frm, "lblAdjBy"), QStringLiteral("150.00"));
     EXPECT_EQ(label(&frm, "lblPreAmt"), QStringLiteral("500.00"));
     ASSERT_LT(frm.Total(), frm.AdjBy());
@@ -178,7 +178,7 @@ TEST_F(BillWiseWindow, AnswerWritesNothingAndCarriesTheSettlement)
 {
     billwise::BillWiseEngine e;
     e.PopGrid(mst, trn, 1, 1, 41, QStringLiteral("2"), 0, 67, QStringLiteral("R/"), 7, QDate(2024, 5, 1), QDate(2024, 5, 1),
-              QStringLiteral("1"), 0, 250, QStringLiteral("1"));
+              QStringLiteral("1"), 0, 250, billwise::HandOver::New);
     ModalHandler h([&](QWidget* dlg) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
         EXPECT_EQ(label(dlg, "lblTotal"), QStringLiteral("250.00"));
@@ -202,7 +202,7 @@ TEST_F(BillWiseWindow, AnswerWritesNothingAndCarriesTheSettlement)
 
     billwise::BillWiseEngine again;
     again.PopGrid(mst, trn, 1, 1, 41, QStringLiteral("2"), 0, 67, QStringLiteral("R/"), 8, QDate(2024, 5, 1),
-                  QDate(2024, 5, 1), QStringLiteral("1"), 0, 10, QStringLiteral("1"));
+                  QDate(2024, 5, 1), QStringLiteral("1"), 0, 10, billwise::HandOver::New);
     boxes.Clear();
     ModalHandler esc([&](QWidget* dlg) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));

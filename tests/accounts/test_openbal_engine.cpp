@@ -344,4 +344,73 @@ TEST_F(OpenBalTest, RefusedHandOverRollsEverythingBack)
     EXPECT_FALSE(trn->InTrans());
 }
 
+// Two instances open the year's openings. What one saved is never saved
+// over by the other from what it read before: its save is refused, naming
+// the account, and nothing of it is written; loaded again, it saves.
+TEST_F(OpeningsWithReceipts, AnotherInstanceSavingMeanwhileRefusesTheSave)
+{
+    auto trnB = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
+    OpenBalEngine a = engine();
+    OpenBalEngine b(mst, trnB, Ctx().cnCompSet, 1, 1, d0, QStringLiteral("1"));
+    std::vector<OpRow> rowsA = a.Load(), rowsB = b.Load();
+    auto refused = [](const char* name) {
+        return QStringLiteral("The opening balance of %1 was changed by another user meanwhile. Nothing was saved: "
+                              "please open the opening balances again.")
+            .arg(QLatin1String(name));
+    };
+    QString err;
+
+    // Both add the same new party (a creditor without an opening yet).
+    mst->Execute("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) VALUES (45, 1, 1, 'Esha', 4, 'ESHA')");
+    std::vector<OpRow> addA = rowsA, addB = rowsB;
+    addA.push_back(row(45, 1000, "Dr"));
+    addB.push_back(row(45, 1000, "Dr"));
+    ASSERT_TRUE(a.Save(addA, 0, {}, &err)) << err.toStdString();
+    EXPECT_FALSE(b.Save(addB, 0, {}, &err));
+    EXPECT_EQ(err, refused("Esha"));
+    EXPECT_EQ(opAmt(45), 1000.0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM OpBal WHERE ActId = 45"), 1.0);
+    EXPECT_EQ(num("SELECT SUM(DocAmt) FROM AgA1 WHERE ActId = 45"), 1000.0);
+    EXPECT_EQ(num("SELECT SUM(OpAmt) FROM OpBal"), 0.0);
+
+    // An opening bill changed by one: the other's save of another party is refused, naming the bill's party.
+    rowsA = a.Load();
+    rowsB = b.Load();
+    std::vector<openbal::OpeningBill> bills = a.Bills(41);
+    ASSERT_EQ(bills.size(), 2u);
+    bills[1].amount = 1500;
+    bills.push_back(bill(165, "S/", 103, 500, 1, d0.addDays(-5)));
+    a.SetBills(41, bills, {});
+    ASSERT_TRUE(a.Save(rowsA, 0, {}, &err)) << err.toStdString();
+    for (OpRow& r : rowsB)
+        if (r.actId == 43) r.remark = QStringLiteral("checked");
+    EXPECT_FALSE(b.Save(rowsB, 0, {}, &err));
+    EXPECT_EQ(err, refused("Asha Traders"));
+    EXPECT_EQ(num("SELECT COUNT(*) FROM OpBal WHERE OpRmk = 'checked'"), 0.0);
+
+    // Saved while the other's person answers a hand-over: refused inside its transaction.
+    rowsA = a.Load();
+    rowsB = b.Load();
+    for (OpRow& r : rowsB)
+        if (r.actId == 42) r.amount = 4500;
+    auto aSavesMeanwhile = [&](billwise::BillWiseEngine& e) {
+        for (OpRow& r : rowsA)
+            if (r.actId == 43) r.amount = 1600;
+        EXPECT_TRUE(a.Save(rowsA, 0, {}, &err)) << err.toStdString();
+        return e.AcceptAnswer();
+    };
+    EXPECT_FALSE(b.Save(rowsB, 0, aSavesMeanwhile, &err));
+    EXPECT_EQ(err, refused("Chitra & Co"));
+    EXPECT_EQ(opAmt(42), 4000.0);
+    EXPECT_EQ(opAmt(43), 1600.0);
+
+    // Loaded again, it saves.
+    rowsB = b.Load();
+    for (OpRow& r : rowsB)
+        if (r.actId == 42) r.amount = 4500;
+    ASSERT_TRUE(b.Save(rowsB, 0, {}, &err)) << err.toStdString();
+    EXPECT_EQ(opAmt(42), 4500.0);
+    EXPECT_EQ(num("SELECT SUM(OpAmt) FROM OpBal"), 0.0);
+}
+
 } // namespace

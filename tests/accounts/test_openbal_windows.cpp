@@ -201,6 +201,27 @@ TEST_F(OpenBalWindow, AccountTwiceOrUnknownCodeIsRefused)
     EXPECT_EQ(boxes.Texts().last(), QStringLiteral("Please select the Account first."));
 }
 
+// The add-party question opens the account master only for a user who may use it.
+TEST_F(OpenBalWindow, AddingAPartyNeedsTheAccountMastersRight)
+{
+    LogInClerk({QStringLiteral("mnuActStk1")});
+    boxes.Answers({vb::Yes, vb::OK});
+    typeCell(grid(), 1, 2, QStringLiteral("Navin Stores"));
+    ASSERT_EQ(boxes.Texts().size(), 2u) << boxes.Texts().join('|').toStdString();
+    EXPECT_TRUE(boxes.Texts()[0].endsWith(QStringLiteral("Do you want to add?")));
+    EXPECT_EQ(boxes.Texts()[1], QStringLiteral("You have no right to \"Account Master\". Please ask the super user to grant it."));
+    EXPECT_EQ(kit::FindOpen(QStringLiteral("frmActMst")), nullptr);
+
+    Ctx().UserId = -1;
+    boxes.Clear();
+    boxes.Answers({vb::Yes});
+    typeCell(grid(), 1, 2, QStringLiteral("Navin Stores"));
+    QWidget* mst = kit::FindOpen(QStringLiteral("frmActMst"));
+    ASSERT_NE(mst, nullptr);
+    EXPECT_EQ(kit::Find<QLineEdit>(mst, QStringLiteral("txtActName"))->text(), QStringLiteral("NAVIN STORES"));
+    delete mst;
+}
+
 TEST_F(OpenBalWindow, ClosingWithoutSavingWritesNothingWhileAnotherUserSaves)
 {
     enterOpening(1, "ASHA", "700", "D", [&](QWidget* dlg) {

@@ -47,13 +47,21 @@ protected:
                       const QString& ext = QString(), const QString& stts = QStringLiteral("1"))
     {
         const long long id = ++lastId;
-        trn->Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, ActId, "
-                                    "ActEffect, DocAmt, DocRmk, File1Ext) VALUES (?, ?, ?, ?, 1, 1, ?, ?, ?, ?, ?, ?, ?)"),
-                     {id, QString::number(docId), pref.isNull() ? db::Value() : db::Value(pref), no ? no : static_cast<double>(id),
-                      stts, date, act, QString::fromLatin1(effect), amt, rmk, ext.isNull() ? db::Value() : db::Value(ext)});
+        // The cheque and its bank go on the header, as the voucher windows write them.
+        QString chq;
+        long long drawn = 0;
         for (const Line& l : lines)
-            trn->Execute(QStringLiteral("INSERT INTO File2 (File1Id, ActId, ActEffect, Amt, ChqNo, DrawnBank) VALUES (?, ?, ?, ?, ?, ?)"),
-                         {id, l.act, QString::fromLatin1(l.effect), l.amt, l.chq, l.drawn});
+            if (chq.isEmpty() && !l.chq.isEmpty()) {
+                chq = l.chq;
+                drawn = l.drawn;
+            }
+        trn->Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, ActId, "
+                                    "ActEffect, DocAmt, DocRmk, File1Ext, ChqNo, DrawnBank) VALUES (?, ?, ?, ?, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {id, QString::number(docId), pref.isNull() ? db::Value() : db::Value(pref), no ? no : static_cast<double>(id),
+                      stts, date, act, QString::fromLatin1(effect), amt, rmk, ext.isNull() ? db::Value() : db::Value(ext), chq, drawn});
+        for (const Line& l : lines)
+            trn->Execute(QStringLiteral("INSERT INTO File2 (File1Id, ActId, ActEffect, Amt, ChqNo, DrawnBank) VALUES (?, ?, ?, ?, '', 0)"),
+                         {id, l.act, QString::fromLatin1(l.effect), l.amt});
         return id;
     }
 

@@ -274,7 +274,8 @@ TEST_F(LedgerWindows, TextPrinterFileAndPreview)
     boxes.Clear();
     find<QLineEdit>(d, "txtFileName")->setText(QStringLiteral("bankledger"));
     QTest::mouseClick(ok, Qt::LeftButton);
-    const QString out = d->Cr.EffectiveExportFolder() + QStringLiteral("/bankledger");
+    // The text layout's file takes the ending ".txt".
+    const QString out = d->Cr.EffectiveExportFolder() + QStringLiteral("/bankledger.txt");
     EXPECT_TRUE(QFile::exists(out));
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("bankledger")));
@@ -311,6 +312,27 @@ TEST_F(LedgerWindows, BankBookListsBankAccountsAndBuildsOnce)
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->Model()->Text(1, 3), QStringLiteral("(As per following detail)"));
     EXPECT_EQ(GetValueCount(QStringLiteral("SELECT COUNT(*) FROM ActLedg WHERE DocGroup IS NOT NULL"), 0), 0);
+}
+
+// One book an opening, as the Part says; a book that did not come out (a
+// name refused for its text file) may still be asked for.
+TEST_F(LedgerWindows, BankBookWhoseFileWasRefusedMayBeAskedForAgain)
+{
+    ReportDialog* d = open("rptLedgerBank");
+    chooseByName(d, QStringLiteral("Bank B"));
+    setPeriod(d, 30);
+    auto* ok = find<QPushButton>(d, "cmdOk");
+    find<QRadioButton>(d, "optFile")->setChecked(true);
+    find<QLineEdit>(d, "txtFileName")->setText(QStringLiteral("bank.pdf"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("plain text")));
+    EXPECT_TRUE(ok->isEnabled());
+    boxes.Clear();
+    find<QLineEdit>(d, "txtFileName")->setText(QStringLiteral("bank"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(d->Cr.EffectiveExportFolder() + QStringLiteral("/bank.txt")));
+    EXPECT_FALSE(ok->isEnabled());
 }
 
 TEST_F(LedgerWindows, CashBookScreenBreaksDailyAndMonthly)
@@ -411,4 +433,67 @@ TEST_F(LedgerWindows, WindowPrintToPdf)
         EXPECT_TRUE(text.contains(QStringLiteral("Grand Total :"))) << text.toStdString();
         EXPECT_TRUE(text.contains(kind == 0 ? QStringLiteral("600.00Dr") : QStringLiteral("600 ")));
     }
+}
+
+namespace {
+// Rights on the drill-down route: a clerk granted only "Account Ledger".
+class LedgerDrillRights : public BooksTest {
+protected:
+    void TearDown() override
+    {
+        CloseTopLevelWindows();
+        for (QWidget* w : kit::OpenChildren()) delete w;
+        BooksTest::TearDown();
+    }
+    // Runs the ledger of A's Party to the screen and opens its journal line.
+    QWidget* drillToJournal()
+    {
+        auto* d = qobject_cast<ReportDialog*>(kit::OpenWindow(QStringLiteral("rptLedger")));
+        EXPECT_NE(d, nullptr);
+        if (!d) return nullptr;
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        d->cmbActName->setFocus();
+        d->cmbActName->setEditText(QStringLiteral("A's Party"));
+        d->DTPFrDt->setFocus();
+        d->DTPFrDt->setDate(F);
+        d->DTPToDt->setDate(F.addDays(30));
+        QTest::mouseClick(kit::Find<QPushButton>(d, QStringLiteral("cmdOk")), Qt::LeftButton);
+        auto* v = qobject_cast<frmLedger*>(kit::FindOpen(QStringLiteral("frmLedger")));
+        EXPECT_NE(v, nullptr);
+        if (!v) return nullptr;
+        v->Model()->FetchAll();
+        for (int r = 0; r < v->Model()->rowCount() && !kit::FindOpen(QStringLiteral("frmJVWP")); ++r) v->DrillDown(r);
+        return kit::FindOpen(QStringLiteral("frmJVWP"));
+    }
+    static QList<bool> commands(QWidget* w)
+    {
+        QList<bool> on;
+        for (int i = 0; i < 9; ++i) on << kit::Find<QPushButton>(w, QStringLiteral("cmdVchr"), i)->isEnabled();
+        return on;
+    }
+};
+} // namespace
+
+TEST_F(LedgerDrillRights, WithoutTheJournalsRightTheVoucherOpensToViewOnly)
+{
+    LogInClerk({QStringLiteral("mnuActLedg1")});
+    QWidget* jv = drillToJournal();
+    ASSERT_NE(jv, nullptr);
+    EXPECT_TRUE(kit::IsViewOnly(jv));
+    // New, Edit, Delete, Save & Print and Save stay off, whatever the window does next.
+    for (int i : {0, 1, 2, 5, 6}) EXPECT_FALSE(commands(jv)[i]) << i;
+    EXPECT_TRUE(commands(jv)[8]);   // Close
+    kit::Find<QPushButton>(jv, QStringLiteral("cmdVchr"), 7)->click();   // Cancel enables New again in a full window
+    for (int i : {0, 1, 2, 5, 6}) EXPECT_FALSE(commands(jv)[i]) << i;
+    EXPECT_EQ(trn->Query(QStringLiteral("SELECT COUNT(*) FROM File1")).Field(0).toInt(), 3);
+    for (QWidget* w : kit::OpenChildren()) delete w;
+
+    // The super user drills to the same voucher with every button of the window.
+    Ctx().UserId = -1;
+    jv = drillToJournal();
+    ASSERT_NE(jv, nullptr);
+    EXPECT_FALSE(kit::IsViewOnly(jv));
+    EXPECT_TRUE(commands(jv)[0]);   // New
+    EXPECT_TRUE(commands(jv)[1]);   // Edit
 }

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -140,6 +141,7 @@ TEST_F(RegisterWindows, ReceiptRegisterFromTheChoicesToPdfAndOneRunPerOpening)
     EXPECT_TRUE(text.contains("Receipt Register for Bank B From"));
     EXPECT_TRUE(text.contains("Ram's Party"));
     EXPECT_TRUE(text.contains("600.00"));
+    EXPECT_TRUE(text.contains("CHQ-1"));     // the receipt's cheque, kept on its header
     EXPECT_FALSE(text.contains("250.00"));   // another cash account
     EXPECT_FALSE(text.contains("400.00"));   // another party
     EXPECT_FALSE(kit::Find<QPushButton>(w, "cmdok")->isEnabled());
@@ -308,6 +310,30 @@ TEST_F(RegisterWindows, DayBookWindowPrefixFilterAndVouchersWithoutLines)
     // A voucher is named by its kind, not by its document id.
     EXPECT_TRUE(text.contains("Journal")) << text.toStdString();
     EXPECT_FALSE(text.contains("Doc. 69"));
+}
+
+// A text file holds every date whole and apart from the voucher number, and
+// the headings uncut.
+TEST_F(RegisterWindows, DayBookAndJournalRegisterTextFilesKeepDatesWhole)
+{
+    voucher(69, F.addDays(4), 41, "1", 600, {{43, "2", 600}}, "", 1, "first");
+    for (const char* name : {"frmDayBookRpt", "frmJVRegRpt"}) {
+        auto* w = open<WorkRegister>(name);
+        setDates(w, F, F.addDays(10));
+        kit::Find<QRadioButton>(w, "optFile")->click();
+        kit::Find<QLineEdit>(w, "TxtFilename")->setText(QStringLiteral("%1.txt").arg(name));
+        QTest::mouseClick(kit::Find<QPushButton>(w, "cmdOk"), Qt::LeftButton);
+        QFile f(w->Cr.EffectiveExportFolder() + QStringLiteral("/%1.txt").arg(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        const QString text = QString::fromLocal8Bit(f.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("Voucher No."))) << text.toStdString();
+        const QString date = F.addDays(4).toString(QStringLiteral("dd/MM/yyyy"));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|\\s)") + QRegularExpression::escape(date) + QStringLiteral("\\s+1\\s"))
+                        .match(text)
+                        .hasMatch())
+            << name << "\n" << text.toStdString();
+        delete w;
+    }
 }
 
 TEST_F(RegisterWindows, CompanyWithoutAnAddressPrintsNoBareSeparators)

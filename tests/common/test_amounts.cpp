@@ -43,7 +43,7 @@ TEST(Amounts, ShownAmountsReadBackByTheValRule)
 
     struct Case { const char* text; double value; } cases[] = {
         {"12/5", 12}, {" -3.5abc", -3.5}, {"abc", 0}, {".5", 0.5}, {"1e3", 1000}, {"1e", 1}, {"-", 0},
-        {"+7", 7}, {"1.2.3", 1.2}, {"0012", 12}, {"1500.00 Cr", 1500},
+        {"+7", 7}, {"1.2.3", 1.2}, {"0012", 12}, {"1500.00 Cr", 1500}, {"5.", 5}, {"-0.49", -0.49},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(c.text)), c.value) << c.text;

@@ -246,7 +246,7 @@ TEST_F(LibTest, BillNumberSeriesAndNextNumber)
 
 TEST_F(LibTest, BomQuantitiesAndTheThirdCharacterOfAProduct)
 {
-    mst().Execute(QStringLiteral("Insert into BOM1 (BOM1Id, NewId, PrdId, OpQty) values (4, 1, 7, 25)"));
+    mst().Execute(QStringLiteral("Insert into BOM1 (BOM1Id, NewId, OPPrdId, OpQty) values (4, 1, 7, 25)"));
     mst().Execute(QStringLiteral("Insert into BOM2 (BOM1Id, IPPrdId, IPQty) values (4, 8, 2.5), (4, 9, 6)"));
     EXPECT_DOUBLE_EQ(GetBomQty(mst(), 4, 0, 1).toDouble(), 25);
     EXPECT_DOUBLE_EQ(GetBomQty(mst(), 5, 0, 1).toDouble(), 0);

@@ -4,6 +4,12 @@
 
 #include "accounts/BalanceEngine.h"
 #include "common/LibFun01.h"
+#include "common/Amounts.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <sqlite3.h>
 
 using namespace finalacc;
 
@@ -384,4 +390,88 @@ TEST_F(FinalTest, TrialBalanceLeavesTheWorkFilesCommitSettingAsItWas)
     ASSERT_TRUE(BuildTrialBalance(run, books(), yearEnd()));
     EXPECT_EQ(GetValue(work, QStringLiteral("PRAGMA synchronous")).toLongLong(), before);
     EXPECT_GT(GetValue(work, QStringLiteral("SELECT COUNT(*) FROM TBStd WHERE TBStdId = ?"), {run.Id()}).toInt(), 0);
+}
+
+namespace {
+
+// Another instance that saves whenever the reading connection has done
+// some work: from inside the reads (a progress handler of the reading
+// connection), a second connection adds a voucher with the next key and
+// raises the amount of voucher 1, header and line, in one transaction. It
+// saves at the first chance from the `at`-th call on; while the write lock
+// is taken it tries again at the next call.
+struct SavingMeanwhile {
+    db::Connection other{Ctx().strTrnDb};
+    int calls = 0, at = 0, saved = 0;
+    bool done = false;
+
+    static int onProgress(void* self)
+    {
+        auto* s = static_cast<SavingMeanwhile*>(self);
+        if (++s->calls < s->at || s->done) return 0;
+        try {
+            db::Transaction tx(s->other);
+            const long long id = db::NextKey(s->other, QStringLiteral("File1"), QStringLiteral("File1Id"));
+            s->other.Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, GrpId, "
+                                            "ActId, ActEffect, DocAmt) VALUES (?, '69', '', ?, 1, 1, '1', ?, 3, 43, '1', 100)"),
+                             {id, id, Ctx().OldFrDt.addDays(10)});
+            s->other.Execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt) VALUES (?, ?, 21, 48, "
+                                            "'2', 100)"),
+                             {db::NextKey(s->other, QStringLiteral("File2"), QStringLiteral("File2Id")), id});
+            s->other.Execute(QStringLiteral("UPDATE File1 SET DocAmt = DocAmt + 1 WHERE File1Id = 1"));
+            s->other.Execute(QStringLiteral("UPDATE File2 SET Amt = Amt + 1 WHERE File1Id = 1"));
+            tx.Commit();
+            s->done = true;
+            ++s->saved;
+        } catch (const db::Error&) {
+            // The write lock is taken (by the reader's own fence): next call.
+        }
+        return 0;
+    }
+};
+
+double sumOf(const Balances& b)
+{
+    double s = 0;
+    for (const auto& [id, v] : b) s += v;
+    return Round2(s);
+}
+
+} // namespace
+
+// With another instance saving meanwhile, every set of sums comes from one
+// state of the file: the books balance in each state, so every result must
+// sum to 0, whenever during the reads the other instance commits.
+TEST_F(FinalTest, SumsComeFromOneStateWhileAnotherInstanceSaves)
+{
+    SavingMeanwhile w;
+    w.other.SetBusyTimeout(0);
+    sqlite3_progress_handler(trn->handle(), 10, &SavingMeanwhile::onProgress, &w);
+    const QDate midYear = F.addDays(100);
+    struct Run { const char* what; std::function<double()> sum; };
+    const std::vector<Run> runs{
+        {"year-end balances", [&] { return sumOf(AccountBalances(*trn, QStringLiteral("CL"), yearEnd(), 1, 1, yearEnd())); }},
+        {"mid-year balances", [&] { return sumOf(AccountBalances(*trn, QStringLiteral("CL"), midYear, 1, 1, yearEnd())); }},
+        {"balance routine", [&] { return sumOf(GetAllActBal(*trn, QStringLiteral("CL"), midYear, 1, 1)); }},
+        {"trial balance", [&] {
+             books::ReportRun run(work, QStringLiteral("TBStd"), QStringLiteral("TBStdId"));
+             EXPECT_TRUE(BuildTrialBalance(run, books(), yearEnd()));
+             return Round2(GetValue(work, QStringLiteral("SELECT SUM(Amt) FROM TBStd WHERE TBStdId = ?"), {run.Id()}).toDouble());
+         }},
+    };
+    for (const Run& r : runs) {
+        // How many calls a run makes, then a save from each part of it.
+        w.calls = 0;
+        w.at = std::numeric_limits<int>::max();
+        r.sum();
+        const int calls = w.calls;
+        for (int at = 1; at <= calls; at += std::max(1, calls / 60)) {
+            w.calls = 0;
+            w.at = at;
+            w.done = false;
+            EXPECT_EQ(r.sum(), 0) << r.what << ", saved from call " << at << " of " << calls;
+        }
+    }
+    sqlite3_progress_handler(trn->handle(), 0, nullptr, nullptr);
+    EXPECT_GT(w.saved, 100);
 }

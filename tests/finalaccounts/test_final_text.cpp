@@ -159,6 +159,14 @@ TEST_F(FinalTextTest, ProfitAndLossAndBalanceSheetText)
     ASSERT_GT(purch, 0);
     EXPECT_TRUE(out.lines[purch].contains(QStringLiteral("40000.00 Dr")));
     EXPECT_TRUE(out.lines[purch].endsWith(QStringLiteral("70000.00 Cr")));
+    // The heads, rules and page number stand on the body's grid: each
+    // "Amount" over its side's amounts, every rule as wide as a body line.
+    const QString& heads = out.lines[7];
+    EXPECT_EQ(heads.indexOf(QStringLiteral("Amount")) + 6, out.lines[purch].indexOf(QStringLiteral("40000.00 Dr")) + 11) << heads.toStdString();
+    EXPECT_EQ(heads.lastIndexOf(QStringLiteral("Amount")) + 6, out.lines[purch].size());
+    for (int rule : {6, 8, 65}) EXPECT_EQ(out.lines[rule], c15 + QString(134, QLatin1Char('-'))) << rule;
+    EXPECT_EQ(out.lines[66].size(), out.lines[purch].size());
+    EXPECT_TRUE(out.lines[66].endsWith(QStringLiteral("Page No : 1")));
 
     const double profit = NetProfit(books(), F, yearEnd(), 10000, 12000);
     StatementRun bsRun(work);
@@ -191,7 +199,7 @@ TEST_F(FinalTextTest, StatementTextFromALaterPage)
     Lines later;
     EXPECT_EQ(WriteStatementText(*work, info, later), pages - 1);
     EXPECT_EQ(later.lines, all.lines.mid(15));
-    EXPECT_EQ(later.lines[13].trimmed(), QStringLiteral("Page No : 2"));
+    EXPECT_TRUE(later.lines[13].endsWith(QStringLiteral("Page No : 2")));
     info.startPage = pages + 1;
     Lines none;
     EXPECT_EQ(WriteStatementText(*work, info, none), 0);

@@ -5,6 +5,7 @@
 #include "support/TextOutput.h"
 
 #include "common/LibFun01.h"
+#include "common/mdlRptFun.h"
 #include "finalaccounts/FrmPNL.h"
 #include "finalaccounts/FrmSchedule.h"
 #include "finalaccounts/RptBS.h"
@@ -23,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +94,34 @@ protected:
     static void setYearEnd(DateBox* box) { box->setDate(Ctx().OldToDt); }
     QStringList sent;
 };
+
+// The trial balance's drill-down opens the accounts browser only for a user
+// granted "Accounts Info": the browser shows every ledger.
+TEST_F(FinalWindows, TrialBalanceDrillDownNeedsTheAccountsInfoRight)
+{
+    for (const bool withInfo : {false, true}) {
+        LogInClerk(withInfo ? QStringList{QStringLiteral("mnuTB1"), QStringLiteral("mnuActTally1")} : QStringList{QStringLiteral("mnuTB1")});
+        boxes.Clear();
+        auto* dlg = open<rptTotBal>("rptTotBal");
+        ASSERT_TRUE(dlg);
+        setYearEnd(dlg->DTPFrDt);
+        QTest::mouseClick(dlg->cmdOk, Qt::LeftButton);
+        auto* scr = qobject_cast<frmTotBal*>(kit::FindOpen(QStringLiteral("frmTotBal")));
+        ASSERT_TRUE(scr);
+        ListView* lvw = scr->lvwTotBal;
+        lvw->setFocus();
+        lvw->setCurrentItem(lvw->topLevelItem(findRow(lvw, 0, QStringLiteral("Bank Accounts")) + 1));
+        QTest::keyClick(lvw, Qt::Key_Return);
+        if (withInfo) {
+            EXPECT_NE(kit::FindOpen(QStringLiteral("frmActTally")), nullptr);
+            EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+        } else {
+            EXPECT_EQ(kit::FindOpen(QStringLiteral("frmActTally")), nullptr);
+            EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("You have no right to \"Accounts Info\". Please ask the super user to grant it.")});
+        }
+        for (QWidget* w : kit::OpenChildren()) delete w;
+    }
+}
 
 TEST_F(FinalWindows, TrialBalanceScreenRowsTotalsAndDrillDown)
 {
@@ -196,6 +226,62 @@ TEST_F(FinalWindows, TrialBalanceTextToPrinterAndFile)
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_TRUE(out.readAll().contains("Trial Balance As on Date :"));
     EXPECT_EQ(sent.size(), 1) << "a file is not sent to the printer";
+}
+
+// File output goes where a person finds it: the documents folder (made when
+// missing) while the company names no folder of its own, never the program
+// folder; the full path is told; a text layout never gets a ".pdf" name; a
+// link to a data file is not written through; a refused name leaves OK usable.
+TEST_F(FinalWindows, FilesGoToTheDocumentsFolderAsTextAndNeverThroughALink)
+{
+    SetLocalFolder(Ctx().NewId);   // no company folder: the text print files' place is the program folder
+    ASSERT_EQ(Ctx().strLocFldr, Ctx().ProgramFolder);
+    const QString docs = QDir::homePath() + QStringLiteral("/Documents");
+    ASSERT_FALSE(QDir(docs).exists());
+    auto fileOut = [&](FinalDialog* dlg, const QString& name) {
+        boxes.Clear();
+        dlg->optFile->setChecked(true);
+        dlg->txtFileName->setText(name);
+        QTest::mouseClick(dlg->cmdOk, Qt::LeftButton);
+    };
+
+    auto* tb = open<rptTotBal>("rptTotBal");
+    setYearEnd(tb->DTPFrDt);
+    fileOut(tb, QStringLiteral("tb"));
+    EXPECT_TRUE(QFile::exists(docs + QStringLiteral("/tb.txt")));
+    EXPECT_FALSE(QFile::exists(Ctx().InFolder(QStringLiteral("tb.txt"))));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("The report is written to the file ") + docs + QStringLiteral("/tb.txt.")});
+
+    // A link in the output folder to the system database is refused; the database is unchanged.
+    QFile sys(Ctx().strSysDb);
+    ASSERT_TRUE(sys.open(QIODevice::ReadOnly));
+    const QByteArray before = sys.readAll();
+    sys.close();
+    ASSERT_TRUE(QFile::link(Ctx().strSysDb, docs + QStringLiteral("/link.txt")));
+    fileOut(tb, QStringLiteral("link.txt"));
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("data file"))) << boxes.Texts()[0].toStdString();
+    ASSERT_TRUE(sys.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sys.readAll(), before);
+    sys.close();
+
+    // The schedule writes text: a ".pdf" name is refused and OK stays usable.
+    auto* sch = open<RptSchedule>("RptSchedule");
+    sch->setProperty("lngActGrpId", 40);
+    setYearEnd(sch->DTPFrDt);
+    fileOut(sch, QStringLiteral("sched.pdf"));
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("\".txt\""))) << boxes.Texts()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(docs + QStringLiteral("/sched.pdf")));
+    EXPECT_TRUE(sch->cmdOk->isEnabled());
+    fileOut(sch, QStringLiteral("sched.txt"));
+    EXPECT_TRUE(QFile::exists(docs + QStringLiteral("/sched.txt")));
+    EXPECT_FALSE(sch->cmdOk->isEnabled());   // one schedule an opening
+
+    // The company's own folder, once set, takes the files.
+    Ctx().strLocFldr = file(QStringLiteral("reports"));
+    fileOut(tb, QStringLiteral("tb2.txt"));
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral("reports/tb2.txt"))));
 }
 
 TEST_F(FinalWindows, ScheduleDialogNeedsAGroupAndMakesOneRun)

@@ -1,7 +1,7 @@
 // Tax in force at a date, party and general rates, the excise credit at
 // the start of a day, and the small document look-ups.
 #include "StockFixture.h"
-#include "common/StockValue.h"
+#include "sales/StockValue.h"
 #include "sales/BillLookup.h"
 
 #include <QFile>
@@ -181,7 +181,7 @@ TEST_F(RatesTest, DocumentDefinitionsValidationAndPrintFormats)
     EXPECT_FALSE(IsDocValid(1, QStringLiteral("1"), 164));
     EXPECT_FALSE(IsDocValid(2, QStringLiteral("1"), 165));
 
-    Ctx().cnCompSet = db::OpenDatabase(file(QStringLiteral("X1.sdb")), db::DbKind::CompSet);
+    Ctx().cnCompSet = db::OpenDatabase(file(QStringLiteral("X1.sdb")), db::DbKind::CompSet, 1);
     Ctx().cnCompSet->Execute(QStringLiteral("INSERT INTO PrnFrmt (NewId, OldId, DocId, ERPDocType, FrmtName, RptHdng) VALUES "
                                             "(1, 1, 165, '1', 'Bill.rpt', 'TAX INVOICE'), (1, 2, 165, '1', 'Bill.txt', ''), "
                                             "(1, 2, 161, '1', '../M1.sdb', '')"));

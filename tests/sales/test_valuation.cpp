@@ -1,7 +1,7 @@
 // Stock valuation by rate kind with its fall-backs, the method and landed
 // rates, and the product look-ups.
 #include "StockFixture.h"
-#include "common/StockValue.h"
+#include "sales/StockValue.h"
 #include "sales/ProductLookup.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/db/Schema.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/MDIQel2.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "platform/print/Printers.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

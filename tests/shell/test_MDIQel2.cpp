@@ -389,11 +389,15 @@ TEST_F(StartTest, FreshFolderSetUpThenLogInAsTheSuperUser)
             auto* name = d->findChild<QLineEdit*>(QStringLiteral("txtCompName"));
             auto* pw = d->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
             auto* confirm = d->findChild<QLineEdit*>(QStringLiteral("txtConfirm"));
+            auto* edtDel = d->findChild<QLineEdit*>(QStringLiteral("txtEdtDelPass"));
+            auto* edtDelConfirm = d->findChild<QLineEdit*>(QStringLiteral("txtEdtDelConfirm"));
             auto* ok = d->findChild<QPushButton*>(QStringLiteral("cmdOK"));
-            ASSERT_TRUE(name && pw && confirm && ok);
+            ASSERT_TRUE(name && pw && confirm && edtDel && edtDelConfirm && ok);
             name->setText(QStringLiteral("Asha Textiles"));
             QTest::keyClicks(pw, QStringLiteral("first-pw"));
             QTest::keyClicks(confirm, QStringLiteral("first-pw"));
+            QTest::keyClicks(edtDel, QStringLiteral("edit-pw"));
+            QTest::keyClicks(edtDelConfirm, QStringLiteral("edit-pw"));
             QTest::mouseClick(ok, Qt::LeftButton);
         },
         QStringLiteral("frmSetup"));

@@ -309,3 +309,48 @@ TEST_F(RightsTest, OlderEditorGradesItemsAndReplacesTheRows)
 }
 
 } // namespace
+
+// Every route into a window asks for a right to a menu item that opens it:
+// the item and the rights-controlled submenus above it.
+TEST_F(RightsTest, EveryRouteAsksForTheRightOfAMenuItemThatOpensTheWindow)
+{
+    using kit::Access;
+    using kit::Route;
+    struct Case {
+        QStringList granted;
+        const char* window;
+        Route route;
+        Access access;
+    };
+    const QStringList ledgerBelow{QStringLiteral("mnuLedg2")};
+    const std::vector<Case> cases = {
+        {{QStringLiteral("mnuActLedg1")}, "rptLedger", Route::ByName, Access::Full},
+        {ledgerBelow, "rptLedger", Route::ByName, Access::Refused},   // its submenu is not granted
+        {{QStringLiteral("mnuLedg2"), QStringLiteral("mnuActRpts1")}, "rptLedger", Route::ByName, Access::Full},
+        {{QStringLiteral("mnuActLedg1")}, "frmJVWP", Route::ByName, Access::Refused},
+        {{QStringLiteral("mnuActLedg1")}, "frmJVWP", Route::LookUp, Access::ViewOnly},
+        {{QStringLiteral("mnuJV1")}, "frmJVWP", Route::LookUp, Access::Full},
+        {{QStringLiteral("Toolbar1")}, "frmPayVchrWP", Route::ByName, Access::Full},
+        {{}, "frmAbout", Route::ByName, Access::Full},     // outside the rights
+        {{}, "frmTotBal", Route::ByName, Access::Full},    // no menu item: reached from the checked dialog
+    };
+    for (const Case& c : cases) {
+        LogInClerk(c.granted);
+        boxes.Clear();
+        EXPECT_EQ(kit::CheckAccess(QLatin1String(c.window), c.route), c.access) << c.window << " " << c.granted.join(',').toStdString();
+        EXPECT_EQ(boxes.Shown().size(), c.access == Access::Refused ? 1u : 0u) << c.window;
+    }
+    // A refused window is neither opened by name nor shown modally.
+    LogInClerk({QStringLiteral("mnuActStk1")});
+    boxes.Clear();
+    EXPECT_EQ(kit::OpenWindow(QStringLiteral("frmActMst")), nullptr);
+    EXPECT_FALSE(kit::OpenModal(QStringLiteral("RptOpBal")));
+    EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("You have no right to \"Account Master\". Please ask the super user to grant it."),
+                                          QStringLiteral("You have no right to \"Opening Balance Register\". Please ask the super user to grant it.")}));
+    // Nobody logged in: nothing a right guards opens.
+    Ctx().UserId = 0;
+    Ctx().bLoggedIn = false;
+    boxes.Clear();
+    EXPECT_EQ(kit::CheckAccess(QStringLiteral("rptLedger"), Route::LookUp), Access::Refused);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("No user has been log on currently.")});
+}

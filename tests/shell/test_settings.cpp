@@ -184,6 +184,13 @@ TEST_F(SettingsTest, ValidationStopsBeforeAnyWrite)
              w->TxtFldr->setText(file(QStringLiteral("blocker/sub")));
          },
          QStringLiteral("The folder ") + file(QStringLiteral("blocker/sub")) + QStringLiteral(" could not be created."), 1},
+        // A relative folder would lie wherever the program was started (and
+        // "-U" would reach the print spooler as an option).
+        {[](frmPrdSet* w) {
+             Printer(w, QStringLiteral("LPT1"));
+             w->TxtFldr->setText(QStringLiteral("-U"));
+         },
+         QStringLiteral("The local working folder must be a full path, such as ") + QDir::homePath() + QStringLiteral("/Reports."), 1},
     };
     for (const Case& c : cases) {
         frmPrdSet* w = Open();

@@ -1,5 +1,7 @@
 #include "UsersFixture.h"
 
+#include "shell/KVChkRgt.h"
+
 #include "common/LibFun01.h"
 #include "platform/ui/Views.h"
 #include "shell/Login.h"
@@ -202,12 +204,16 @@ TEST_F(UsersTest, EntryShowsWholeCaptionsAndTheListKeepsTheKeysAfterASave)
 
 class PasswordTest : public UsersTest {
 protected:
+    // A user granted "Change Password".
     long long AddUser(const QString& name, const QString& pass)
     {
         users::UserEntry e;
         e.UserName = name;
         e.Password = pass;
-        return users::SaveUser(*Secure(), 1, e).UserId;
+        const long long id = users::SaveUser(*Secure(), 1, e).UserId;
+        Secure()->Execute(QStringLiteral("INSERT INTO UserRights (NewID, UserId, SecCd, MdlName, MenuName, Rights) VALUES (1, ?, ?, ?, 'mnuChPWD1', '1')"),
+                          {id, RightsKey(), RightsKey()});
+        return id;
     }
     template <class W> W* OpenChange(const char* name) { return kit::Open<W>(QString::fromLatin1(name)); }
     void Fill(PasswordForm* w, const QString& oldPw, const QString& newPw, const QString& conPw)

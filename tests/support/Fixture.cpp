@@ -1,7 +1,11 @@
 #include "support/Fixture.h"
 
+#include "platform/db/Schema.h"
+#include "platform/report/OutputFile.h"
 #include "shell/CompanyOpen.h"
+#include "shell/KVChkRgt.h"
 #include "shell/Setup.h"
+#include "shell/WorkContext.h"
 
 #include <QFile>
 
@@ -15,9 +19,12 @@ void FolderTest::SetUp()
     // Files the program puts in the user's folders (documents) stay in the test's folder.
     savedHome_ = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(dir_->path() + QStringLiteral("/home")));
-    // Report files go to the program folder unless a test says otherwise.
+    // Text print files go to the program folder (the company names no
+    // folder of its own); reports and exports to the documents folder.
     Ctx().strLocFldr = dir_->path();
 }
+
+QString FolderTest::outFile(const QString& name) const { return report::OutputFolder() + QLatin1Char('/') + name; }
 
 void FolderTest::TearDown()
 {
@@ -31,6 +38,8 @@ void MakeDefaultInstallation(const QString& suPassword, const QDate& firstDay)
     SetupRequest req;
     req.folder = Ctx().ProgramFolder;
     req.suPassword = suPassword;
+    // The tests answer the edit/delete guard with the same text.
+    req.edtDelPassword = suPassword;
     req.firstDay = firstDay;
     QString err;
     ASSERT_TRUE(CreateDefaultInstallation(req, &err)) << err.toStdString();
@@ -44,4 +53,18 @@ void CompanyTest::SetUp()
     ASSERT_TRUE(OpenCompanyYear(1, 1));
     Ctx().UserId = -1;
     Ctx().bLoggedIn = true;
+}
+
+int LogInClerk(const QStringList& granted)
+{
+    constexpr int id = 7;
+    auto sec = db::OpenDatabase(Ctx().strSecureDb, db::DbKind::Secure, Ctx().NewId);
+    sec->Execute(QStringLiteral("DELETE FROM UserRights WHERE UserId = ?"), {id});
+    sec->Execute(QStringLiteral("INSERT OR REPLACE INTO UserMst (UserId, NewId, UserName) VALUES (?, ?, 'clerk')"), {id, Ctx().NewId});
+    for (const QString& m : granted)
+        sec->Execute(QStringLiteral("INSERT INTO UserRights (NewID, UserId, SecCd, MdlName, MenuName, Rights) VALUES (?, ?, ?, ?, ?, '1')"),
+                     {Ctx().NewId, id, RightsKey(), RightsKey(), m});
+    Ctx().UserId = id;
+    Ctx().bLoggedIn = true;
+    return id;
 }

@@ -3,7 +3,7 @@
 // default company ("My Company", year 1 April - 31 March holding today),
 // opened and logged in as the super user, with scripted message boxes.
 #include "platform/msg/MsgBox.h"
-#include "shell/WorkContext.h"
+#include "platform/context/WorkContext.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,6 +16,9 @@ protected:
     void TearDown() override;
     QString folder() const { return dir_->path(); }
     QString file(const QString& name) const { return dir_->path() + QLatin1Char('/') + name; }
+    // A file in the folder reports and exports are written to (the
+    // documents folder of the test's home while no company folder is set).
+    QString outFile(const QString& name) const;
     msgbox::Script boxes;
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -28,6 +31,10 @@ protected:
     void SetUp() override;
     static constexpr const char* kSuPassword = "su-secret";
 };
+
+// Logs in a user of the open company ("clerk", id 7) who has exactly the
+// rights-controlled menu items named granted; returns his id.
+int LogInClerk(const QStringList& granted);
 
 // Makes the default installation in the current ProgramFolder.
 void MakeDefaultInstallation(const QString& suPassword, const QDate& firstDay = QDate());

@@ -58,9 +58,11 @@ QStringList CutTexts(QWidget* window)
             const int needed = fm.horizontalAdvance(heading) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
             if (needed > h->sectionSize(i))
                 out << QStringLiteral("%1 heading \"%2\" needs %3 px, has %4").arg(view->objectName(), heading).arg(needed).arg(h->sectionSize(i));
-            // The column shows within the list's width, not past its right
-            // edge (a heading set to the right would be cut from its end).
-            else if (h->sectionPosition(i) + h->sectionSize(i) > view->viewport()->width())
+            // A list's column shows within the list's width, not past its
+            // right edge (a heading set to the right would be cut from its
+            // end). An entry grid may be wider than its window: it scrolls
+            // sideways to the cell being typed into.
+            else if (qobject_cast<QTreeView*>(view) && h->sectionPosition(i) + h->sectionSize(i) > view->viewport()->width())
                 out << QStringLiteral("%1 column \"%2\" ends at %3 px, past the list's width %4")
                            .arg(view->objectName(), heading).arg(h->sectionPosition(i) + h->sectionSize(i)).arg(view->viewport()->width());
         }

@@ -2,40 +2,21 @@
 // The default company with a named address (its name holds an apostrophe)
 // and one saved voucher of every voucher type; the print spooler and the
 // report outputs are watched.
-#include "platform/print/Printers.h"
-#include "platform/report/ReportControl.h"
+#include "support/PrintWatch.h"
 #include "vouchers/VoucherFixture.h"
 
 #include <QFile>
 #include <QStringList>
 
-struct VprintTest : VoucherTest {
+struct VprintTest : VoucherTest, PrintWatch {
     static constexpr long kHdfc = 44;
     // File1Id of each fixture voucher.
     static constexpr long kCD = 1, kCW = 2, kRV = 3, kPV = 4, kJV = 5, kDN = 6, kCN = 7;
 
-    struct LpCall { QString program; QStringList args; QByteArray fileBytes; };
-    std::vector<LpCall> lpCalls;
-    bool lpFails = false;
-
-    struct OutputCall { int destination; QString filePath, title; int pages = 0; };
-    std::vector<OutputCall> outputs;
-    report::OutputHandler realOutput;
-
     void SetUp() override
     {
         VoucherTest::SetUp();
-        WorkContext& c = Ctx();
-        c.strCompName = QStringLiteral("Ram's Traders");
-        c.strCompAdd1 = QStringLiteral("12, Gandhi Road");
-        c.strCompAdd2 = QStringLiteral("Near Bus Stand");
-        c.strCompCity = QStringLiteral("Pune");
-        c.strCompPin = QStringLiteral("411001");
-        c.strCompState = QStringLiteral("Maharashtra");
-        c.strCompCountry = QStringLiteral("India");
-        c.strCompPhone = QStringLiteral("020-2345678");
-        c.strCompPhone2 = QStringLiteral("9822012345");
-        c.strLocFldr.clear();
+        SetSampleCompany();
 
         cn.mst->Execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) VALUES (44, 1, 1, 'HDFC Bank', 3, 'HDFC')"));
         addVoucher(kCD, 62, "CD/", 4, kBank, "1", 5725, "Cash paid in", {{kCash, "2", 5725}});
@@ -50,36 +31,6 @@ struct VprintTest : VoucherTest {
         addVoucher(kJV, 69, "JV/", 7, kRent, "1", 12345.67, "Rent for April\r\npaid in cash and by bank", {{kCash, "2", 10000}, {kBank, "2", 2345.67}});
         addVoucher(kDN, 70, "DN/", 2, kRavi, "1", 1180, "Short billing of bill 14", {{2, "2", 1000}, {15, "2", 180}});
         addVoucher(kCN, 71, "CN/", 1, kMohan, "2", 590, "Goods returned", {{5, "1", 500}, {15, "1", 90}});
-
-        printers::SetRunner([this](const QString& program, const QStringList& args) {
-            QFile f(args.isEmpty() ? QString() : args.last());
-            QByteArray bytes;
-            if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
-            lpCalls.push_back({program, args, bytes});
-            printers::RunResult r;
-            r.started = true;
-            r.exitCode = lpFails ? 1 : 0;
-            if (lpFails) r.errorText = QStringLiteral("lp: The printer or class does not exist.");
-            return r;
-        });
-        realOutput = report::CurrentOutputHandler();
-        report::SetOutputHandler([this](report::OutputRequest& req, QString* error) {
-            // The printer is not there in a test: its pages are laid out and counted.
-            if (req.destination == report::ToPrinter) {
-                req.pages = req.run->Render([](const report::Page&) {});
-                outputs.push_back({req.destination, req.filePath, req.windowTitle, req.pages});
-                return static_cast<int>(report::kOk);
-            }
-            const int rc = realOutput(req, error);
-            outputs.push_back({req.destination, req.filePath, req.windowTitle, req.pages});
-            return rc;
-        });
-    }
-    void TearDown() override
-    {
-        report::SetOutputHandler(realOutput);
-        printers::SetRunner({});
-        VoucherTest::TearDown();
     }
 
     struct L { long act; const char* eff; double amt; };
@@ -102,12 +53,5 @@ struct VprintTest : VoucherTest {
     {
         Ctx().intRptDocId = docId;
         Ctx().lngPrnTrnId = file1Id;
-    }
-
-    int outputsTo(int destination) const
-    {
-        int n = 0;
-        for (const OutputCall& o : outputs) n += o.destination == destination;
-        return n;
     }
 };

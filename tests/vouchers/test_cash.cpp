@@ -1,6 +1,7 @@
 // The cash deposit and cash withdrawal windows driven as a user drives them.
 #include "common/TextLayout.h"
 #include "platform/ui/WindowRegistry.h"
+#include "vouchers/VoucherLinks.h"
 #include "vouchers/frmCashVoucher.h"
 #include "vouchers/WindowFixture.h"
 
@@ -237,6 +238,48 @@ TEST_F(CashWithdrawal, EditAndDelete)
     remove({vb::Yes});
     EXPECT_EQ(boxes.Texts(), QStringList({QStringLiteral("Are you sure to delete this Voucher?"), QStringLiteral("Voucher Deleted.")}));
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")) + num(QStringLiteral("SELECT COUNT(*) FROM File2")), 0);
+}
+
+// A bank's cheque goes out once: a withdrawal is refused a cheque that a
+// payment or another withdrawal of that bank issued, also one issued by
+// another user after the window was filled; another bank may use it.
+TEST_F(CashWithdrawal, AChequeGoesOutOnceFromItsBank)
+{
+    store(68, kBank, "2", {{kRent, 10}}, 3, QStringLiteral("100002"));
+    begin(QStringLiteral("CW/"));
+    type(box("txtBnkCode"), QStringLiteral("SBI"));
+    type(box("txtAmt"), QStringLiteral("300"));
+    box("txtChq")->setText(QStringLiteral("100002"));
+    boxes.Clear();
+    click(6);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("The cheque number 100002 of bank State Bank has already been issued in payment "
+                                                 "voucher V/3 dated ") +
+                                      day(10).toString(QStringLiteral("dd-MMM-yyyy")));
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Cheque already issued"));
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1 WHERE DocId = '63'")), 0);
+
+    type(w<QComboBox>("cmbBnkName"), QStringLiteral("HDFC Bank"));
+    boxes.Clear();
+    click(6);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Voucher Saved.")});
+
+    // Another user's payment issues the cheque between the filling and the save.
+    begin(QStringLiteral("CW/"));
+    type(box("txtBnkCode"), QStringLiteral("SBI"));
+    type(box("txtAmt"), QStringLiteral("50"));
+    box("txtChq")->setText(QStringLiteral("100003"));
+    store(68, kBank, "2", {{kRent, 5}}, 4, QStringLiteral("100003"));
+    boxes.Clear();
+    click(6);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(boxes.Last()->text.endsWith(QStringLiteral("in payment voucher V/4 dated ") + day(10).toString(QStringLiteral("dd-MMM-yyyy"))));
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1 WHERE DocId = '63'")), 1);
+
+    // And a payment may not reuse the withdrawal's cheque.
+    EXPECT_TRUE(vchr::ChequeIssuedMessage(*cn.trn, 44, QStringLiteral("100002"), 0, QStringLiteral("HDFC Bank"))
+                    .contains(QStringLiteral("has already been issued in cash withdrawal voucher CW/1")));
+    expectSound();
 }
 
 // Only the current company's banks are offered and found.

@@ -1,11 +1,17 @@
 // A process saving, editing and deleting vouchers is killed at random
-// moments; the year file must come back whole every time.
+// moments while a second writer process works on the same year file; the
+// year file must come back whole every time, each voucher's bill-wise rows
+// matching its lines.
 #include "accounts/BalanceEngine.h"
 #include "common/Amounts.h"
+#include "sales/SaleFixture.h"
+#include "sales/TradeTables.h"
 #include "vouchers/VoucherFixture.h"
 
 #include <QThread>
 #include <csignal>
+#include <poll.h>
+#include <functional>
 #include <random>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -17,9 +23,12 @@ namespace {
 
 class CrashTest : public VoucherTest {
 protected:
-    // The child: its own connections, endless saves, edits and deletes,
-    // bill-wise answered without a window. Never returns.
-    [[noreturn]] void childLoop(unsigned seed)
+    // A writer: its own connections, endless saves, edits and deletes of
+    // journals with parties on the header and the lines (one party on two
+    // lines, parties moving between header and lines), bill-wise answered
+    // without a window. Writes a byte to `done` after each operation. Never
+    // returns.
+    [[noreturn]] static void writerLoop(unsigned seed, int done)
     {
         std::mt19937 rnd(seed);
         try {
@@ -27,9 +36,7 @@ protected:
             Protocol p;
             p.docId = kJournal;
             p.headerBillWise = true;
-            p.sideChosen = true;
-            const long parties[] = {kRavi, kMohan};
-            const long others[] = {kRent, kCash, kBank, kSalary};
+            const long accounts[] = {kRavi, kMohan, kRent, kCash, kBank, kSalary};
             for (;;) {
                 const int op = static_cast<int>(rnd() % 10);
                 long existing = 0;
@@ -42,52 +49,116 @@ protected:
                 v.docPref = QStringLiteral("C/");
                 v.docNo = NextNumber(*c.trn, kJournal, v.docPref);
                 v.date = Ctx().OldFrDt.addDays(static_cast<int>(rnd() % 300));
-                v.actId = parties[rnd() % 2];
-                v.grpId = v.actId == kRavi ? 4 : 5;
+                v.actId = accounts[rnd() % 3];
+                v.grpId = v.actId == kRavi ? 4 : v.actId == kMohan ? 5 : 21;
                 v.actEffect = rnd() % 2 ? QStringLiteral("1") : QStringLiteral("2");
                 const int lines = 1 + static_cast<int>(rnd() % 3);
                 for (int i = 0; i < lines; ++i) {
+                    long act = accounts[rnd() % 6];
+                    if (act == v.actId) act = kCash;
                     const double amt = Round2(1 + (rnd() % 100000) / 100.0);
-                    v.lines.push_back({others[rnd() % 4], 0, amt});
+                    v.lines.push_back({act, 0, amt});
                     v.amount = Round2(v.amount + amt);
                 }
                 if (op < 5 || existing == 0) {
                     SaveVoucher(c, p, v, {}, {}, AcceptProposal);
-                } else if (op < 8) {
-                    db::Recordset rs = c.trn->Query(QStringLiteral("SELECT DocPref, DocNo, ActId, ActEffect FROM File1 WHERE File1Id = ?"),
+                } else {
+                    db::Recordset rs = c.trn->Query(QStringLiteral("SELECT DocPref, DocNo, ActId, ActEffect, DocAmt FROM File1 "
+                                                                   "WHERE File1Id = ?"),
                                                     {existing});
                     if (rs.eof()) continue;
+                    const AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString(),
+                                      rs["DocAmt"].toDouble()};
                     v.file1Id = existing;
                     v.docPref = rs["DocPref"].toString();
                     v.docNo = static_cast<long long>(rs["DocNo"].toDouble());
-                    const AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString()};
                     rs.Close();
-                    SaveVoucher(c, p, v, read, {}, AcceptProposal);
-                } else {
-                    db::Recordset rs = c.trn->Query(QStringLiteral("SELECT ActId, ActEffect, DocAmt FROM File1 WHERE File1Id = ?"),
-                                                    {existing});
-                    if (rs.eof()) continue;
-                    const AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString()};
-                    const double total = rs["DocAmt"].toDouble();
-                    rs.Close();
-                    DeleteVoucher(c, p, existing, read, total, {});
+                    if (op < 8) SaveVoucher(c, p, v, read, {}, AcceptProposal);
+                    else DeleteVoucher(c, p, existing, read, {});
                 }
+                const char byte = 1;
+                if (write(done, &byte, 1) != 1) break;
             }
         } catch (...) {
         }
         _exit(3);
     }
 
-    void expectWhole(db::Connection& trn, int kill)
+    // Starts a child running loop(seed) and kills it after a random wait,
+    // kills times over; after each kill the year file is reopened and
+    // checked. Returns what the count query gives after the last kill.
+    // While nothing has been written the waits grow.
+    int killRepeatedly(int kills, unsigned seed, int minUs, int spanUs, const std::function<void(unsigned)>& loop,
+                       const std::function<void(db::Connection&, int)>& check, const char* countSql)
     {
-        auto num = [&](const char* sql) {
-            db::Recordset rs = trn.Query(QString::fromLatin1(sql));
-            return rs.eof() ? 0.0 : rs.Field(0).toDouble();
-        };
+        cn = {};   // the parent holds no connection of its own while the child writes
+        std::mt19937 rnd(seed);
+        int counted = 0;
+        unsigned long scale = 1;
+        for (int kill = 0; kill < kills; ++kill) {
+            const unsigned childSeed = static_cast<unsigned>(rnd());
+            const pid_t pid = fork();
+            EXPECT_GE(pid, 0);
+            if (pid < 0) return counted;
+            if (pid == 0) loop(childSeed);
+            QThread::usleep((static_cast<unsigned long>(minUs) + rnd() % static_cast<unsigned>(spanUs)) * scale);
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended by itself at kill " << kill;
+            auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
+            check(*trn, kill);
+            counted = trn->Query(QString::fromLatin1(countSql)).Field(0).toInt();
+            // On a loaded machine a child may not reach its first commit in time: wait longer.
+            if (counted == 0 && kill % 10 == 9 && scale < 16) scale *= 2;
+            if (HasFailure()) break;
+        }
+        return counted;
+    }
+
+    static pid_t startWriter(unsigned seed, int* readEnd)
+    {
+        int fds[2];
+        if (pipe(fds) != 0) return -1;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            writerLoop(seed, fds[1]);
+        }
+        close(fds[1]);
+        *readEnd = fds[0];
+        return pid;
+    }
+
+    // Waits until the writer has finished an operation (at most `ms`
+    // milliseconds); empties its pipe.
+    static bool workedOnce(int readEnd, int ms = 10000)
+    {
+        pollfd p{readEnd, POLLIN, 0};
+        char buf[4096];
+        return poll(&p, 1, ms) == 1 && read(readEnd, buf, sizeof buf) > 0;
+    }
+
+    static void stop(pid_t pid, int readEnd)
+    {
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(readEnd);
+    }
+
+    // The year file as one state shows it, the other writer still at work.
+    void expectWhole(db::Connection& trn, db::Connection& mst, int kill)
+    {
         {
             db::Recordset rs = trn.Query(QStringLiteral("PRAGMA integrity_check"));
             ASSERT_EQ(rs.Field(0).toString(), QStringLiteral("ok")) << "kill " << kill;
         }
+        const db::ReadSnapshot snapshot(trn);
+        auto num = [&](const char* sql) {
+            db::Recordset rs = trn.Query(QString::fromLatin1(sql));
+            return rs.eof() ? 0.0 : rs.Field(0).toDouble();
+        };
         EXPECT_EQ(num("SELECT COUNT(*) FROM File1 f WHERE NOT EXISTS (SELECT 1 FROM File2 WHERE File1Id = f.File1Id)"), 0)
             << "header without lines, kill " << kill;
         EXPECT_EQ(num("SELECT COUNT(*) FROM File2 WHERE File1Id NOT IN (SELECT File1Id FROM File1)"), 0)
@@ -100,36 +171,452 @@ protected:
             << "settlement of a missing voucher, kill " << kill;
         EXPECT_EQ(num("SELECT COUNT(*) FROM AgA1 WHERE DocId = 69 AND File1Id NOT IN (SELECT File1Id FROM File1)"), 0)
             << "open part of a missing voucher, kill " << kill;
+        EXPECT_EQ(BillWiseMismatches(trn, mst), QStringList{}) << "kill " << kill;
         double sum = 0;
         for (const auto& [act, bal] : GetAllActBal(trn, QStringLiteral("CL"), Ctx().OldToDt, Ctx().NewId, Ctx().OldId)) sum += bal;
         EXPECT_EQ(Round2(sum), 0) << "sides differ, kill " << kill;
     }
 };
 
-TEST_F(CrashTest, KilledAtRandomMomentsLeavesNoPartialVoucher)
+TEST_F(CrashTest, KilledAtRandomMomentsWithAnotherWriterLeavesNoPartialVoucher)
 {
-    cn = {};   // the parent holds no connection while the child writes
+    cn = {};   // the parent holds no connection while the writers write
     std::mt19937 rnd(20240401);
-    int vouchersSeen = 0;
-    for (int kill = 0; kill < 200; ++kill) {
-        const unsigned seed = static_cast<unsigned>(rnd());
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) childLoop(seed);
-        QThread::usleep(2000 + rnd() % 40000);
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself at kill " << kill;
-        auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
-        expectWhole(*trn, kill);
-        if (kill == 199) {
-            db::Recordset rs = trn->Query(QStringLiteral("SELECT COUNT(*) FROM File1"));
-            vouchersSeen = rs.Field(0).toInt();
-        }
-        if (HasFailure()) break;
+    int otherEnd = -1;
+    const pid_t other = startWriter(static_cast<unsigned>(rnd()), &otherEnd);
+    ASSERT_GT(other, 0);
+    auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
+    auto mst = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+    int kills = 0;
+    for (int kill = 0; kill < 100 && !HasFailure(); ++kill) {
+        int end = -1;
+        const pid_t pid = startWriter(static_cast<unsigned>(rnd()), &end);
+        ASSERT_GT(pid, 0);
+        const bool worked = workedOnce(end);
+        QThread::usleep(rnd() % 30000);
+        stop(pid, end);
+        workedOnce(otherEnd, 0);
+        if (!worked) continue;   // a start too slow on a busy machine: no kill in the middle of work
+        ++kills;
+        expectWhole(*trn, *mst, kill);
     }
-    EXPECT_GT(vouchersSeen, 0);
+    const bool otherWorked = workedOnce(otherEnd);
+    stop(other, otherEnd);
+    EXPECT_TRUE(otherWorked) << "the second writer did nothing";
+    EXPECT_GT(kills, 60);
+    db::Recordset rs = trn->Query(QStringLiteral("SELECT COUNT(*), (SELECT COUNT(*) FROM AgA2) FROM File1"));
+    EXPECT_GT(rs.Field(0).toInt(), 0);
+    EXPECT_GT(rs.Field(1).toInt(), 0) << "no settlement was ever made";
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- year-end and data
+
+#include "maintenance/DataBackup.h"
+#include "maintenance/DeleteData.h"
+#include "maintenance/YearEndFixture.h"
+#include "platform/db/DataFiles.h"
+#include "shell/CompanyOpen.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+namespace {
+
+// A child process that runs the work and ends.
+pid_t forkWork(const std::function<void()>& work)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            work();
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(0);
+    }
+    return pid;
+}
+
+// Runs work in a child process that is killed after a pause drawn from
+// fromUs to limitUs; true when the kill came before the work ended.
+bool killedMidway(std::mt19937& rnd, long limitUs, const std::function<void()>& work, long fromUs = 0)
+{
+    const pid_t pid = forkWork(work);
+    if (pid < 0) return false;
+    QThread::usleep(static_cast<unsigned long>(fromUs + rnd() % std::max(1L, limitUs - fromUs)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+// How long the work takes in a child process, in microseconds.
+long childTime(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = forkWork(work);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return std::max<long>(1000, static_cast<long>(t.nsecsElapsed() / 1000));
+}
+
+// A child never touches the connections it inherited: the context gets its
+// own (the inherited ones are kept, never closed, never used).
+void freshContextConnections()
+{
+    WorkContext& c = Ctx();
+    static auto* inherited = new std::vector<db::ConnPtr>;
+    for (db::ConnPtr* p : c.SharedConnections()) inherited->push_back(*p);
+    c.CloseConnections();
+    OpenSharedStartupConnections();
+    OpenCompanyYear(c.NewId, c.OldId);
+}
+
+void closeContextConnections() { Ctx().CloseConnections(); }
+
+QString check(const QString& path) { return db::IntegrityCheck(path); }
+
+class YearEndCrash : public YearEndTest {
+protected:
+    void SetUp() override
+    {
+        YearEndTest::SetUp();
+        // A year large enough for a kill to land inside the carry.
+        db::Transaction tx(*trn);
+        for (long a = 100; a < 400; ++a) {
+            addAct(a, QStringLiteral("Party %1").arg(a), a % 2 ? 40 : 3);
+            opening(a, a % 3 ? 100.0 * a : -50.0 * a);
+        }
+        std::mt19937 rnd(5);
+        for (int v = 0; v < 3000; ++v) voucher(F.addDays(rnd() % 300), 100 + rnd() % 300, rnd() % 2 ? "1" : "2", 1 + rnd() % 5000, Rent);
+        for (long p = 10; p < 400; ++p) {
+            product(p, "Stock item");
+            trade(F.addDays(rnd() % 300), 170, p, 1 + rnd() % 50, 1 + rnd() % 900);
+        }
+        tx.Commit();
+    }
+    // The child's books, on connections of its own.
+    static yearend::Generated generateInChild()
+    {
+        const WorkContext& c = Ctx();
+        auto s = db::OpenDatabase(c.strSysDb, db::DbKind::System);
+        auto m = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);
+        auto t = db::OpenDatabase(c.strTrnDb, db::DbKind::Year);
+        yearend::GenerateRequest r;
+        r.period = yearend::NextPeriod(c.OldToDt);
+        r.carryBalances = r.carryStock = true;
+        return yearend::GenerateYear({*s, *m, *t}, r);
+    }
+    void forgetNextYear()
+    {
+        sys->Execute(QStringLiteral("DELETE FROM OldMst WHERE OldId = 2"));
+        for (const char* ext : {"", ".new", ".old", ".tmp", ".new.tmp"}) db::RemoveDatabaseFile(yearFile(2) + QLatin1String(ext));
+    }
+};
+
+TEST_F(YearEndCrash, AGenerationKilledAnywhereLeavesTheYearWholeOrNotThere)
+{
+    const long took = childTime([] { generateInChild(); });
+    ASSERT_FALSE(sys->Query(QStringLiteral("SELECT OldId FROM OldMst WHERE OldId = 2")).eof()) << "the generation did not end";
+    const auto after = openings(*next());
+    const auto afterStock = stock(*next());
+    ASSERT_EQ(sumOf(after), 0);
+    forgetNextYear();
+    std::mt19937 rnd(31);
+    int midway = 0, generated = 0;
+    for (int kill = 0; kill < 30 && !HasFailure(); ++kill) {
+        SCOPED_TRACE(kill);
+        midway += killedMidway(rnd, took * 6 / 5, [] { generateInChild(); }, kill % 2 ? took / 2 : 0);
+        ASSERT_EQ(check(Ctx().strSysDb), QStringLiteral("ok"));
+        const bool row = !sys->Query(QStringLiteral("SELECT OldId FROM OldMst WHERE OldId = 2")).eof();
+        if (QFileInfo::exists(yearFile(2))) {
+            ASSERT_EQ(check(yearFile(2)), QStringLiteral("ok"));
+        }
+        if (row) {
+            ++generated;
+            ASSERT_TRUE(QFileInfo::exists(yearFile(2)));
+            EXPECT_EQ(openings(*next()), after);
+            EXPECT_EQ(stock(*next()), afterStock);
+        }
+        forgetNextYear();
+    }
+    EXPECT_GT(midway, 0);
+    RecordProperty("midway", midway);
+    RecordProperty("generated", generated);
+}
+
+TEST_F(YearEndCrash, AnUpdateKilledAnywhereLeavesEachStepBeforeOrAfter)
+{
+    ASSERT_EQ(generateNext(false, false), yearend::Generated::Done);
+    auto update = [] {
+        const WorkContext& c = Ctx();
+        auto s = db::OpenDatabase(c.strSysDb, db::DbKind::System);
+        auto m = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);
+        auto t = db::OpenDatabase(c.strTrnDb, db::DbKind::Year);
+        yearend::UpdateNextYear({*s, *m, *t}, true, true);
+    };
+    const long took = childTime(update);
+    std::mt19937 rnd(37);
+    int midway = 0;
+    for (int kill = 0; kill < 30 && !HasFailure(); ++kill) {
+        SCOPED_TRACE(kill);
+        // A late entry moves the figures of two accounts and one product.
+        voucher(F.addDays(40), 100 + kill, "1", 77 + kill, 101 + kill);
+        trade(F.addDays(41), 170, 10 + kill, 3, 55);
+        const auto before = openings(*next());
+        const auto beforeStock = stock(*next());
+        midway += killedMidway(rnd, took * 6 / 5, update);
+        auto cn = next();
+        ASSERT_EQ(check(yearFile(2)), QStringLiteral("ok"));
+        const auto killed = openings(*cn);
+        const auto killedStock = stock(*cn);
+        update();   // what the update makes
+        const auto after = openings(*cn);
+        const auto afterStock = stock(*cn);
+        EXPECT_EQ(sumOf(killed), 0);
+        EXPECT_TRUE(killedStock == beforeStock || killedStock == afterStock);
+        double value = 0;
+        for (const auto& [p, s] : killedStock) value += s.qty * s.rate;
+        EXPECT_EQ(killed.count(14) ? killed.at(14) : 0.0, Round2(value));
+        for (const auto& [act, amt] : killed)
+            if (act != 13 && act != 14) {
+                EXPECT_TRUE((before.count(act) && before.at(act) == amt) || after.at(act) == amt) << act;
+            }
+    }
+    EXPECT_GT(midway, 0);
+}
+
+class DataCrash : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        ASSERT_TRUE(store.isValid());
+    }
+    static void markAll(const QString& in, int id)
+    {
+        for (const QString& n : db::DataFileNames(in)) {
+            db::Connection cn(in + QLatin1Char('/') + n);
+            cn.Execute(QStringLiteral("PRAGMA application_id = %1").arg(id));
+        }
+    }
+    static QSet<int> marks(const QString& in)
+    {
+        QSet<int> out;
+        for (const QString& n : db::DataFileNames(in)) {
+            EXPECT_EQ(check(in + QLatin1Char('/') + n), QStringLiteral("ok")) << n.toStdString();
+            db::Connection cn(in + QLatin1Char('/') + n);
+            out << cn.Query(QStringLiteral("PRAGMA application_id")).Field(0).toInt();
+        }
+        return out;
+    }
+    QTemporaryDir store;
+};
+
+TEST_F(DataCrash, ARestoreKilledAnywhereIsUndoneOrDoneWholeAtTheNextStart)
+{
+    ASSERT_TRUE(backup::BackupData(store.path()).done());
+    markAll(store.path(), 2);
+    markAll(folder(), 1);
+    closeContextConnections();
+    const long took = childTime([&] { backup::RestoreData(store.path()); });
+    ASSERT_EQ(marks(folder()), QSet<int>{2});
+    std::mt19937 rnd(41);
+    int midway = 0;
+    for (int kill = 0; kill < 40 && !HasFailure(); ++kill) {
+        SCOPED_TRACE(kill);
+        markAll(folder(), 1);
+        for (const QString& d : QDir(folder()).entryList({QStringLiteral("AutoBack-*")}, QDir::Dirs)) QDir(folder() + QLatin1Char('/') + d).removeRecursively();
+        // Every other kill lands late, where the files are swapped.
+        midway += killedMidway(rnd, took * 7 / 5, [&] { backup::RestoreData(store.path()); }, kill % 2 ? took * 3 / 5 : 0);
+        db::RecoverFileSwap(folder());   // the next start
+        const QSet<int> m = marks(folder());
+        EXPECT_EQ(m.size(), 1) << "a mix of restored and old files";
+        EXPECT_FALSE(QFileInfo::exists(folder() + QLatin1Char('/') + db::SwapJournalName()));
+    }
+    EXPECT_GT(midway, 0);
+}
+
+TEST_F(DataCrash, ASwapOfFilesKilledAnywhereIsUndoneOrFinishedAtTheNextStart)
+{
+    markAll(store.path(), 2);
+    markAll(folder(), 1);
+    closeContextConnections();
+    const QString staging = folder() + QStringLiteral("/.restore-new");
+    const QStringList names = db::DataFileNames(folder());
+    auto stage = [&] {
+        QDir(staging).removeRecursively();
+        QDir().mkpath(staging);
+        for (const QString& n : names) db::CopyDatabaseChecked(folder() + QLatin1Char('/') + n, staging + QLatin1Char('/') + n);
+        markAll(staging, 2);
+    };
+    auto swap = [&] {
+        db::SwapInFiles(folder(), staging, names, [](const QString& path) {
+            db::Connection cn(path);
+            cn.Query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        });
+    };
+    stage();
+    const long took = childTime(swap);
+    std::mt19937 rnd(47);
+    int midway = 0, undone = 0;
+    for (int kill = 0; kill < 40 && !HasFailure(); ++kill) {
+        SCOPED_TRACE(kill);
+        markAll(folder(), 1);
+        stage();
+        midway += killedMidway(rnd, took, swap);
+        QString what;
+        db::RecoverFileSwap(folder(), &what);
+        undone += what == QLatin1String("undone");
+        EXPECT_EQ(marks(folder()).size(), 1) << "a mix of restored and old files";
+        EXPECT_EQ(db::DataFileNames(folder()), names);
+    }
+    EXPECT_GT(undone, 0);
+}
+
+TEST_F(DataCrash, ADeletionKilledAnywhereLeavesBothFilesBeforeOrAfter)
+{
+    auto fill = [&] {
+        db::ConnPtr mst = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+        db::ConnPtr trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
+        db::Transaction tm(*mst), tt(*trn);
+        mst->Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId > 30"));
+        for (int a = 41; a < 300; ++a)
+            mst->Execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName, ActGrpId) VALUES (?, 1, 'x', 4)"), {a});
+        for (int v = 1; v <= 3000; ++v) {
+            trn->Execute(QStringLiteral("INSERT INTO File1 (DocId, NewId, OldId, SttsId, DocDate, ActId, ActEffect, DocAmt) "
+                                        "VALUES ('69', 1, 1, '1', ?, ?, '1', 10)"),
+                         {Ctx().OldFrDt, 41 + v % 250});
+            trn->Execute(QStringLiteral("INSERT INTO File2 (File1Id, ActId, ActEffect, Amt) VALUES (?, 18, '2', 10)"), {trn->LastInsertRowId()});
+            trn->Execute(QStringLiteral("INSERT INTO OpBal (NewId, OldId, ActId, OpAmt) VALUES (1, 1, ?, 1)"), {41 + v % 250});
+        }
+        tt.Commit();
+        tm.Commit();
+    };
+    auto counts = [&](int* accounts, int* lines) {
+        db::Connection mst(Ctx().strMstDb), trn(Ctx().strTrnDb);
+        *accounts = mst.Query(QStringLiteral("SELECT COUNT(*) FROM ActMst WHERE ActId > 30")).Field(0).toInt();
+        *lines = trn.Query(QStringLiteral("SELECT (SELECT COUNT(*) FROM File1) + (SELECT COUNT(*) FROM File2) + "
+                                          "(SELECT COUNT(*) FROM OpBal)")).Field(0).toInt();
+    };
+    auto remove = [] {
+        freshContextConnections();
+        deldat::DeleteData(deldat::Scope::AccountsAndTrn, {});
+    };
+    closeContextConnections();
+    fill();
+    const long took = childTime(remove);
+    std::mt19937 rnd(43);
+    int midway = 0;
+    for (int kill = 0; kill < 20 && !HasFailure(); ++kill) {
+        SCOPED_TRACE(kill);
+        fill();
+        int accounts = 0, lines = 0;
+        counts(&accounts, &lines);
+        midway += killedMidway(rnd, took * 6 / 5, remove);
+        ASSERT_EQ(check(Ctx().strMstDb), QStringLiteral("ok"));
+        ASSERT_EQ(check(Ctx().strTrnDb), QStringLiteral("ok"));
+        int a = 0, l = 0;
+        counts(&a, &l);
+        EXPECT_TRUE(l == lines || l == 0) << l;
+        EXPECT_TRUE(a == accounts || a == 0) << a;
+        // The year file commits first: masters without their transactions, never the other way.
+        EXPECT_FALSE(a == 0 && l != 0);
+    }
+    EXPECT_GT(midway, 0);
+}
+
+// A process saving, editing and deleting sales invoices (with their
+// settlement and companion documents) is killed at random moments: no bill
+// is left without its lines, voucher or postings, none of its rows without it.
+class BillCrashTest : public CrashTest, public InvoiceData, public SaleData {
+protected:
+    [[noreturn]] void billLoop(unsigned seed)
+    {
+        std::mt19937 rnd(seed);
+        try {
+            sales::TradeConnections c{db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters),
+                                      db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year),
+                                      db::OpenDatabase(Ctx().strCompSetDb, db::DbKind::CompSet)};
+            const long parties[] = {kRavi, kMohan, kCash};
+            for (;;) {
+                const int op = static_cast<int>(rnd() % 10);
+                long existing = 0;
+                QString pref;
+                long long no = 0;
+                {
+                    db::Recordset rs = c.trn->Query(QStringLiteral("SELECT SPId, DocPref, DocNo FROM SP WHERE DocId = 165 ORDER BY random() LIMIT 1"));
+                    if (!rs.eof()) {
+                        existing = static_cast<long>(rs["SPId"].toLongLong());
+                        pref = rs["DocPref"].toString();
+                        no = rs["DocNo"].toLongLong();
+                    }
+                }
+                std::vector<SaleLineSpec> lines;
+                const int n = 1 + static_cast<int>(rnd() % 3);
+                for (int i = 0; i < n; ++i)
+                    lines.push_back({rnd() % 2 ? kSoap : kOil, 1.0 + rnd() % 20, 10.0 + rnd() % 90, rnd() % 2 ? 10.0 : 0.0});
+                const QString mode = rnd() % 2 ? QStringLiteral("3") : QString();
+                if (op < 5 || existing == 0) {
+                    sales::SaleDoc d = Bill(parties[rnd() % 3], lines, QStringLiteral("C"), 0, static_cast<int>(rnd() % 300));
+                    d.hdr.DocNo = trade::NextDocNo(*c.trn, 1, 1, 165, d.hdr.DocPref);
+                    sales::SaveSale(c, d, Rules(mode), vchr::AcceptProposal);
+                } else if (op < 8) {
+                    sales::SaleDoc d = Bill(parties[rnd() % 3], lines, pref, no, static_cast<int>(rnd() % 300));
+                    d.SPId = existing;
+                    sales::SaveSale(c, d, Rules(mode), vchr::AcceptProposal);
+                } else {
+                    sales::DeleteSale(c, existing, Rules());
+                }
+            }
+        } catch (...) {
+        }
+        _exit(3);
+    }
+
+    void expectWholeBills(db::Connection& trn, int kill)
+    {
+        auto num = [&](const char* sql) {
+            db::Recordset rs = trn.Query(QString::fromLatin1(sql));
+            return rs.eof() ? 0.0 : rs.Field(0).toDouble();
+        };
+        struct Check { const char* what; const char* sql; };
+        const Check checks[] = {
+            {"bill without lines", "SELECT COUNT(*) FROM SP s WHERE DocId = 165 AND NOT EXISTS (SELECT 1 FROM SPDet WHERE SPId = s.SPId)"},
+            {"bill without its voucher", "SELECT COUNT(*) FROM SP s WHERE DocId = 165 AND (SELECT COUNT(*) FROM MdlsDefM m, File1 f WHERE "
+                                         "m.MdlFrTrnId = s.SPId AND m.EngnId = 1 AND f.File1Id = m.EngnFrTrnId AND f.DocId = '165') <> 1"},
+            {"lines without their bill", "SELECT COUNT(*) FROM SPDet WHERE SPId NOT IN (SELECT SPId FROM SP)"},
+            {"stock lines without their movement", "SELECT COUNT(*) FROM SF2 WHERE SF1Id NOT IN (SELECT SF1Id FROM SF1)"},
+            {"stock movement without its document", "SELECT COUNT(*) FROM SF1 f WHERE NOT EXISTS (SELECT 1 FROM MdlsDefM WHERE EngnId = 2 "
+                                                    "AND EngnFrTrnId = f.SF1Id)"},
+            {"excise rows without their bill", "SELECT COUNT(*) FROM EX1 WHERE ExTrnId NOT IN (SELECT SPId FROM SP)"},
+            {"cross-references of a missing document", "SELECT COUNT(*) FROM MdlsDefM WHERE MdlFrTrnId NOT IN (SELECT SPId FROM SP)"},
+            {"companions without their sale", "SELECT COUNT(*) FROM System WHERE ScrId NOT IN (SELECT SPId FROM SP) OR DstId NOT IN (SELECT SPId FROM SP)"},
+            {"companion documents without their record", "SELECT COUNT(*) FROM SP s WHERE DocId IN (179, 180) AND NOT EXISTS (SELECT 1 FROM "
+                                                        "System WHERE DstId = s.SPId)"},
+            {"production lines without their movement", "SELECT COUNT(*) FROM PSF2 WHERE PSF1Id NOT IN (SELECT PSF1Id FROM PSF1)"},
+            {"open part of a missing bill", "SELECT COUNT(*) FROM AgA1 WHERE DocId = 165 AND File1Id NOT IN (SELECT File1Id FROM File1)"},
+        };
+        for (const Check& c : checks) EXPECT_EQ(num(c.sql), 0) << c.what << ", kill " << kill;
+    }
+};
+
+TEST_F(BillCrashTest, KilledAtRandomMomentsLeavesNoPartialBill)
+{
+    Bom(kSoap, 4, Ctx().OldFrDt, {{kOil, 2}});
+    const int billsSeen = killRepeatedly(
+        120, 20240402, 5000, 80000, [this](unsigned seed) { billLoop(seed); },
+        [this](db::Connection& trn, int kill) {
+            auto mst = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+            expectWhole(trn, *mst, kill);
+            expectWholeBills(trn, kill);
+        },
+        "SELECT COUNT(*) FROM SP WHERE DocId = 165");
+    EXPECT_GT(billsSeen, 0);
 }
 
 } // namespace

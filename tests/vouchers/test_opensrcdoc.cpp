@@ -89,11 +89,12 @@ TEST_F(DrillDown, EachKindOpensAsSavedAndItsCommandsActOnIt)
             c.grpId = 3;
             c.amount = 100.0 * no;
             if (docId == 62) c.notes = {{vchr::kCoinsNote, c.amount}};
-            else c.chqNo = QString::number(500 + no);
+            else c.chqNo = QString::number(600 + no);   // the payments issued 501 and 502 of this bank
             return vchr::SaveCashVoucher(cn, c).file1Id;
         }
-        // Accounts not settled bill by bill: the save asks nothing more.
-        vchr::Voucher v = journal(docId == 67 ? kCash : docId == 68 ? kBank : kSalary, docId == 67 || docId == 71 ? "1" : "2", {{kRent, 100.0 * no}},
+        // Accounts not settled bill by bill: the save asks nothing more. Each
+        // header on the side its window keeps (a debit note debits its party).
+        vchr::Voucher v = journal(docId == 67 ? kCash : docId == 68 ? kBank : kSalary, docId == 67 || docId == 70 ? "1" : "2", {{kRent, 100.0 * no}},
                                   QStringLiteral("V/"), no, 5);
         v.docId = docId;
         if (docId == 68) v.chqNo = QString::number(500 + no);

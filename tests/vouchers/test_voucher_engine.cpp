@@ -1,5 +1,6 @@
 // The voucher tables, numbering and the save, edit and delete protocol,
 // driven without a window.
+#include "accounts/BillWiseReports.h"
 #include "vouchers/VoucherEngine.h"
 #include "vouchers/VoucherFixture.h"
 
@@ -140,7 +141,7 @@ TEST_F(VoucherTest, EditReplacesLinesAndRefusesAVanishedVoucher)
     ASSERT_EQ(o.status, SaveStatus::Saved);
     Voucher v = journal(kRent, "1", {{kBank, 80}}, QStringLiteral("JV/"), 1);
     v.file1Id = o.file1Id;
-    ASSERT_EQ(save(v, {kRent, QStringLiteral("1")}).status, SaveStatus::Saved);
+    ASSERT_EQ(save(v, {kRent, QStringLiteral("1"), 150}).status, SaveStatus::Saved);
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File2 WHERE File1Id = 1")), 1);
     EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = 1")), 80);
 
@@ -148,7 +149,7 @@ TEST_F(VoucherTest, EditReplacesLinesAndRefusesAVanishedVoucher)
     cn.trn->Execute(QStringLiteral("DELETE FROM File2"));
     cn.trn->Execute(QStringLiteral("DELETE FROM File1"));
     boxes.Clear();
-    EXPECT_EQ(save(v, {kRent, QStringLiteral("1")}).status, SaveStatus::Vanished);
+    EXPECT_EQ(save(v, {kRent, QStringLiteral("1"), 80}).status, SaveStatus::Vanished);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Last()->text, QStringLiteral("This voucher has been deleted by another user meanwhile. Nothing was saved."));
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")) + num(QStringLiteral("SELECT COUNT(*) FROM File2")), 0);
@@ -171,7 +172,7 @@ TEST_F(VoucherTest, JournalEditedFromCreditToDebit)
 
     Voucher v = journal(kRavi, "1", {{kMohan, 30}}, QStringLiteral("JV/"), 1);
     v.file1Id = o.file1Id;
-    ASSERT_EQ(save(v, {kRavi, QStringLiteral("2")}).status, SaveStatus::Saved);
+    ASSERT_EQ(save(v, {kRavi, QStringLiteral("2"), 60}).status, SaveStatus::Saved);
     // The old settlements are gone and the bills open again; the new sides
     // stand on account (an edit proposes nothing).
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM AgA2")), 0);
@@ -193,7 +194,7 @@ TEST_F(VoucherTest, EditBelowWhatOthersSettledShrinksWithoutAsking)
     Voucher v = journal(kRavi, "1", {{kRent, 50}}, QStringLiteral("JV/"), 1);
     v.file1Id = o.file1Id;
     int asked = 0;
-    ASSERT_EQ(SaveVoucher(cn, journalProtocol(), v, {kRavi, QStringLiteral("1")}, {},
+    ASSERT_EQ(SaveVoucher(cn, journalProtocol(), v, {kRavi, QStringLiteral("1"), 100}, {},
                           [&](billwise::BillWiseEngine& e) { ++asked; return e.AcceptAnswer(); })
                   .status,
               SaveStatus::Saved);
@@ -209,23 +210,23 @@ TEST_F(VoucherTest, DeleteIsOneTransaction)
                     {day(1)});
     SaveOutcome o = save(journal(kRavi, "2", {{kRent, 70}}));
     ASSERT_EQ(o.status, SaveStatus::Saved);
-    const AsRead read{kRavi, QStringLiteral("2")};
+    const AsRead read{kRavi, QStringLiteral("2"), 70};
 
     // A failure after the settlement was reversed: all of it stays.
     cn.trn->Execute(QStringLiteral("CREATE TRIGGER failDel BEFORE DELETE ON File1 BEGIN SELECT RAISE(ABORT, 'locked file'); END"));
-    EXPECT_FALSE(DeleteVoucher(cn, journalProtocol(), o.file1Id, read, 70, {}));
+    EXPECT_FALSE(DeleteVoucher(cn, journalProtocol(), o.file1Id, read, {}));
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("(Deleting): locked file")));
     EXPECT_EQ(num(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE AgA1Id = 1")), 70);
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File2")), 1);
     cn.trn->Execute(QStringLiteral("DROP TRIGGER failDel"));
 
-    EXPECT_TRUE(DeleteVoucher(cn, journalProtocol(), o.file1Id, read, 70, {}));
+    EXPECT_TRUE(DeleteVoucher(cn, journalProtocol(), o.file1Id, read, {}));
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM AgA2")), 0);
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")) + num(QStringLiteral("SELECT COUNT(*) FROM File2")), 0);
     // Gone already: said so.
     boxes.Clear();
-    EXPECT_FALSE(DeleteVoucher(cn, journalProtocol(), o.file1Id, read, 70, {}));
+    EXPECT_FALSE(DeleteVoucher(cn, journalProtocol(), o.file1Id, read, {}));
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This voucher has been deleted by another user meanwhile.")});
 }
 
@@ -252,10 +253,10 @@ TEST_F(VoucherTest, SalesBillLinkUpdatesTheBill)
 
     Voucher v = journal(kRent, "1", {{kCash, 55.1}}, QStringLiteral("JV/"), 1);
     v.file1Id = o.file1Id;
-    ASSERT_EQ(save(v, {kRent, QStringLiteral("1")}, link).status, SaveStatus::Saved);
+    ASSERT_EQ(save(v, {kRent, QStringLiteral("1"), 55.1}, link).status, SaveStatus::Saved);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SurRate FROM SP WHERE SPId = 7")), 10);   // 100 x 55.1 / 551
     link.kind = 4;
-    ASSERT_EQ(save(v, {kRent, QStringLiteral("1")}, link).status, SaveStatus::Saved);
+    ASSERT_EQ(save(v, {kRent, QStringLiteral("1"), 55.1}, link).status, SaveStatus::Saved);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SurVal FROM SP WHERE SPId = 7")), 55.1);
 
     // A bill whose base is 0: refused, nothing of the edit written.
@@ -267,7 +268,7 @@ TEST_F(VoucherTest, SalesBillLinkUpdatesTheBill)
     w.lines = {{kBank, 0, 99}};
     w.amount = 99;
     boxes.Clear();
-    EXPECT_EQ(save(w, {kRent, QStringLiteral("1")}, zero).status, SaveStatus::Refused);
+    EXPECT_EQ(save(w, {kRent, QStringLiteral("1"), 55.1}, zero).status, SaveStatus::Refused);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("The amount of Sales Bill 'S/22' before surcharge is zero")));
     EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ?"), {o.file1Id}), 55.1);
@@ -279,13 +280,209 @@ TEST_F(VoucherTest, SalesBillLinkUpdatesTheBill)
         SaveOutcome s = save(journal(kRent, "1", {{kCash, 1}}));
         cn.trn->Execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES (?, 19, 7, 1, ?)"),
                         {10 + d.kind, s.file1Id});
-        ASSERT_TRUE(DeleteVoucher(cn, journalProtocol(), s.file1Id, {kRent, QStringLiteral("1")}, 1,
+        ASSERT_TRUE(DeleteVoucher(cn, journalProtocol(), s.file1Id, {kRent, QStringLiteral("1"), 1},
                                   ReadLink(*cn.trn, s.file1Id, d.kind)));
         EXPECT_EQ(num(QStringLiteral("SELECT ") + QString::fromLatin1(d.column) + QStringLiteral(" FROM SP WHERE SPId = 7")), 0)
             << d.kind;
         EXPECT_EQ(num(QStringLiteral("SELECT SurRate + SurVal + LinkId FROM SP WHERE SPId = 7")), d.rest) << d.kind;
         EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM MdlsDefM WHERE MdlDefMId = ?"), {10 + d.kind}), 0);
     }
+}
+
+// ---- two instances on one year: the second works through connections of its own
+
+// Instance A shows JV 1 (header Ravi, Dr 100); instance B changes its
+// header to Mohan and saves. A's delete and A's edit are refused, nothing
+// of B's voucher or its settlement is lost; shown again, A deletes it whole.
+TEST_F(VoucherTest, EditAndDeleteActOnTheVoucherAsStored)
+{
+    const SaveOutcome o = save(journal(kRavi, "1", {{kRent, 100}}));
+    ASSERT_EQ(o.status, SaveStatus::Saved);
+    const AsRead shownByA{kRavi, QStringLiteral("1"), 100};
+
+    Connections b = OpenVoucherConnections();
+    Voucher byB = journal(kMohan, "1", {{kRent, 100}}, QStringLiteral("JV/"), 1);
+    byB.file1Id = o.file1Id;
+    ASSERT_EQ(SaveVoucher(b, journalProtocol(), byB, shownByA, {}, AcceptProposal).status, SaveStatus::Saved);
+
+    boxes.Clear();
+    EXPECT_FALSE(DeleteVoucher(cn, journalProtocol(), o.file1Id, shownByA, {}));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This voucher has been changed by another user meanwhile. "
+                                                        "It was not deleted: please open it again.")});
+    Voucher byA = journal(kRavi, "1", {{kRent, 80}}, QStringLiteral("JV/"), 1);
+    byA.file1Id = o.file1Id;
+    boxes.Clear();
+    EXPECT_EQ(save(byA, shownByA).status, SaveStatus::Changed);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This voucher has been changed by another user meanwhile. "
+                                                        "Nothing was saved: please open it again.")});
+    // B's voucher and its open bill for Mohan stand as B saved them.
+    EXPECT_EQ(num(QStringLiteral("SELECT ActId FROM File1 WHERE File1Id = ?"), {o.file1Id}), kMohan);
+    EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM AgA1 WHERE DocId = 69 AND ActId = 42")), 100);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM AgA1 WHERE DocId = 69 AND ActId = 41")), 0);
+    EXPECT_EQ(BillWiseMismatches(*cn.trn, *cn.mst), QStringList{});
+
+    // Shown again, the delete takes the voucher and Mohan's row with it.
+    EXPECT_TRUE(DeleteVoucher(cn, journalProtocol(), o.file1Id, {kMohan, QStringLiteral("1"), 100}, {}));
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM AgA1")) + num(QStringLiteral("SELECT COUNT(*) FROM File1")), 0);
+    expectSound();
+}
+
+// Lines of one account are settled as one amount: a journal with Ravi 100
+// and Ravi 50 settles 150 of his bills, asked once, and its edit keeps it.
+TEST_F(VoucherTest, OneAccountOnTwoLinesIsHandedOverOnce)
+{
+    cn.trn->Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, ActId, "
+                                   "ActEffect, DocAmt, AgA1Ext) VALUES (1, 1, 1, 0, 165, 'S/', 11, ?, 41, '1', 100, ''), "
+                                   "(2, 1, 1, 0, 165, 'S/', 12, ?, 41, '1', 200, '')"),
+                    {day(1), day(2)});
+    int asked = 0;
+    auto answer = [&](billwise::BillWiseEngine& e) {
+        ++asked;
+        EXPECT_DOUBLE_EQ(e.Total(), asked == 1 ? 150 : 240);
+        return e.AcceptAnswer();
+    };
+    const SaveOutcome o = SaveVoucher(cn, journalProtocol(), journal(kRent, "1", {{kRavi, 100}, {kRavi, 50}}), {}, {}, answer);
+    ASSERT_EQ(o.status, SaveStatus::Saved);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(num(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE AgA1Id = 1")), 100);
+    EXPECT_EQ(num(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE AgA1Id = 2")), 50);
+    EXPECT_EQ(BillWiseMismatches(*cn.trn, *cn.mst), QStringList{});
+
+    // Raised to 240 on three lines: the settlement stands, 90 goes on account.
+    Voucher v = journal(kRent, "1", {{kRavi, 100}, {kRavi, 100}, {kRavi, 40}}, QStringLiteral("JV/"), 1);
+    v.file1Id = o.file1Id;
+    ASSERT_EQ(SaveVoucher(cn, journalProtocol(), v, {kRent, QStringLiteral("1"), 150}, {}, answer).status, SaveStatus::Saved);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM AgA1 WHERE DocId = 69 AND ActId = 41")), 90);
+    EXPECT_EQ(BillWiseMismatches(*cn.trn, *cn.mst), QStringList{});
+    expectSound();
+}
+
+// An edit that moves accounts between the header and the lines, each on its
+// side, keeps their settlements: header Mohan Dr with line Ravi Cr becomes
+// header Ravi Cr with line Mohan Dr.
+TEST_F(VoucherTest, AccountMovedBetweenHeaderAndLinesKeepsItsSettlement)
+{
+    cn.trn->Execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewID, OldId, LocId, DocId, DocPref, DocNo, DocDate, ActId, "
+                                   "ActEffect, DocAmt, AgA1Ext) VALUES (1, 1, 1, 0, 165, 'S/', 11, ?, 41, '1', 100, ''), "
+                                   "(2, 1, 1, 0, 170, 'P/', 5, ?, 42, '2', 300, '')"),
+                    {day(1), day(1)});
+    const SaveOutcome o = save(journal(kMohan, "1", {{kRavi, 60}}));
+    ASSERT_EQ(o.status, SaveStatus::Saved);
+    EXPECT_EQ(num(QStringLiteral("SELECT SUM(AdjAmt) FROM AgA2 WHERE AgA1Id IN (1, 2)")), 120);
+
+    Voucher v = journal(kRavi, "2", {{kMohan, 60}}, QStringLiteral("JV/"), 1);
+    v.file1Id = o.file1Id;
+    ASSERT_EQ(save(v, {kMohan, QStringLiteral("1"), 60}).status, SaveStatus::Saved);
+    EXPECT_EQ(num(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE AgA1Id = 1")), 60);
+    EXPECT_EQ(num(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE AgA1Id = 2")), 60);
+
+    // Moved back with a larger amount: the settlements stay, the rest is on account.
+    v = journal(kMohan, "1", {{kRavi, 80}}, QStringLiteral("JV/"), 1);
+    v.file1Id = o.file1Id;
+    ASSERT_EQ(save(v, {kRavi, QStringLiteral("2"), 60}).status, SaveStatus::Saved);
+    EXPECT_EQ(num(QStringLiteral("SELECT SUM(AdjAmt) FROM AgA2 WHERE AgA1Id IN (1, 2)")), 120);
+    EXPECT_EQ(num(QStringLiteral("SELECT SUM(DocAmt) FROM AgA1 WHERE DocId = 69")), 40);
+    EXPECT_EQ(BillWiseMismatches(*cn.trn, *cn.mst), QStringList{});
+    expectSound();
+}
+
+// While A's person answers the edit of JV 1 down to 500, instance B settles
+// 800 of JV 1's bill: A's save is refused instead of leaving the bill open
+// for less than nothing.
+TEST_F(VoucherTest, SettlementAgainstTheVoucherMeanwhileRefusesItsEdit)
+{
+    const SaveOutcome o = save(journal(kRavi, "1", {{kRent, 1000}}));
+    ASSERT_EQ(o.status, SaveStatus::Saved);
+    Voucher v = journal(kRavi, "1", {{kRent, 500}}, QStringLiteral("JV/"), 1);
+    v.file1Id = o.file1Id;
+    Connections b = OpenVoucherConnections();
+    auto answer = [&](billwise::BillWiseEngine& e) {
+        EXPECT_FALSE(cn.trn->InTrans());
+        EXPECT_EQ(SaveVoucher(b, journalProtocol(), journal(kRavi, "2", {{kCash, 800}}, QStringLiteral("JV/"), 2), {}, {},
+                              AcceptProposal)
+                      .status,
+                  SaveStatus::Saved);
+        return e.AcceptAnswer();
+    };
+    boxes.Clear();
+    EXPECT_EQ(SaveVoucher(cn, journalProtocol(), v, {kRavi, QStringLiteral("1"), 1000}, {}, answer).status, SaveStatus::Refused);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(boxes.Last()->text.contains(QStringLiteral("Other documents have settled 800.00 against it meanwhile")))
+        << boxes.Last()->text.toStdString();
+    EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ?"), {o.file1Id}), 1000);
+    EXPECT_EQ(BillWiseMismatches(*cn.trn, *cn.mst), QStringList{});
+    // Answered again, the edit shrinks the settlement without asking.
+    EXPECT_EQ(save(v, {kRavi, QStringLiteral("1"), 1000}).status, SaveStatus::Saved);
+    EXPECT_EQ(num(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE DocNo = 2")), 500);
+    EXPECT_EQ(BillWiseMismatches(*cn.trn, *cn.mst), QStringList{});
+    expectSound();
+}
+
+// A's window proposed JV/1; B saved a JV/1 of its own (a bill of Ravi)
+// before A saved, or while A's person answered. A's voucher is stored as
+// JV/2, its hand-over made for number 2: the bill B left is offered to it.
+TEST_F(VoucherTest, NumberTakenMeanwhileGivesTheHandOverItsNumber)
+{
+    Connections b = OpenVoucherConnections();
+    auto bSaves = [&] {
+        EXPECT_EQ(SaveVoucher(b, journalProtocol(), journal(kRavi, "1", {{kRent, 100}}, QStringLiteral("JV/"), 0), {}, {},
+                              AcceptProposal)
+                      .status,
+                  SaveStatus::Saved);
+    };
+    bSaves();   // B's JV/1 before A saves
+    SaveOutcome o = save(journal(kRavi, "2", {{kCash, 100}}, QStringLiteral("JV/"), 1));
+    ASSERT_EQ(o.status, SaveStatus::Saved);
+    EXPECT_EQ(o.docNo, 2);
+    EXPECT_EQ(num(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE DocNo = 2 AND AgA1Id = (SELECT AgA1Id FROM AgA1 WHERE DocNo = 1)")),
+              100);
+    EXPECT_EQ(BillWiseMismatches(*cn.trn, *cn.mst), QStringList{});
+
+    // B's JV/3 lands while A's person answers for JV/3: A's becomes JV/4,
+    // its rows carry number 4 and its answer stands.
+    o = SaveVoucher(cn, journalProtocol(), journal(kRavi, "2", {{kCash, 30}}, QStringLiteral("JV/"), 3), {}, {},
+                    [&](billwise::BillWiseEngine& e) {
+                        bSaves();
+                        return e.AcceptAnswer();
+                    });
+    ASSERT_EQ(o.status, SaveStatus::Saved);
+    EXPECT_EQ(o.docNo, 4);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM AgA1 WHERE DocId = 69 AND DocNo = 4 AND ActId = 41 AND DocAmt = 30")), 1);
+    EXPECT_EQ(BillWiseMismatches(*cn.trn, *cn.mst), QStringList{});
+    expectSound();
+}
+
+// A bill a voucher leaves open falls due on the voucher's date, so a
+// voucher entered later ages from its own date.
+TEST_F(VoucherTest, ABillOfAVoucherFallsDueOnTheVoucherDate)
+{
+    const int dayNo = QDate::currentDate() == day(5) ? 6 : 5;
+    struct Kind { int docId; long header; const char* eff; long line; long party; };
+    const QString pref = QStringLiteral("X/");
+    for (const Kind& k : {Kind{kJournal, kRavi, "1", kRent, kRavi}, Kind{kReceipt, kBank, "1", kMohan, kMohan},
+                          Kind{kPayment, kBank, "2", kRavi, kRavi}}) {
+        Voucher v = journal(k.header, k.eff, {{k.line, 100}}, pref, 0, dayNo);
+        v.docId = k.docId;
+        v.docNo = NextNumber(*cn.trn, k.docId, pref);
+        Protocol p = journalProtocol();
+        p.docId = k.docId;
+        p.headerBillWise = k.docId == kJournal;
+        const SaveOutcome o = SaveVoucher(cn, p, v, {}, {}, AcceptProposal);
+        ASSERT_EQ(o.status, SaveStatus::Saved) << k.docId;
+        EXPECT_EQ(text(QStringLiteral("SELECT DueDate FROM AgA1 WHERE File1Id = ? AND ActId = ?"), {o.file1Id, k.party}),
+                  day(dayNo).toString(Qt::ISODate))
+            << k.docId;
+    }
+    // Ravi's two bills aged 30 days later: 30 days old, in the first column.
+    const bwrpt::Conns c{cn.trn.get(), cn.mst.get(), Ctx().cnDatSet.get(), Ctx().cnDataWork.get(), 1, 1};
+    const long run = bwrpt::NewRunId(*Ctx().cnDataWork);
+    ASSERT_EQ(bwrpt::FillAgeing(c, run, kRavi, false, day(dayNo + 30), 30, 60, 90), 2);
+    db::Recordset rs = Ctx().cnDataWork->Query(
+        QStringLiteral("SELECT MIN(AgeDays), MAX(AgeDays), SUM(AgeAmt1) FROM TmpBW WHERE TmpBWId = ?"), {run});
+    EXPECT_EQ(rs[0].toLongLong(), 30);
+    EXPECT_EQ(rs[1].toLongLong(), 30);
+    EXPECT_DOUBLE_EQ(rs[2].toDouble(), 200);
 }
 
 } // namespace

@@ -40,17 +40,3 @@ CREATE TABLE IF NOT EXISTS File1FldMst (
     File1FldName TEXT
 );
 CREATE INDEX IF NOT EXISTS ixFile1FldMstDoc ON File1FldMst (File1FldDocId, File1FldNewId);
--- Bills of materials: output quantity of a product and its inputs.
-CREATE TABLE IF NOT EXISTS BOM1 (
-    BOM1Id INTEGER PRIMARY KEY,
-    NewId INTEGER,
-    PrdId INTEGER,
-    OpQty REAL
-);
-CREATE TABLE IF NOT EXISTS BOM2 (
-    BOM2Id INTEGER PRIMARY KEY,
-    BOM1Id INTEGER,
-    IPPrdId INTEGER,
-    IPQty REAL
-);
-CREATE INDEX IF NOT EXISTS ixBOM2BOM1 ON BOM2 (BOM1Id, IPPrdId);

@@ -60,6 +60,16 @@ struct WorkContext {
     QString InFolder(const QString& fileName) const { return ProgramFolder + QLatin1Char('/') + fileName; }
     // Rebuilds strStdWhere from the current ids.
     void RebuildStdWhere();
+    // The shared connections, and all of them closed (a restore swaps the
+    // files beneath them).
+    std::array<db::ConnPtr*, 8> SharedConnections()
+    {
+        return {&cnSysDb, &cnDatSet, &cnMst, &cnMst2, &cnTrn, &cnTrn2, &cnCompSet, &cnDataWork};
+    }
+    void CloseConnections()
+    {
+        for (db::ConnPtr* p : SharedConnections()) p->reset();
+    }
 };
 
 WorkContext& Ctx();

@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QtGlobal>
 #include <algorithm>
@@ -314,8 +317,22 @@ Value Recordset::Field(const QString& name) const
 
 // --------------------------------------------------------------- Connection
 
+bool MakeDataFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir()) return true;
+    if (!QDir().mkpath(folder)) return false;
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return true;
+}
+
 Connection::Connection(const QString& path) : path_(path), cache_(std::make_shared<detail::StmtCache>())
 {
+    // A data file the program makes is readable by its owner alone (SQLite
+    // gives its -wal and -shm files the same rights).
+    if (!path.isEmpty() && !path.startsWith(QLatin1Char(':')) && !path.startsWith(QLatin1String("file:")) && !QFileInfo::exists(path)) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) f.close();
+    }
     // One thread uses a connection at a time: SQLite's own per-call mutex
     // is not needed (it cost a tenth of every row read).
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
@@ -601,6 +618,12 @@ void Connection::RegisterFunctions()
 {
     sqlite3_create_function_v2(db_, "ymd", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnYmd, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db_, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnVal, nullptr, nullptr, nullptr);
+}
+
+long long NextKey(Connection& cn, const QString& table, const QString& column)
+{
+    Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
+    return rs.eof() || rs.Field(0).isNull() ? 1 : rs.Field(0).toLongLong() + 1;
 }
 
 // -------------------------------------------------------------- Transaction

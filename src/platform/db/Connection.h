@@ -148,6 +148,17 @@ private:
 
 using ConnPtr = std::shared_ptr<Connection>;
 
+// A new record's key: the largest value of the table's key column + 1, or 1
+// for an empty table. Read it on the writer's connection inside its write
+// transaction, so that no other writer can take the same key. table and
+// column are names written in the code, never outside values. Errors
+// propagate (db::Error).
+long long NextKey(Connection& cn, const QString& table, const QString& column);
+
+// Makes a folder for data files when it is missing, readable by its owner
+// alone; false when it cannot be made.
+bool MakeDataFolder(const QString& folder);
+
 // The files with a write transaction open on the calling thread.
 QStringList OpenWriteTransactions();
 // Reports a window about to wait for a person while a write transaction is

@@ -32,11 +32,18 @@ namespace {
 struct ColumnDef { QString name, decl, dflt; };
 struct TableDef { QString name, createSql; std::vector<ColumnDef> columns; };
 struct RenameDef { QString table, from, to; };
+// One statement of shipped rows: "INSERT INTO t (columns) VALUES ...".
+struct SeedDef {
+    QString sql, table;
+    QStringList columns;   // as the statement names them
+    QStringList key;       // what tells a shipped row already in the file
+    bool company = false;  // takes the file's company id as :NewId
+};
 struct KindDef {
     std::vector<RenameDef> renames;     // column renames, in the order they were made
     std::vector<TableDef> tables;
     std::vector<QString> indexSql;      // CREATE INDEX IF NOT EXISTS ...
-    std::vector<QString> seedStatements;
+    std::vector<SeedDef> seeds;
     int count = 0;
 };
 
@@ -120,9 +127,44 @@ KindDef buildKind(DbKind kind)
             def.count += 1;
         }
     }
-    for (const QString& f : schemaFiles(name, true))
-        for (const QString& st : splitStatements(readResource(f)))
-            def.seedStatements.push_back(st);
+    // Shipped rows: every row is a step of its own, so that a newer build's
+    // rows reach a file made before them.
+    {
+        static const QRegularExpression insert(
+            QStringLiteral("^INSERT\\s+INTO\\s+\"?(\\w+)\"?\\s*\\(([^)]*)\\)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression keyLine(QStringLiteral("--\\s*key:\\s*([\\w ,]+)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression companyParam(QStringLiteral(":NewId\\b"));
+        std::set<QString> seeded;
+        for (const QString& f : schemaFiles(name, true)) {
+            for (const QString& st : splitStatements(readResource(f))) {
+                QString body = st;
+                body.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
+                body = body.trimmed();
+                if (body.isEmpty() || body == QLatin1String(";")) continue;
+                const auto m = insert.match(body);
+                if (!m.hasMatch()) throw Error(0, QStringLiteral("Not an INSERT with its columns: %1").arg(body.left(80)), f);
+                SeedDef sd;
+                sd.sql = st;
+                sd.table = m.captured(1);
+                for (const QString& c : m.captured(2).split(QLatin1Char(',')))
+                    sd.columns << c.trimmed().remove(QLatin1Char('"'));
+                if (const auto k = keyLine.match(st); k.hasMatch()) {
+                    for (const QString& c : k.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                        sd.key << c.trimmed();
+                } else {
+                    Recordset rs = ref.Query(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"), {sd.table});
+                    while (rs.next()) sd.key << rs["name"].toString();
+                }
+                if (sd.key.isEmpty()) sd.key = sd.columns;
+                sd.company = companyParam.match(st).hasMatch();
+                ref.Execute(st, sd.company ? Params{Value()} : Params{});
+                seeded.insert(sd.table);
+                def.seeds.push_back(sd);
+            }
+        }
+        for (const QString& t : seeded)
+            def.count += static_cast<int>(ref.Query(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(t)).Field(0).toInt());
+    }
     // <kind>.renames.sql: "ALTER TABLE t RENAME COLUMN a TO b;" statements,
     // one per column that a newer build names differently.
     {
@@ -160,19 +202,33 @@ const KindDef& kindDef(DbKind kind)
     return it->second;
 }
 
-QString seedTable(const QString& statement)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*INSERT\\s+INTO\\s+\"?(\\w+)\"?"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    auto m = re.match(statement);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
 } // namespace
 
 int SchemaCount(DbKind kind) { return kindDef(kind).count; }
 
-void EnsureSchema(Connection& cn, DbKind kind)
+namespace {
+// Adds the rows of one shipped-rows statement that the file lacks: the
+// statement fills a scratch copy of its table, and a row goes over when no
+// row of the file has its key. A key column left empty in the statement
+// (an INTEGER PRIMARY KEY) is given by the table: its largest key + 1.
+void addShippedRows(Connection& cn, const SeedDef& sd, int companyId)
+{
+    const QString t = sd.table;
+    cn.Execute(QStringLiteral("CREATE TEMP TABLE \"%1\" AS SELECT * FROM main.\"%1\" WHERE 0").arg(t));
+    // The unqualified name now finds the scratch table first.
+    cn.Execute(sd.sql, sd.company ? Params{companyId} : Params{});
+    QStringList cols, match;
+    for (const QString& c : sd.columns) cols << QStringLiteral("\"%1\"").arg(c);
+    for (const QString& k : sd.key) match << QStringLiteral("m.\"%1\" IS s.\"%1\"").arg(k);
+    const QString list = cols.join(QStringLiteral(", "));
+    cn.Execute(QStringLiteral("INSERT INTO main.\"%1\" (%2) SELECT %3 FROM temp.\"%1\" s WHERE NOT EXISTS "
+                              "(SELECT 1 FROM main.\"%1\" m WHERE %4) ORDER BY s.rowid")
+                   .arg(t, list, QStringLiteral("s.") + cols.join(QStringLiteral(", s.")), match.join(QStringLiteral(" AND "))));
+    cn.Execute(QStringLiteral("DROP TABLE temp.\"%1\"").arg(t));
+}
+} // namespace
+
+void EnsureSchema(Connection& cn, DbKind kind, int companyId)
 {
     const KindDef& def = kindDef(kind);
     int version = 0;
@@ -205,11 +261,9 @@ void EnsureSchema(Connection& cn, DbKind kind)
         if (hasFrom && !hasTo)
             cn.Execute(QStringLiteral("ALTER TABLE \"%1\" RENAME COLUMN \"%2\" TO \"%3\"").arg(r.table, r.from, r.to));
     }
-    std::set<QString> created;
     for (const TableDef& t : def.tables) {
         if (!existing.count(t.name.toLower())) {
             cn.Execute(t.createSql);
-            created.insert(t.name.toLower());
             continue;
         }
         std::set<QString> have;
@@ -224,16 +278,24 @@ void EnsureSchema(Connection& cn, DbKind kind)
         }
     }
     for (const QString& ix : def.indexSql) cn.Execute(ix);
-    for (const QString& st : def.seedStatements)
-        if (created.count(seedTable(st).toLower())) cn.ExecuteScript(st);
-    cn.Execute(QStringLiteral("PRAGMA user_version = %1").arg(def.count));
+    // Rows a company's file ships for its company wait for a caller that
+    // names the company; the file is then not counted as up to date.
+    bool complete = true;
+    for (const SeedDef& sd : def.seeds) {
+        if (sd.company && companyId <= 0) {
+            complete = false;
+            continue;
+        }
+        addShippedRows(cn, sd, companyId);
+    }
+    if (complete) cn.Execute(QStringLiteral("PRAGMA user_version = %1").arg(def.count));
     tx.Commit();
 }
 
-ConnPtr OpenDatabase(const QString& path, DbKind kind)
+ConnPtr OpenDatabase(const QString& path, DbKind kind, int companyId)
 {
     auto cn = std::make_shared<Connection>(path);
-    EnsureSchema(*cn, kind);
+    EnsureSchema(*cn, kind, companyId);
     return cn;
 }
 

@@ -5,11 +5,18 @@
 // into the program as resources.
 //
 // OpenDatabase creates a missing file with every table of its kind and the
-// shipped rows; on an existing file it adds the tables, columns and indexes
-// that this build defines and the file lacks (shipped rows are written for
-// each table it creates). PRAGMA user_version counts the definitions the
-// file holds (tables + columns + indexes), so an up-to-date file is opened
-// without further work.
+// shipped rows; on an existing file it adds the tables, columns, indexes and
+// shipped rows that this build defines and the file lacks. PRAGMA
+// user_version counts the steps the file holds (tables + columns + indexes
+// + renames + shipped rows), so an up-to-date file is opened without
+// further work, and a file made before a newer build's steps gets them.
+//
+// Shipped rows: each seed statement is "INSERT INTO t (columns) VALUES ...".
+// A row already in the file (same primary key, or the columns a comment
+// line "-- key: a, b" in the statement names) is left as it is, so a row a
+// user changed stays changed. A seed of a company's file may write :NewId
+// for the company id, which the caller of OpenDatabase gives; an INTEGER
+// PRIMARY KEY written as NULL takes the table's largest key + 1.
 #include "platform/db/Connection.h"
 
 namespace db {
@@ -18,8 +25,10 @@ enum class DbKind { System, DatSet, Settings, DataWork, Masters, CompSet, Secure
 
 QString KindName(DbKind kind);
 
-ConnPtr OpenDatabase(const QString& path, DbKind kind);
-void EnsureSchema(Connection& cn, DbKind kind);
+// companyId: the company whose file this is (for seeds naming :NewId);
+// 0 leaves such rows for a later opening that names it.
+ConnPtr OpenDatabase(const QString& path, DbKind kind, int companyId = 0);
+void EnsureSchema(Connection& cn, DbKind kind, int companyId = 0);
 // The number of definitions this build holds for a kind (what user_version reaches).
 int SchemaCount(DbKind kind);
 

@@ -1,5 +1,6 @@
 #include "platform/db/Value.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace db {
@@ -45,8 +46,20 @@ double Val(const QString& text)
         while (k < n && text[k].isDigit() && text[k].unicode() < 128) ++k;
         if (k > j) end = k;
     }
+    // Parsed from a small buffer of its Latin-1 characters (amounts are read
+    // back from every grid cell and box, many times per calculation).
+    const int len = end - start;
+    char buf[64];
+    if (len < static_cast<int>(sizeof buf)) {
+        int b = 0;
+        for (int k = start; k < end; ++k)
+            if (text[k] != QLatin1Char('+')) buf[b++] = static_cast<char>(text[k].unicode());
+        double d = 0.0;
+        const auto r = std::from_chars(buf, buf + b, d);
+        if (r.ec == std::errc() && std::isfinite(d)) return d;
+    }
     bool ok = false;
-    double d = text.mid(start, end - start).toDouble(&ok);
+    double d = text.mid(start, len).toDouble(&ok);
     return ok && std::isfinite(d) ? d : 0.0;
 }
 

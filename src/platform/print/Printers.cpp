@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <memory>
 
@@ -78,13 +79,19 @@ QStringList LpArguments(const QString& printer, const QString& filePath)
 {
     QStringList args;
     if (!IsDefaultPrinterName(printer)) args << QStringLiteral("-d") << printer.trimmed();
-    args << QStringLiteral("-o") << QStringLiteral("raw") << filePath;
+    // "--": a file name that begins with "-" is a file, never an option.
+    args << QStringLiteral("-o") << QStringLiteral("raw") << QStringLiteral("--") << filePath;
     return args;
 }
 
 RunResult RunProcess(const QString& program, const QStringList& args)
 {
     RunResult r;
+    if (QStandardPaths::findExecutable(program).isEmpty()) {
+        r.errorText = program == QLatin1String("lp") ? QStringLiteral("No lp command: install a CUPS client (the cups-client package).")
+                                                     : QStringLiteral("No %1 command is installed.").arg(program);
+        return r;
+    }
     QProcess p;
     p.start(program, args);
     if (!p.waitForStarted(10000)) {

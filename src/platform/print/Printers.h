@@ -1,7 +1,7 @@
 #pragma once
 // Printers: the installed printers, the default one, and raw printing of a
 // finished text print file through the print spooler
-// (lp -d NAME -o raw FILE, started with an argument list, never a shell).
+// (lp -d NAME -o raw -- FILE, started with an argument list, never a shell).
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,7 +23,8 @@ QString DefaultPrinter();
 // True for the names that mean "the default printer": an empty name and
 // the old port name "LPT1".
 bool IsDefaultPrinterName(const QString& printer);
-// The spooler's arguments for one file: "-d NAME" only for a named printer.
+// The spooler's arguments for one file: "-d NAME" only for a named printer,
+// "--" before the file.
 QStringList LpArguments(const QString& printer, const QString& filePath);
 
 // What running a print command came to.
@@ -35,7 +36,8 @@ struct RunResult {
 };
 using Runner = std::function<RunResult(const QString& program, const QStringList& args)>;
 
-// Runs a program with an argument list and waits for it.
+// Runs a program with an argument list and waits for it; a program not
+// installed is said so (for lp: "install a CUPS client").
 RunResult RunProcess(const QString& program, const QStringList& args);
 // Replaces the step that runs the spooler (tests); an empty runner puts
 // RunProcess back.

@@ -1,14 +1,16 @@
 #include "platform/print/TextPrintFile.h"
 
-#include "platform/msg/MsgBox.h"
 #include "platform/context/WorkContext.h"
+#include "platform/msg/MsgBox.h"
+#include "platform/report/OutputFile.h"
 
 #include <QDir>
 
 QString TextPrintFolder()
 {
+    // A relative folder would lie wherever the program was started.
     const QString local = Ctx().strLocFldr.trimmed();
-    return local.isEmpty() ? Ctx().ProgramFolder : local;
+    return local.isEmpty() || !QDir::isAbsolutePath(local) ? Ctx().ProgramFolder : local;
 }
 
 QString TextPrintPath(const QString& fileName)
@@ -21,13 +23,13 @@ QString TextPrintPath(const QString& fileName)
 TextPrintFile::TextPrintFile(const QString& fileName)
     : path_(TextPrintPath(fileName)), file_(path_)
 {
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail(file_.errorString());
+    QString why;
+    if (!report::OpenForWriting(file_, &why)) fail(why);
 }
 
 TextPrintFile::~TextPrintFile()
 {
-    if (file_.isOpen()) file_.close();
+    if (file_.isOpen()) file_.cancelWriting();
 }
 
 void TextPrintFile::fail(const QString& what)
@@ -46,7 +48,7 @@ void TextPrintFile::WriteLine(const QString& line)
     bytes += "\r\n";
     if (file_.write(bytes) != bytes.size()) {
         fail(file_.errorString());
-        file_.close();
+        file_.cancelWriting();
         return;
     }
     ++onPage_;
@@ -67,9 +69,6 @@ void TextPrintFile::NewPage()
 
 bool TextPrintFile::Close()
 {
-    if (file_.isOpen()) {
-        if (!file_.flush()) fail(file_.errorString());
-        file_.close();
-    }
+    if (file_.isOpen() && !file_.commit()) fail(file_.errorString());
     return !failed_;
 }

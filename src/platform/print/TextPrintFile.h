@@ -6,19 +6,21 @@
 // double width, Chr(15) condensed on, Chr(18) condensed off) pass through
 // unchanged. No form feed is ever written: a page ends after a counted
 // number of lines.
-#include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 // Where text print files go: the local output folder of the working
-// context, or the program folder when none is set.
+// context (when it is an absolute path), or the program folder when none is set.
 QString TextPrintFolder();
 QString TextPrintPath(const QString& fileName);
 
 class TextPrintFile {
 public:
     // Creates the file anew in the output folder (an existing file of the
-    // name is overwritten). A file that cannot be made is reported at once
-    // and the object stays closed: later writes do nothing.
+    // name is replaced when the file is closed whole; nothing is written
+    // over a data file of the program, through a link either). A file that
+    // cannot be made is reported at once and the object stays closed: later
+    // writes do nothing.
     explicit TextPrintFile(const QString& fileName);
     ~TextPrintFile();
     TextPrintFile(const TextPrintFile&) = delete;
@@ -40,15 +42,15 @@ public:
     // Starts a new page count without writing anything.
     void NewPage();
 
-    // Flushes and closes; false (after a message) when the file could not
-    // be written completely.
+    // Puts the file in place and closes it; false (after a message) when
+    // the file could not be written completely (nothing is then replaced).
     bool Close();
 
 private:
     void fail(const QString& what);
 
     QString path_;
-    QFile file_;
+    QSaveFile file_;
     int onPage_ = 0;
     int written_ = 0;
     int page_ = 1;

@@ -590,9 +590,10 @@ int ReportRun::Render(const PageSink& sink)
 
 // ------------------------------------------------------------------ text
 
+int TextColumns(double mm) { return static_cast<int>(std::lround(mm / 2.54)); }   // 10 characters an inch
+
 void TextPageWriter::Add(const Page& page)
 {
-    constexpr double charMm = 2.54;   // 10 characters an inch
     // One line per distinct row top, in order down the page.
     std::vector<double> tops;
     for (const PageItem& it : page.items) {
@@ -613,8 +614,8 @@ void TextPageWriter::Add(const Page& page)
         for (const PageItem& it : page.items) {
             const double itTop = it.kind == PageItem::Kind::Rule ? it.rect.top() - 1 : it.rect.top();
             if (std::fabs(itTop - top) >= 0.5) continue;
-            const int col = static_cast<int>(std::lround(it.rect.left() / charMm));
-            const int width = std::max(1, static_cast<int>(std::lround(it.rect.width() / charMm)));
+            const int col = TextColumns(it.rect.left());
+            const int width = std::max(1, TextColumns(it.rect.width()));
             if (it.kind == PageItem::Kind::Rule) { put(col, QString(width, QLatin1Char('-'))); continue; }
             QString text = it.text.left(width);
             const int pad = width - static_cast<int>(text.size());

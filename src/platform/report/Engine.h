@@ -101,7 +101,9 @@ private:
 };
 
 // Plain text of pages: one text line per row, cells at 10 characters an
-// inch, rules as dashes, CR LF line ends.
+// inch, rules as dashes, CR LF line ends. A cell's text is cut to its width:
+// templates give every date and heading the room it needs (a test holds
+// them to it).
 class TextPageWriter {
 public:
     void Add(const Page& page);
@@ -109,5 +111,8 @@ public:
 private:
     QString out_;
 };
+// The character column of a position, and the characters of a width, in
+// millimetres from the left margin, as the text writer places them.
+int TextColumns(double mm);
 
 } // namespace report

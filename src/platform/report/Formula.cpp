@@ -4,8 +4,10 @@
 #include "platform/report/Template.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace report {
 
@@ -689,6 +691,41 @@ bool NumericAffinity(const QString& declared)
     return !t.trimmed().isEmpty() && !TextAffinity(t) && !t.contains(QLatin1String("BLOB"));
 }
 
+// A pushed term on a number column. The evaluator compares numbers with a
+// tolerance of 1e-9 and reads a text in a number column by its Val, so the
+// rows it keeps are the `exact` ones (index-friendly: an equality, an IN
+// list or one range) and possibly some `odd` ones: values within the
+// tolerance but not equal (1.0000000000000002 for 1), and texts. Each odd
+// piece is one index range of its own, disjoint from the others.
+struct NumberTerm {
+    QString exact;
+    db::Params params;
+    std::vector<std::pair<QString, db::Params>> odd;
+
+    // The whole term as one condition (a superset, not an index range).
+    QString Any(db::Params* into) const
+    {
+        into->insert(into->end(), params.begin(), params.end());
+        if (odd.empty()) return exact;
+        QStringList parts{exact};
+        for (const auto& [sql, p] : odd) {
+            parts << sql;
+            into->insert(into->end(), p.begin(), p.end());
+        }
+        return QStringLiteral("(") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    }
+};
+
+// The evaluator's tolerance, with one step of the number type to spare at
+// each end, so that the band keeps every number the evaluator finds equal.
+constexpr double kEps = 1e-9;
+
+// A condition few rows meet: said to the query planner, so that it reads the
+// condition's index range rather than the whole table in the order wanted.
+QString Rare(const QString& condition) { return QStringLiteral("likelihood(%1, 0.0001)").arg(condition); }
+double Below(double x) { return std::nextafter(x - kEps, -HUGE_VAL); }
+double Above(double x) { return std::nextafter(x + kEps, HUGE_VAL); }
+
 class PushDownBuilder {
 public:
     explicit PushDownBuilder(const std::function<Formula::ColumnSql(int)>& column) : column_(column) {}
@@ -696,29 +733,87 @@ public:
     Formula::Pushed Root(const Node& n)
     {
         Formula::Pushed out;
-        if (n.op == Op::And || Comparison(n, nullptr, nullptr, nullptr)) {
-            out.where = AndTerm(n, &out.params, &out.branches);
+        std::vector<NumberTerm> numbers;
+        std::optional<DateRange> range;
+        if (n.op == Op::And || Comparison(n, nullptr, nullptr, nullptr) || n.op == Op::In || n.op == Op::Or) {
+            out.where = AndTerm(n, &out.params, &numbers, &range);
         } else {
             out.where = Term(n, &out.params);
+        }
+        // The date range of one field: read as index ranges of its forms.
+        std::vector<std::pair<QString, db::Params>> dates;
+        if (range) DateBranches(column_(range->col).expr, range->lo, range->hi, &dates);
+        if (numbers.empty()) {
+            out.branches = std::move(dates);
+            return out;
+        }
+        // Every number term exact (with each date form), then for each term
+        // in turn: the terms before it exact, each odd piece of it, the terms
+        // after it whole. No row is read twice.
+        auto exactOf = [&](size_t upTo, QStringList* parts, db::Params* p) {
+            for (size_t i = 0; i < upTo; ++i) {
+                *parts << numbers[i].exact;
+                p->insert(p->end(), numbers[i].params.begin(), numbers[i].params.end());
+            }
+        };
+        {
+            QStringList parts;
+            db::Params p;
+            exactOf(numbers.size(), &parts, &p);
+            const QString all = parts.join(QStringLiteral(" AND "));
+            if (dates.empty()) out.branches.push_back({all, p});
+            for (const auto& [sql, dp] : dates) {
+                db::Params bp = p;
+                bp.insert(bp.end(), dp.begin(), dp.end());
+                out.branches.push_back({all + QStringLiteral(" AND ") + sql, bp});
+            }
+        }
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            for (const auto& [piece, pp] : numbers[i].odd) {
+                QStringList parts;
+                db::Params p;
+                exactOf(i, &parts, &p);
+                parts << piece;
+                p.insert(p.end(), pp.begin(), pp.end());
+                parts << QStringLiteral("NOT (") + numbers[i].exact + QStringLiteral(")");
+                p.insert(p.end(), numbers[i].params.begin(), numbers[i].params.end());
+                for (size_t j = i + 1; j < numbers.size(); ++j) parts << numbers[j].Any(&p);
+                if (range) {
+                    const QString d = DateFilter(range->col, range->lo, range->hi, &p);
+                    if (!d.isEmpty()) parts << d;
+                }
+                out.branches.push_back({parts.join(QStringLiteral(" AND ")), p});
+            }
         }
         return out;
     }
 
 private:
+    struct DateRange {
+        int col = -1;
+        QDate lo, hi;   // hi invalid: no upper bound
+    };
+
     // SQL that keeps every record node is true for, or empty.
     QString Term(const Node& n, db::Params* params)
     {
         switch (n.op) {
-        case Op::And: return AndTerm(n, params, nullptr);
+        case Op::And: return AndTerm(n, params, nullptr, nullptr);
         case Op::Or: {
-            if (QString in = SameColumnSet(n, params); !in.isEmpty()) return in;
+            NumberTerm t;
+            if (QString in = SameColumnSet(n, params, &t); !in.isEmpty()) return in;
+            if (!t.exact.isEmpty()) return t.Any(params);
             const size_t mark = params->size();
             const QString a = Term(*n.kids[0], params);
             const QString b = a.isEmpty() ? QString() : Term(*n.kids[1], params);
             if (a.isEmpty() || b.isEmpty()) { params->resize(mark); return {}; }
             return QStringLiteral("(") + a + QStringLiteral(" OR ") + b + QStringLiteral(")");
         }
-        case Op::In: return SameColumnSet(n, params);
+        case Op::In: {
+            NumberTerm t;
+            const QString in = SameColumnSet(n, params, &t);
+            return in.isEmpty() && !t.exact.isEmpty() ? t.Any(params) : in;
+        }
         default: {
             int col;
             Op op;
@@ -729,7 +824,9 @@ private:
                 const QDate lo = op == Op::Gt ? v.date.addDays(1) : v.date;
                 return DateFilter(col, lo, op == Op::Eq ? v.date : QDate(), params);
             }
-            return Leaf(col, op, v, params);
+            NumberTerm t;
+            const QString text = Leaf(col, op, v, params, &t);
+            return text.isEmpty() && !t.exact.isEmpty() ? t.Any(params) : text;
         }
         }
     }
@@ -751,8 +848,9 @@ private:
         return true;
     }
 
-    // "f = a Or f = b", "f In [a, b]": one IN list.
-    QString SameColumnSet(const Node& n, db::Params* params)
+    // "f = a Or f = b", "f In [a, b]": one IN list. A text column gives the
+    // SQL; a number column fills *number instead (empty SQL).
+    QString SameColumnSet(const Node& n, db::Params* params, NumberTerm* number)
     {
         std::vector<const Node*> leaves;
         std::function<void(const Node&)> flatten = [&](const Node& x) {
@@ -783,27 +881,70 @@ private:
         if (column < 0 || values.empty()) return {};
         const Formula::ColumnSql c = column_(column);
         if (c.expr.isEmpty()) return {};
-        db::Params list;
-        for (const FValue& v : values) {
+        for (const FValue& v : values)
             if (Holds(Op::Eq, Compare(FValue::Null(), v))) return {};   // the empty value passes: leave it to the formula
-            if (TextAffinity(c.declaredType)) {
+        if (TextAffinity(c.declaredType)) {
+            // Every value of the column is text (or Null): text against text.
+            QStringList marks;
+            for (const FValue& v : values) {
                 if (v.kind != FValue::Kind::Text) return {};
-                list.push_back(v.text);
-            } else {
-                double x;
-                if (!NumericAffinity(c.declaredType) || !CleanNumber(v, &x) || !Whole(x)) return {};
-                list.push_back(static_cast<long long>(x));
+                params->push_back(v.text);
+                marks << QStringLiteral("?");
+            }
+            if (marks.size() == 1) return QStringLiteral("%1 = ?").arg(c.expr);
+            return QStringLiteral("%1 IN (%2)").arg(c.expr, marks.join(QStringLiteral(", ")));
+        }
+        if (!NumericAffinity(c.declaredType)) return {};
+        std::vector<double> xs;
+        for (const FValue& v : values) {
+            double x;
+            if (!CleanNumber(v, &x)) return {};
+            xs.push_back(x);
+        }
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        *number = Numbers(c.expr, xs);
+        return {};
+    }
+
+    // The rows a number column's values equal to one of xs (within the
+    // tolerance): whole values exactly (an IN list), other values as a band,
+    // and as odd pieces the numbers beside each whole value and the texts.
+    static NumberTerm Numbers(const QString& c, const std::vector<double>& xs)
+    {
+        NumberTerm t;
+        QStringList exact, marks;
+        db::Params whole;
+        for (double x : xs) {
+            if (Whole(x)) {
+                marks << QStringLiteral("?");
+                whole.push_back(static_cast<long long>(x));
+                t.odd.push_back({Rare(c + QStringLiteral(" >= ?")) + QStringLiteral(" AND ") + Rare(c + QStringLiteral(" < ?")),
+                                 {Below(x), static_cast<long long>(x)}});
+                t.odd.push_back({Rare(c + QStringLiteral(" > ?")) + QStringLiteral(" AND ") + Rare(c + QStringLiteral(" <= ?")),
+                                 {static_cast<long long>(x), Above(x)}});
             }
         }
-        QStringList marks;
-        for (const db::Value& p : list) { params->push_back(p); marks << QStringLiteral("?"); }
-        if (marks.size() == 1) return QStringLiteral("%1 = ?").arg(c.expr);
-        return QStringLiteral("%1 IN (%2)").arg(c.expr, marks.join(QStringLiteral(", ")));
+        if (marks.size() == 1) exact << QStringLiteral("%1 = ?").arg(c);
+        else if (!marks.isEmpty()) exact << QStringLiteral("%1 IN (%2)").arg(c, marks.join(QStringLiteral(", ")));
+        t.params = whole;
+        for (double x : xs)
+            if (!Whole(x)) {
+                exact << QStringLiteral("%1 BETWEEN ? AND ?").arg(c);
+                t.params.push_back(Below(x));
+                t.params.push_back(Above(x));
+            }
+        t.exact = exact.size() == 1 ? exact.front() : QStringLiteral("(") + exact.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        // Texts sort after every number.
+        t.odd.push_back({Rare(c + QStringLiteral(" >= ''")), {}});
+        return t;
     }
 
     // A conjunction: the date bounds of one field join into one range, so
-    // that "date >= a And date <= b" reads only the rows between.
-    QString AndTerm(const Node& n, db::Params* params, std::vector<std::pair<QString, db::Params>>* branches)
+    // that "date >= a And date <= b" reads only the rows between. With
+    // numbers and range given (the root), number terms go to *numbers and
+    // the first date range to *range instead of into the SQL.
+    QString AndTerm(const Node& n, db::Params* params, std::vector<NumberTerm>* numbers, std::optional<DateRange>* range)
     {
         std::vector<const Node*> leaves;
         std::function<void(const Node&)> flatten = [&](const Node& x) {
@@ -832,8 +973,17 @@ private:
                 }
                 continue;
             }
-            const QString t = Term(*leaf, params);
-            if (!t.isEmpty()) parts << t;
+            NumberTerm t;
+            QString sql;
+            if (leaf->op == Op::Or || leaf->op == Op::In) sql = SameColumnSet(*leaf, params, &t);
+            else if (Comparison(*leaf, &col, &op, &v)) sql = Leaf(col, op, v, params, &t);
+            if (sql.isEmpty() && !t.exact.isEmpty()) {
+                if (numbers && !t.odd.empty()) numbers->push_back(std::move(t));
+                else parts << t.Any(params);
+                continue;
+            }
+            if (sql.isEmpty()) sql = Term(*leaf, params);
+            if (!sql.isEmpty()) parts << sql;
         }
         for (const auto& [col, r] : ranges) {
             if (!r.haveLo) continue;   // records without a valid date pass an upper bound alone
@@ -843,8 +993,8 @@ private:
                 parts << QStringLiteral("0 = 1");   // nothing can match
                 continue;
             }
-            if (branches && branches->empty()) {
-                DateBranches(c.expr, r.lo, r.haveHi ? r.hi : QDate(), branches);
+            if (range && !*range) {
+                *range = DateRange{col, r.lo, r.haveHi ? r.hi : QDate()};
                 continue;
             }
             const QString t = DateFilter(col, r.lo, r.haveHi ? r.hi : QDate(), params);
@@ -857,20 +1007,24 @@ private:
     static QString Compact(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
     // Dates kept as text, each form an index range of its own: yyyy-MM-dd
-    // (with anything after), yyyyMMdd, and texts before the digits
-    // (leading blanks). The branches do not overlap.
-    void DateBranches(const QString& c, const QDate& lo, const QDate& hi, std::vector<std::pair<QString, db::Params>>* out)
+    // (with anything after), yyyyMMdd, and texts led by anything but a
+    // digit (blanks of any kind, a non-breaking space among them, before
+    // the date). The branches do not overlap.
+    static void DateBranches(const QString& c, const QDate& lo, const QDate& hi, std::vector<std::pair<QString, db::Params>>* out)
     {
         if (hi.isValid()) {
             out->push_back({QStringLiteral("%1 >= ? AND %1 < ? AND substr(%1, 5, 1) = '-'").arg(c), {Iso(lo), Iso(hi.addDays(1))}});
             out->push_back({QStringLiteral("%1 >= ? AND %1 < ? AND substr(%1, 5, 1) <> '-'").arg(c), {Compact(lo), Compact(hi.addDays(1))}});
         } else {
-            out->push_back({QStringLiteral("%1 >= ?").arg(c), {Iso(lo)}});
+            // Every digit-led text from the least date on; what is led by
+            // anything above the digits comes with the last branch.
+            out->push_back({QStringLiteral("%1 >= ? AND %1 < ':'").arg(c), {Iso(lo)}});
         }
-        out->push_back({QStringLiteral("%1 < '0'").arg(c), {}});
+        out->push_back({Rare(c + QStringLiteral(" < '0'")), {}});
+        out->push_back({Rare(c + QStringLiteral(" >= ':'")), {}});
     }
 
-    // The same as one filter (a superset of the three forms).
+    // The same as one filter (a superset of the forms).
     QString DateFilter(int col, const QDate& lo, const QDate& hi, db::Params* params)
     {
         const Formula::ColumnSql c = column_(col);
@@ -878,10 +1032,12 @@ private:
         params->push_back(Iso(lo));
         if (!hi.isValid()) return QStringLiteral("(%1 >= ? OR %1 < '0')").arg(c.expr);
         params->push_back(Compact(hi.addDays(1)));
-        return QStringLiteral("((%1 >= ? AND %1 < ?) OR %1 < '0')").arg(c.expr);
+        return QStringLiteral("((%1 >= ? AND %1 < ?) OR %1 < '0' OR %1 >= ':')").arg(c.expr);
     }
 
-    QString Leaf(int col, Op op, const FValue& v, db::Params* params)
+    // A field against a constant. A text column gives the SQL; a number
+    // column fills *number instead (empty SQL). Empty both: not pushed.
+    QString Leaf(int col, Op op, const FValue& v, db::Params* params, NumberTerm* number)
     {
         const Formula::ColumnSql c = column_(col);
         if (c.expr.isEmpty()) return {};
@@ -897,20 +1053,14 @@ private:
         double x;
         if (!NumericAffinity(c.declaredType) || !CleanNumber(v, &x)) return {};
         if (v.kind == FValue::Kind::Text && op != Op::Eq) return {};   // texts in the column compare as texts
-        constexpr double eps = 1e-9;
+        const QString texts = Rare(c.expr + QStringLiteral(" >= ''"));
         switch (op) {
-        case Op::Eq:
-            if (Whole(x)) {
-                params->push_back(static_cast<long long>(x));
-                return QStringLiteral("%1 = ?").arg(c.expr);
-            }
-            params->push_back(x - eps);
-            params->push_back(x + eps);
-            return QStringLiteral("%1 BETWEEN ? AND ?").arg(c.expr);
-        case Op::Lt: params->push_back(x); return QStringLiteral("%1 < ?").arg(c.expr);
-        case Op::Le: params->push_back(x + eps); return QStringLiteral("%1 <= ?").arg(c.expr);
-        case Op::Gt: params->push_back(x); return QStringLiteral("%1 > ?").arg(c.expr);
-        case Op::Ge: params->push_back(x - eps); return QStringLiteral("%1 >= ?").arg(c.expr);
+        case Op::Eq: *number = Numbers(c.expr, {x}); return {};
+        // Texts sort after every number: "greater" keeps them already.
+        case Op::Gt: *number = {QStringLiteral("%1 > ?").arg(c.expr), {x}, {}}; return {};
+        case Op::Ge: *number = {QStringLiteral("%1 >= ?").arg(c.expr), {Below(x)}, {}}; return {};
+        case Op::Lt: *number = {QStringLiteral("%1 < ?").arg(c.expr), {x}, {{texts, {}}}}; return {};
+        case Op::Le: *number = {QStringLiteral("%1 <= ?").arg(c.expr), {Above(x)}, {{texts, {}}}}; return {};
         default: return {};
         }
     }

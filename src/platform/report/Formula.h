@@ -131,8 +131,11 @@ public:
     // with bound values that keeps at least every record the formula keeps
     // (the formula still decides). column gives the SQL of a bound column
     // and its declared type. A date range becomes branches (dates written
-    // yyyy-MM-dd, written yyyyMMdd, and texts before the digits), each an
-    // index range of its own, to be read one after the other.
+    // yyyy-MM-dd, written yyyyMMdd, and texts led by anything but a digit),
+    // and a number compared with a number column its exact rows plus
+    // branches of the numbers within the formula's tolerance and of the
+    // column's texts (read by Val); each branch an index range of its own,
+    // none overlapping another, to be read one after the other.
     struct ColumnSql { QString expr; QString declaredType; };
     struct Pushed {
         QString where;                 // empty: every row

@@ -92,34 +92,6 @@ void ReportControl::Reset()
 
 QString ReportControl::EffectiveExportFolder() const { return OutputFolder(ExportFolder); }
 
-QString ReportControl::CheckedFilePath(const QString& folder, const QString& name, QString* error)
-{
-    const QString n = name.trimmed();
-    auto refuse = [&](const QString& why) {
-        if (error) *error = QStringLiteral("The file name \"%1\" is refused: %2").arg(name, why);
-        return QString();
-    };
-    if (n.isEmpty()) return refuse(QStringLiteral("no name is given."));
-    if (n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')) || n.contains(QLatin1Char(':')))
-        return refuse(QStringLiteral("a file name may not name a folder."));
-    if (n == QLatin1String(".") || n == QLatin1String(".."))
-        return refuse(QStringLiteral("it is not a file name."));
-    const QString lower = n.toLower();
-    static const char* const dataEnds[] = {".mdb", ".sdb", ".rpt", ".ldb", ".mdb-wal", ".mdb-shm", ".sdb-wal", ".sdb-shm",
-                                           ".mdb-journal", ".sdb-journal", ".mdb.new", ".sdb.new"};
-    for (const char* e : dataEnds)
-        if (lower.endsWith(QLatin1String(e))) return refuse(QStringLiteral("it is the name of a data file of the program."));
-    // Any file of the program folder that is a database (whatever its name) is refused too.
-    const QString inProgram = Ctx().ProgramFolder + QLatin1Char('/') + n;
-    if (!Ctx().ProgramFolder.isEmpty() && QFileInfo(inProgram).isFile()) {
-        QFile f(inProgram);
-        if (f.open(QIODevice::ReadOnly) && f.read(15) == QByteArrayLiteral("SQLite format 3"))
-            return refuse(QStringLiteral("it is the name of a data file of the program."));
-    }
-    if (folder.trimmed().isEmpty()) return refuse(QStringLiteral("no output folder is set."));
-    return QDir(folder).filePath(n);
-}
-
 int ReportControl::PrintReport()
 {
     lastErrorNumber_ = 0;
@@ -202,7 +174,7 @@ int ReportControl::run()
         req.filePath = file.path;
         fileType = file.type;
         if (!QDir().mkpath(folder))
-            throw ReportError(kErrOutput, QStringLiteral("The output folder %1 cannot be made.").arg(folder));
+            throw ReportError(kErrOutput, QStringLiteral("The output folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder)));
     } else if (Destination != ToWindow && Destination != ToPrinter) {
         throw ReportError(kErrOutput, QStringLiteral("Destination %1 is not known (0 screen, 1 printer, 2 file).").arg(Destination));
     }
@@ -223,7 +195,8 @@ int ReportControl::run()
         TextPageWriter w;
         lastPages_ = run.Render([&](const Page& p) { w.Add(p); });
         QSaveFile f(req.filePath);
-        if (!f.open(QIODevice::WriteOnly)) throw ReportError(kErrOutput, QStringLiteral("The file %1 cannot be written: %2").arg(req.filePath, f.errorString()));
+        QString why;
+        if (!OpenForWriting(f, &why)) throw ReportError(kErrOutput, why);
         f.write(w.Text().toLocal8Bit());
         if (!f.commit()) throw ReportError(kErrOutput, QStringLiteral("The file %1 cannot be written: %2").arg(req.filePath, f.errorString()));
         ReportFileWritten(req.filePath);

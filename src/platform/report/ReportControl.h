@@ -114,8 +114,8 @@ public:
     QString WindowTitle;
     QString PrinterName;         // ToPrinter: empty for the default printer
     int CopiesToPrinter = 1;
-    // Where file output goes; empty = the local output folder of the
-    // company (strLocFldr), or the user's documents folder when none is set.
+    // Where file output goes; empty = the company's output folder, or the
+    // user's documents folder when none is set (report::OutputFolder).
     QString ExportFolder;
     // The preview-window options (buttons shown); all on by SetReportWindow.
     bool WindowShowButtons = true;
@@ -140,9 +140,7 @@ public:
     // Pages produced by the last successful run.
     int LastPageCount() const { return lastPages_; }
 
-    // The checked full path of a file output (the export folder and the
-    // name), or an empty text with *error set when the name is refused.
-    static QString CheckedFilePath(const QString& folder, const QString& name, QString* error);
+    // The folder file output goes to (report::OutputFolder of ExportFolder).
     QString EffectiveExportFolder() const;
 
 private:

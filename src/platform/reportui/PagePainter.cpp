@@ -1,5 +1,6 @@
 #include "platform/reportui/PagePainter.h"
 
+#include "platform/report/OutputFile.h"
 #include "platform/reportui/PdfFile.h"
 
 #include <QPageLayout>
@@ -84,10 +85,7 @@ bool PdfPageWriter::Add(const report::Page& page)
     if (!error_.isEmpty()) return false;
     if (!writer_) {
         file_ = std::make_unique<QSaveFile>(path_);
-        if (!file_->open(QIODevice::WriteOnly)) {
-            error_ = QStringLiteral("The file %1 cannot be written: %2").arg(path_, file_->errorString());
-            return false;
-        }
+        if (!report::OpenForWriting(*file_, &error_)) return false;
         writer_ = std::make_unique<QPdfWriter>(file_.get());
         writer_->setResolution(kPdfDpi);
         writer_->setTitle(title_);

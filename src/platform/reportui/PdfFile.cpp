@@ -1,5 +1,7 @@
 #include "platform/reportui/PdfFile.h"
 
+#include "platform/report/OutputFile.h"
+
 #include <QSaveFile>
 #include <cmath>
 
@@ -146,10 +148,7 @@ bool PdfFile::Add(const report::Page& page)
     if (!started_) {
         started_ = true;
         file_ = std::make_unique<QSaveFile>(path_);
-        if (!file_->open(QIODevice::WriteOnly)) {
-            error_ = QStringLiteral("The file %1 cannot be written: %2").arg(path_, file_->errorString());
-            return false;
-        }
+        if (!report::OpenForWriting(*file_, &error_)) return false;
         write(QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
         offsets_[3] = pos_;
         write(QByteArrayLiteral("3 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>\nendobj\n"));

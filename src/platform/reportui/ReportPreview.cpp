@@ -167,7 +167,10 @@ void ReportPreview::Export()
         report::TextPageWriter w;
         for (const report::Page& p : pages_) w.Add(p);
         QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(w.Text().toLocal8Bit()) < 0 || !f.commit()) error = f.errorString();
+        if (!report::OpenForWriting(f, &error)) {
+        } else if (f.write(w.Text().toLocal8Bit()) < 0 || !f.commit()) {
+            error = f.errorString();
+        }
     } else {
         PdfFile fast(path, windowTitle());
         for (const report::Page& p : pages_) fast.Add(p);

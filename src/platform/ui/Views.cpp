@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStyle>
@@ -405,3 +406,30 @@ void TreeView::SetChecked(QTreeWidgetItem* node, bool checked)
 bool TreeView::IsChecked(const QTreeWidgetItem* node) const { return node && node->checkState(0) == Qt::Checked; }
 
 void TreeView::SetCheckBoxes(bool on) { checkBoxes_ = on; }
+
+ListView* MakePickList(QWidget* dialog, const QStringList& headings)
+{
+    auto* list = new ListView(dialog);
+    kit::Name(list, QStringLiteral("lvwDoc"));
+    kit::Place(list, 120, 120, 4395, 5040);
+    list->SetHeaders(headings, {2500, 1500, 0, 0});
+    list->setRootIsDecorated(false);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->header()->setSectionsClickable(true);
+    QObject::connect(list->header(), &QHeaderView::sectionClicked, list,
+                     [list](int col) { list->sortItems(col == 1 ? 3 : col, Qt::AscendingOrder); });
+    return list;
+}
+
+void MakePickButtons(QWidget* dialog, QPushButton*& ok, QPushButton*& cancel)
+{
+    ok = new QPushButton(QStringLiteral("&Ok"), dialog);
+    kit::Name(ok, QStringLiteral("cmdDoc"), 0);
+    kit::Place(ok, 1920, 5280, 1215, 375);
+    ok->setDefault(true);
+    cancel = new QPushButton(QStringLiteral("&Cancel"), dialog);
+    kit::Name(cancel, QStringLiteral("cmdDoc"), 1);
+    kit::Place(cancel, 3240, 5280, 1215, 375);
+    cancel->setAutoDefault(false);
+}

@@ -3,6 +3,8 @@
 #include <QDateEdit>
 #include <QTreeWidget>
 
+class QPushButton;
+
 // A date picker showing "dd-MMM-yyyy". Its day, month and year are edited
 // in place (arrow keys); Tab leaves the box in one step. A whole date is
 // typed as the box shows it ("01-Apr-2025", "01/04/2025", "1-4-25") or as
@@ -86,3 +88,11 @@ signals:
 private:
     bool checkBoxes_ = false;
 };
+
+// The document pickers ("Search for Voucher", "Search for Document"): the
+// list lvwDoc of four columns (number, date, a hidden key and the date in a
+// hidden sortable form) whose headings sort it ascending as text, the date
+// column by its hidden form; and under it "&Ok" (the default button) and
+// "&Cancel", the pair cmdDoc(0) and cmdDoc(1).
+ListView* MakePickList(QWidget* dialog, const QStringList& headings);
+void MakePickButtons(QWidget* dialog, QPushButton*& ok, QPushButton*& cancel);

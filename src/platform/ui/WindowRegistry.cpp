@@ -2,6 +2,7 @@
 
 #include "platform/ui/Kit.h"
 
+#include <QEvent>
 #include <map>
 
 namespace kit {
@@ -11,7 +12,51 @@ std::map<QString, WindowFactory>& factories()
     static std::map<QString, WindowFactory> f;
     return f;
 }
+AccessCheck& accessCheck()
+{
+    static AccessCheck c;
+    return c;
+}
+
+const char* kEditControl = "orvEditControl";
+const char* kViewOnly = "orvViewOnly";
+
+// Keeps a control that changes data disabled: any later enabling is undone
+// at once, so no path of the window's own code turns it back on.
+class EditLock : public QObject {
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::EnabledChange) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isEnabled()) w->setEnabled(false);
+        }
+        return false;
+    }
+};
 } // namespace
+
+void SetAccessCheck(AccessCheck check) { accessCheck() = std::move(check); }
+
+Access CheckAccess(const QString& name, Route route) { return accessCheck() ? accessCheck()(name, route) : Access::Full; }
+
+void MarkEditControl(QWidget* control) { control->setProperty(kEditControl, true); }
+
+bool IsViewOnly(const QWidget* window) { return window && window->property(kViewOnly).toBool(); }
+
+void SetViewOnly(QWidget* window)
+{
+    if (!window || IsViewOnly(window)) return;
+    window->setProperty(kViewOnly, true);
+    auto* lock = new EditLock(window);
+    for (QWidget* c : window->findChildren<QWidget*>())
+        if (c->property(kEditControl).toBool()) {
+            c->setEnabled(false);
+            c->installEventFilter(lock);
+        }
+}
 
 bool RegisterWindow(const QString& name, WindowFactory factory)
 {
@@ -35,16 +80,21 @@ QWidget* FindOpen(const QString& name)
     return nullptr;
 }
 
-QWidget* OpenWindow(const QString& name)
+QWidget* OpenWindow(const QString& name, Route route)
 {
-    if (QWidget* w = FindOpen(name)) {
-        ShowChild(w);
-        return w;
-    }
     auto it = factories().find(name);
-    if (it == factories().end()) return nullptr;
+    QWidget* open = FindOpen(name);
+    if (!open && it == factories().end()) return nullptr;
+    const Access access = CheckAccess(name, route);
+    if (access == Access::Refused) return nullptr;
+    if (open) {
+        if (access == Access::ViewOnly) SetViewOnly(open);
+        ShowChild(open);
+        return open;
+    }
     QWidget* w = it->second();
     if (w->objectName().isEmpty()) w->setObjectName(name);
+    if (access == Access::ViewOnly) SetViewOnly(w);
     return ShowChild(w);
 }
 
@@ -58,6 +108,7 @@ bool OpenModal(const QString& name, QWidget* parent)
 {
     auto it = factories().find(name);
     if (it == factories().end()) return false;
+    if (CheckAccess(name) == Access::Refused) return false;
     QWidget* w = it->second();
     if (w->objectName().isEmpty()) w->setObjectName(name);
     if (parent) w->setParent(parent);

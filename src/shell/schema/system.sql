@@ -15,7 +15,8 @@ CREATE TABLE IF NOT EXISTS OldMst (
     NewId INTEGER,
     OldFrDt TEXT,
     OldToDt TEXT,
-    DbName TEXT
+    DbName TEXT,
+    OldRes1 TEXT             -- "00" for a generated year; nothing reads it
 );
 CREATE INDEX IF NOT EXISTS ixOldMstNew ON OldMst (NewId);
 CREATE TABLE IF NOT EXISTS KVCompSettings (

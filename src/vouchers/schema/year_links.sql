@@ -6,7 +6,6 @@ CREATE TABLE IF NOT EXISTS CommEnt (
     CommDate TEXT,
     Commission REAL
 );
--- SP.AmtRct is the bill's "Tax on %"; the amount received against a bill by
--- a receipt voucher tied to it is kept apart, in AmtRecd.
-ALTER TABLE SP ADD COLUMN AmtRct REAL DEFAULT 0;
+-- The amount received against a bill by a receipt voucher tied to it (SP.AmtRct
+-- is the bill's own "Tax on %").
 ALTER TABLE SP ADD COLUMN AmtRecd REAL DEFAULT 0;

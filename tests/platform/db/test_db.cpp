@@ -2,6 +2,7 @@
 #include "platform/db/Schema.h"
 #include "shell/CompanyOpen.h"
 #include "shell/Setup.h"
+#include "shell/WorkContext.h"
 #include "support/Fixture.h"
 
 #include "platform/ui/Kit.h"
@@ -194,6 +195,45 @@ TEST_F(FolderTest, SchemaBootstrapCreatesAndUpgrades)
 
     auto ds = db::OpenDatabase(file("KVDATSet1.mdb"), db::DbKind::DatSet);
     EXPECT_EQ(GetValue(*ds, "select DocType from DocIdDef where DocId = 69").toString(), "JVCH");
+}
+
+// A file made by an earlier build lacks rows a later build ships: opening
+// it adds them, keeps the rows it has (a user's change included), and an
+// up-to-date file is left as it is.
+TEST_F(CompanyTest, ShippedRowsReachAFileMadeBeforeThem)
+{
+    const auto older = [&](const QString& name, const QString& sql) {
+        Connection cn(file(name));
+        cn.ExecuteScript(sql + QStringLiteral("; PRAGMA user_version = 3;"));
+    };
+    older("KVDATSet1.mdb", "delete from FormList where FormListId = 12; delete from FrmtList where FrmtListId in (73, 76);"
+                           "update FrmtList set FrmtDesc = 'our own words' where FrmtListId = 71");
+    older("M1.sdb", "delete from NoteMst where Note in ('2', '-1')");
+    // The company chose its own receipt format; the payment and journal
+    // formats came later.
+    older("X1.sdb", "delete from PrnFrmt where DocId in (68, 69); update PrnFrmt set FrmtName = 'Own.rpt' where DocId = 67");
+    const int before = GetValue(*db::OpenDatabase(file("X1.sdb"), db::DbKind::CompSet), "select max(PrnFrmtId) from PrnFrmt").toInt();
+
+    auto ds = db::OpenDatabase(file("KVDATSet1.mdb"), db::DbKind::DatSet);
+    EXPECT_EQ(GetValue(*ds, "select FormUsrName from FormList where FormListId = 12").toString(), "Journal Voucher");
+    EXPECT_EQ(GetValue(*ds, "select FrmtName from FrmtList where FrmtListId = 73").toString(), "RptJVWP.rpt");
+    EXPECT_EQ(GetValue(*ds, "select FrmtName from FrmtList where FrmtListId = 76").toString(), "RptCashDep.rpt");
+    EXPECT_EQ(GetValue(*ds, "select FrmtDesc from FrmtList where FrmtListId = 71").toString(), "our own words");
+    EXPECT_EQ(GetValue(*ds, "PRAGMA user_version").toInt(), db::SchemaCount(db::DbKind::DatSet));
+
+    ASSERT_TRUE(OpenCompanyYear(1, 1));
+    EXPECT_EQ(GetValue(Ctx().cnMst, "select count(*) from NoteMst where Note in ('2', '-1')").toInt(), 2);
+    db::Connection& x = *Ctx().cnCompSet;
+    EXPECT_EQ(GetValue(x, "select FrmtName from PrnFrmt where NewId = 1 and OldId = 1 and DocId = 67").toString(), "Own.rpt");
+    EXPECT_EQ(GetValue(x, "select FrmtName from PrnFrmt where NewId = 1 and OldId = 1 and DocId = 69").toString(), "RptJVWP.rpt");
+    EXPECT_EQ(GetValue(x, "select count(*) from PrnFrmt where NewId = 1 and DocId in (67, 68, 69)").toInt(), 3);
+    EXPECT_EQ(GetValue(x, "select min(PrnFrmtId) from PrnFrmt where DocId in (68, 69)").toInt(), before + 1);
+
+    // Up to date: a row removed now stays removed.
+    ds->Execute("delete from FormList where FormListId = 12");
+    ds.reset();
+    ds = db::OpenDatabase(file("KVDATSet1.mdb"), db::DbKind::DatSet);
+    EXPECT_FALSE(RecExists(*ds, "select * from FormList where FormListId = 12"));
 }
 
 TEST_F(FolderTest, StdWhereAndPathsBeforeAndAfterCompanyChoice)

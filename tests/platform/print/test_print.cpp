@@ -1,5 +1,6 @@
 #include "common/TextLayout.h"
 #include "platform/print/Printers.h"
+#include "platform/db/Connection.h"
 #include "platform/print/TextPrintFile.h"
 #include "support/Fixture.h"
 
@@ -112,6 +113,22 @@ TEST_F(FolderTest, APrintFileThatCannotBeMadeIsReported)
     EXPECT_TRUE(boxes.Last()->text.contains("Bill.txt"));
 }
 
+// A text print file that is a link to a data file of the program is not
+// written through: the data file stays as it was.
+TEST_F(FolderTest, APrintFileLinkedToADataFileIsRefused)
+{
+    { db::Connection sys(file("KVSYSDB.MDB")); sys.Execute("CREATE TABLE NewMst (NewId INTEGER)"); }
+    const QByteArray before = readAll(file("KVSYSDB.MDB"));
+    ASSERT_TRUE(QFile::link(file("KVSYSDB.MDB"), file("PNL.txt")));
+    TextPrintFile out("PNL.txt");
+    EXPECT_FALSE(out.isOpen());
+    out.WriteLine("Net Profit");
+    EXPECT_FALSE(out.Close());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(boxes.Last()->text.contains("data file")) << boxes.Last()->text.toStdString();
+    EXPECT_EQ(readAll(file("KVSYSDB.MDB")), before);
+}
+
 TEST_F(FolderTest, RawPrintingNamesThePrinterExceptForTheDefault)
 {
     Runs runs;
@@ -119,11 +136,11 @@ TEST_F(FolderTest, RawPrintingNamesThePrinterExceptForTheDefault)
     QFile(f).open(QIODevice::WriteOnly);
 
     struct Case { const char* printer; QStringList args; } cases[] = {
-        {"LPT1", {"-o", "raw", f}},
-        {"lpt1 ", {"-o", "raw", f}},
-        {"", {"-o", "raw", f}},
-        {"Epson_LX300", {"-d", "Epson_LX300", "-o", "raw", f}},
-        {"Office; rm -rf x", {"-d", "Office; rm -rf x", "-o", "raw", f}},   // one argument, no shell
+        {"LPT1", {"-o", "raw", "--", f}},
+        {"lpt1 ", {"-o", "raw", "--", f}},
+        {"", {"-o", "raw", "--", f}},
+        {"Epson_LX300", {"-d", "Epson_LX300", "-o", "raw", "--", f}},
+        {"Office; rm -rf x", {"-d", "Office; rm -rf x", "-o", "raw", "--", f}},   // one argument, no shell
     };
     for (const Case& c : cases) {
         runs.args.clear();
@@ -161,6 +178,14 @@ TEST_F(FolderTest, AFailedSendIsShownNotTakenForSuccess)
     runs.args.clear();
     EXPECT_FALSE(printers::SendRawFile(file("missing.txt"), ""));
     EXPECT_EQ(boxes.Shown().size(), 4u);
+
+    // No print system installed: the person is told what to install.
+    printers::SetRunner({});
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(file("nobin")));
+    EXPECT_FALSE(printers::SendRawFile(f, ""));
+    qputenv("PATH", path);
+    EXPECT_TRUE(boxes.Last()->text.contains("No lp command: install a CUPS client")) << boxes.Last()->text.toStdString();
 }
 
 TEST(Printers, RunProcessReportsExitCodesAndMissingPrograms)

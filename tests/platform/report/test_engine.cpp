@@ -2,9 +2,11 @@
 // from two data files, rendered to PDF and read back with pdftotext; text
 // output; the file destination's refusals; errors that name the template.
 #include "platform/db/Connection.h"
+#include "platform/report/OutputFile.h"
 #include "platform/report/ReportControl.h"
 #include "support/Fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -112,7 +114,7 @@ TEST_F(ReportEngine, GroupsAndTotalsRenderToPdf)
     report::ReportControl cr;
     Prepare(cr);
     ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
-    const QString text = Simplified(PdfText(file("balances.pdf")));
+    const QString text = Simplified(PdfText(outFile("balances.pdf")));
     ASSERT_FALSE(text.isEmpty());
 
     EXPECT_TRUE(text.contains("Ram's Traders")) << text.left(300).toStdString();
@@ -131,7 +133,7 @@ TEST_F(ReportEngine, GroupsAndTotalsRenderToPdf)
 
     const int pages = cr.LastPageCount();
     EXPECT_GE(pages, 3);
-    const QString raw = PdfText(file("balances.pdf"));
+    const QString raw = PdfText(outFile("balances.pdf"));
     EXPECT_EQ(raw.count(QChar('\f')), pages);
     EXPECT_TRUE(text.contains(QString("Page %1 of %1").arg(pages)));
     EXPECT_TRUE(text.contains(QString("Page 1 of %1").arg(pages)));
@@ -143,7 +145,7 @@ TEST_F(ReportEngine, TextBeyondWindowsAnsiIsKept)
     Prepare(cr);
     cr.Formulas(1) = "CompName= " + report::Quote(QString::fromUtf8("Shr\u012B Traders \u20B9"));
     ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
-    const QString text = Simplified(PdfText(file("balances.pdf")));
+    const QString text = Simplified(PdfText(outFile("balances.pdf")));
     EXPECT_TRUE(text.contains(QString::fromUtf8("Shr\u012B Traders \u20B9"))) << text.left(200).toStdString();
     EXPECT_TRUE(text.contains("Grand total"));
 }
@@ -158,12 +160,12 @@ TEST_F(ReportEngine, OwnPdfWriterEscapesBracketsBackslashesAndWindowsAnsi)
     cr.Formulas(1) = "CompName= " + report::Quote(name);
     cr.WindowTitle = "Title (with) \\ brackets";
     ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
-    const QString text = Simplified(PdfText(file("balances.pdf")));
+    const QString text = Simplified(PdfText(outFile("balances.pdf")));
     EXPECT_TRUE(text.contains(name)) << text.left(200).toStdString();
     EXPECT_TRUE(text.contains("Grand total"));
 
     QProcess p;
-    p.start("pdfinfo", {file("balances.pdf")});
+    p.start("pdfinfo", {outFile("balances.pdf")});
     p.waitForFinished(30000);
     const QString info = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(p.readAllStandardError().isEmpty());
@@ -178,7 +180,7 @@ TEST_F(ReportEngine, NoRecordStillPrintsItsHeadingsAndZeroTotals)
     cr.SelectionFormula = "{ActMst.ActId} > 1000";
     ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
     EXPECT_EQ(cr.LastPageCount(), 1);
-    const QString text = Simplified(PdfText(file("balances.pdf")));
+    const QString text = Simplified(PdfText(outFile("balances.pdf")));
     EXPECT_TRUE(text.contains("Ram's Traders")) << text.toStdString();
     EXPECT_TRUE(text.contains("Grand total 0.00")) << text.toStdString();
     EXPECT_FALSE(text.contains("Group:"));
@@ -192,7 +194,7 @@ TEST_F(ReportEngine, SelectionAndTextFileAndRunsStandAlone)
     cr.PrintFileName = "sel.txt";
     cr.PrintFileType = report::FileText;
     ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
-    QFile f(file("sel.txt"));
+    QFile f(outFile("sel.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromLocal8Bit(f.readAll());
     EXPECT_TRUE(text.contains("\r\n"));
@@ -212,7 +214,7 @@ TEST_F(ReportEngine, SelectionAndTextFileAndRunsStandAlone)
     cr.DataFiles(0) = file("M9.sdb");
     cr.DataFiles(1) = file("G9.sdb");
     ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
-    QFile all(file("all.txt"));
+    QFile all(outFile("all.txt"));
     ASSERT_TRUE(all.open(QIODevice::ReadOnly));
     const QString a = Simplified(QString::fromLocal8Bit(all.readAll()));
     EXPECT_TRUE(a.contains("Acct 01"));
@@ -240,10 +242,10 @@ TEST_F(ReportEngine, PaperSizes)
         cr.Destination = report::ToFile;
         cr.PrintFileName = "page.pdf";
         cr.DataFiles(0) = file("M9.sdb");
-        QFile::remove(file("page.pdf"));
+        QFile::remove(outFile("page.pdf"));
         ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
         QProcess p;
-        p.start("pdfinfo", {file("page.pdf")});
+        p.start("pdfinfo", {outFile("page.pdf")});
         p.waitForFinished(30000);
         const QString info = QString::fromUtf8(p.readAllStandardOutput());
         EXPECT_TRUE(info.contains(c.pdfSize)) << c.page << ": " << info.toStdString();
@@ -269,7 +271,7 @@ TEST_F(ReportEngine, ATableTwiceUnderAnotherName)
     cr.DataFiles(1) = file("M9.sdb");
     cr.SelectionFormula = "{ActMst.ActId} = 3 or {ActMst.ActId} = 40";
     ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
-    QFile out(file("twice.txt"));
+    QFile out(outFile("twice.txt"));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const QString s = QString::fromLocal8Bit(out.readAll()).simplified();
     EXPECT_EQ(s, "Acct 03 [Acct 04] Acct 40 [Acct 05]");
@@ -298,7 +300,7 @@ TEST_F(ReportEngine, ErrorsNameTheTemplateAndTheFormula)
         c.change(cr);
         EXPECT_EQ(cr.PrintReport(), c.code) << cr.LastError().toStdString();
         for (const QString& s : c.says) EXPECT_TRUE(cr.LastError().contains(s)) << cr.LastError().toStdString() << " lacks " << s.toStdString();
-        EXPECT_FALSE(QFile::exists(file("balances.pdf")));
+        EXPECT_FALSE(QFile::exists(outFile("balances.pdf")));
     }
     // A printer that is not installed is an error, not a silent success.
     Prepare(cr);
@@ -334,11 +336,12 @@ TEST_F(ReportEngine, FileDestinationRefusesDataFilesAndFolders)
     // A full path into the export folder stands for the bare name; one
     // elsewhere is refused.
     Prepare(cr);
-    cr.PrintFileName = Ctx().ProgramFolder + "\\Full.pdf";
+    ASSERT_TRUE(QDir().mkpath(report::OutputFolder()));
+    cr.PrintFileName = report::OutputFolder() + "\\Full.pdf";
     EXPECT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
-    EXPECT_TRUE(QFile::exists(file("Full.pdf")));
+    EXPECT_TRUE(QFile::exists(outFile("Full.pdf")));
     ASSERT_EQ(boxes.Shown().size(), 1u);   // the person is told where the file went
-    EXPECT_TRUE(boxes.Last()->text.contains(file("Full.pdf")));
+    EXPECT_TRUE(boxes.Last()->text.contains(outFile("Full.pdf")));
     boxes.Clear();
     Prepare(cr);
     cr.PrintFileName = Ctx().ProgramFolder + "/../Outside.pdf";
@@ -346,11 +349,22 @@ TEST_F(ReportEngine, FileDestinationRefusesDataFilesAndFolders)
     Prepare(cr);
     cr.PrintFileName = Ctx().ProgramFolder + "/KVSYSDB.MDB";
     EXPECT_EQ(cr.PrintReport(), report::kErrOutputRefused);
-    // A database under a harmless name is refused as well.
-    QFile::copy(file("M9.sdb"), file("plain"));
+    // A database under a harmless name is refused as well, and so is a link
+    // in the output folder that leads to a data file of the program.
+    ASSERT_TRUE(QDir().mkpath(cr.EffectiveExportFolder()));
+    QFile::copy(file("M9.sdb"), cr.EffectiveExportFolder() + "/plain");
     Prepare(cr);
     cr.PrintFileName = "plain";
     EXPECT_EQ(cr.PrintReport(), report::kErrOutputRefused);
+    const QByteArray before = [&] { QFile m(file("M9.sdb")); m.open(QIODevice::ReadOnly); return m.readAll(); }();
+    ASSERT_TRUE(QFile::link(file("M9.sdb"), cr.EffectiveExportFolder() + "/linked.pdf"));
+    Prepare(cr);
+    cr.PrintFileName = "linked.pdf";
+    boxes.Answer(vb::Yes);   // "replace it?" is not even asked
+    EXPECT_EQ(cr.PrintReport(), report::kErrOutputRefused) << cr.LastError().toStdString();
+    QFile m(file("M9.sdb"));
+    ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+    EXPECT_EQ(m.readAll(), before);
     EXPECT_TRUE(boxes.Shown().empty());
 
     // Output goes to the chosen export folder.
@@ -359,7 +373,7 @@ TEST_F(ReportEngine, FileDestinationRefusesDataFilesAndFolders)
     cr.PrintFileName = "b.pdf";
     ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
     EXPECT_TRUE(QFile::exists(file("out/b.pdf")));
-    EXPECT_FALSE(QFile::exists(file("b.pdf")));
+    EXPECT_FALSE(QFile::exists(outFile("b.pdf")));
     boxes.Clear();
 
     // An existing file is replaced only when the user agrees.
@@ -408,11 +422,11 @@ TEST_F(ReportEngine, LineBreaksInAFieldPrintAsBlanks)
         ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
         QString text;
         if (QString::fromLatin1(out).endsWith(".txt")) {
-            QFile f(file(out));
+            QFile f(outFile(out));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             text = QString::fromLocal8Bit(f.readAll());
         } else {
-            text = PdfText(file(out));
+            text = PdfText(outFile(out));
         }
         EXPECT_TRUE(text.contains("Rent of April paid by cheque no. 12 today")) << out << ": " << text.toStdString();
     }

@@ -3,11 +3,16 @@
 // sections, rows and cells; a page per group; expressions in cells; the
 // control's other members. Output read back from PDF and text files.
 #include "platform/db/Connection.h"
+#include "platform/report/Engine.h"
+#include "platform/report/OutputFile.h"
 #include "platform/report/ReportControl.h"
+#include "platform/report/Template.h"
 #include "support/Fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <climits>
 
 namespace {
 
@@ -136,7 +141,7 @@ TEST_F(ReportLayout, SubreportSuppressionAndExpressionsRenderToPdf)
     // The main report's values are its own again after the subreport's.
     EXPECT_EQ(cr.SelectionFormula.value(), "{PLStd.PLStdId} = 7");
     ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
-    const QString text = PdfText(file("stmt.pdf")).simplified();
+    const QString text = PdfText(outFile("stmt.pdf")).simplified();
 
     EXPECT_TRUE(text.contains("Trial Balance of Ram's Traders")) << text.toStdString();
     // Dr / Cr columns: an amount shows on one side only, the other blank.
@@ -156,7 +161,7 @@ TEST_F(ReportLayout, SubreportSuppressionAndExpressionsRenderToPdf)
     cr.Formulas(1) = "FrmCall = '2'";
     cr.PrintFileName = "stmt2.pdf";
     ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
-    const QString schedule = PdfText(file("stmt2.pdf")).simplified();
+    const QString schedule = PdfText(outFile("stmt2.pdf")).simplified();
     EXPECT_FALSE(schedule.contains("Trial Balance of"));
     EXPECT_TRUE(schedule.contains("Gross Loss 200.50"));
 }
@@ -198,7 +203,7 @@ TEST_F(ReportLayout, SubreportErrorsNameTemplateSubreportAndFormula)
         cases[i].change(cr);
         EXPECT_EQ(cr.PrintReport(), cases[i].code) << cr.LastError().toStdString();
         for (const QString& w : cases[i].words) EXPECT_TRUE(cr.LastError().contains(w)) << cr.LastError().toStdString();
-        EXPECT_FALSE(QFile::exists(file("stmt.pdf")));
+        EXPECT_FALSE(QFile::exists(outFile("stmt.pdf")));
     }
 }
 
@@ -241,7 +246,7 @@ row
     cr.DataFiles(0) = file("W.sdb");
     ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
     EXPECT_EQ(cr.LastPageCount(), 3);
-    const QStringList pages = PdfText(file("letters.pdf")).split(QChar('\f'), Qt::SkipEmptyParts);
+    const QStringList pages = PdfText(outFile("letters.pdf")).split(QChar('\f'), Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 3);
     EXPECT_EQ(pages[0].simplified(), "Page 1 Dear Asha, Bill 1 100.00 Bill 2 50.00 Total due 150.00");
     EXPECT_EQ(pages[1].simplified(), "Page 2 Dear Bharat, Bill 3 70.00 Total due 70.00");
@@ -314,5 +319,49 @@ row
     cr.Formulas(2) = "CompPin= ' '";
     cr.DataFiles(0) = file("W.sdb");
     ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
-    EXPECT_EQ(PdfText(file("head.pdf")).simplified(), "Ram Asha");
+    EXPECT_EQ(PdfText(outFile("head.pdf")).simplified(), "Ram Asha");
+}
+
+// Text output never cuts a date or a column heading: every shipped template
+// gives a date field and the heading text of a table row the characters
+// they need at the text writer's pitch, with a blank before the next column.
+TEST(TemplateText, DatesAndHeadingsFitTheirColumns)
+{
+    const QDir dir(QStringLiteral(ORVELD_SOURCE_TEMPLATES));
+    const QStringList files = dir.entryList({QStringLiteral("*.rpt"), QStringLiteral("*.Rpt")}, QDir::Files);
+    ASSERT_GT(files.size(), 30);
+    int dates = 0;
+    for (const QString& f : files) {
+        const report::Template t = report::Template::Load(dir.filePath(f));
+        for (const report::Section* s : t.Sections()) {
+            for (const report::Row& row : s->rows) {
+                for (const report::Cell& c : row.cells) {
+                    // The text the cell needs whole: its literals and its dates.
+                    QString text;
+                    bool date = false, checked = true;
+                    for (const report::Piece& p : c.pieces) {
+                        if (p.kind == report::Piece::Kind::Literal) text += p.text;
+                        else if (p.kind == report::Piece::Kind::Field && p.format.contains(QStringLiteral("yy"))) {
+                            text += report::FormatValue(db::Value(QDate(2025, 4, 25)), p.format);
+                            date = true;
+                        } else checked = false;
+                    }
+                    if (!checked || (!date && row.cells.size() < 2)) continue;
+                    dates += date;
+                    const int col = report::TextColumns(t.marginLeft + c.x);
+                    const int width = std::max(1, report::TextColumns(c.w));
+                    const QString where = f + QStringLiteral(": \"") + text + QLatin1Char('"');
+                    EXPECT_LE(text.size(), width) << where.toStdString();
+                    if (c.align != report::Align::Left) continue;
+                    int next = INT_MAX;
+                    for (const report::Cell& o : row.cells) {
+                        const int oc = report::TextColumns(t.marginLeft + o.x);
+                        if (oc > col) next = std::min(next, oc);
+                    }
+                    EXPECT_GT(next, col + text.size()) << where.toStdString() << " runs into the next column";
+                }
+            }
+        }
+    }
+    EXPECT_GT(dates, 20);
 }

@@ -40,6 +40,10 @@ protected:
             {"15.0", 1, 2, "garbage", "A", 1},
             {"15", 1, 2, "2024-03-31", "A", 1},               // the day before
             {"67", 2, 2, "2024-13-45", "A", 2},               // an impossible date
+            {"15", 1.0000000000000002, 3.0000000000000004, "2024-06-01", "A", 1},   // numbers within the tolerance
+            {"67", "1 (old)", "1 (old)", "2024-06-02", "A", 1},                      // texts in number columns, read by Val
+            {"15", 3, "-5 (adj)", QStringLiteral("\u00a02024-04-20"), "A", 1},       // a date led by a non-breaking space
+            {"15", 1, 2.9999999999999996, QStringLiteral("\u30002024-04-21"), "A", 2},   // ... by an ideographic space
         };
         db::Transaction tx(cn);
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -104,6 +108,16 @@ TEST_F(PushDown, TheQueryKeepsWhatTheFormulaAloneKeeps)
         {"{T.DocId} = '15' Or {T.Amt} > 6", true},
         {"{T.DocId} = '15' Or Trim({T.Code}) = 'a'", false},
         {"Month({T.DocDate}) = 4 And {T.NewId} = 1", true},
+        {"{T.Amt} = 3", true},
+        {"{T.Amt} In [1, 3]", true},
+        {"{T.Amt} < -3", true},
+        {"{T.Amt} <= -4.5", true},
+        {"{T.Amt} > 2", true},
+        {"{T.Amt} >= 3", true},
+        {"{T.NewId} = 1 And {T.Amt} = 3", true},
+        {"{T.Amt} = 3 Or {T.Code} = 'B'", true},
+        {"{T.DocDate} >= Date(2024,4,15)", true},
+        {"{T.DocDate} >= Date(2024,4,1) And {T.DocDate} <= Date(2024,4,30) And {T.NewId} = 1 And {T.DocId} = '15'", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
@@ -114,7 +128,12 @@ TEST_F(PushDown, TheQueryKeepsWhatTheFormulaAloneKeeps)
     }
     // The bounds themselves, the time on the last day, the compact and
     // the blank-led forms are in; the days around and the odd texts out.
-    EXPECT_EQ(Ids("{T.DocDate} >= Date(2024,4,1) And {T.DocDate} <= Date(2024,4,30)", true), (std::vector<int>{1, 2, 3, 5, 6}));
+    EXPECT_EQ(Ids("{T.DocDate} >= Date(2024,4,1) And {T.DocDate} <= Date(2024,4,30)", true),
+              (std::vector<int>{1, 2, 3, 5, 6, 14, 15}));
+    // Numbers within the evaluator's tolerance and texts read by Val are in.
+    EXPECT_EQ(Ids("{T.Amt} = 3", true), (std::vector<int>{12, 15}));
+    EXPECT_EQ(Ids("{T.NewId} = 1 And {T.Amt} In [1, 3]", true), (std::vector<int>{12, 13, 15}));
+    EXPECT_EQ(Ids("{T.Amt} < -3", true), (std::vector<int>{14}));
 }
 
 TEST_F(PushDown, ARegisterReadsItsRowsThroughTheIndex)
@@ -153,7 +172,7 @@ TEST_F(PushDown, WithoutSortKeysRecordsKeepTheTablesOrder)
     data.Start();
     while (data.Next(rec))
         if (f.Matches(rec)) ids.push_back(rec[0].toInt());
-    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 5, 6, 50}));
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 5, 6, 14, 15, 50}));
 }
 
 TEST_F(PushDown, DataFilesAreOpenedForReadingOnly)

@@ -50,9 +50,11 @@ TEST_F(SetupWindow, UserSetsUpAndSecondStartDoesNotAsk)
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01-Apr-2024"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         focusAfterEnters = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s3cret"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s3cret"));
+        // The super user's password, then the edit/delete password in boxes of its own.
+        for (const char* typed : {"s3cret", "s3cret", "ed1t", "ed1t"}) {
+            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(typed));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
         QTest::mouseClick(kit::Find<QPushButton>(dlg, QStringLiteral("cmdOK")), Qt::LeftButton);
     }, QStringLiteral("frmSetup"));
     EXPECT_TRUE(RunFirstStartSetup(dir));
@@ -63,6 +65,12 @@ TEST_F(SetupWindow, UserSetsUpAndSecondStartDoesNotAsk)
     EXPECT_EQ(focusAfterEnters, QStringLiteral("txtPassword"));
 
     ASSERT_TRUE(InstallationExists(dir));
+    // The folder and the data files are readable by their owner alone.
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                        QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFileInfo(dir).permissions() & others);
+    for (const char* f : {"KVSYSDB.MDB", "M1.sdb", "X1.sdb", "S1.sdb", "KVDATSet1.mdb"})
+        EXPECT_FALSE(QFile::permissions(dir + QLatin1Char('/') + QLatin1String(f)) & others) << f;
     db::Connection sys(dir + QStringLiteral("/KVSYSDB.MDB"));
     auto rs = sys.Query(QStringLiteral("SELECT NewName FROM NewMst"));
     ASSERT_TRUE(rs.next());
@@ -75,6 +83,10 @@ TEST_F(SetupWindow, UserSetsUpAndSecondStartDoesNotAsk)
     ASSERT_TRUE(pw.next());
     EXPECT_NE(pw["UsPass"].toString(), QStringLiteral("s3cret"));
     EXPECT_TRUE(VerifyPassword(QStringLiteral("s3cret"), pw["UsPass"].toString()));
+    // The company's edit/delete password is the one given for it, not the super user's.
+    const QString edtDel = sys.Query(QStringLiteral("SELECT NewRes2 FROM NewMst")).Field(0).toString();
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("ed1t"), edtDel));
+    EXPECT_FALSE(VerifyPassword(QStringLiteral("s3cret"), edtDel));
 
     // A second start finds the installation and asks nothing.
     ModalHandler again([](QWidget* dlg) { static_cast<QDialog*>(dlg)->reject(); }, QStringLiteral("frmSetup"), 200);
@@ -86,34 +98,52 @@ TEST_F(SetupWindow, UserSetsUpAndSecondStartDoesNotAsk)
 TEST_F(SetupWindow, RefusesEmptyNameEmptyOrMismatchedPasswords)
 {
     struct Step {
-        QString name, pass, confirm, message, focus;
+        QString name, pass, confirm, edtDel, edtDelConfirm, message, focus;
     };
+    const QString e = QStringLiteral("ed");
     const std::vector<Step> steps = {
-        {QStringLiteral("  "), QStringLiteral("a"), QStringLiteral("a"),
+        {QStringLiteral("  "), QStringLiteral("a"), QStringLiteral("a"), e, e,
          QStringLiteral("Please enter the company's name."), QStringLiteral("txtCompName")},
-        {QStringLiteral("Acme"), QString(), QString(),
+        {QStringLiteral("Acme"), QString(), QString(), e, e,
          QStringLiteral("Please enter the super user's password."), QStringLiteral("txtPassword")},
-        {QStringLiteral("Acme"), QStringLiteral("secret"), QStringLiteral("Secret"),
+        {QStringLiteral("Acme"), QStringLiteral("secret"), QStringLiteral("Secret"), e, e,
          QStringLiteral("The two passwords do not match. Please type the same password in both boxes."), QStringLiteral("txtPassword")},
+        {QStringLiteral("Acme"), QStringLiteral("secret"), QStringLiteral("secret"), QString(), QString(),
+         QStringLiteral("Please enter the edit/delete password."), QStringLiteral("txtEdtDelPass")},
+        {QStringLiteral("Acme"), QStringLiteral("secret"), QStringLiteral("secret"), e, QStringLiteral("eD"),
+         QStringLiteral("The two edit/delete passwords do not match. Please type the same password in both boxes."),
+         QStringLiteral("txtEdtDelPass")},
+        {QStringLiteral("Acme"), QStringLiteral("secret"), QStringLiteral("secret"), QStringLiteral("secret "), QStringLiteral("secret "),
+         QStringLiteral("The edit/delete password is told to every user who edits or deletes entries: "
+                        "it must differ from the super user's password."),
+         QStringLiteral("txtEdtDelPass")},
     };
     std::vector<QString> focusAfter;
-    bool confirmCleared = false;
+    int cleared = 0;
     ModalHandler h([&](QWidget* dlg) {
         activate(dlg);
         auto* name = kit::Find<QLineEdit>(dlg, QStringLiteral("txtCompName"));
         auto* pass = kit::Find<QLineEdit>(dlg, QStringLiteral("txtPassword"));
         auto* confirm = kit::Find<QLineEdit>(dlg, QStringLiteral("txtConfirm"));
+        auto* edtDel = kit::Find<QLineEdit>(dlg, QStringLiteral("txtEdtDelPass"));
+        auto* edtDelConfirm = kit::Find<QLineEdit>(dlg, QStringLiteral("txtEdtDelConfirm"));
         for (const Step& s : steps) {
             name->setText(s.name);
             pass->setText(s.pass);
             confirm->setText(s.confirm);
+            edtDel->setText(s.edtDel);
+            edtDelConfirm->setText(s.edtDelConfirm);
             QTest::mouseClick(kit::Find<QPushButton>(dlg, QStringLiteral("cmdOK")), Qt::LeftButton);
             focusAfter.push_back(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            // A refused pair of passwords is not kept in its boxes.
+            if (s.message.contains(QStringLiteral("do not match")) || s.message.contains(QStringLiteral("must differ"))) {
+                const bool su = s.focus == QLatin1String("txtPassword");
+                cleared += (su ? pass->text() + confirm->text() : edtDel->text() + edtDelConfirm->text()).isEmpty();
+            }
         }
-        confirmCleared = confirm->text().isEmpty() && pass->text().isEmpty();
         QTest::mouseClick(kit::Find<QPushButton>(dlg, QStringLiteral("cmdCancel")), Qt::LeftButton);
     }, QStringLiteral("frmSetup"));
-    boxes.Answers({vb::OK, vb::OK, vb::OK, vb::Yes});   // the last one: yes, quit the set-up
+    boxes.Answers({vb::OK, vb::OK, vb::OK, vb::OK, vb::OK, vb::OK, vb::Yes});   // the last one: yes, quit the set-up
     EXPECT_FALSE(RunFirstStartSetup(folder()));
     ASSERT_TRUE(h.ran());
     ASSERT_EQ(boxes.Shown().size(), steps.size() + 1);
@@ -122,7 +152,7 @@ TEST_F(SetupWindow, RefusesEmptyNameEmptyOrMismatchedPasswords)
         EXPECT_EQ(boxes.Shown()[i].title, QStringLiteral("Validation message"));
         EXPECT_EQ(focusAfter[i], steps[i].focus);
     }
-    EXPECT_TRUE(confirmCleared);   // mismatched passwords are not kept in the boxes
+    EXPECT_EQ(cleared, 3);
     EXPECT_FALSE(InstallationExists(folder()));
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("Settings.mdb"))));
 }
@@ -209,11 +239,11 @@ TEST_F(SetupWindow, KeysReachTheBoxesTabLeavesTheDateAndCancelAsksFirst)
     ModalHandler h([&](QWidget* dlg) {
         activate(dlg);
         // Each label shows its access key and hands the focus to its box.
-        for (const char* n : {"lblCompName", "lblFirstDay", "lblPassword", "lblConfirm"}) {
+        for (const char* n : {"lblCompName", "lblFirstDay", "lblPassword", "lblConfirm", "lblEdtDelPass", "lblEdtDelConfirm"}) {
             auto* l = kit::Find<QLabel>(dlg, QLatin1String(n));
             labels << (l->buddy() ? l->buddy()->objectName() : QString());
         }
-        for (Qt::Key k : {Qt::Key_P, Qt::Key_N, Qt::Key_M, Qt::Key_F}) {
+        for (Qt::Key k : {Qt::Key_P, Qt::Key_N, Qt::Key_M, Qt::Key_E, Qt::Key_D, Qt::Key_F}) {
             QTest::keyClick(QApplication::focusWidget(), k, Qt::AltModifier);
             afterKeys << QApplication::focusWidget()->objectName();
         }
@@ -229,10 +259,10 @@ TEST_F(SetupWindow, KeysReachTheBoxesTabLeavesTheDateAndCancelAsksFirst)
     boxes.Answers({vb::No, vb::Yes});
     EXPECT_FALSE(RunFirstStartSetup(folder()));
     ASSERT_TRUE(h.ran());
-    EXPECT_EQ(labels, QStringList({"txtCompName", "dtpFirstDay", "txtPassword", "txtConfirm"}));
-    EXPECT_EQ(afterKeys, QStringList({"txtPassword", "txtCompName", "txtConfirm", "dtpFirstDay"}));
+    EXPECT_EQ(labels, QStringList({"txtCompName", "dtpFirstDay", "txtPassword", "txtConfirm", "txtEdtDelPass", "txtEdtDelConfirm"}));
+    EXPECT_EQ(afterKeys, QStringList({"txtPassword", "txtCompName", "txtConfirm", "txtEdtDelPass", "txtEdtDelConfirm", "dtpFirstDay"}));
     EXPECT_EQ(afterTab, QStringLiteral("txtPassword"));
-    EXPECT_TRUE(note.contains(QStringLiteral("super user's password")));
+    EXPECT_TRUE(note.contains(QStringLiteral("Change Edit/Del Passward")));
     EXPECT_TRUE(stayedAfterNo);
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].buttons(), vb::YesNo);
@@ -250,6 +280,8 @@ TEST_F(SetupWindow, AFolderThatCannotBeMadeIsReportedAndTheWindowStays)
     ModalHandler h([&](QWidget* dlg) {
         kit::Find<QLineEdit>(dlg, QStringLiteral("txtPassword"))->setText(QStringLiteral("pw"));
         kit::Find<QLineEdit>(dlg, QStringLiteral("txtConfirm"))->setText(QStringLiteral("pw"));
+        kit::Find<QLineEdit>(dlg, QStringLiteral("txtEdtDelPass"))->setText(QStringLiteral("ed"));
+        kit::Find<QLineEdit>(dlg, QStringLiteral("txtEdtDelConfirm"))->setText(QStringLiteral("ed"));
         QTest::mouseClick(kit::Find<QPushButton>(dlg, QStringLiteral("cmdOK")), Qt::LeftButton);
         stillOpen = dlg->isVisible();
         QTest::keyClick(dlg, Qt::Key_Escape);

@@ -3,6 +3,11 @@
 // person sees it: its size, its controls, its closing and its lists.
 // Also the main window's keyboard: menus, the Window list, Ctrl+F4.
 #include "accounts/TermMst.h"
+#include "billing/FrmGroupAddMaster.h"
+#include "billing/RptQuotBill.h"
+#include "billing/RptWIPSales.h"
+#include "billing/frmSrchMultiPrd.h"
+#include "billing/frmSrchPrd.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
@@ -36,6 +41,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -93,6 +99,7 @@ TEST_F(WindowTour, EveryWindowOpensAtItsDesignShowsItsControlsAndClosesWithoutAT
 {
     const QStringList names = kit::RegisteredWindows();
     ASSERT_TRUE(names.contains(QStringLiteral("frmActGrpMst")));
+    ASSERT_TRUE(names.contains(QStringLiteral("frmSales165")));
     int toured = 0;
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -203,6 +210,69 @@ TEST_F(WindowTour, AWindowClosedByItsOwnButtonOpensAgainAsOneWindow)
         frames().front()->close();
         settle();
     }
+}
+
+TEST_F(WindowTour, TheSalesInvoiceMenuOpensTheInvoiceWindowWhichClosesByItsButtonAfterItsQuestion)
+{
+    QAction* sales = main->MenuItem(QStringLiteral("mnuSal1"));
+    ASSERT_NE(sales, nullptr);
+    ASSERT_TRUE(sales->isEnabled());
+    sales->trigger();
+    settle();
+    QWidget* w = kit::FindOpen(QStringLiteral("frmSales165"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(frames().size(), 1);
+    EXPECT_EQ(frames().front()->windowTitle(), QStringLiteral("Sales Invoice"));
+    auto* close = kit::Find<QPushButton>(w, QStringLiteral("CmdClose"));
+    ASSERT_NE(close, nullptr);
+    boxes.Answer(vb::No);
+    close->click();
+    settle();
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Are you sure to Quit?"));
+    EXPECT_EQ(frames().size(), 1);
+    boxes.Answer(vb::Yes);
+    close->click();
+    settle();
+    EXPECT_TRUE(frames().isEmpty());
+}
+
+// The document picker is a dialog the tour skips: it is opened here from
+// the invoice's Search, as a person opens it.
+TEST_F(WindowTour, TheDocumentPickerOpensFromTheInvoiceSearchAtItsDesignAndClosesWithoutATrace)
+{
+    Ctx().cnTrn->Execute(QStringLiteral("INSERT INTO SP (NewId, OldId, DocId, DocPref, DocNo, DocDate) VALUES (1, 1, 165, 'A', 1, ?)"),
+                         {Ctx().OldFrDt});
+    QWidget* w = kit::OpenWindow(QStringLiteral("frmSales165"));
+    ASSERT_NE(w, nullptr);
+    settle();
+    bool checked = false;
+    ModalHandler h(
+        [&](QWidget* d) {
+            checked = true;
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Search for Document"));
+            EXPECT_EQ(d->size(), QSize(kit::Tw(4755), kit::Tw(6060)));
+            for (QWidget* c : d->findChildren<QWidget*>()) {
+                if (!checkedControl(c, d)) continue;
+                const QRect r(c->mapTo(d, QPoint(0, 0)), c->size());
+                EXPECT_TRUE(d->rect().contains(r)) << c->objectName().toStdString();
+            }
+            auto* list = kit::Find<ListView>(d, QStringLiteral("lvwDoc"));
+            EXPECT_EQ(list->topLevelItemCount(), 1);
+            EXPECT_EQ(d->focusWidget(), list);   // the list has the focus when the picker is active
+            auto* ok = kit::Find<QPushButton>(d, QStringLiteral("cmdDoc"), 0);
+            EXPECT_TRUE(ok->isDefault());
+            EXPECT_TRUE(kit::Find<QPushButton>(d, QStringLiteral("cmdDoc"), 1)->isVisible());
+            QTest::keyClick(list, Qt::Key_Escape);
+        },
+        QStringLiteral("frmSearchDoc"));
+    kit::Find<QPushButton>(w, QStringLiteral("CmdSearch"))->click();
+    settle();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(frames().size(), 1);
+    EXPECT_EQ(Ctx().lngSrchId, 0);
+    w->close();
+    settle();
 }
 
 TEST_F(WindowTour, WindowMenuListsTheOpenWindowsAndActivatesTheOneChosen)
@@ -427,4 +497,77 @@ TEST_F(WindowTour, AMaximisedWindowClosingLeavesTheOthersAtTheirSize)
     termFrame->showMaximized();
     settle();
     EXPECT_FALSE(termFrame->isMaximized());
+}
+
+// Dialogs are shown modally by the windows that open them, so the tour
+// above skips them: here each one is shown at its design size with every
+// control inside it, and closes by its Escape key.
+TEST_F(WindowTour, BillPrintAndSearchDialogsShowTheirControlsAtTheirDesignSize)
+{
+    struct Opener : GroupMasterOpener {
+        bool blnAdd() const override { return true; }
+        db::Connection& CnView() override { return *Ctx().cnMst2; }
+        int intId() const override { return 0; }
+        QString SelectedKey() const override { return {}; }
+        void SetAddOk(bool) override {}
+    } opener;
+    struct Dialog {
+        std::function<QDialog*()> make;
+        QSize designTw;
+        int controls;   // at least this many visible controls
+    };
+    const Dialog dialogs[] = {
+        {[] { return new RptWIPSales({165, 1, QString(), 0, 0}); }, {5130, 3555}, 16},
+        {[] { return new RptQuotBill; }, {5220, 2655}, 10},
+        {[] { return new frmSrchMultiPrd; }, {11910, 7005}, 25},
+        {[] { return new frmSrchPrd; }, {7905, 6810}, 7},
+        {[&opener] { return new FrmGroupAddMaster(opener); }, {5460, 2700}, 6},
+    };
+    for (const Dialog& d : dialogs) {
+        QPointer<QDialog> dlg = d.make();
+        SCOPED_TRACE(dlg->objectName().toStdString());
+        dlg->show();
+        settle();
+        EXPECT_EQ(dlg->size(), QSize(kit::Tw(d.designTw.width()), kit::Tw(d.designTw.height())));
+        int visible = 0;
+        for (QWidget* c : dlg->findChildren<QWidget*>()) {
+            if (!checkedControl(c, dlg)) continue;
+            ++visible;
+            const QRect r(c->mapTo(dlg.data(), QPoint(0, 0)), c->size());
+            EXPECT_TRUE(dlg->rect().contains(r)) << c->objectName().toStdString() << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                                 << r.height();
+        }
+        EXPECT_GE(visible, d.controls);
+        QTest::keyClick(dlg, Qt::Key_Escape);
+        settle();
+        ASSERT_FALSE(dlg.isNull());
+        EXPECT_FALSE(dlg->isVisible());
+        delete dlg.data();
+    }
+}
+
+// "R.G. 1 Register" and "Excise Register" open one window; the menu's
+// switch lays it out again, every control it shows inside its client area.
+TEST_F(WindowTour, TheExciseMenusLayOutTheDailyStockWindowAgain)
+{
+    struct Case { const char* item; const char* caption; bool productShown; };
+    for (const Case& c : {Case{"mnuExReg2", "Excise Duty and Education Cess", false}, Case{"mnuRGI2", "Daily Stock Account", true},
+                          Case{"mnuExReg2", "Excise Duty and Education Cess", false}}) {
+        SCOPED_TRACE(c.item);
+        QAction* item = main->MenuItem(QString::fromLatin1(c.item));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        settle();
+        ASSERT_EQ(frames().size(), 1);
+        QWidget* w = frames().front()->widget();
+        EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(frames().front()->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(kit::Find<QWidget>(w, QStringLiteral("cboProduct"))->isVisibleTo(w), c.productShown);
+        EXPECT_EQ(kit::Find<QWidget>(w, QStringLiteral("frmSP"))->isVisibleTo(w), !c.productShown);
+        for (QWidget* ctl : w->findChildren<QWidget*>()) {
+            if (!checkedControl(ctl, w)) continue;
+            const QRect r(ctl->mapTo(w, QPoint(0, 0)), ctl->size());
+            EXPECT_TRUE(w->rect().contains(r)) << ctl->objectName().toStdString();
+        }
+    }
 }

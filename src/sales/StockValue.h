@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <unordered_map>
 
 // What a long valuation tells the window that shows its progress bar.
 struct StockProgress {
@@ -40,6 +41,15 @@ double CalcStkVal(db::Connection& cnMst, db::Connection& cnTrn, const QDate& dat
 // shows "Enter parameters properly." and gives 0. Database errors pass on.
 double GetMethodRate(db::Connection& cn, const QDate& date, long prdId, const QString& docIdList,
                      const QString& method, const QString& side);
+
+// GetMethodRate of every product in one pass ("TNS" and "MST"; another
+// method gives none): products without a rate are absent. Database errors
+// pass on.
+std::unordered_map<long, double> GetAllMethodRates(db::Connection& cn, const QDate& date, const QString& docIdList,
+                                                   const QString& method, const QString& side);
+// The opening-stock rate of every product of the year: the Rate of its
+// first OpStk row of kind 84, 85, 98 or 99. Database errors pass on.
+std::unordered_map<long, double> GetAllOpeningRates(db::Connection& cnTrn);
 
 // Landed purchase rate of the product's latest listed line up to the date
 // (spId < 1) or its line in bill spId, from the line's and bill's rates.

@@ -1,4 +1,4 @@
-#include "common/StockValue.h"
+#include "sales/StockValue.h"
 
 #include "common/LibFun01.h"
 #include "platform/context/WorkContext.h"
@@ -177,6 +177,43 @@ double GetMethodRate(db::Connection& cn, const QDate& date, long prdId, const QS
     if (in.isEmpty()) return 0.0;
     db::Recordset rs = cn.Query(sql.arg(in), p);
     return rs.eof() ? 0.0 : rs.Field(0).toDouble();
+}
+
+std::unordered_map<long, double> GetAllMethodRates(db::Connection& cn, const QDate& date, const QString& docIdList,
+                                                   const QString& method, const QString& side)
+{
+    std::unordered_map<long, double> out;
+    const QString m = method.trimmed().toUpper();
+    // Rows in the order GetMethodRate ranks them: the last one of a product wins.
+    if (m == QLatin1String("MST")) {
+        const char* col = side == QLatin1String("Pur") ? "PurRate" : side == QLatin1String("Sal") ? "SalRate" : nullptr;
+        if (!col) return out;
+        db::Recordset rs = cn.Query(QStringLiteral("SELECT PrdId, %1 FROM PrtyWRate WHERE RateType = '1' AND RateDate <= ? "
+                                                   "AND NewId = ? ORDER BY RateDate, PrtyWRateId").arg(QLatin1String(col)),
+                                    {date, Ctx().NewId});
+        while (rs.next()) out[static_cast<long>(rs.Field(0).toLongLong())] = rs.Field(1).toDouble();
+        return out;
+    }
+    if (m != QLatin1String("TNS")) return out;
+    db::Params p{Ctx().NewId, Ctx().OldId, date};
+    const QString in = inList(docIdList, p);
+    if (in.isEmpty()) return out;
+    db::Recordset rs = cn.Query(QStringLiteral("SELECT SPDet.PrdId, SPDet.Rate FROM SP JOIN SPDet ON SPDet.SPId = SP.SPId "
+                                               "WHERE SP.NewId = ? AND SP.OldId = ? AND SP.DocDate <= ? AND SP.DocId") + in +
+                                    QStringLiteral(" ORDER BY SP.DocDate, SP.SPId, SPDet.SPDetId"),
+                                p);
+    while (rs.next()) out[static_cast<long>(rs.Field(0).toLongLong())] = rs.Field(1).toDouble();
+    return out;
+}
+
+std::unordered_map<long, double> GetAllOpeningRates(db::Connection& cnTrn)
+{
+    std::unordered_map<long, double> out;
+    db::Recordset rs = cnTrn.Query(QStringLiteral("SELECT PrdId, Rate FROM OpStk WHERE DocId IN (84, 85, 98, 99) AND NewId = ? "
+                                                  "AND OldId = ? ORDER BY OpStkId"),
+                                   {Ctx().NewId, Ctx().OldId});
+    while (rs.next()) out.emplace(static_cast<long>(rs.Field(0).toLongLong()), rs.Field(1).toDouble());
+    return out;
 }
 
 double GetRevisedRate(db::Connection& cnTrn, const QDate& date, long prdId, const QString& docIdList, long spId)

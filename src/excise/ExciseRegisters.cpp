@@ -1,0 +1,341 @@
+#include "excise/ExciseRegisters.h"
+
+#include "books/RawRows.h"
+#include "common/Amounts.h"
+#include "excise/ExciseLedger.h"
+#include "platform/msg/MsgBox.h"
+#include "platform/report/Formula.h"
+#include "sales/BillLookup.h"
+#include "sales/StockEngine.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sqlite3.h>
+#include <vector>
+
+namespace excise {
+
+namespace {
+
+QDate monthStart(const QDate& d) { return QDate(d.year(), d.month(), 1); }
+// The text bounds of the months from..to: [first day of from, first day after to's month).
+QString lowIso(const QDate& from) { return monthStart(from).toString(Qt::ISODate); }
+QString highIso(const QDate& to) { return monthStart(to).addMonths(1).toString(Qt::ISODate); }
+QString ymd(const QDate& d) { return d.toString(Qt::ISODate); }
+
+// "Date(2024,4,1)" of a date, or "DateTime(...)".
+QString dateArgs(const QDate& d, const char* fn, bool padded)
+{
+    const QString m = padded ? QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')) : QString::number(d.month());
+    const QString dd = padded ? QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')) : QString::number(d.day());
+    return QString::fromLatin1(fn) + QLatin1Char('(') + QString::number(d.year()) + QLatin1Char(',') + m + QLatin1Char(',') + dd +
+           QLatin1Char(')');
+}
+
+QString lastOfMonth(const QDate& d) { return dateArgs(monthStart(d).addMonths(1).addDays(-1), "Date", false); }
+
+} // namespace
+
+// ------------------------------------------------------------------ period
+
+PeriodCheck CheckRptPeriod(const QDate& from, const QDate& to, const QDate& yearStart, const QDate& yearEnd,
+                           PeriodVariant variant, bool productChosen)
+{
+    const QString out = QStringLiteral("Out of financial year.");
+    const QString title = QStringLiteral("Validation Message");
+    if (from < yearStart || from > yearEnd) {
+        MsgBox(out, vb::Information, title);
+        return PeriodCheck::FromDate;
+    }
+    if (to > yearEnd) {
+        MsgBox(out, vb::Information, title);
+        return PeriodCheck::ToDate;
+    }
+    if (to < yearStart) {
+        MsgBox(out, vb::Information, title);
+        return PeriodCheck::FromDate;
+    }
+    if (from > to) {
+        if (variant == PeriodVariant::DailyStock)
+            MsgBox(QStringLiteral("From Date Should not be Greater than To Date"), vb::Information, QStringLiteral("Vlidation Messgae"));
+        else
+            MsgBox(QStringLiteral("From Date Should not be Greater than To Date"));
+        return PeriodCheck::Order;
+    }
+    if (variant == PeriodVariant::DailyStock && !productChosen) {
+        MsgBox(QStringLiteral("Select Product Name."), vb::Information, title);
+        return PeriodCheck::Product;
+    }
+    return PeriodCheck::Ok;
+}
+
+// ------------------------------------------------------------------ sales numbers
+
+QString ListSalNos(db::Connection& trn, const QString& isPay, const QDate& from, const QDate& to, bool byDay)
+{
+    const QString low = byDay ? ymd(from) : lowIso(from);
+    const QString high = byDay ? ymd(to.addDays(1)) : highIso(to);
+    db::Recordset rs = trn.Query(QStringLiteral("SELECT COALESCE(ExTrnId, 0) AS TrnId, ExDocPref, ExDocNo, MIN(ExDocDate) AS D, "
+                                                "MIN(EX1Id) AS K FROM EX1 WHERE ExDocId = 165 AND IsPay = ? AND ExDocDate >= ? "
+                                                "AND ExDocDate < ? GROUP BY COALESCE(ExTrnId, 0), ExDocPref, ExDocNo "
+                                                "ORDER BY D, K"),
+                                 {isPay, low, high});
+    QString text;
+    while (rs.next()) {
+        if (text.size() >= 255) break;
+        if (!text.isEmpty()) text += QStringLiteral(", ");
+        text += rs["ExDocPref"].toString() + QString::number(static_cast<long long>(rs["ExDocNo"].toDouble()));
+    }
+    return text;
+}
+
+RegisterFigures ReadRegisterFigures(db::Connection& trn, const QString& isPay, const QDate& from, const QDate& to, bool byDay)
+{
+    db::ReadSnapshot snap(trn);
+    RegisterFigures f;
+    f.salNos = ListSalNos(trn, isPay, from, to, byDay);
+    f.openingEx = GetExOpBal(nullptr, from, QStringLiteral("EX"));
+    f.openingEt = GetExOpBal(nullptr, from, QStringLiteral("ET"));
+    return f;
+}
+
+QString SalNoFormula(const QString& list, int cut, const QString& tail)
+{
+    return QStringLiteral("SalNo = ") + report::Quote(list.left(cut) + tail);
+}
+
+// ------------------------------------------------------------------ PLA debit
+
+PlaDebit PostPLADebit(db::Connection& trn, const QDate& from, const QDate& to, bool repost, int newId, int oldId)
+{
+    PlaDebit out;
+    db::Transaction tx(trn);
+    std::map<QString, std::pair<double, double>> byMonth;   // "yyyy-MM" -> duty, cess
+    {
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT substr(ExDocDate, 1, 7) AS M, SUM(ExAmt) AS D, SUM(ETAmt) AS C FROM EX1 "
+                                                    "WHERE ExDocId = 165 AND IsPay = '2' AND ExDocDate >= ? AND ExDocDate < ? "
+                                                    "GROUP BY substr(ExDocDate, 1, 7)"),
+                                     {lowIso(from), highIso(to)});
+        while (rs.next()) byMonth[rs["M"].toString()] = {Round2(rs["D"].toDouble()), Round2(rs["C"].toDouble())};
+    }
+    for (QDate m = monthStart(from); m <= monthStart(to); m = m.addMonths(1)) {
+        const auto it = byMonth.find(m.toString(QStringLiteral("yyyy-MM")));
+        const double duty = it == byMonth.end() ? 0.0 : it->second.first;
+        const double cess = it == byMonth.end() ? 0.0 : it->second.second;
+        out.duty += duty;
+        out.cess += cess;
+        long long plaId = 0;
+        {
+            db::Recordset rs = trn.Query(QStringLiteral("SELECT PLAId FROM PLA WHERE File1Id = 0 AND PLADate >= ? AND PLADate < ? "
+                                                        "ORDER BY PLAId"),
+                                         {ymd(m), ymd(m.addMonths(1))});
+            if (!rs.eof()) plaId = rs.Field(0).toLongLong();
+        }
+        if (plaId == 0) {
+            long long id = 1, sr = 1;
+            {
+                db::Recordset rs = trn.Query(QStringLiteral("SELECT MAX(PLAId), MAX(PLASrNo) FROM PLA"));
+                if (!rs.eof()) {
+                    id = rs.Field(0).toLongLong() + 1;
+                    sr = rs.Field(1).toLongLong() + 1;
+                }
+            }
+            trn.Execute(QStringLiteral("INSERT INTO PLA (PLAId, NewId, OldId, LocId, CostId, PLASrNo, PLADate, DocType, CrAmtEX, "
+                                       "CrAmtET, DrAmtEX, DrAmtET, CrAmtHE, DrAmtHE, File1Id) VALUES (?, ?, ?, 0, 0, ?, ?, 'SALE', "
+                                       "0, 0, ?, ?, 0, 0, 0)"),
+                        {id, newId, oldId, sr, ymd(m), duty, cess});
+            ++out.months;
+        } else if (repost) {
+            trn.Execute(QStringLiteral("UPDATE PLA SET DrAmtEX = ?, DrAmtET = ? WHERE PLAId = ?"), {duty, cess, plaId});
+            ++out.months;
+        }
+    }
+    tx.Commit();
+    out.duty = Round2(out.duty);
+    out.cess = Round2(out.cess);
+    return out;
+}
+
+// ------------------------------------------------------------------ selection formulas
+
+QString PlaSelection(const QDate& from, const QDate& to, int newId, int oldId)
+{
+    return QStringLiteral("{PLA.NewId} = %1 And {PLA.OldId} = %2 And {PLA.PLADate} >= %3 And {PLA.PLADate} <= %4")
+        .arg(newId)
+        .arg(oldId)
+        .arg(dateArgs(monthStart(from), "Date", false), lastOfMonth(to));
+}
+
+QString CenvatSelection(const QDate& from, const QDate& to, int newId, int oldId)
+{
+    return QStringLiteral("{EX1.EXDocDate} >= ") + dateArgs(from, "date", true) + QStringLiteral(" and {EX1.EXDocdate} <= ") +
+           dateArgs(to, "date", true) + QStringLiteral("  and {EX1.NewId} = ") + QString::number(newId) +
+           QStringLiteral(" and {EX1.OldId} = ") + QString::number(oldId);
+}
+
+QString Er1DetailSelection(const QDate& from, const QDate& to, int newId, int oldId)
+{
+    return QStringLiteral("{EX1.NewId} = %1 And {EX1.OldId} = %2 And {EX1.EXDocDate} >= %3 And {EX1.EXDocDate} <= %4")
+        .arg(newId)
+        .arg(oldId)
+        .arg(dateArgs(monthStart(from), "Date", false), lastOfMonth(to));
+}
+
+QString DailyStockSelection(long long runId, const QDate& from, const QDate& to)
+{
+    return QStringLiteral("{TmpDStock.TmpId} = ") + QString::number(runId) + QStringLiteral(" and {TmpDStock.DocDate} >= ") +
+           dateArgs(from, "DateTime", false) + QStringLiteral(" and {TmpDStock.DocDate} <= ") + dateArgs(to, "DateTime", false) +
+           QStringLiteral(" ");
+}
+
+QString ExciseRegisterSelection(bool purchase, const QDate& from, const QDate& to)
+{
+    return (purchase ? QStringLiteral("({SP.DocId} = 170) ") : QStringLiteral("({SP.DocId} = 161 or {SP.DocId} = 165) ")) +
+           QStringLiteral(" and {SP.DocDate} >= ") + dateArgs(from, "DateTime", false) + QStringLiteral(" and {SP.DocDate} <= ") +
+           dateArgs(to, "DateTime", false) + QStringLiteral(" ");
+}
+
+// ------------------------------------------------------------------ ER-1
+
+long long BuildER1(books::ReportRun& run, db::Connection& trn, db::Connection& mst, const QDate& from, const QDate& to,
+                   int newId)
+{
+    struct Heading {
+        double qty = 0, ass = 0, ex = 0, et = 0;
+        double exRate = 0, etRate = 0;
+        QString latestDate;
+        long long latestKey = -1;
+        long unitOf = 0;       // the product whose unit the row shows
+    };
+    struct Product {
+        QString heading;
+        long unitId = 0;
+    };
+    // The company's products by heading, from the masters file.
+    std::map<long, Product> products;
+    std::map<QString, Heading> headings;
+    {
+        db::Recordset rs = mst.Query(QStringLiteral("SELECT PrdId, upper(trim(COALESCE(PrdChaptHead, ''))) AS H, PrdUnit1Id FROM PrdMst "
+                                                    "WHERE NewId = ? ORDER BY PrdId"),
+                                     {newId});
+        while (rs.next()) {
+            const long id = static_cast<long>(rs["PrdId"].toLongLong());
+            const QString h = rs["H"].toString().left(20);
+            products[id] = {h, static_cast<long>(rs["PrdUnit1Id"].toLongLong())};
+            headings[h].unitOf = id;
+        }
+    }
+    std::map<long, QString> units;
+    auto unitName = [&](long prdId) -> QString {
+        const long unitId = products[prdId].unitId;
+        auto it = units.find(unitId);
+        if (it == units.end()) {
+            db::Recordset rs = mst.Query(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId});
+            it = units.emplace(unitId, rs.eof() ? QString() : rs.Field(0).toString().left(10)).first;
+        }
+        return it->second;
+    };
+
+    const QString low = lowIso(from), high = highIso(to);
+    return run.Write([&](long long runId) {
+        // The clearances of the months, product by product.
+        std::vector<long> cleared;
+        {
+            db::ReadSnapshot snap(trn);
+            db::Recordset rs = trn.Query(QStringLiteral("SELECT ExPrdId, SUM(ExAmt), SUM(ETAmt), SUM(ExQty), SUM(AssVal) FROM EX1 "
+                                                        "WHERE ExDocId = 165 AND ExDocDate >= ? AND ExDocDate < ? GROUP BY ExPrdId"),
+                                         {low, high});
+            while (rs.next()) {
+                const long prd = static_cast<long>(rs.Field(0).toLongLong());
+                const auto p = products.find(prd);
+                if (p == products.end()) continue;   // not a product of the company
+                Heading& h = headings[p->second.heading];
+                h.ex += rs.Field(1).toDouble();
+                h.et += rs.Field(2).toDouble();
+                h.qty += rs.Field(3).toDouble();
+                h.ass += rs.Field(4).toDouble();
+                cleared.push_back(prd);
+            }
+        }
+        // Each heading's rates are those of its latest clearance.
+        for (long prd : cleared) {
+            db::Recordset rs = trn.Query(QStringLiteral("SELECT ExDocDate, EX1Id, EXRate, ETRate FROM EX1 WHERE ExPrdId = ? AND "
+                                                        "ExDocId = 165 AND ExDocDate >= ? AND ExDocDate < ? "
+                                                        "ORDER BY ExDocDate DESC, EX1Id DESC LIMIT 1"),
+                                         {static_cast<long long>(prd), low, high});
+            if (rs.eof()) continue;
+            Heading& h = headings[products[prd].heading];
+            const QString d = rs.Field(0).toString();
+            const long long key = rs.Field(1).toLongLong();
+            if (d > h.latestDate || (d == h.latestDate && key > h.latestKey)) {
+                h.latestDate = d;
+                h.latestKey = key;
+                h.exRate = rs.Field(2).toDouble();
+                h.etRate = rs.Field(3).toDouble();
+                h.unitOf = prd;
+            }
+        }
+        for (const auto& [name, h] : headings)
+            trn.Execute(QStringLiteral("INSERT INTO ER1 (ER1Id, FrDate, ToDate, ChptHdNo, Unit, TotQty, TotAssVal, ExRate, ExVal, "
+                                       "ETRate, ETVal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {runId, ymd(from), ymd(to), name, unitName(h.unitOf), h.qty, Round2(h.ass), h.exRate, Round2(h.ex),
+                         h.etRate, Round2(h.et)});
+    });
+}
+
+// ------------------------------------------------------------------ R.G.1
+
+long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId, int newId, int oldId, const QDate& yearStart,
+                          const std::function<void(int done, int total)>& progress)
+{
+    namespace raw = books::raw;
+    const QString from = QStringLiteral("FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId WHERE SPDet.PrdId = ? AND SP.DocId IN (180, 182, 161, 165)");
+    // The lines are read while the rows are written (a second thread
+    // writes them in batches), in one state of the year file.
+    db::ReadSnapshot snap(trn);
+    bool failed = false;
+    double balance = GetStkQty(yearStart, yearStart, prdId, trn, QStringLiteral("OP"), newId, oldId, &failed);
+    if (failed) throw db::Error(0, QStringLiteral("The opening stock of the product could not be read."));
+    // The bar's end: the product's lines of any document, read from the
+    // index alone (its few purchase lines make it a little long).
+    int total = 0;
+    if (progress)
+        total = static_cast<int>(
+            trn.Query(QStringLiteral("SELECT COUNT(*) FROM SPDet WHERE PrdId = ?"), {static_cast<long long>(prdId)}).Field(0).toLongLong());
+    return run.Write([&](long long runId) {
+        raw::BatchWriter out(run.Work(),
+                             "INSERT INTO TmpDStock (TmpId, PrdId, DocDate, Balance, Qty1, Qty2, TQty1, Amt1, ExRate, ExAmt, TQty2, Amt2, "
+                             "Remark, SrNo) VALUES ",
+                             14);
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SPDet.Qty, SPDet.Rate, SPDet.ExRate ") +
+                                         from + QStringLiteral(" ORDER BY SP.DocDate, SP.SPId, SPDet.SPDetId"),
+                                     {static_cast<long long>(prdId)});
+        raw::Text date, pref, no;
+        std::string remark;
+        int done = 0;
+        while (rs.next()) {
+            sqlite3_stmt* st = rs.Statement();
+            const long long docId = raw::ColumnInt(st, 0);
+            raw::ColumnText(st, 1, date);
+            raw::ColumnText(st, 2, pref);
+            raw::ColumnText(st, 3, no);
+            const double qty = raw::ColumnReal(st, 4), rate = raw::ColumnReal(st, 5), exRate = raw::ColumnReal(st, 6);
+            const bool receipt = docId == 180 || docId == 182;
+            const double in = receipt ? qty : 0.0, cleared = receipt ? 0.0 : qty;
+            const double value = receipt ? 0.0 : Round2(rate * qty);
+            const double lineRate = cleared > 0 ? exRate : 0.0;
+            const double duty = Round2(value * lineRate / 100.0);
+            remark.assign(pref.s).append(no.s);
+            out.Int(runId).Int(prdId).Str(date.s).Real(balance).Real(in).Real(cleared).Real(balance + in).Real(value).Real(lineRate)
+                .Real(duty).Real(balance + in - cleared).Real(Round2(duty * 2.0 / 100.0)).Str(remark).Int(++done);
+            out.EndRow();
+            balance += in - cleared;
+            if (progress && done % 256 == 0) progress(done, std::max(total, done));
+        }
+        out.Finish();
+        if (progress) progress(done, done);
+    });
+}
+
+} // namespace excise

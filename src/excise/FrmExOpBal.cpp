@@ -1,0 +1,119 @@
+#include "excise/FrmExOpBal.h"
+
+#include "common/Amounts.h"
+#include "common/Dates.h"
+#include "excise/ExciseLedger.h"
+#include "platform/context/WorkContext.h"
+#include "platform/msg/MsgBox.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+#include "platform/ui/WindowRegistry.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+REGISTER_WINDOW(FrmExOpBal);
+
+namespace {
+
+// Amount boxes take the characters "+,-./" and the digits, Backspace and Enter.
+bool amountKeyRefused(const QKeyEvent* ke)
+{
+    const QString t = ke->text();
+    if (t.size() != 1 || ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter ||
+        ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Escape)
+        return false;
+    const ushort c = t.at(0).unicode();
+    return c >= 32 && (c < 43 || c > 57);
+}
+
+} // namespace
+
+FrmExOpBal::FrmExOpBal(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmExOpBal"));
+    setWindowTitle(QStringLiteral("Excise Opening Balance"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    kit::Place(this, 2500, 1000, 4800, 3600);
+    kit::SetFixedBorder(this);
+
+    auto caption = [this](const QString& text, int top) {
+        auto* l = new QLabel(text, this);
+        kit::Place(l, 240, top + 45, 2640, 255);
+        return l;
+    };
+    caption(QStringLiteral("Date"), 360);
+    DTPOpDate = new DateBox(this);
+    kit::Name(DTPOpDate, QStringLiteral("DTPOpDate"));
+    DTPOpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    kit::Place(DTPOpDate, 3000, 360, 1560, 315);
+    caption(QStringLiteral("Excise Opening Balance"), 960);
+    TxtExAmt = new QLineEdit(this);
+    kit::Name(TxtExAmt, QStringLiteral("TxtExAmt"));
+    kit::Place(TxtExAmt, 3000, 960, 1560, 315);
+    caption(QStringLiteral("Edu. Cess. Opening Balance"), 1560);
+    TxtETAmt = new QLineEdit(this);
+    kit::Name(TxtETAmt, QStringLiteral("TxtETAmt"));
+    kit::Place(TxtETAmt, 3000, 1560, 1560, 315);
+    for (QLineEdit* b : {TxtExAmt, TxtETAmt}) {
+        b->setAlignment(Qt::AlignRight);
+        kit::OnValidate(b, [b] {
+            b->setText(FormatAmt(Val(b->text())));
+            return true;
+        });
+    }
+    kit::OnValidate(DTPOpDate, [this] {
+        DTPOpDate->setDate(FitToFinYr(Ctx().OldFrDt, Ctx().OldToDt, DTPOpDate->date()));
+        return true;
+    });
+
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    kit::Name(cmdSave, QStringLiteral("cmdSave"));
+    kit::Place(cmdSave, 2040, 2400, 1200, 400);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    kit::Name(cmdCancel, QStringLiteral("cmdCancel"));
+    kit::Place(cmdCancel, 3360, 2400, 1200, 400);
+    kit::SetCausesValidation(cmdCancel, false);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, cmdCancel, &QPushButton::click);
+
+    kit::InstallFormKeys(this);
+    kit::SetKeyPreview(this, [this](QKeyEvent* ke) {
+        QWidget* f = focusWidget();
+        return (f == TxtExAmt || f == TxtETAmt) && amountKeyRefused(ke);
+    });
+    ShowExOpBal();
+}
+
+void FrmExOpBal::ShowExOpBal()
+{
+    const WorkContext& c = Ctx();
+    excise::ExOpBalRow r;
+    r.opDate = c.OldFrDt;
+    try {
+        if (c.cnTrn) r = excise::ReadExOpBal(*c.cnTrn, c.NewId, c.OldId, c.OldFrDt);
+    } catch (const db::Error& e) {
+        MsgBox(e.message(), vb::Exclamation, QStringLiteral("Informative message"));
+    }
+    DTPOpDate->setDate(r.opDate.isValid() ? r.opDate : c.OldFrDt);
+    TxtExAmt->setText(FormatAmt(r.exAmt));
+    TxtETAmt->setText(FormatAmt(r.etAmt));
+}
+
+void FrmExOpBal::cmdSave_Click()
+{
+    const WorkContext& c = Ctx();
+    try {
+        excise::SaveExOpBal(*c.cnTrn, c.NewId, c.OldId, DTPOpDate->date(), Val(TxtExAmt->text()), Val(TxtETAmt->text()));
+    } catch (const db::Error& e) {
+        MsgBox(QStringLiteral("The opening balance was not saved: ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));
+        return;
+    }
+    MsgBox(QStringLiteral("Record Saved"), vb::Information);
+    close();
+}

@@ -1,0 +1,511 @@
+#include "maintenance/DeleteData.h"
+
+#include "platform/context/WorkContext.h"
+#include "platform/context/YearFiles.h"
+#include "platform/msg/MsgBox.h"
+#include "vouchers/VoucherLinks.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+namespace deldat {
+
+namespace {
+
+const QChar kCr(13);
+
+QStringList list(std::initializer_list<const char*> names)
+{
+    QStringList out;
+    for (const char* n : names) out << QString::fromLatin1(n);
+    return out;
+}
+
+const QStringList kAccountMasters = list({"ActMst", "ActGrpMst", "ActDet", "ActLimit", "ActDef1", "ActDef2"});
+const QStringList kProductMasters =
+    list({"PrdMst", "PrdDet", "PrdDetFld", "PrdDisc", "PrdFld", "PrdFldValMst", "PrdGrpMn", "PrdGrpMst", "PrdSetDet", "PrdSetMst",
+          "PrdMst1", "PrdMst2", "PrdMst3", "PrdMst4", "PrdMst5", "PrdSource", "PrdTax", "PrtyWRate"});
+const QStringList kTransactions =
+    list({"AgA1", "AgA2", "CommEnt", "File1", "File2", "File3", "File4", "File1FldDet", "SF1", "SF2", "SP", "SPDet", "SPTerm",
+          "MdlsDefM", "OpBal", "OpStk", "PrdEnt", "PrdEntDet", "TblExt1", "TblExt2", "SPOrd", "SPOrdDet", "PatInfo", "TempTbl",
+          "TempTblLedg"});
+const QStringList kAllButOpening = list({"AgA1", "AgA2", "CommEnt", "File1", "File2", "File3", "File4", "SF1", "SF2", "SP", "SPDet",
+                                         "SPTerm", "MdlsDefM", "PrdEnt", "PrdEntDet", "TblExt1", "TblExt2"});
+// Rows that belong to the documents the whole-year scopes delete.
+// Lines before their heads: a head decides which lines go.
+const QStringList kDocumentRows = list({"EX1", "LnkNew2", "LnkNew1", "LnkTrn3", "LnkTrn2", "LnkTrn1", "SP1", "PSF2", "PSF1", "System", "PLA"});
+
+// The tables and columns a file has: what this build does not define yet is
+// passed over.
+class Defined {
+public:
+    explicit Defined(db::Connection& cn) : cn_(cn)
+    {
+        db::Recordset rs = cn.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (rs.next()) tables_.insert(rs.Field(0).toString().toLower());
+    }
+    bool has(const QString& table) const { return tables_.count(table.toLower()) > 0; }
+    bool has(const QString& table, std::initializer_list<const char*> columns)
+    {
+        if (!has(table)) return false;
+        auto it = columns_.find(table.toLower());
+        if (it == columns_.end()) {
+            std::set<QString> cols;
+            db::Recordset rs = cn_.Query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+            while (rs.next()) cols.insert(rs.Field(0).toString().toLower());
+            it = columns_.emplace(table.toLower(), cols).first;
+        }
+        for (const char* c : columns)
+            if (!it->second.count(QString::fromLatin1(c).toLower())) return false;
+        return true;
+    }
+
+private:
+    db::Connection& cn_;
+    std::set<QString> tables_;
+    std::map<QString, std::set<QString>> columns_;
+};
+
+QString dmy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString number(const db::Value& v) { return QString::number(static_cast<long long>(v.toDouble())); }
+
+// ------------------------------------------------------------------ whole tables
+
+void emptyTable(db::Connection& cn, const QString& table, Scope scope, Defined& def)
+{
+    if (table == QLatin1String("ActMst")) {
+        cn.Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId > 30"));
+    } else if (table == QLatin1String("ActGrpMst")) {
+        cn.Execute(QStringLiteral("DELETE FROM ActGrpMst WHERE ActGrpId > 30"));
+    } else if (scope == Scope::AllButOpening && table.startsWith(QLatin1String("LnkNew")) && def.has(QStringLiteral("LnkNew1"), {"DocType"})) {
+        // The orders stay, and so do the rows that offer them as link bases.
+        if (table == QLatin1String("LnkNew2"))
+            cn.Execute(QStringLiteral("DELETE FROM LnkNew2 WHERE LnkNew1Id IN (SELECT LnkNew1Id FROM LnkNew1 WHERE trim(DocType) = '1')"));
+        else
+            cn.Execute(QStringLiteral("DELETE FROM LnkNew1 WHERE trim(DocType) = '1'"));
+    } else {
+        cn.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(table));
+    }
+}
+
+// ------------------------------------------------------------------ the cash scope
+
+struct CashVoucher {
+    long file1Id = 0;
+    vchr::Link link;
+};
+struct CashDocument {
+    long spId = 0;
+    int docId = 0;
+};
+
+vchr::Link voucherLink(db::Connection& trn, long file1Id)
+{
+    vchr::Link l = vchr::ReadPaymentLink(trn, file1Id);
+    if (l.billId > 0 && l.mdlId != vchr::kCommissionModule) l = vchr::ReadReceiptLink(trn, file1Id);
+    return l;
+}
+
+// CanDelCashVoucher: a voucher a bill or a commission entry made is deleted
+// only when the person agrees.
+bool canDeleteVoucher(db::Connection& trn, long file1Id, const vchr::Link& l)
+{
+    if (l.mdlDefMId <= 0 || l.billId <= 0) return true;
+    db::Recordset rs = trn.Query(QStringLiteral("SELECT DocPref, DocNo, DocDate FROM File1 WHERE File1Id = ?"), {file1Id});
+    if (rs.eof()) return false;
+    const QString no = rs["DocPref"].toString() + number(rs["DocNo"]);
+    const QString date = dmy(rs["DocDate"].toDate());
+    QString q;
+    if (l.mdlId == vchr::kCommissionModule)
+        q = QStringLiteral("Payment Voucher '") + no + QStringLiteral("' Dated ") + date + QStringLiteral(" is entered from Commission of Date '") +
+            l.srcDate + QStringLiteral("' ; Deleting this will also delete commission entry.");
+    else
+        q = QStringLiteral("Receipt Voucher '") + no + QStringLiteral("' Dated ") + date + QStringLiteral(" is entered from Sales Bill '") +
+            l.billNo + QStringLiteral("' ; Deleting this will also change amount in Bill.");
+    q += QChar(10) + QStringLiteral(" Continue to delete this voucher? Press 'No' button to skip this voucher.");
+    return MsgBox(q, vb::YesNo | vb::Information | vb::DefaultButton2, QStringLiteral("Warning")) == vb::Yes;
+}
+
+struct Refusal {
+    QString text, title;
+};
+
+// CanDelCashDocument: the refusal of a document others depend on (empty
+// text when it may go).
+Refusal documentRefusal(db::Connection& trn, Defined& def, const std::set<int>& challans, const std::set<int>& grns,
+                        long spId, int docId)
+{
+    db::Recordset doc = trn.Query(QStringLiteral("SELECT DocPref, DocNo, DocDate FROM SP WHERE SPId = ?"), {spId});
+    if (doc.eof()) return {};
+    const QString no = doc["DocPref"].toString() + number(doc["DocNo"]);
+    const QString date = dmy(doc["DocDate"].toDate());
+    doc.Close();
+    const bool challan = challans.count(docId) > 0, grn = grns.count(docId) > 0;
+    if ((challan || grn) && def.has(QStringLiteral("SP"), {"DCGRN"})) {
+        // Any bill made from it, whatever its kind.
+        db::Recordset bill = trn.Query(QStringLiteral("SELECT DocPref, DocNo, DocDate FROM SP WHERE DCGRN = ? AND SPId <> ? ORDER BY SPId"),
+                                       {static_cast<long long>(spId), static_cast<long long>(spId)});
+        if (!bill.eof()) {
+            const QString billText = bill["DocPref"].toString() + number(bill["DocNo"]) + QStringLiteral(" Dated ") + dmy(bill["DocDate"].toDate());
+            if (challan)
+                return {QStringLiteral("Can't Delete DC '") + no + QStringLiteral("' Dated ") + date + QStringLiteral(". Sales bill '") +
+                            billText + QStringLiteral("' is prepared using this challan."),
+                        QString()};
+            return {QStringLiteral("Can't Delete GRN '") + no + QStringLiteral("' Dated ") + date + QStringLiteral(". Purchase bill '") +
+                        billText + QStringLiteral("' is prepared using this GRN."),
+                    QString()};
+        }
+    }
+    if (docId == 148 && def.has(QStringLiteral("CommEnt"), {"SpId"}) &&
+        !trn.Query(QStringLiteral("SELECT CommEntId FROM CommEnt WHERE SpId = ?"), {static_cast<long long>(spId)}).eof())
+        return {QStringLiteral("Cant't delete sales bill '") + no + QStringLiteral("' Dated ") + date +
+                    QStringLiteral(". Commission is given for this Bill."),
+                QStringLiteral("Deletion Message")};
+    if (docId == 134 && def.has(QStringLiteral("SPDet"), {"RetlCode"}) &&
+        !trn.Query(QStringLiteral("SELECT a.SPDetId FROM SPDet a JOIN SPDet b ON upper(trim(b.RetlCode)) = upper(trim(a.RetlCode)) "
+                                  "JOIN SP s ON s.SPId = b.SPId WHERE a.SPId = ? AND s.DocId = 135 AND trim(COALESCE(a.RetlCode, '')) <> ''"),
+                   {static_cast<long long>(spId)})
+             .eof())
+        return {QStringLiteral("Cant't delete sales bill '") + no + QStringLiteral("' Dated ") + date +
+                    QStringLiteral("Can't Delete. Some Transactions are using this entry."),
+                QStringLiteral("Message")};
+    return {};
+}
+
+// The ids MdlsDefM records for a document (EngnId 1 its voucher, 2 its
+// stock movement, 3 its production stock movement).
+std::vector<long> produced(db::Connection& trn, long spId, int engnId)
+{
+    std::vector<long> out;
+    db::Recordset rs = trn.Query(QStringLiteral("SELECT EngnFrTrnId FROM MdlsDefM WHERE EngnId = ? AND MdlFrTrnId = ? AND "
+                                                "COALESCE(MdlId, 0) <> ? AND COALESCE(EngnFrTrnId, 0) > 0 ORDER BY MdlDefMId"),
+                                 {engnId, static_cast<long long>(spId), vchr::kCommissionModule});
+    while (rs.next()) out.push_back(static_cast<long>(rs.Field(0).toLongLong()));
+    return out;
+}
+
+void deleteDocument(const vchr::Connections& cn, Defined& def, long spId, int docId)
+{
+    db::Connection& trn = *cn.trn;
+    const db::Params id{static_cast<long long>(spId)};
+    auto del = [&](const QString& table, std::initializer_list<const char*> cols, const QString& sql, const db::Params& p) {
+        if (def.has(table, cols)) trn.Execute(sql, p);
+    };
+    for (long file1Id : produced(trn, spId, 1)) {
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT ActId, ActEffect, DocAmt FROM File1 WHERE File1Id = ?"), {static_cast<long long>(file1Id)});
+        if (rs.eof()) continue;
+        const vchr::AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString(), rs["DocAmt"].toDouble()};
+        rs.Close();
+        vchr::Protocol p;
+        p.docId = docId;
+        vchr::DeleteVoucherRows(cn, p, file1Id, read, {});
+    }
+    for (long sf1 : produced(trn, spId, 2)) {
+        trn.Execute(QStringLiteral("DELETE FROM SF2 WHERE SF1Id = ?"), {static_cast<long long>(sf1)});
+        trn.Execute(QStringLiteral("DELETE FROM SF1 WHERE SF1Id = ?"), {static_cast<long long>(sf1)});
+    }
+    for (long psf1 : produced(trn, spId, 3)) {
+        del(QStringLiteral("PSF2"), {"PSF1Id"}, QStringLiteral("DELETE FROM PSF2 WHERE PSF1Id = ?"), {static_cast<long long>(psf1)});
+        del(QStringLiteral("PSF1"), {"PSF1Id"}, QStringLiteral("DELETE FROM PSF1 WHERE PSF1Id = ?"), {static_cast<long long>(psf1)});
+    }
+    del(QStringLiteral("PrdEntDet"), {"SPId"}, QStringLiteral("DELETE FROM PrdEntDet WHERE SPId = ?"), id);
+    trn.Execute(QStringLiteral("DELETE FROM SPDet WHERE SPId = ?"), id);
+    del(QStringLiteral("EX1"), {"ExTrnId"}, QStringLiteral("DELETE FROM EX1 WHERE ExTrnId = ?"), id);
+    if (def.has(QStringLiteral("LnkNew1"), {"TrnId", "DocType"})) {
+        del(QStringLiteral("LnkNew2"), {"LnkNew1Id"},
+            QStringLiteral("DELETE FROM LnkNew2 WHERE LnkNew1Id IN (SELECT LnkNew1Id FROM LnkNew1 WHERE TrnId = ? AND trim(DocType) = '1')"), id);
+        trn.Execute(QStringLiteral("DELETE FROM LnkNew1 WHERE TrnId = ? AND trim(DocType) = '1'"), id);
+    }
+    if (def.has(QStringLiteral("LnkTrn1"), {"TrnId"})) {
+        const QString mine = QStringLiteral("(SELECT LnkTrn1Id FROM LnkTrn1 WHERE TrnId = ?)");
+        del(QStringLiteral("LnkTrn3"), {"LnkTrn1Id"}, QStringLiteral("DELETE FROM LnkTrn3 WHERE LnkTrn1Id IN ") + mine, id);
+        del(QStringLiteral("LnkTrn2"), {"LnkTrn1Id"}, QStringLiteral("DELETE FROM LnkTrn2 WHERE LnkTrn1Id IN ") + mine, id);
+        trn.Execute(QStringLiteral("DELETE FROM LnkTrn1 WHERE TrnId = ?"), id);
+    }
+    del(QStringLiteral("SP1"), {"SPId"}, QStringLiteral("DELETE FROM SP1 WHERE SPId = ?"), id);
+    del(QStringLiteral("System"), {"ScrId", "ScrType"}, QStringLiteral("DELETE FROM System WHERE ScrId = ? AND trim(ScrType) = '1'"), id);
+    trn.Execute(QStringLiteral("DELETE FROM MdlsDefM WHERE MdlFrTrnId = ? AND COALESCE(MdlId, 0) <> ?"),
+                {static_cast<long long>(spId), vchr::kCommissionModule});
+    trn.Execute(QStringLiteral("DELETE FROM SP WHERE SPId = ?"), id);
+}
+
+std::set<int> docIdsOfKinds(db::Connection& datSet, const QStringList& kinds)
+{
+    std::set<int> out;
+    if (kinds.isEmpty()) return out;
+    db::Params p;
+    QStringList marks;
+    for (const QString& k : kinds) {
+        marks << QStringLiteral("?");
+        p.emplace_back(k);
+    }
+    // The shipped rows carry no module: they are not module 18's.
+    db::Recordset rs = datSet.Query(QStringLiteral("SELECT DocId FROM DocIdDef WHERE COALESCE(MdlId, 0) <> 18 AND "
+                                                   "upper(trim(DocType)) IN (%1) ORDER BY DocId").arg(marks.join(QLatin1Char(','))),
+                                    p);
+    while (rs.next()) out.insert(rs.Field(0).toInt());
+    return out;
+}
+
+QString inList(const std::vector<QString>& values, db::Params& p)
+{
+    QStringList marks;
+    for (const QString& v : values) {
+        marks << QStringLiteral("?");
+        p.emplace_back(v);
+    }
+    return marks.join(QLatin1Char(','));
+}
+
+struct CashPlan {
+    std::vector<CashVoucher> vouchers;
+    std::vector<CashDocument> documents;
+    int skipped = 0;
+    std::set<int> challans, grns;
+};
+
+// Reads what the cash scope would delete and asks or refuses document by
+// document, before anything is written.
+CashPlan planCash(db::Connection& mst, db::Connection& trn, db::Connection& datSet, Defined& def, const CashKinds& k)
+{
+    CashPlan plan;
+    std::vector<QString> voucherIds;
+    if (k.receipt) voucherIds.insert(voucherIds.end(), {QStringLiteral("15"), QStringLiteral("67")});
+    if (k.payment) voucherIds.insert(voucherIds.end(), {QStringLiteral("16"), QStringLiteral("68")});
+    QStringList families;
+    if (k.dc) families << QStringLiteral("DLCH");
+    if (k.grn) families << QStringLiteral("MRNS");
+    if (k.purchase) families << QStringLiteral("PURC");
+    if (k.purRet) families << QStringLiteral("PRRT");
+    if (k.salRet) families << QStringLiteral("SLRT");
+    if (k.sale) families << QStringLiteral("SALE");
+    const std::set<int> docIds = docIdsOfKinds(datSet, families);
+    plan.challans = docIdsOfKinds(datSet, {QStringLiteral("DLCH")});
+    plan.challans.insert(10);
+    plan.grns = docIdsOfKinds(datSet, {QStringLiteral("MRNS")});
+    plan.grns.insert(9);
+    std::vector<long> groups;
+    {
+        db::Recordset rs = mst.Query(QStringLiteral("SELECT ActGrpId FROM ActGrpMst WHERE upper(trim(ActGrpType)) = 'CASH' ORDER BY ActGrpId"));
+        while (rs.next()) groups.push_back(static_cast<long>(rs.Field(0).toLongLong()));
+    }
+    for (long grp : groups) {
+        if (!voucherIds.empty()) {
+            db::Params p{static_cast<long long>(grp)};
+            const QString in = inList(voucherIds, p);
+            std::vector<long> ids;
+            {
+                db::Recordset rs = trn.Query(QStringLiteral("SELECT File1Id FROM File1 WHERE GrpId = ? AND DocId IN (%1) ORDER BY File1Id").arg(in), p);
+                while (rs.next()) ids.push_back(static_cast<long>(rs.Field(0).toLongLong()));
+            }
+            for (long f : ids) {
+                const vchr::Link l = voucherLink(trn, f);
+                if (canDeleteVoucher(trn, f, l)) plan.vouchers.push_back({f, l});
+                else ++plan.skipped;
+            }
+        }
+        if (!docIds.empty() && def.has(QStringLiteral("SP"), {"Grp1Id"})) {
+            db::Params p{static_cast<long long>(grp)};
+            QStringList marks;
+            for (int d : docIds) {
+                marks << QStringLiteral("?");
+                p.emplace_back(d);
+            }
+            std::vector<CashDocument> docs;
+            {
+                db::Recordset rs = trn.Query(QStringLiteral("SELECT SPId, DocId FROM SP WHERE Grp1Id = ? AND DocId IN (%1) ORDER BY DocId, SPId")
+                                                 .arg(marks.join(QLatin1Char(','))),
+                                             p);
+                while (rs.next()) docs.push_back({static_cast<long>(rs.Field(0).toLongLong()), rs.Field(1).toInt()});
+            }
+            for (const CashDocument& d : docs) {
+                const Refusal r = documentRefusal(trn, def, plan.challans, plan.grns, d.spId, d.docId);
+                if (r.text.isEmpty()) {
+                    plan.documents.push_back(d);
+                    continue;
+                }
+                MsgBox(r.text, vb::Critical, r.title);
+                ++plan.skipped;
+            }
+        }
+    }
+    return plan;
+}
+
+// What the plan deletes, again inside the transaction: a voucher whose link
+// changed meanwhile, or a document refused now, is skipped.
+void runCash(const vchr::Connections& cn, Defined& def, CashPlan& plan, int* vouchers, int* documents, const Progress& progress)
+{
+    db::Connection& trn = *cn.trn;
+    const int total = static_cast<int>(plan.vouchers.size() + plan.documents.size());
+    int n = 0;
+    for (const CashVoucher& v : plan.vouchers) {
+        if (progress.step) progress.step(QStringLiteral("Vouchers"), ++n, total);
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT ActId, ActEffect, DocAmt, DocId FROM File1 WHERE File1Id = ?"), {static_cast<long long>(v.file1Id)});
+        if (rs.eof()) continue;
+        const vchr::AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString(), rs["DocAmt"].toDouble()};
+        const int docId = rs["DocId"].toInt();
+        rs.Close();
+        const vchr::Link now = voucherLink(trn, v.file1Id);
+        if (now.mdlDefMId != v.link.mdlDefMId || now.billId != v.link.billId) {
+            ++plan.skipped;
+            continue;
+        }
+        vchr::Protocol p;
+        p.docId = docId;
+        p.onDelete = now.mdlId == vchr::kCommissionModule ? vchr::PaymentLinkOnDelete : vchr::ReceiptLinkOnDelete;
+        vchr::DeleteVoucherRows(cn, p, v.file1Id, read, now);
+        ++*vouchers;
+    }
+    for (const CashDocument& d : plan.documents) {
+        if (progress.step) progress.step(QStringLiteral("Documents"), ++n, total);
+        if (trn.Query(QStringLiteral("SELECT SPId FROM SP WHERE SPId = ?"), {static_cast<long long>(d.spId)}).eof()) continue;
+        if (!documentRefusal(trn, def, plan.challans, plan.grns, d.spId, d.docId).text.isEmpty()) {
+            ++plan.skipped;
+            continue;
+        }
+        deleteDocument(cn, def, d.spId, d.docId);
+        ++*documents;
+    }
+}
+
+// Another year of the company whose file holds transactions (or cannot be
+// read): the masters it shares may not go.
+QString otherYearHoldingRows()
+{
+    const WorkContext& c = Ctx();
+    QString found;
+    ctx::YearFile at;
+    const ctx::YearWalk walk = ctx::ForEachYearFile(
+        c.NewId,
+        [&](const ctx::YearFile& y, const db::ConnPtr& cn) {
+            if (y.oldId == c.OldId) return true;
+            Defined def(*cn);
+            for (const QString& t : kTransactions + kDocumentRows)
+                if (def.has(t) && !cn->Query(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(t)).eof()) {
+                    found = QStringLiteral("The year ") + y.period() + QStringLiteral(" holds transactions (") + t + QStringLiteral(").");
+                    return false;
+                }
+            return true;
+        },
+        &at);
+    if (walk == ctx::YearWalk::Missing && at.oldId != c.OldId)
+        return QStringLiteral("The file ") + at.dbName + QStringLiteral(" of the year ") + at.period() + QStringLiteral(" is not there.");
+    return found;
+}
+
+} // namespace
+
+QStringList MasterTables(Scope scope)
+{
+    if (scope == Scope::AccountsAndTrn) return kAccountMasters;
+    if (scope == Scope::ProductsAndTrn) return kProductMasters;
+    return {};
+}
+
+QStringList YearTables(Scope scope)
+{
+    switch (scope) {
+    case Scope::AccountsAndTrn:
+    case Scope::ProductsAndTrn:
+    case Scope::Transactions: return kTransactions + kDocumentRows;
+    case Scope::AllButOpening: return kAllButOpening + kDocumentRows;
+    case Scope::Cash: return {};
+    }
+    return {};
+}
+
+bool DeleteData(Scope scope, const CashKinds& kinds, const Progress& progress)
+{
+    WorkContext& c = Ctx();
+    if (scope == Scope::Cash && !kinds.any()) {
+        MsgBox(QStringLiteral("No kind of cash transaction is ticked: nothing has been deleted."), vb::Information,
+               QStringLiteral("Information message"));
+        return false;
+    }
+    if (!c.cnMst || !c.cnTrn || (scope == Scope::Cash && !c.cnDatSet)) {
+        MsgBox(QStringLiteral("No company and year is open: nothing has been deleted."), vb::Information,
+               QStringLiteral("Information message"));
+        return false;
+    }
+    const bool masters = !MasterTables(scope).isEmpty();
+    if (masters) {
+        QString why;
+        try {
+            why = otherYearHoldingRows();
+        } catch (const db::Error& e) {
+            why = e.message();
+        }
+        if (!why.isEmpty()) {
+            MsgBox(QStringLiteral("The accounts and products are shared by every year of the company, so they can be deleted only "
+                                  "when no other year holds transactions.") +
+                       kCr + why + kCr + QStringLiteral("Nothing has been deleted."),
+                   vb::Exclamation, QStringLiteral("Information message"));
+            return false;
+        }
+    }
+    db::Connection& mst = *c.cnMst;
+    db::Connection& trn = *c.cnTrn;
+    const vchr::Connections cn{c.cnMst, c.cnTrn};
+    CashPlan plan;
+    int vouchers = 0, documents = 0;
+    // The message of a failing statement names the half it failed in.
+    QString tag = QStringLiteral("(Deleteing transactions) "), title = QStringLiteral("Information message");
+    bool yearCommitted = false;
+    try {
+        Defined yearDef(trn);
+        if (scope == Scope::Cash) plan = planCash(mst, trn, *c.cnDatSet, yearDef, kinds);
+        // Both write locks before anything is deleted.
+        db::Transaction txYear(trn);
+        std::optional<db::Transaction> txMst;
+        if (masters) txMst.emplace(mst);
+        if (scope == Scope::Cash) {
+            runCash(cn, yearDef, plan, &vouchers, &documents, progress);
+        } else {
+            Defined mstDef(mst);
+            const QStringList mt = MasterTables(scope), yt = YearTables(scope);
+            const int total = static_cast<int>(mt.size() + yt.size());
+            int n = 0;
+            if (scope == Scope::ProductsAndTrn) {
+                tag = QStringLiteral("(Delete products) ");
+                title = QStringLiteral("Information mesage");
+            } else if (scope == Scope::AccountsAndTrn) {
+                tag = QStringLiteral("(Delete accounts) ");
+            }
+            for (const QString& t : mt) {
+                if (progress.step) progress.step(t, ++n, total);
+                if (mstDef.has(t)) emptyTable(mst, t, scope, mstDef);
+            }
+            tag = QStringLiteral("(Deleteing transactions) ");
+            title = QStringLiteral("Information message");
+            for (const QString& t : yt) {
+                if (progress.step) progress.step(t, ++n, total);
+                if (yearDef.has(t)) emptyTable(trn, t, scope, yearDef);
+            }
+        }
+        // The year file first: masters left behind by a failure between the
+        // two commits still match a year without transactions.
+        txYear.Commit();
+        yearCommitted = true;
+        if (txMst) txMst->Commit();
+    } catch (const db::Error& e) {
+        while (trn.InTrans()) trn.RollbackTrans();
+        while (mst.InTrans()) mst.RollbackTrans();
+        const QString what = e.message() + QLatin1Char(' ') + QString::number(e.code()) + QStringLiteral(" SQLite") + kCr;
+        if (yearCommitted)
+            MsgBox(QStringLiteral("(Delete masters) ") + what +
+                       QStringLiteral("The transactions of the year are deleted, the masters are not. Delete again to finish."),
+                   vb::Critical, title);
+        else
+            MsgBox(tag + what + QStringLiteral("Nothing has been deleted."), vb::Critical, title);
+        return false;
+    }
+    QString done = QStringLiteral("Deleted sucessfully complete data.");
+    if (scope == Scope::Cash)
+        done += kCr + QStringLiteral("Vouchers deleted: %1; documents deleted: %2; skipped: %3.").arg(vouchers).arg(documents).arg(plan.skipped);
+    MsgBox(done, vb::Information, QStringLiteral("Confirmation message"));
+    return true;
+}
+
+} // namespace deldat

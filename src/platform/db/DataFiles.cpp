@@ -1,0 +1,311 @@
+#include "platform/db/DataFiles.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+#include <filesystem>
+#include <system_error>
+
+namespace db {
+
+namespace {
+
+const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// A bare SQLite handle: these routines work on whole files and must not
+// change them the way a Connection does when it opens one (WAL mode).
+struct RawDb {
+    sqlite3* h = nullptr;
+    RawDb() = default;
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+    ~RawDb()
+    {
+        if (h) sqlite3_close_v2(h);
+    }
+    QString error() const { return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory"); }
+    int code() const { return h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM; }
+};
+
+void openRaw(RawDb& db, const QString& path, int flags)
+{
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db.h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = db.error();
+        sqlite3_close_v2(db.h);
+        db.h = nullptr;
+        throw Error(rc, QStringLiteral("Could not open %1: %2").arg(QDir::toNativeSeparators(path), why));
+    }
+    sqlite3_extended_result_codes(db.h, 1);
+    sqlite3_busy_timeout(db.h, 5000);
+}
+
+// Renames over an existing file in one step.
+bool replaceFile(const QString& from, const QString& to)
+{
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), ec);
+    return !ec;
+}
+
+QString journalPath(const QString& folder) { return folder + QLatin1Char('/') + SwapJournalName(); }
+QString asideFolder(const QString& folder) { return folder + QStringLiteral("/.restore-old"); }
+
+struct SwapEntry {
+    QString name;
+    bool existed = false;
+};
+struct SwapJournal {
+    bool done = false;
+    QString staging;
+    std::vector<SwapEntry> files;
+};
+
+void writeJournal(const QString& folder, const SwapJournal& j)
+{
+    QSaveFile f(journalPath(folder));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("The swap journal cannot be written: %1").arg(f.errorString()));
+    QTextStream out(&f);
+    out << (j.done ? "DONE" : "SWAP") << '\n';
+    out << "staging=" << j.staging << '\n';
+    for (const SwapEntry& e : j.files) out << "file=" << (e.existed ? '1' : '0') << e.name << '\n';
+    out.flush();
+    if (!f.commit()) throw Error(SQLITE_IOERR, QStringLiteral("The swap journal cannot be written: %1").arg(f.errorString()));
+}
+
+bool readJournal(const QString& folder, SwapJournal* j)
+{
+    QFile f(journalPath(folder));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    QTextStream in(&f);
+    const QString head = in.readLine();
+    j->done = head == QLatin1String("DONE");
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.startsWith(QLatin1String("staging="))) j->staging = line.mid(8);
+        else if (line.startsWith(QLatin1String("file=")) && line.size() > 6)
+            j->files.push_back({line.mid(6), line.at(5) == QLatin1Char('1')});
+    }
+    return true;
+}
+
+void clearSwap(const QString& folder, const SwapJournal& j)
+{
+    QDir(asideFolder(folder)).removeRecursively();
+    if (!j.staging.isEmpty()) QDir(j.staging).removeRecursively();
+    QFile::remove(journalPath(folder));
+}
+
+// Every file back as it was before the swap began.
+void undoSwap(const QString& folder, const SwapJournal& j)
+{
+    const QString aside = asideFolder(folder);
+    QStringList stuck;
+    for (const SwapEntry& e : j.files) {
+        const QString live = folder + QLatin1Char('/') + e.name;
+        const QString old = aside + QLatin1Char('/') + e.name;
+        if (QFileInfo::exists(old)) {
+            if (!RemoveDatabaseFile(live) || !MoveDatabaseFile(old, live)) stuck << e.name;
+            continue;
+        }
+        // Stopped while the file was moving aside: its companions go back.
+        for (const char* c : kCompanions)
+            if (QFileInfo::exists(old + QLatin1String(c)) && !replaceFile(old + QLatin1String(c), live + QLatin1String(c)))
+                stuck << e.name;
+        if (!e.existed && !RemoveDatabaseFile(live)) stuck << e.name;
+    }
+    if (!stuck.isEmpty())
+        throw Error(SQLITE_IOERR, QStringLiteral("These files could not be put back: %1. They are kept in %2.")
+                                      .arg(stuck.join(QStringLiteral(", ")), QDir::toNativeSeparators(aside)));
+    clearSwap(folder, j);
+}
+
+} // namespace
+
+QString SwapJournalName() { return QStringLiteral("Restore.journal"); }
+
+QStringList DataFileNames(const QString& folder)
+{
+    QStringList out;
+    const QFileInfoList all = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& f : all) {
+        const QString suffix = f.suffix().toLower();
+        if (f.completeSuffix().contains(QLatin1Char('.'))) continue;   // "x.sdb.tmp" and the like
+        if (suffix == QLatin1String("mdb") || suffix == QLatin1String("sdb")) out << f.fileName();
+    }
+    return out;
+}
+
+void BackupDatabase(const QString& source, const QString& target)
+{
+    if (!QFileInfo(source).isFile())
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("The file %1 is not there.").arg(QDir::toNativeSeparators(source)));
+    RawDb src;
+    try {
+        openRaw(src, source, SQLITE_OPEN_READWRITE);
+    } catch (const Error&) {
+        // A folder on a medium that cannot be written is read as it stands.
+        openRaw(src, source, SQLITE_OPEN_READONLY);
+    }
+    RawDb dst;
+    openRaw(dst, target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3_backup* b = sqlite3_backup_init(dst.h, "main", src.h, "main");
+    if (!b) throw Error(dst.code(), QStringLiteral("The copy of %1 cannot begin: %2").arg(QDir::toNativeSeparators(source), dst.error()));
+    int rc = SQLITE_OK;
+    for (int waits = 0;; ++waits) {
+        // One step copies the whole file inside one read of the source.
+        rc = sqlite3_backup_step(b, -1);
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waits < 100) {
+            sqlite3_sleep(50);
+            continue;
+        }
+        if (rc != SQLITE_OK) break;
+    }
+    const int fin = sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE || fin != SQLITE_OK) {
+        const int code = rc != SQLITE_DONE ? rc : fin;
+        throw Error(code, QStringLiteral("The copy of %1 failed: %2").arg(QDir::toNativeSeparators(source), QString::fromUtf8(sqlite3_errstr(code))));
+    }
+}
+
+QString IntegrityCheck(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) return QStringLiteral("the file is not there");
+    try {
+        RawDb db;
+        openRaw(db, path, SQLITE_OPEN_READWRITE);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db.h, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) return db.error();
+        QString first;
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) first = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        else first = db.error();
+        sqlite3_finalize(st);
+        return first;
+    } catch (const Error& e) {
+        return e.message();
+    }
+}
+
+void CopyDatabaseChecked(const QString& source, const QString& target)
+{
+    const QString tmp = target + QStringLiteral(".tmp");
+    RemoveDatabaseFile(tmp);
+    try {
+        BackupDatabase(source, tmp);
+    } catch (const Error&) {
+        RemoveDatabaseFile(tmp);
+        throw;
+    }
+    const QString check = IntegrityCheck(tmp);
+    if (check != QLatin1String("ok")) {
+        RemoveDatabaseFile(tmp);
+        throw Error(SQLITE_CORRUPT, QStringLiteral("The copy of %1 failed its check: %2").arg(QDir::toNativeSeparators(source), check));
+    }
+    // A -wal left beside the old target would be read as part of the new file.
+    for (const char* c : {"-wal", "-shm", "-journal"}) QFile::remove(target + QLatin1String(c));
+    if (!replaceFile(tmp, target)) {
+        RemoveDatabaseFile(tmp);
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("The copy cannot take the name %1.").arg(QDir::toNativeSeparators(target)));
+    }
+}
+
+bool HeldOpen(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) return false;
+    RawDb db;
+    try {
+        openRaw(db, path, SQLITE_OPEN_READWRITE);
+    } catch (const Error& e) {
+        return (e.code() & 0xff) == SQLITE_BUSY;
+    }
+    sqlite3_busy_timeout(db.h, 0);
+    // Every connection keeps a shared lock on a file in WAL mode while it is
+    // open: an exclusive lock is refused as long as any other one is there.
+    const int rc = sqlite3_exec(db.h, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr);
+    const int primary = rc & 0xff;
+    if (rc != SQLITE_OK) sqlite3_exec(db.h, "ROLLBACK", nullptr, nullptr, nullptr);
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool RemoveDatabaseFile(const QString& path)
+{
+    bool ok = !QFileInfo::exists(path) || QFile::remove(path);
+    for (const char* c : kCompanions) {
+        const QString f = path + QLatin1String(c);
+        if (QFileInfo::exists(f) && !QFile::remove(f)) ok = false;
+    }
+    return ok;
+}
+
+bool MoveDatabaseFile(const QString& from, const QString& to)
+{
+    if (!QFileInfo::exists(from)) return false;
+    // The companions first: a file never arrives without its -wal.
+    QStringList moved;
+    for (const char* c : kCompanions) {
+        const QString f = from + QLatin1String(c), t = to + QLatin1String(c);
+        if (!QFileInfo::exists(f)) QFile::remove(t);
+        else if (replaceFile(f, t)) moved << QLatin1String(c);
+    }
+    if (replaceFile(from, to)) return true;
+    for (const QString& c : moved) replaceFile(to + c, from + c);
+    return false;
+}
+
+void SwapInFiles(const QString& folder, const QString& staging, const QStringList& names,
+                 const std::function<void(const QString& path)>& check)
+{
+    SwapJournal j;
+    j.staging = staging;
+    for (const QString& n : names) j.files.push_back({n, QFileInfo::exists(folder + QLatin1Char('/') + n)});
+    const QString aside = asideFolder(folder);
+    QDir(aside).removeRecursively();
+    if (!QDir().mkpath(aside)) throw Error(SQLITE_CANTOPEN, QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(aside)));
+    writeJournal(folder, j);
+    try {
+        for (const SwapEntry& e : j.files) {
+            const QString live = folder + QLatin1Char('/') + e.name;
+            if (e.existed && !MoveDatabaseFile(live, aside + QLatin1Char('/') + e.name))
+                throw Error(SQLITE_CANTOPEN, QStringLiteral("The file %1 cannot be moved aside.").arg(e.name));
+            if (!e.existed) RemoveDatabaseFile(live);
+        }
+        for (const SwapEntry& e : j.files)
+            if (!MoveDatabaseFile(staging + QLatin1Char('/') + e.name, folder + QLatin1Char('/') + e.name))
+                throw Error(SQLITE_CANTOPEN, QStringLiteral("The file %1 cannot be put in place.").arg(e.name));
+        for (const SwapEntry& e : j.files) {
+            try {
+                check(folder + QLatin1Char('/') + e.name);
+            } catch (const Error& err) {
+                throw Error(err.code(), e.name + QStringLiteral(": ") + err.message());
+            }
+        }
+    } catch (const Error&) {
+        undoSwap(folder, j);
+        throw;
+    }
+    j.done = true;
+    writeJournal(folder, j);
+    clearSwap(folder, j);
+}
+
+bool RecoverFileSwap(const QString& folder, QString* what)
+{
+    SwapJournal j;
+    if (!readJournal(folder, &j)) return false;
+    if (j.done) {
+        clearSwap(folder, j);
+        if (what) *what = QStringLiteral("finished");
+        return true;
+    }
+    undoSwap(folder, j);
+    if (what) *what = QStringLiteral("undone");
+    return true;
+}
+
+} // namespace db

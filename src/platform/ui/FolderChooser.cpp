@@ -1,0 +1,108 @@
+#include "platform/ui/FolderChooser.h"
+
+#include "platform/ui/Kit.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QStorageInfo>
+#include <QTreeView>
+
+namespace kit {
+
+namespace {
+
+// The drives of this machine: the roots of its file systems, the home
+// folder, and the media mounted for the user.
+QStringList drives()
+{
+    QStringList out;
+    auto add = [&](const QString& p) {
+        const QString clean = QDir::cleanPath(p);
+        if (!clean.isEmpty() && QFileInfo(clean).isDir() && !out.contains(clean)) out << clean;
+    };
+    for (const QFileInfo& d : QDir::drives()) add(d.absoluteFilePath());
+    add(QDir::homePath());
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        const QString root = v.rootPath();
+        if (v.isValid() && v.isReady() &&
+            (root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/mnt/")) ||
+             root.startsWith(QLatin1String("/run/media/"))))
+            add(root);
+    }
+    return out;
+}
+
+bool inside(const QString& path, const QString& root)
+{
+    if (root == QLatin1String("/")) return path.startsWith(QLatin1Char('/'));
+    return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+} // namespace
+
+FolderChooser::FolderChooser(QWidget* parent) : QObject(parent)
+{
+    Drive1 = new QComboBox(parent);
+    Name(Drive1, QStringLiteral("Drive1"));
+    Dir1 = new QTreeView(parent);
+    Name(Dir1, QStringLiteral("Dir1"));
+    dirs_ = new QFileSystemModel(this);
+    dirs_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    dirs_->setRootPath(QString());
+    Dir1->setModel(dirs_);
+    for (int c = 1; c < dirs_->columnCount(); ++c) Dir1->hideColumn(c);
+    Dir1->header()->hide();
+    Dir1->setSortingEnabled(true);
+    Dir1->sortByColumn(0, Qt::AscendingOrder);
+    Drive1->addItems(drives());
+    connect(Drive1, &QComboBox::currentTextChanged, this, [this](const QString& d) { driveChosen(d); });
+    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex&, const QModelIndex&) { emit FolderChanged(Folder()); });
+    driveChosen(Drive1->currentText());
+}
+
+void FolderChooser::driveChosen(const QString& drive)
+{
+    // A drive that is not ready leaves the folder list as it was.
+    const QFileInfo f(drive);
+    if (!f.isDir() || !f.isReadable()) return;
+    root_ = QDir::cleanPath(drive);
+    Dir1->setRootIndex(dirs_->index(root_));
+    Dir1->setCurrentIndex(QModelIndex());
+    emit FolderChanged(Folder());
+}
+
+QString FolderChooser::Folder() const
+{
+    const QModelIndex i = Dir1->currentIndex();
+    return i.isValid() ? dirs_->filePath(i) : root_;
+}
+
+bool FolderChooser::SetFolder(const QString& path)
+{
+    const QFileInfo f(path);
+    if (!f.isDir()) return false;
+    const QString target = QDir::cleanPath(f.absoluteFilePath());
+    // The drive that holds it: the longest that does.
+    int best = -1;
+    for (int i = 0; i < Drive1->count(); ++i)
+        if (inside(target, Drive1->itemText(i)) && (best < 0 || Drive1->itemText(i).size() > Drive1->itemText(best).size())) best = i;
+    if (best < 0) {
+        Drive1->addItem(target);
+        best = Drive1->count() - 1;
+    }
+    if (Drive1->currentIndex() != best) Drive1->setCurrentIndex(best);
+    else driveChosen(Drive1->currentText());
+    if (target != root_) {
+        const QModelIndex i = dirs_->index(target);
+        for (QModelIndex p = i.parent(); p.isValid(); p = p.parent()) Dir1->expand(p);
+        Dir1->setCurrentIndex(i);
+        Dir1->scrollTo(i);
+    }
+    return true;
+}
+
+} // namespace kit

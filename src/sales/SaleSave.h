@@ -1,0 +1,80 @@
+#pragma once
+// Saving and deleting a sales document: the engine a sales window feeds
+// with a SaleDoc, writing in one transaction on the year file the header
+// and lines (SP, SPDet), the stock movement (SF1, SF2) unless stock is not
+// to be updated, one excise row per product (EX1), the rows that offer the
+// document as a base (LnkNew1, LnkNew2) and what it consumed when made from
+// links (LnkTrn1 to LnkTrn3), its voucher (File1, File2; party debit,
+// sales credit), the cross-references (MdlsDefM), the bill-wise settlement
+// of the party and, by the company's mode, the companion documents 179 and
+// 180 with their production movements (PSF1, PSF2) and System rows.
+//
+// The settlement is answered before the transaction (no window is open
+// while the write lock is held) and written inside it, re-checked against
+// the tables as they are then. Everything the save overwrites or reverses
+// (the rows the document produced, its stored party, its companions) is
+// read inside the transaction, never taken from what a window read before.
+// A failure rolls everything back and its message is shown after the
+// rollback; the window keeps what was typed and holds no key of the
+// rolled-back rows.
+#include "accounts/BillWiseEngine.h"
+#include "platform/db/Connection.h"
+#include "sales/SaleDoc.h"
+
+#include <QString>
+#include <functional>
+
+namespace sales {
+
+// The shared connections a sales window saves through.
+struct TradeConnections {
+    db::ConnPtr mst;       // masters: groups, link definitions, bills of materials
+    db::ConnPtr trn;       // the year file
+    db::ConnPtr compSet;   // settings: LinkStepSN
+};
+// The working context's cnMst2, cnTrn and cnCompSet.
+TradeConnections SharedTradeConnections();
+
+// How a document id saves.
+struct SaleRules {
+    int docId = 165;
+    bool billWise = true;             // the party is settled bill-wise (165)
+    QString companionMode;            // "2": issue document 179; "3": 179 and receipt 180; else none
+    bool cessPerLine = true;          // 165: EX1 cess 2 % and 1 % of each product's duty; else the bill's cess on every row
+    long contraGroup = 6, contraAccount = 2;      // Grp2Id, Act2Id and the voucher's line: the sales account
+    QString partyEffect = QStringLiteral("1");     // the party's side in the voucher: debited on a sale
+    int exciseDocId = 165;            // EX1.ExDocId: the excise class of the document (both sales windows 165)
+};
+
+enum class SaleSaveStatus { Saved, Refused, Vanished, Failed };
+
+struct SaleSaveOutcome {
+    SaleSaveStatus status = SaleSaveStatus::Failed;
+    long spId = 0;
+    long long docNo = 0;              // the number stored: the next free one when the typed one was taken meanwhile
+    SaleRows rows;                    // what the saved document holds now
+};
+
+// Lets a person (or a test) settle a prepared bill-wise hand-over before
+// the transaction; true when answered.
+using SettlementAnswerer = std::function<bool(billwise::BillWiseEngine&)>;
+
+// Saves a new (doc.SPId 0) or edited sales document. Refusals and errors
+// are shown (after the rollback); nothing is shown on Saved.
+SaleSaveOutcome SaveSale(const TradeConnections& cn, const SaleDoc& doc, const SaleRules& rules, const SettlementAnswerer& answer);
+
+// The link guards of a shown document. A later document was made from it:
+bool DocConsumed(db::Connection& trn, long spId);
+// and a link definition with this kind of document as its base says the
+// base may not be edited ("2", "4") or deleted ("1", "4").
+bool LinkForbids(db::Connection& mst, int newId, int docId, bool deleting);
+// CheckDelLink: true when the document may be deleted; else its message is shown.
+bool CheckDelLink(const TradeConnections& cn, long spId, int docId);
+
+// Deletes a saved sales document in one transaction (DeleteBill): its lines,
+// stock movement, voucher, cross-references, excise rows, companion
+// documents, base rows and link rows, and (with billWise) undoes the
+// party's settlement. False after a rollback and its message.
+bool DeleteSale(const TradeConnections& cn, long spId, const SaleRules& rules);
+
+} // namespace sales

@@ -1,0 +1,98 @@
+#include "sales/TradeTables.h"
+
+#include "common/LibFun01.h"
+
+#include <QRegularExpression>
+
+namespace trade {
+
+namespace {
+
+// Table and column names come from the code, never from what a user typed;
+// a name that is no plain identifier is refused all the same.
+const QString& checked(const QString& name)
+{
+    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!ident.match(name).hasMatch()) throw db::Error(0, QStringLiteral("Not a column or table name: ") + name);
+    return name;
+}
+
+long long nextKey(db::Connection& cn, const QString& table, const QString& key)
+{
+    const long long id = GetNextId(cn, QStringLiteral("SELECT MAX(%1) FROM %2").arg(checked(key), checked(table)), table);
+    if (id <= 0) throw db::Error(0, QStringLiteral("No new key for ") + table);
+    return id;
+}
+
+void insertRow(db::Connection& cn, const QString& table, const QString& key, long long id, const Columns& a, const Columns& b)
+{
+    QStringList names{checked(key)}, marks{QStringLiteral("?")};
+    db::Params values{id};
+    for (const Columns* cols : {&a, &b})
+        for (const auto& [name, v] : *cols) {
+            names << checked(name);
+            marks << QStringLiteral("?");
+            values.push_back(v);
+        }
+    cn.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(checked(table), names.join(QStringLiteral(", ")),
+                                                                     marks.join(QStringLiteral(", "))),
+               values);
+}
+
+} // namespace
+
+bool WriteHeldRow(db::Connection& cn, const HeldRow& row, long long& heldId, const Columns& identifying, const Columns& rest)
+{
+    const QString& table = checked(row.table);
+    const QString& key = checked(row.key);
+    long long found = 0;
+    {
+        db::Recordset rs = row.where.isEmpty()
+                               ? cn.Query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(key, table), {heldId})
+                               : cn.Query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(key, table, row.where), row.whereParams);
+        if (!rs.eof()) found = rs.Field(0).toLongLong();
+    }
+    if (found > 0 && (!row.where.isEmpty() || heldId > 0)) {
+        heldId = found;
+        if (rest.empty()) return false;
+        QStringList sets;
+        db::Params values;
+        for (const auto& [name, v] : rest) {
+            sets << checked(name) + QStringLiteral(" = ?");
+            values.push_back(v);
+        }
+        values.push_back(found);
+        cn.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), key), values);
+        return false;
+    }
+    const long long id = nextKey(cn, table, key);
+    insertRow(cn, table, key, id, identifying, rest);
+    heldId = id;
+    return true;
+}
+
+long long AddRow(db::Connection& cn, const QString& table, const QString& key, const Columns& cols)
+{
+    const long long id = nextKey(cn, table, key);
+    insertRow(cn, table, key, id, cols, {});
+    return id;
+}
+
+long long NextDocNo(db::Connection& cnTrn, int newId, int oldId, int docId, const QString& prefix)
+{
+    return GetNextId(cnTrn,
+                     QStringLiteral("SELECT MAX(DocNo) FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? AND "
+                                    "upper(trim(DocPref)) = upper(trim(?))"),
+                     QStringLiteral("SP"), {newId, oldId, docId, prefix});
+}
+
+long long FindDocument(db::Connection& cnTrn, int newId, int oldId, int docId, const QString& prefix, long long docNo)
+{
+    return GetValue(cnTrn,
+                    QStringLiteral("SELECT SPId FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? AND upper(trim(DocPref)) = upper(trim(?)) "
+                                   "AND DocNo = ? ORDER BY SPId"),
+                    {newId, oldId, docId, prefix, docNo})
+        .toLongLong();
+}
+
+} // namespace trade

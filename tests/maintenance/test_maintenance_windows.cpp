@@ -1,0 +1,195 @@
+// The year-end and data windows driven as a user drives them.
+#include "maintenance/YearEndFixture.h"
+
+#include "maintenance/DataBackup.h"
+#include "maintenance/frmBackUp.h"
+#include "maintenance/frmDelDat.h"
+#include "maintenance/frmGenYear.h"
+#include "maintenance/frmRestore.h"
+#include "maintenance/frmUpdateBal.h"
+#include "platform/db/DataFiles.h"
+#include "platform/ui/FolderChooser.h"
+#include "platform/ui/Views.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/MDIQel2.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+class MaintenanceWindows : public YearEndTest {
+protected:
+    void TearDown() override
+    {
+        for (QWidget* w : kit::OpenChildren()) w->close();
+        settle();
+        YearEndTest::TearDown();
+    }
+    template <class W> W* open(const char* name) { return qobject_cast<W*>(kit::OpenWindow(QString::fromLatin1(name))); }
+    // Near the left edge: an option's text may end well before its box does.
+    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+};
+
+TEST_F(MaintenanceWindows, GenerateYearShowsThePeriodOfEachChoice)
+{
+    auto* w = open<frmGenYear>("frmGenYear");
+    ASSERT_TRUE(w);
+    const QDate to = yearEnd();
+    EXPECT_EQ(w->lblCompName->text(), QStringLiteral(" My Company"));
+    EXPECT_EQ(w->lblCurDate->text(), yearend::PeriodText(F, to));
+    EXPECT_EQ(w->lblNextDate->text(), yearend::PeriodText(to.addDays(1), to.addYears(1)));
+    EXPECT_FALSE(w->PicPrg->isVisible());
+    EXPECT_FALSE(w->PrgBar->isVisible());
+    EXPECT_FALSE(w->CmdHelp->isVisible());
+    EXPECT_FALSE(w->DTPClDate->isEnabled());
+    EXPECT_TRUE(w->OptVal[0]->isChecked());
+
+    click(w->optYear[1]);
+    EXPECT_EQ(w->lblNextDate->text(), yearend::PeriodText(F.addYears(-1), F.addDays(-1)));
+    for (QCheckBox* b : {w->chActBal, w->chPrdStk, w->ChClD}) EXPECT_FALSE(b->isEnabled());
+    click(w->optYear[0]);
+    click(w->chActBal);
+    click(w->ChClD);
+    EXPECT_TRUE(w->DTPClDate->isEnabled());
+    EXPECT_FALSE(w->ChOvrWrt->isEnabled());
+    w->DTPClDate->setDate(to.addMonths(6));
+    EXPECT_EQ(w->lblNextDate->text(), yearend::PeriodText(to.addDays(1), to.addMonths(6)));
+    EXPECT_EQ(w->LastDay(), to.addMonths(6));
+    click(w->ChClD);
+    EXPECT_TRUE(w->ChOvrWrt->isEnabled());
+    EXPECT_EQ(w->lblNextDate->text(), yearend::PeriodText(to.addDays(1), to.addYears(1)));
+
+    boxes.Answers({vb::No, vb::Yes});
+    click(w->ChOvrWrt);
+    EXPECT_FALSE(w->ChOvrWrt->isChecked());
+    EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("Enabling this option will overwrite existing data, \nthat means")));
+    click(w->ChOvrWrt);
+    EXPECT_TRUE(w->ChOvrWrt->isChecked());
+}
+
+TEST_F(MaintenanceWindows, GenerateYearMakesTheYearAndCarriesByTheChosenRate)
+{
+    auto* w = open<frmGenYear>("frmGenYear");
+    click(w->chActBal);
+    click(w->chPrdStk);
+    click(w->OptVal[1]);
+    click(w->cmdGenerate);
+    ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Completed Process.")});
+    EXPECT_FALSE(w->PicPrg->isVisible());
+    EXPECT_FALSE(w->PrgBar->isVisible());
+    EXPECT_EQ(openings(*next()).at(Bank), 35000);
+    EXPECT_EQ(stock(*next()).at(Widget).rate, 150);
+    boxes.Clear();
+    click(w->cmdGenerate);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Can't generate. Year already generated.")});
+    EXPECT_EQ(years(), 2);
+}
+
+TEST_F(MaintenanceWindows, UpdateNextYearBalancesLooksForTheYearThenUpdates)
+{
+    auto* w = open<frmUpdateBal>("frmUpdateBal");
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->lblMessage->isVisible());
+    EXPECT_FALSE(w->chActBal->isChecked());
+    click(w->cmdUpdate);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Validation Message"));
+    ASSERT_EQ(generateNext(false, false), yearend::Generated::Done);
+    boxes.Clear();
+    click(w->chActBal);
+    click(w->chPrdStk);
+    click(w->cmdUpdate);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Account Balances Updated\rProduct Stock Updated")});
+    EXPECT_FALSE(w->lblMessage->isVisible());
+    EXPECT_EQ(openings(*next()).at(14), 12000);
+}
+
+TEST_F(MaintenanceWindows, DeleteDataOffersTheCashKindsOnlyForTheCashScopeAndAsksFirst)
+{
+    auto* w = open<frmDelDat>("frmDelDat");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->optActTrn->text(), QStringLiteral("Accounts && Transactions"));
+    EXPECT_TRUE(w->optActTrn->isChecked());
+    EXPECT_FALSE(w->ChkSale->isEnabled());
+    click(w->optCashTrn);
+    EXPECT_TRUE(w->ChkGRN->isEnabled());
+    click(w->optDelTrnNoOp);
+    EXPECT_TRUE(w->ChkGRN->isEnabled());
+    click(w->optTrn);
+    EXPECT_FALSE(w->ChkGRN->isEnabled());
+
+    boxes.Answer(vb::No);
+    click(w->cmdYes);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Are you sure you want to delete data?"));
+    EXPECT_EQ(boxes.Last()->style, vb::YesNo | vb::Question | vb::DefaultButton2);
+    EXPECT_GT(trn->Query(QStringLiteral("SELECT COUNT(*) FROM File1")).Field(0).toInt(), 0);
+    boxes.Answer(vb::Yes);
+    click(w->cmdYes);
+    settle();
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Deleted sucessfully complete data."));
+    EXPECT_EQ(trn->Query(QStringLiteral("SELECT COUNT(*) FROM File1")).Field(0).toInt(), 0);
+    EXPECT_EQ(kit::FindOpen(QStringLiteral("frmDelDat")), nullptr);
+}
+
+TEST_F(MaintenanceWindows, BackUpCopiesTheDataIntoTheChosenFolder)
+{
+    QTemporaryDir store;
+    auto* w = open<frmBackUp>("frmBackUp");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("BackUp Data To :"));
+    EXPECT_EQ(w->Drive1->itemText(0), QStringLiteral("/"));
+    ASSERT_TRUE(w->Folders->SetFolder(store.path()));
+    EXPECT_EQ(w->Folder(), store.path());
+    click(w->cmdBackUp);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Completed back up of data")});
+    EXPECT_EQ(db::DataFileNames(store.path()), db::DataFileNames(folder()));
+}
+
+TEST_F(MaintenanceWindows, RestoreWaitsForTheOtherWindowsThenAsksForTheCompanyAgain)
+{
+    QTemporaryDir store;
+    ASSERT_TRUE(backup::BackupData(store.path()).done());
+    // The fixture keeps no file open.
+    for (db::ConnPtr* p : {&sys, &mst, &trn, &work, &comp}) p->reset();
+    MDIQel2 main;
+    main.show();
+    kit::OpenWindow(QStringLiteral("frmGenYear"));
+    auto* w = open<frmRestore>("frmRestore");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->Folders->SetFolder(store.path()));
+    click(w->cmdBackUp);
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Some forms are opened."));
+    EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("Generate Year\r")));
+    EXPECT_TRUE(Ctx().cnMst);
+    kit::FindOpen(QStringLiteral("frmGenYear"))->close();
+    settle();
+    boxes.Clear();
+    click(w->cmdBackUp);
+    settle();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Completed restoring of data")});
+    EXPECT_EQ(Ctx().UserId, 0);
+    EXPECT_EQ(Ctx().NewId, 0);
+    EXPECT_EQ(kit::FindOpen(QStringLiteral("frmRestore")), nullptr);
+    EXPECT_NE(kit::FindOpen(QStringLiteral("frmSelAccQel2")), nullptr);
+    EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("AutoBack-*")}, QDir::Dirs).size(), 1);
+    for (QWidget* c : kit::OpenChildren()) c->close();
+    settle();
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+// The full sales invoice's bill calculation on plain tables: the figures of
+// each kind of edit, the one-edit-one-calculation rule of the charge boxes,
+// their locks, and the mended bases of the discount and packing steps.
+#include "common/Amounts.h"
+#include "sales/Sales165Bill.h"
+#include "support/Fixture.h"
+
+#include <functional>
+
+using namespace sales;
+using namespace sales::fg165;
+
+namespace {
+
+struct Bill {
+    TextCells cells{kCols};
+    TextBoxes boxes;
+    Sales165Bill b{cells, boxes};
+    msgbox::Script script;
+
+    Bill()
+    {
+        b.ClearCalcState();
+        cells.SetTextMatrix(1, kSr, QStringLiteral("1"));
+    }
+    // A line of the given amount, duty and extra value (an entry row after it).
+    void line(double amount, double duty = 0, double extra = 0)
+    {
+        const int r = cells.Rows() - 1;
+        cells.SetTextMatrix(r, kPrdId, QStringLiteral("1"));
+        cells.SetTextMatrix(r, kAmount, FormatAmt(amount));
+        cells.SetTextMatrix(r, kDuty, FormatAmt(duty));
+        cells.SetTextMatrix(r, kAddVal, FormatAmt(extra));
+        cells.SetRows(r + 2);
+    }
+    QString operator[](const char* box) const { return boxes.Text(QString::fromLatin1(box)); }
+    void set(const char* box, const QString& t) { boxes.SetText(QString::fromLatin1(box), t); }
+    // Typed into a charge box as a person types: over the whole old text
+    // (selected when the box took the focus) or after it.
+    void type(int code, const QString& text, bool replace = true)
+    {
+        const QString box = ChargeBox(code);
+        if (replace) boxes.SetText(box, QString());
+        for (QChar c : text)
+            if (b.ChargeKeyPress(code, c.unicode())) {
+                boxes.SetText(box, boxes.Text(box) + c);
+                b.ChargeChanged(code);
+            }
+    }
+    void leave(int code) { b.ChargeValidated(code); }
+    void calc(int code = -1)
+    {
+        b.intEditedFld = code;
+        b.CalcBillTotals();
+    }
+};
+
+// A line of 1000.00 with 100.00 duty, a bill duty rate (16 %) that is not
+// the lines', VAT 10 % and TOT 1 %, calculated in full.
+void dutyVatTot(Bill& x)
+{
+    x.line(1000, 100);
+    x.set("txtDutyRate", QStringLiteral("16.00"));
+    x.set("TxtSTaxRate", QStringLiteral("10"));
+    x.set("txtTOTRate", QStringLiteral("1"));
+    x.calc();
+}
+
+struct Case {
+    const char* name;
+    std::function<void(Bill&)> run;
+    std::vector<std::pair<const char*, const char*>> want;
+};
+
+} // namespace
+
+TEST(Sales165Calc, EachKindOfEditGivesTheFiguresOfTheBill)
+{
+    const Case cases[] = {
+        {"empty grid", [](Bill& x) { x.calc(); },
+         {{"LblGross", "0.00"}, {"TxtDiscVal", "0.00"}, {"lblSubTot1", "0.00"}, {"lblExcVal", "0.00"}, {"lblSubTot2", "0.00"},
+          {"TxtSTaxVal", "0.00"}, {"TxtAOVal", "0.00"}, {"txtSurVal", "0.00"}, {"txtTOTVal", "0.00"}, {"LblNet", "0.00"},
+          {"TxtRound", "0.00"}}},
+        {"net 123.49 rounds down", [](Bill& x) { x.line(123.49); x.calc(); }, {{"LblNet", "123.00"}, {"TxtRound", "-0.49"}}},
+        {"net 123.50 rounds up", [](Bill& x) { x.line(123.50); x.calc(); }, {{"LblNet", "124.00"}, {"TxtRound", "0.50"}}},
+        {"gross, excise, the extra column and the transit insurance outside the net",
+         [](Bill& x) {
+             x.line(100.555, 10.004, 7);
+             x.line(200, 20.004, 3);
+             x.set("txtTransIns", QStringLiteral("99"));
+             x.calc();
+         },
+         {{"LblGross", "300.56"}, {"lblExcVal", "30.00"}, {"lblAdColVal", "10.00"}, {"lblSubTot2", "330.56"}, {"LblNet", "331.00"}}},
+        {"tax on 50 % at 12.50 % on 1000.00",
+         [](Bill& x) {
+             x.b.opt.intTaxOnMode = 1;
+             x.set("txtTaxOn", QStringLiteral("50"));
+             x.set("TxtSTaxRate", QStringLiteral("12.50"));
+             x.line(1000);
+             x.calc();
+         },
+         {{"TxtSTaxVal", "62.50"}, {"LblNet", "1063.00"}, {"TxtRound", "0.50"}}},
+        {"tax on: a VAT amount of 62.50 gives back 12.50 %",
+         [](Bill& x) {
+             x.b.opt.intTaxOnMode = 1;
+             x.set("txtTaxOn", QStringLiteral("50"));
+             x.line(1000);
+             x.calc();
+             x.type(kSTaxVal, QStringLiteral("62.50"));
+         },
+         {{"TxtSTaxRate", "12.50"}, {"TxtSTaxVal", "62.50"}}},
+        {"a TOT rate gives the amount", [](Bill& x) { x.line(1000); x.calc(); x.type(kTOTRate, QStringLiteral("2")); },
+         {{"txtTOTVal", "20.00"}, {"LblNet", "1020.00"}}},
+        {"a TOT amount gives the rate and stands", [](Bill& x) { x.line(1000); x.calc(); x.type(kTOTVal, QStringLiteral("30")); },
+         {{"txtTOTRate", "3.00"}, {"txtTOTVal", "30"}, {"LblNet", "1030.00"}}},
+        {"a typed cess amount stands",
+         [](Bill& x) {
+             x.line(1000, 100);
+             x.set("TxtETRate", QStringLiteral("2"));
+             x.calc();
+             x.type(kETVal, QStringLiteral("5"));
+         },
+         {{"TxtETVal", "5"}, {"TxtETRate", "5.00"}, {"lblSubTot2", "1105.00"}, {"LblNet", "1105.00"}}},
+        {"with CST chosen a full recalculation leaves no VAT",
+         [](Bill& x) {
+             x.line(1000);
+             x.set("TxtSTaxVal", QStringLiteral("77"));
+             x.set("TxtAORate", QStringLiteral("4"));
+             x.b.vat = false;
+             x.calc();
+         },
+         {{"TxtSTaxVal", "0.00"}, {"TxtAOVal", "40.00"}, {"LblNet", "1040.00"}}},
+        {"surcharge on the tax, its rate back from an amount",
+         [](Bill& x) {
+             x.line(1000);
+             x.set("TxtSTaxRate", QStringLiteral("10"));
+             x.calc();
+             x.type(kSurVal, QStringLiteral("5"));
+         },
+         {{"TxtSTaxVal", "100.00"}, {"txtSurRate", "5.00"}, {"LblNet", "1105.00"}}},
+        // The discount, packing and cess steps work on the bases of the full
+        // recalculation: the excise stays the lines' duty (whatever the
+        // bill's duty rate), VAT and TOT on SubTotal II.
+        {"discount rate: excise stays the lines' duty, VAT and TOT on SubTotal II",
+         [](Bill& x) {
+             dutyVatTot(x);
+             x.type(kDiscRate, QStringLiteral("10"));
+         },
+         {{"TxtDiscVal", "100.00"}, {"lblSubTot1", "900.00"}, {"lblExcVal", "100.00"}, {"lblSubTot2", "1000.00"},
+          {"TxtSTaxVal", "100.00"}, {"txtTOTVal", "10.00"}, {"LblNet", "1110.00"}}},
+        {"discount amount in tax-on mode: VAT on its share of SubTotal II",
+         [](Bill& x) {
+             x.b.opt.intTaxOnMode = 1;
+             x.set("txtTaxOn", QStringLiteral("50"));
+             x.line(1000, 100);
+             x.set("TxtSTaxRate", QStringLiteral("10"));
+             x.calc();
+             x.type(kDiscVal, QStringLiteral("100"));
+         },
+         {{"TxtDiscRate", "10.00"}, {"lblSubTot2", "1000.00"}, {"TxtSTaxVal", "50.00"}}},
+        {"packing amount: its rate, excise stays the lines' duty",
+         [](Bill& x) {
+             dutyVatTot(x);
+             x.type(kPackVal, QStringLiteral("50"));
+         },
+         {{"txtPackRate", "5.00"}, {"lblSubTot1", "1050.00"}, {"lblExcVal", "100.00"}, {"lblSubTot2", "1150.00"},
+          {"TxtSTaxVal", "115.00"}, {"txtTOTVal", "11.50"}, {"LblNet", "1277.00"}}},
+        {"packing rate gives the packing amount",
+         [](Bill& x) {
+             x.line(1000, 100);
+             x.set("TxtDiscRate", QStringLiteral("10"));
+             x.calc();
+             x.type(kPackRate, QStringLiteral("5"));
+         },
+         {{"txtPackVal", "45.00"}, {"lblSubTot1", "945.00"}, {"lblSubTot2", "1045.00"}}},
+        {"cess rate on the excise", [](Bill& x) { x.line(1000, 100); x.calc(); x.type(kETRate, QStringLiteral("3")); },
+         {{"TxtETVal", "3.00"}, {"lblSubTot2", "1103.00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bill x;
+        c.run(x);
+        for (const auto& [box, want] : c.want) EXPECT_EQ(x[box], QString::fromLatin1(want)) << box;
+        EXPECT_TRUE(x.script.Shown().empty()) << x.script.Texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST(Sales165Calc, FiveThenZeroTypedIntoTheDiscountCalculatesAtFiveAndAtFiftyAndLeavingCalculatesNoMore)
+{
+    Bill x;
+    x.line(1000);
+    x.calc();
+    x.type(kDiscRate, QStringLiteral("5"));
+    EXPECT_EQ(x["TxtDiscVal"], QStringLiteral("50.00"));
+    x.type(kDiscRate, QStringLiteral("0"), false);
+    EXPECT_EQ(x["TxtDiscVal"], QStringLiteral("500.00"));
+    // A calculation would rewrite the net: leaving the box runs none.
+    x.set("LblNet", QStringLiteral("untouched"));
+    x.leave(kDiscRate);
+    EXPECT_EQ(x["LblNet"], QStringLiteral("untouched"));
+    EXPECT_EQ(x["TxtDiscRate"], QStringLiteral("50.00"));
+
+    // The Delete key counts as an edit: the emptied box is 0 and calculates.
+    x.b.ChargeKeyDelete(kDiscRate);
+    x.set("TxtDiscRate", QString());
+    x.b.ChargeChanged(kDiscRate);
+    EXPECT_EQ(x["TxtDiscVal"], QStringLiteral("0.00"));
+    EXPECT_EQ(x["LblNet"], QStringLiteral("1000.00"));
+}
+
+TEST(Sales165Calc, WhileTheGrossIsZeroTypingCalculatesNothingAndADerivationOnABaseOfZeroWritesNothing)
+{
+    Bill x;
+    x.calc();
+    x.set("TxtDiscRate", QStringLiteral("7"));
+    x.type(kDiscVal, QStringLiteral("10"));
+    EXPECT_TRUE(x.script.Shown().empty());
+    EXPECT_EQ(x["TxtDiscRate"], QStringLiteral("7"));
+    // Leaving the box calculates without the gross test: the discount rate
+    // would divide by a gross of 0, so it keeps its text and the box says so.
+    x.leave(kDiscVal);
+    ASSERT_EQ(x.script.Shown().size(), 1u);
+    EXPECT_EQ(x.script.Last()->title, QStringLiteral("Informative message"));
+    EXPECT_EQ(x.script.Last()->icon(), vb::Exclamation);
+    EXPECT_EQ(x["TxtDiscRate"], QStringLiteral("7"));
+    EXPECT_EQ(x["TxtDiscVal"], QStringLiteral("10.00"));
+
+    // A packing amount equal to the discounted gross: no base for its rate.
+    Bill y;
+    y.line(100);
+    y.set("TxtDiscRate", QStringLiteral("100"));
+    y.calc();
+    y.set("txtPackRate", QStringLiteral("1"));
+    y.type(kPackVal, QStringLiteral("5"));
+    EXPECT_EQ(y.script.Shown().size(), 1u);
+    EXPECT_EQ(y["txtPackRate"], QStringLiteral("1"));
+}
+
+TEST(Sales165Calc, ChargeBoxesRefuseKeysByTaxTypeAndZeroBasesButEveryKeyNamesTheEditedBox)
+{
+    Bill x;
+    x.line(1000, 100);
+    x.calc();
+    struct K { bool vat; int code; int key; bool taken; };
+    const K keys[] = {
+        {true, kSTaxRate, '5', true},  {false, kSTaxRate, '5', false}, {false, kSTaxRate, 13, true},
+        {true, kAORate, '5', false},   {false, kAORate, '5', true},    {false, kSurRate, '5', false},
+        {false, kSurRate, 13, false},  {false, kTOTVal, '1', false},   {true, kTOTVal, '1', true},
+        {true, kDiscRate, 'a', false}, {true, kDiscRate, '/', true},   {true, kDiscRate, 8, true},
+        {true, kDiscRate, '-', false},
+    };
+    for (const K& k : keys) {
+        SCOPED_TRACE(testing::Message() << k.code << " key " << k.key << (k.vat ? " VAT" : " CST"));
+        x.b.vat = k.vat;
+        x.b.intEditedFld = -1;
+        EXPECT_EQ(x.b.ChargeKeyPress(k.code, k.key), k.taken);
+        EXPECT_EQ(x.b.intEditedFld, k.key == 13 ? -1 : k.code);
+    }
+    // SubTotal II of 0 closes the VAT amount; an excise of 0 the cess amount.
+    Bill empty;
+    empty.calc();
+    EXPECT_FALSE(empty.b.ChargeKeyPress(kSTaxVal, '5'));
+    EXPECT_FALSE(empty.b.ChargeKeyPress(kETVal, '5'));
+    EXPECT_TRUE(empty.b.ChargeKeyPress(kETRate, '5'));
+}
