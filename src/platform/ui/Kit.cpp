@@ -230,6 +230,10 @@ void actOnAccessKey(const QList<QWidget*>& targets)
 // One application-wide filter serves every window that installed the form
 // keys; it looks only at events of those windows' descendants, so controls
 // added later are served as well.
+// The window system's time of the last key pressed (0 before any, or for
+// keys the program made itself).
+quint64 lastKeyTypedAt = 0;
+
 class KitFilter : public QObject {
 public:
     static KitFilter* instance()
@@ -251,6 +255,7 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
         trackAltAlone(ev);
+        if (ev->type() == QEvent::KeyPress) lastKeyTypedAt = static_cast<QKeyEvent*>(ev)->timestamp();
         switch (ev->type()) {
         case QEvent::ShortcutOverride: {
             keyEv_ = nullptr;
@@ -595,10 +600,17 @@ void DropApostrophe(QLineEdit* box)
 
 namespace {
 // Refuses keys (and, while draining, clicks) until the keyboard has been
-// quiet for a pause long enough to have read the message.
+// quiet for a pause long enough to have read the message. The pause is
+// measured between the keys as they were typed (the window system's time of
+// each key), not as the program gets to them: a program slowed by a loaded
+// machine takes a burst of keys with gaps of its own, and none of them is a
+// person's pause. Keys without that time (made by the program) are timed as
+// they come.
 class TypeAheadGuard : public QObject {
 public:
-    explicit TypeAheadGuard(QObject* owner) : QObject(owner) { quiet_.start(); }
+    // Timed from the last key typed before the message (the one that
+    // brought it up, for a save by its key).
+    explicit TypeAheadGuard(QObject* owner) : QObject(owner), lastTypedAt_(lastKeyTypedAt) { quiet_.start(); }
     bool draining = true;
     int refused = 0;
 protected:
@@ -613,12 +625,16 @@ protected:
             return true;
         }
         if (!key || done_) return false;
-        if (!draining && quiet_.elapsed() >= kPauseMs) {
+        const quint64 typedAt = static_cast<QKeyEvent*>(e)->timestamp();
+        const qint64 quiet = typedAt && lastTypedAt_ ? static_cast<qint64>(typedAt - lastTypedAt_) : quiet_.elapsed();
+        if (!draining && quiet >= kPauseMs) {
+            if (e->type() == QEvent::KeyRelease) return false;   // the end of a key held through the pause
             done_ = true;   // a pause: what comes now answers the message
             return false;
         }
         if (e->type() == QEvent::KeyPress) {
             quiet_.restart();
+            if (typedAt) lastTypedAt_ = typedAt;
             if (refused++ == 0 && !draining) QApplication::beep();
         }
         return true;
@@ -626,6 +642,7 @@ protected:
 private:
     static constexpr int kPauseMs = 300;
     QElapsedTimer quiet_;
+    quint64 lastTypedAt_;
     bool done_ = false;
 };
 } // namespace

@@ -219,6 +219,36 @@ TEST(MessageBoxPresenter, ShowsStyleTitleLinesAndReturnsTheButton)
     EXPECT_TRUE(esc.ran());
     EXPECT_TRUE(openAfterTypedAhead);
 
+    // A burst typed 12 ms apart, which a slowed program gets to with long
+    // gaps of its own, is still one burst: the time each key was typed
+    // counts, and only a key after a pause in the typing answers.
+    QStringList stillOpen;
+    const ulong start = 1'000'000;
+    auto send = [](QWidget* to, Qt::Key k, ulong at) {
+        for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent ke(t, k, Qt::NoModifier, k == Qt::Key_Escape ? QStringLiteral("\x1b") : QString());
+            ke.setTimestamp(at);
+            QApplication::sendEvent(to, &ke);
+        }
+    };
+    QWidget form;
+    kit::SetKeyPreview(&form, [](QKeyEvent*) { return false; });   // a window of the kit
+    send(&form, Qt::Key_S, start - 12);   // the key that brought the message up
+    ModalHandler burst([&](QWidget* w) {
+        QWidget* to = w->focusWidget() ? w->focusWidget() : w;
+        QTest::qWait(400);
+        send(to, Qt::Key_N, start);
+        for (int i = 1; i <= 3; ++i) {
+            QTest::qWait(400);   // the program busy between two keys of the burst
+            send(to, i == 3 ? Qt::Key_Escape : Qt::Key_Return, start + 12 * i);
+            if (w->isVisible()) stillOpen << QString::number(i);
+        }
+        send(to, Qt::Key_Escape, start + 36 + 500);   // typed after a pause
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("Save?"), vb::YesNoCancel | vb::Exclamation, QStringLiteral("t")), vb::Cancel);
+    EXPECT_TRUE(burst.ran());
+    EXPECT_EQ(stillOpen, QStringList({"1", "2", "3"}));
+
     // The input box: the typed text, or "" when cancelled.
     ModalHandler in([](QWidget* w) {
         auto* edit = w->findChild<QLineEdit*>();
