@@ -541,6 +541,32 @@ TEST_F(WindowTest, KeysTypedAheadOfAMessageAnswerNothingAndLandNowhere)
     EXPECT_EQ(text(w, "txtActCode"), "RENTX");
 }
 
+// Two accounts typed in one go, each key queued before the program gets to
+// it: the group typed while its list is still opening, the save and the next
+// account's keys behind it. Both accounts are saved whole, each in its group.
+TEST_F(WindowTest, AccountsTypedInOneGoAreSavedWhole)
+{
+    auto* w = open<frmActMst>("frmActMst");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    TypeAhead keyboard;
+    for (const auto& [name, code, group] : {std::tuple{"State Bank", "SBI", "Bank Accounts"},
+                                            std::tuple{"Mehta Sons", "MEHTA", "Sundry Creditors"}}) {
+        keyboard.Key(Qt::Key_N, Qt::AltModifier);
+        for (const char* t : {name, code, group}) {
+            keyboard.Text(QString::fromLatin1(t));
+            keyboard.Key(Qt::Key_Return);
+        }
+        keyboard.Key(Qt::Key_S, Qt::AltModifier);
+    }
+    for (int i = 0; i < 50 && num(mst(), "select count(*) from ActMst where ActId > 30") < 2; ++i) QTest::qWait(20);
+    QTest::qWait(100);
+    EXPECT_EQ(GetValue(mst(), "select group_concat(a.ActName || '/' || a.ActUsrCode1 || '/' || g.ActGrpName, '|') from "
+                          "(select * from ActMst where ActId > 30 order by ActId) a join ActGrpMst g on g.ActGrpId = a.ActGrpId").toString().toStdString(),
+              "State Bank/SBI/Bank Accounts|Mehta Sons/MEHTA/Sundry Creditors");
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}
+
 TEST_F(WindowTest, AccountPickListIsInNameOrderAndSortsByAClickedHeading)
 {
     addAccount("aaa first", 4, "ZZ9");

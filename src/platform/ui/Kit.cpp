@@ -735,10 +735,31 @@ public:
         return true;
     }
 
+    // A list box without text: the name typed, open or not, stands on the
+    // first item that begins so. The search is this visit's own (the list's
+    // built-in one would lead with the last visit's keys when a burst brings
+    // them within its pause).
+    bool searchTyped(QKeyEvent* ke)
+    {
+        const QString text = ke->text();
+        if (text.size() != 1 || !text.at(0).isPrint() || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        if (!typedAt_.isValid() || typedAt_.elapsed() > QApplication::keyboardInputInterval()) typed_.clear();
+        typedAt_.start();
+        typed_ += text;
+        const int i = combo_->findText(typed_, Qt::MatchStartsWith);
+        if (i >= 0) {
+            if (view_->isVisible()) view_->setCurrentIndex(combo_->model()->index(i, combo_->modelColumn()));
+            else combo_->setCurrentIndex(i);
+        }
+        return true;
+    }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (o == combo_ && e->type() == QEvent::FocusIn) {
+            typed_.clear();   // a visit to the box starts a search of its own
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
             // Back from its own list, clicked (the click opens it), or its
             // window activated again: the list stays closed.
@@ -751,6 +772,9 @@ protected:
                         c->showPopup();
                 });
             }
+        } else if ((o == view_ || o == combo_) && e->type() == QEvent::KeyPress && !combo_->lineEdit() &&
+                   searchTyped(static_cast<QKeyEvent*>(e))) {
+            return true;
         } else if (o == view_ && e->type() == QEvent::KeyPress && combo_->lineEdit() && typedIntoText(static_cast<QKeyEvent*>(e))) {
             choosing_ = false;   // nothing was chosen from the list
             return true;
@@ -777,6 +801,8 @@ private:
     QObject* viewport_;
     std::function<void()> chosen_;
     bool choosing_ = false;
+    QString typed_;
+    QElapsedTimer typedAt_;
 };
 } // namespace
 
