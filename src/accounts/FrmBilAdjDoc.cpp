@@ -41,13 +41,15 @@ QLabel* caption(QWidget* parent, const QString& text)
 
 } // namespace
 
-FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+// A framed dialog with its title, to be moved off what it covers; closing
+// it is Escape.
+FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FrmBilAdjDoc"));
     setWindowTitle(QStringLiteral("Bill Wise Adjustment"));
     setModal(true);
-    kit::Place(this, 1500, 1200, 9165, 6495);
-    setFixedSize(size());
+    setFixedSize(kit::Tw(9165), kit::Tw(6495));
 
     kit::Place(caption(this, QStringLiteral("Account")), 120, 150, 900, 285);
     lblAccount = valueLabel(this, QStringLiteral("lblAccount"), false);
@@ -172,6 +174,13 @@ bool FrmBilAdjDoc::Answer(billwise::BillWiseEngine& engine, QWidget* parent)
     if (frm.outcome_ != Outcome::Saved) return false;
     engine = frm.engine_;
     return true;
+}
+
+void FrmBilAdjDoc::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Over the document it settles, not over the main window's toolbar.
+    kit::PlaceOver(this, parentWidget());
 }
 
 void FrmBilAdjDoc::refresh()

@@ -120,6 +120,7 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : QWidget(parent)
     Fg->verticalHeader()->setMinimumSectionSize(cmbAct->sizeHint().height());
     Fg->verticalHeader()->setDefaultSectionSize(cmbAct->sizeHint().height());
     for (int c : {cActId, cOpBalId, cBills}) Fg->SetColWidth(c, 0);
+    Fg->FitColumnToWidth(cRmk);   // the remark ends within the grid
     Fg->SetColAlignment(cAmt, Qt::AlignRight | Qt::AlignVCenter);
     Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
@@ -311,8 +312,10 @@ bool FrmOpenBal::previewKey(QKeyEvent* ke)
         }
         if (code == 0 && ke->key() != Qt::Key_Backspace) return false;   // arrows and the like move in the grid
         if (code == 9) return false;
+        // A key typed on the serial number goes to the row's code.
+        if (Fg->Col() == cSr) moveTo(Fg->Row(), cCode);
         const int col = Fg->Col();
-        if (col == cSr || col >= cActId) return true;
+        if (col >= cActId) return true;
         if (code == 39) return true;
         if (col >= cAmt && col <= cRmk && Fg->TextMatrix(Fg->Row(), cActId).isEmpty()) {
             MsgBox(QStringLiteral("Please select the Account first."), vb::Information, kValidation);

@@ -54,7 +54,7 @@ frmActMst::frmActMst(QWidget* parent) : QWidget(parent)
     kit::Place(lblId, 1560, 240, 1200, 315);
     lblId->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
-    caption(this, QStringLiteral("Account Name"), 240, 690, 1300);
+    caption(this, QStringLiteral("Account Name"), 240, 690, 1320);
     txtActName = box(this, QStringLiteral("txtActName"), 1560, 660, 4500, 50);
     caption(this, QStringLiteral("Account Code"), 240, 1110, 1300);
     txtActCode = box(this, QStringLiteral("txtActCode"), 1560, 1080, 1800, 15);

@@ -358,6 +358,8 @@ void frmOpBalDEt::openEditor(int key, const QString& text)
         DTPDocDate->show();
         DTPDocDate->raise();
         DTPDocDate->setFocus();
+        // A key typed on the cell starts the date typed in the box.
+        if (key > 32 && text.size() == 1) DTPDocDate->StartTyping(text);
         return;
     }
     kit::OpenTextEditor(txtGrid, r, key, cell, text, col == cAmt);

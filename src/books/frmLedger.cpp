@@ -156,7 +156,9 @@ void frmLedger::Build(bool cash)
                  QStringLiteral("Inner Col"), QStringLiteral("Debit Amt"), QStringLiteral("Credit Amt"), QStringLiteral("Balance Amt"),
                  QStringLiteral("TrnId"), QStringLiteral("DocId"), QStringLiteral("MdlId"), QStringLiteral("Interest"), QStringLiteral("Days")};
         right = {false, false, false, false, true, true, true, true, false, false, false, true, true};
-        widths = {1100, 900, 750, 2500, 1300, 1400, 1400, 1600, 0, 0, 0, 1400, 900};
+        // Interest and its days show only when they were asked for: the list
+        // then holds every other column within its width.
+        widths = {1100, 900, 750, 2500, 1300, 1400, 1400, 1600, 0, 0, 0, op.interest ? 1400 : 0, op.interest ? 900 : 0};
         struct State {
             double pDr = 0, pCr = 0, gDr = 0, gCr = 0, interest = 0, days = 0;
             bool done = false;
@@ -317,10 +319,8 @@ void frmLedger::Build(bool cash)
     const QFontMetrics plainFm(lvw_->font()), boldFm(bold), headFm(lvw_->horizontalHeader()->font());
     const int pad = 2 * lvw_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lvw_) + 8;
     for (int i = 0; i < widths.size(); ++i) {
-        if (widths[i] <= 0) {
-            lvw_->setColumnHidden(i, true);
-            continue;
-        }
+        lvw_->setColumnHidden(i, widths[i] <= 0);
+        if (widths[i] <= 0) continue;
         int w = headFm.horizontalAdvance(heads.value(i)) + pad + 8;
         if (i == 0) w = std::max(w, plainFm.horizontalAdvance(QStringLiteral("00/00/0000")) + pad);
         if (i == 4)

@@ -80,9 +80,8 @@ void heading(printers::WindowPrinter& pr, WinKind kind, const LedgerPrintInfo& i
     pr.FontSize = 10;
     pr.FontBold = false;
     if (page == 1) {
-        pr.Print(C(140, c.strCompAdd1 + QLatin1Char(' ') + c.strCompAdd2));
-        pr.Print(C(140, c.strCompCity + QLatin1Char('-') + c.strCompPin + QStringLiteral(", ") + c.strCompState + QStringLiteral(", ") +
-                            c.strCompCountry + QStringLiteral(". Phone: ") + c.strCompPhone + QStringLiteral(", ") + c.strCompPhone2));
+        pr.Print(C(140, JoinParts({c.strCompAdd1, c.strCompAdd2}, QStringLiteral(" "))));
+        pr.Print(C(140, CompanyCityLine(c.strCompCity, c.strCompPin, c.strCompState, c.strCompCountry, c.strCompPhone, c.strCompPhone2)));
     }
     pr.Print(QString());
     QString title = kind == WinKind::Ledger ? QStringLiteral("       Ledger of ") : QStringLiteral("       Bank Ledger of ");

@@ -217,3 +217,23 @@ QString NarrationOneLine(QString& narration)
         narration.replace(at, at + 1 < narration.size() ? 2 : 1, QStringLiteral(" "));
     return narration;
 }
+
+QString JoinParts(std::initializer_list<QString> parts, const QString& sep)
+{
+    QString out;
+    for (const QString& p : parts) {
+        const QString t = p.trimmed();
+        if (t.isEmpty()) continue;
+        if (!out.isEmpty()) out += sep;
+        out += t;
+    }
+    return out;
+}
+
+QString CompanyCityLine(const QString& city, const QString& pin, const QString& state, const QString& country,
+                        const QString& phone1, const QString& phone2)
+{
+    const QString place = JoinParts({JoinParts({city, pin}, QStringLiteral("-")), state, country}, QStringLiteral(", "));
+    const QString phones = JoinParts({phone1, phone2}, QStringLiteral(", "));
+    return JoinParts({place, phones.isEmpty() ? QString() : QStringLiteral("Phone: ") + phones}, QStringLiteral(". "));
+}

@@ -2,6 +2,15 @@
 // Fixed-width text for plain-text printing: fields cut and padded to
 // their columns, amounts spelt in words, narrations on one line.
 #include <QString>
+#include <initializer_list>
+
+// The parts that are not blank, each trimmed, joined by sep: a heading
+// line never shows the separators of parts a company left empty.
+QString JoinParts(std::initializer_list<QString> parts, const QString& sep);
+// A company's city line as report headings print it, "City-PIN, State,
+// Country. Phone: phone1, phone2", with empty parts left out.
+QString CompanyCityLine(const QString& city, const QString& pin, const QString& state, const QString& country,
+                        const QString& phone1, const QString& phone2);
 
 // The text repeated count times; empty for a count below 1.
 QString Replicate(const QString& text, int count);

@@ -80,13 +80,12 @@ private:
 QString companyAddress()
 {
     const WorkContext& c = Ctx();
-    return c.strCompAdd1 + QLatin1Char(' ') + c.strCompAdd2;
+    return JoinParts({c.strCompAdd1, c.strCompAdd2}, QStringLiteral(" "));
 }
 QString companyCity()
 {
     const WorkContext& c = Ctx();
-    return c.strCompCity + QLatin1Char('-') + c.strCompPin + QStringLiteral(", ") + c.strCompState + QStringLiteral(", ") +
-           c.strCompCountry + QStringLiteral(". Phone: ") + c.strCompPhone + QStringLiteral(", ") + c.strCompPhone2;
+    return CompanyCityLine(c.strCompCity, c.strCompPin, c.strCompState, c.strCompCountry, c.strCompPhone, c.strCompPhone2);
 }
 
 // The first page's header: the company with its address and city, the

@@ -64,7 +64,8 @@ FrmPNL::FrmPNL(const QString& name, QWidget* parent) : QWidget(parent)
     kit::Place(LvwPNL, 60, 420, 11600, 5900);
     LvwPNL->SetHeaders({QStringLiteral("Particulars"), QStringLiteral("Amount"), QStringLiteral("Particulars"), QStringLiteral("Amount"),
                         QStringLiteral("GrpId1"), QStringLiteral("ActId1"), QStringLiteral("GrpId2"), QStringLiteral("ActId2")},
-                       {4000, 1500, 4000, 1500, bs ? 0 : 100, 0, 0, 0});
+                       // The group and account ids are the rows' data, not shown.
+                       {4000, 1500, 4000, 1500, 0, 0, 0, 0});
     lstAct = new QListWidget(this);
     kit::Name(lstAct, QStringLiteral("lstAct"));
     kit::Place(lstAct, 3000, 2500, 4000, 600);

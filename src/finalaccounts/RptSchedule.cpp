@@ -70,6 +70,11 @@ RptSchedule::RptSchedule(QWidget* parent)
     kit::Place(txtActCode, 1560, 480, 840, 330);
     kit::Place(cmbActName, 2450, 480, 3400, 330);
     ShiftLower(y);
+    // Made after the dialog's own controls, they take their places in the
+    // Tab order after the date.
+    setTabOrder(DTPFrDt, ChkPhone);
+    setTabOrder(ChkPhone, txtActCode);
+    setTabOrder(txtActCode, cmbActName);
 
     DTPFrDt->setDate(CapToYrEnd(QDate::currentDate()));
     FitOnLeave(DTPFrDt);
@@ -193,6 +198,8 @@ bool RptSchedule::runTemplate(int destination)
     Cr.Formulas(3) = QStringLiteral("OnDate = ") + report::Quote(DTPFrDt->date().toString(QStringLiteral("dd/MM/yyyy")));
     Cr.Formulas(4) = QStringLiteral("RptHdng = ") + report::Quote(QStringLiteral("Scedule of ") + cmbActName->currentText() + QLatin1Char(' '));
     Cr.Formulas(5) = QStringLiteral("FrmCall = '2'");
+    // The preview is titled by this dialog (the template may be the trial balance's).
+    Cr.WindowTitle = cmbActName->isHidden() ? windowTitle() : windowTitle() + QStringLiteral(" - ") + cmbActName->currentText();
     const int rc = Cr.PrintReport();
     if (rc != report::kOk && rc != report::kErrCancelled)
         MsgBox(QStringLiteral("(Printing)") + QString::number(rc) + QChar(10) + Cr.LastError(), vb::Information,

@@ -105,8 +105,11 @@ void FillBalanceList(ListView* lvw, db::Connection& work, db::Connection& mst, l
             for (int c = 0; c < 3; ++c) style(it, c, true);
         }
     }
-    QTreeWidgetItem* tot = add(lvw, QString(90, QLatin1Char(' ')) + QStringLiteral("   Total Amount :"),
-                               FormatAmt(totDr, 0) + QStringLiteral("Dr"), FormatAmt(totCr, 0) + QStringLiteral("Cr"), QString());
+    // The grand total's caption stands at the right of its column (set
+    // there, not pushed by blanks that a wider font would cut short).
+    QTreeWidgetItem* tot = add(lvw, QStringLiteral("Total Amount :"), FormatAmt(totDr, 0) + QStringLiteral("Dr"),
+                               FormatAmt(totCr, 0) + QStringLiteral("Cr"), QString());
+    tot->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     style(tot, 0, true, kMagenta);
     style(tot, 1, true, kBlue);
     style(tot, 2, true, kRed);

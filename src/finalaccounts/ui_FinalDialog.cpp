@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "common/mdlRptFun.h"
+#include "common/TextLayout.h"
 #include "finalaccounts/FinalText.h"
 #include "platform/db/Schema.h"
 #include "platform/msg/MsgBox.h"
@@ -286,8 +287,8 @@ void FinalDialog::CompanyFormulas()
 {
     const WorkContext& c = Ctx();
     Cr.Formulas(0) = QStringLiteral("CompName = ") + report::Quote(c.strCompName);
-    Cr.Formulas(1) = QStringLiteral("Address = ") + report::Quote(c.strCompAdd1 + QLatin1Char(' ') + c.strCompAdd2);
-    Cr.Formulas(2) = QStringLiteral("City = ") + report::Quote(c.strCompCity + QStringLiteral(" - ") + c.strCompPin);
+    Cr.Formulas(1) = QStringLiteral("Address = ") + report::Quote(JoinParts({c.strCompAdd1, c.strCompAdd2}, QStringLiteral(" ")));
+    Cr.Formulas(2) = QStringLiteral("City = ") + report::Quote(JoinParts({c.strCompCity, c.strCompPin}, QStringLiteral(" - ")));
 }
 
 void FinalDialog::ShiftLower(int twips)

@@ -27,9 +27,9 @@ bool PrintBalanceOnPrinter(printers::WindowPrinter& pr, db::Connection& work, db
         pr.Print(FitAlign(120, name, 2));
         pr.FontSize = 10;
         pr.FontBold = false;
-        QString add = c.strCompAdd1 + QLatin1Char(' ') + c.strCompAdd2;
+        QString add = JoinParts({c.strCompAdd1, c.strCompAdd2}, QStringLiteral(" "));
         pr.Print(FitAlign(140, add, 2));
-        QString city = c.strCompCity + QStringLiteral(" - ") + c.strCompPin;
+        QString city = JoinParts({c.strCompCity, c.strCompPin}, QStringLiteral(" - "));
         pr.Print(FitAlign(140, city, 2));
         pr.FontBold = true;
         pr.Print((first ? QStringLiteral("       Trial Balance As On Date :") : QStringLiteral("       Total Balance As On Date :")) +

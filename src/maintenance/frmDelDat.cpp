@@ -34,7 +34,7 @@ frmDelDat::frmDelDat(QWidget* parent) : QWidget(parent)
     auto* frame = Make<QGroupBox>(this, "Frame1", 120, 900, 6850, 2750);
     frame->setTitle(QStringLiteral("Deletion Options"));
     auto option = [&](const char* name, const char* text, int top) {
-        auto* o = Make<QRadioButton>(frame, name, 120, top, 6500, 285);
+        auto* o = Make<QRadioButton>(frame, name, 120, top, 6650, 285);   // the longest caption whole
         o->setText(QString::fromLatin1(text));
         return o;
     };
@@ -43,7 +43,7 @@ frmDelDat::frmDelDat(QWidget* parent) : QWidget(parent)
     optTrn = option("optTrn", "Transactions", 920);
     optCashTrn = option("optCashTrn", "Delete only Cash Transactions", 1230);
     auto kind = [&](const char* name, const char* text, int left, int top) {
-        auto* b = Make<QCheckBox>(frame, name, left, top, left == 1800 || left == 4850 ? 1850 : 1300, 285);
+        auto* b = Make<QCheckBox>(frame, name, left, top, left == 4850 ? 1950 : left == 1800 ? 1850 : 1300, 285);
         b->setText(QString::fromLatin1(text));
         return b;
     };

@@ -59,12 +59,14 @@ frmNewInfo::frmNewInfo(QWidget* parent) : QWidget(parent)
         const int row = i < 11 ? i : i - 11;
         const int left = col == 0 ? 120 : 4560;
         const int top = 120 + row * 480;
+        // The second column's captions are longer: its boxes give them room.
+        const int labelWidth = col == 0 ? 1700 : 2500;
         if (*f.label) {
             auto* l = new QLabel(QString::fromLatin1(f.label), this);
-            Place(l, left, top, 1700, 300);
+            Place(l, left, top, labelWidth, 300);
         }
         auto* box = Make<QLineEdit>(this, f.box);
-        Place(box, left + 1750, top, 2500, 330);
+        Place(box, left + labelWidth + 50, top, col == 0 ? 2500 : 1950, 330);
         boxes_[QString::fromLatin1(f.box)] = box;
         columnOf_[QString::fromLatin1(f.box)] = QString::fromLatin1(f.column);
         ++i;

@@ -36,14 +36,15 @@ frmCashBankVoucher::frmCashBankVoucher(const Config& config, QWidget* parent) : 
     lblChq->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtChqNo = new QLineEdit(this);
     kit::Name(txtChqNo, QStringLiteral("txtChqNo"));
-    kit::Place(txtChqNo, 2040, 1230, 1400, 300);
+    // The cheque row is laid out for the receipt's "Drawn On Bank :" beside the cheque date.
+    kit::Place(txtChqNo, 2040, 1230, 1200, 300);
     txtChqNo->setMaxLength(15);   // any text: it is stored as a value
     auto* lblChqDate = new QLabel(QStringLiteral("Cheque Date :"), this);
     kit::Name(lblChqDate, QStringLiteral("lblChqDate"));
-    kit::Place(lblChqDate, 3550, 1290, 1350, 255);
+    kit::Place(lblChqDate, 3330, 1290, 1320, 255);
     dtpCheque = new DateBox(this);
     kit::Name(dtpCheque, QStringLiteral("dtpCheque"));
-    kit::Place(dtpCheque, 4950, 1230, 1365, 315);
+    kit::Place(dtpCheque, 4680, 1230, 1365, 315);
     // The longer account caption takes two lines beside the account boxes.
     lblAcc->setWordWrap(true);
     kit::Place(lblAcc, 120, 780, 1850, 450);

@@ -104,16 +104,18 @@ void frmCashVoucher::buildControls()
             240, 720);
     txtBnkCode = new QLineEdit(this);
     kit::Name(txtBnkCode, QStringLiteral("txtBnkCode"));
-    kit::Place(txtBnkCode, 1800, 660, 1095, 300);
+    // The withdrawal's longer caption gives the bank boxes their place.
+    kit::Place(txtBnkCode, 2460, 660, 1095, 300);
     kit::DropApostrophe(txtBnkCode);
     cmbBnkName = new QComboBox(this);
     kit::Name(cmbBnkName, QStringLiteral("cmbBnkName"));
-    kit::Place(cmbBnkName, 2940, 660, 4000, 315);
+    kit::Place(cmbBnkName, 3600, 660, 3400, 315);
     cmbBnkName->setEditable(true);
     cmbBnkName->setInsertPolicy(QComboBox::NoInsert);
     kit::DropApostrophe(cmbBnkName->lineEdit());
-    caption(this, QStringLiteral("lblBal"), QStringLiteral("Balance :"), 7100, 420);
+    QLabel* lblBal = caption(this, QStringLiteral("lblBal"), QStringLiteral("Balance :"), 7100, 420);
     lblBalance = valueLabel(this, QStringLiteral("lblBalance"), 7100, 660);
+    vwin::CaptionOverValue(lblBal, lblBalance);
 
     caption(this, QStringLiteral("lblAmount"), QStringLiteral("Amount :"), 240, 1140);
     txtAmt = new QLineEdit(this);
@@ -337,7 +339,7 @@ void frmCashVoucher::restoreStoredNumber()
 bool frmCashVoucher::prefixValidate()
 {
     closeList();
-    txtDocNo[1]->setText(QString::number(vchr::NextNumber(*cn_.trn, docId_, txtDocNo[0]->text())));
+    vwin::ProposeNumber(*cn_.trn, docId_, newFlag_ ? 0 : lngFile1Id, txtDocNo[0], txtDocNo[1]);
     return true;
 }
 
@@ -440,6 +442,7 @@ bool frmCashVoucher::previewKey(QKeyEvent* ke)
 
 bool frmCashVoucher::gridKey(QKeyEvent* ke)
 {
+    if (vwin::IsTab(ke)) return false;   // the grid walks its cells and leaves from the last
     const int code = keyCode(ke);
     const bool enter = isEnter(ke);
     if (!enter && code == 0) return false;   // arrows move in the grid
@@ -453,7 +456,8 @@ bool frmCashVoucher::gridKey(QKeyEvent* ke)
         if (col == kAmount && (row >= 10 || row + 1 >= Fg->Rows())) kit::FocusNext(Fg);
         return true;
     }
-    if (col != kNos) return true;
+    // A count typed anywhere on a row goes into the row's count.
+    if (col != kNos) Fg->setCurrentCell(row, kNos);
     EditGridCell(code, ke->text());
     return true;
 }
@@ -482,7 +486,8 @@ bool frmCashVoucher::editorKey(QKeyEvent* ke)
 {
     const int code = keyCode(ke);
     const int row = Fg->Row();
-    if (!isEnter(ke)) {
+    // Tab takes the count as Enter does.
+    if (!isEnter(ke) && ke->key() != Qt::Key_Tab) {
         if (code == 0 || code == 8) return false;
         // The coins row takes paise, the note rows whole numbers: the kind
         // of the row decides, wherever it stands in the grid.
@@ -575,7 +580,8 @@ void frmCashVoucher::cmdVchr_Click(int index)
 {
     switch (index) {
     case 0:   // New
-        prefixValidate();
+        closeList();
+        vwin::ProposeNumber(*cn_.trn, docId_, 0, txtDocNo[0], txtDocNo[1]);
         if (!numberValidate()) txtDocNo[1]->setFocus();
         return;
     case 1: {   // Edit
@@ -636,9 +642,10 @@ void frmCashVoucher::cmdVchr_Click(int index)
         }
         return;
     }
-    case 4:   // Print
+    case 4:   // Print: the voucher this window shows, whatever another window showed since
         if (lngFile1Id < 1) return;
         restoreStoredNumber();
+        Ctx().lngPrnTrnId = lngFile1Id;
         Ctx().strAmtWords = AmtToWords(Round2(Val(txtAmt->text())), 0) + QStringLiteral(" Only");
         PrintVoucher();
         return;
@@ -668,7 +675,8 @@ void frmCashVoucher::navigate(bool up)
 {
     if (!deposit_) return;
     try {
-        const long id = series_.Step(*cn_.trn, docId_, up, txtDocNo[0]->text(), txtDocNo[1]->text());
+        const long id = series_.Step(*cn_.trn, docId_, up, txtDocNo[0]->text(), txtDocNo[1]->text(),
+                                     QStringLiteral("Search Cash Deposit"));
         if (id < 0) {
             ClearControls(this);
             if (!up) ResetVoucher();

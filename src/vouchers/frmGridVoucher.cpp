@@ -99,8 +99,9 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
     cmbActName->setInsertPolicy(QComboBox::NoInsert);
     kit::DropApostrophe(cmbActName->lineEdit());
     tint(cmbActName, kLightGreen);
-    caption(this, QStringLiteral("lblBal"), QStringLiteral("Balance :"), 8460, 630);
+    QLabel* lblBal = caption(this, QStringLiteral("lblBal"), QStringLiteral("Balance :"), 8460, 630);
     lblBalance = valueLabel(this, QStringLiteral("lblBalance"), 8400, 840, 1725, 300);
+    vwin::CaptionOverValue(lblBal, lblBalance);
 
     lblAmount = caption(this, QStringLiteral("lblAmount"), QStringLiteral("Amount :"), 900, 1290);
     txtAmt = new QLineEdit(this);
@@ -161,6 +162,9 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
                         QStringLiteral("|Under Acct. Code|Under Account Name                  |Balance Amount|Act Id"
                                        "|Under Act Id|Grp Type"));
     for (int c = kUCode; c <= kType; ++c) Fg->SetColWidth(c, 0);
+    // The account name takes the room the other columns leave: the amount
+    // column ends within the grid, its heading whole.
+    Fg->FitColumnToWidth(kName);
     Fg->SetTextMatrix(1, kSr, QStringLiteral("1"));
 
     if (!cfg_.amountBox) {
@@ -512,7 +516,7 @@ void frmGridVoucher::restoreStoredNumber()
 bool frmGridVoucher::prefixValidate()
 {
     closeList();
-    txtDocNo[1]->setText(QString::number(vchr::NextNumber(*cn_.trn, cfg_.docId, txtDocNo[0]->text())));
+    vwin::ProposeNumber(*cn_.trn, cfg_.docId, newFlag_ ? 0 : lngFile1Id, txtDocNo[0], txtDocNo[1]);
     return true;
 }
 
@@ -754,7 +758,8 @@ void frmGridVoucher::cmdVchr_Click(int index)
 {
     switch (index) {
     case 0:   // New
-        if (!prefixValidate()) return;
+        closeList();
+        vwin::ProposeNumber(*cn_.trn, cfg_.docId, 0, txtDocNo[0], txtDocNo[1]);
         if (!numberValidate()) txtDocNo[1]->setFocus();
         return;
     case 1: {   // Edit
@@ -814,8 +819,9 @@ void frmGridVoucher::cmdVchr_Click(int index)
         }
         return;
     }
-    case 4:   // Print
+    case 4:   // Print: the voucher this window shows, whatever another window showed since
         restoreStoredNumber();
+        if (lngFile1Id > 0) Ctx().lngPrnTrnId = lngFile1Id;
         Ctx().strAmtWords = AmtToWords(Round2(Val(lblTotal->text())), 0) + QStringLiteral(" Only");
         PrintVoucher();
         return;
@@ -844,7 +850,8 @@ void frmGridVoucher::cmdVchr_Click(int index)
 void frmGridVoucher::navigate(bool up)
 {
     try {
-        const long id = series_.Step(*cn_.trn, cfg_.docId, up, txtDocNo[0]->text(), txtDocNo[1]->text(), cfg_.seriesEmptyTitle);
+        const long id = series_.Step(*cn_.trn, cfg_.docId, up, txtDocNo[0]->text(), txtDocNo[1]->text(),
+                                     cfg_.seriesEmptyTitle.value_or(QStringLiteral("Search ") + QString(cfg_.caption).remove(QStringLiteral(" (WP)"))));
         if (id < 0) {
             ClearControls(this);
             if (!up) ResetVoucher();
@@ -976,6 +983,7 @@ bool frmGridVoucher::previewKey(QKeyEvent* ke)
 
 bool frmGridVoucher::gridKey(QKeyEvent* ke)
 {
+    if (vwin::IsTab(ke)) return false;   // the grid walks its cells and leaves from the entry row
     const int code = keyCode(ke);
     const bool enter = isEnter(ke);
     if (!enter && code == 0) return false;   // arrows and the like move in the grid
@@ -1055,7 +1063,8 @@ bool frmGridVoucher::editorKey(QKeyEvent* ke)
     const int code = keyCode(ke);
     if (code == 39) return true;
     const int col = Fg->Col();
-    if (!isEnter(ke)) {
+    // Tab takes the cell as Enter does.
+    if (!isEnter(ke) && ke->key() != Qt::Key_Tab) {
         if (col == kAmt && code >= 32 && !(code >= 46 && code <= 57)) return true;
         return false;
     }
@@ -1084,7 +1093,7 @@ bool frmGridVoucher::comboKey(QComboBox* box, QKeyEvent* ke)
 {
     const int code = keyCode(ke);
     if (code == 39) return true;
-    if (!isEnter(ke)) return false;
+    if (!isEnter(ke) && ke->key() != Qt::Key_Tab) return false;
     closedByEnter_ = true;
     const int row = Fg->Row();
     const QString text = box->currentText();

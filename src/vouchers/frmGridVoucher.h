@@ -57,7 +57,7 @@ public:
         bool guardWithDocDate = false;    // Edit and Delete hand the guard the voucher's stored date
         bool fixedLineAccounts = false;   // the line account columns (code, name) take no keys
         bool zeroLines = false;           // a line may keep an amount of 0
-        QString seriesEmptyTitle = QStringLiteral("Search Cash Deposit");   // title of "No records"
+        std::optional<QString> seriesEmptyTitle;   // title of "No records"; unset: "Search " and the caption
     };
 
     explicit frmGridVoucher(const Config& config, QWidget* parent = nullptr);

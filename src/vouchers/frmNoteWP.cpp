@@ -81,7 +81,7 @@ void frmNoteWP::placeControls()
         {"txtDocNo", 1, {3840, 3840}, {420, 450}, {1095, 1095}, {300, 300}},
         {"cmdUp", -1, {2310, 2310}, {390, 420}, {315, 315}, {210, 210}},
         {"cmdDown", -1, {2310, 2310}, {600, 630}, {315, 315}, {195, 195}},
-        {"lblDate", -1, {7080, 5940}, {450, 480}, {-1, -1}, {-1, -1}},
+        {"lblDate", -1, {7080, 5850}, {450, 480}, {-1, -1}, {-1, -1}},
         {"dtpDate", -1, {7650, 6450}, {390, 420}, {1365, 1365}, {315, 315}},
         {"lblAcc", -1, {1740, 1680}, {810, 900}, {-1, -1}, {-1, -1}},
         {"txtActCode", -1, {2700, 2700}, {780, 810}, {1095, 1095}, {300, 300}},
@@ -98,6 +98,8 @@ void frmNoteWP::placeControls()
     };
     const int k = debit_ ? 0 : 1;
     for (const Pos& p : table) at(p.name, p.l[k], p.t[k], p.w[k], p.h[k], p.index);
+    vwin::CaptionOverValue(kit::Find<QLabel>(this, QStringLiteral("lblBal")), lblBalance);
+    Fg->FitColumnToWidth(2);   // the account name fills the grid placed here
     const int lefts[2][9] = {{1515, 2610, 3705, 4800, 5895, 7215, 8310, 9405, 10500},
                              {975, 2070, 3165, 4260, 5355, 7215, 8310, 9405, 10500}};
     for (int i = 0; i < 9; ++i) kit::Place(cmdVchr[i], lefts[k][i], debit_ ? 5370 : 4980, 1095, 405);

@@ -38,7 +38,8 @@ frmRecVchrWP::frmRecVchrWP(QWidget* parent) : frmCashBankVoucher(ReceiptConfig()
 {
     auto* lblBnk = new QLabel(QStringLiteral("Drawn On Bank :"), this);
     kit::Name(lblBnk, QStringLiteral("lblBnk"));
-    kit::Place(lblBnk, 6450, 1290, 1500, 255);
+    kit::Place(lblBnk, 6360, 1290, 1590, 255);
+    lblBnk->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtBnkCode = new QLineEdit(this);
     kit::Name(txtBnkCode, QStringLiteral("txtBnkCode"));
     kit::Place(txtBnkCode, 7980, 1230, 900, 300);

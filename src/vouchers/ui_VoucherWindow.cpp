@@ -37,6 +37,14 @@ QLabel* ValueLabel(QWidget* parent, const QString& name, int left, int top, int 
     return lb;
 }
 
+void CaptionOverValue(QLabel* caption, const QLabel* value)
+{
+    caption->adjustSize();
+    const QRect v = value->geometry();
+    caption->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    caption->setGeometry(v.right() + 1 - caption->width(), v.top() - caption->height(), caption->width(), caption->height());
+}
+
 void MakeArrows(QWidget* parent, QPushButton*& up, QPushButton*& down, int left, int top)
 {
     up = new QPushButton(QStringLiteral("p"), parent);
@@ -87,6 +95,11 @@ int KeyCode(const QKeyEvent* ke)
 
 bool IsEnter(const QKeyEvent* ke) { return ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter; }
 
+bool IsTab(const QKeyEvent* ke)
+{
+    return (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 void ShowStoredNumber(db::Connection& trn, long file1Id, QLineEdit* prefix, QLineEdit* number)
 {
     if (file1Id <= 0) return;
@@ -94,6 +107,17 @@ void ShowStoredNumber(db::Connection& trn, long file1Id, QLineEdit* prefix, QLin
     if (rs.eof()) return;
     prefix->setText(rs["DocPref"].toString());
     number->setText(QString::number(static_cast<long long>(rs["DocNo"].toDouble())));
+}
+
+void ProposeNumber(db::Connection& trn, int docId, long shownFile1Id, const QLineEdit* prefix, QLineEdit* number)
+{
+    if (shownFile1Id > 0) {
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT 1 FROM File1 WHERE File1Id = ? AND "
+                                                    "upper(trim(COALESCE(DocPref, ''))) = upper(trim(?))"),
+                                     {shownFile1Id, prefix->text()});
+        if (!rs.eof()) return;
+    }
+    number->setText(QString::number(vchr::NextNumber(trn, docId, prefix->text())));
 }
 
 bool ReadNumber(const QLineEdit* number, long long* n)

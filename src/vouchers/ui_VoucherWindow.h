@@ -25,6 +25,9 @@ namespace vwin {
 QLabel* Caption(QWidget* parent, const QString& name, const QString& text, int left, int top);
 // A boxed, right-aligned value (balance, total).
 QLabel* ValueLabel(QWidget* parent, const QString& name, int left, int top, int width, int height);
+// Places a caption just above its value box, flush with the box's right
+// edge (clear of a date box grown to the left of it).
+void CaptionOverValue(QLabel* caption, const QLabel* value);
 // The Up and Down arrows left of the number boxes, without a default action.
 void MakeArrows(QWidget* parent, QPushButton*& up, QPushButton*& down, int left, int top);
 // The nine buttons New .. Close, each calling click(index).
@@ -36,12 +39,20 @@ std::vector<QPushButton*> MakeCommandBar(QWidget* parent, const std::vector<int>
 // The character code of a key (8 for Backspace, 0 for none).
 int KeyCode(const QKeyEvent* ke);
 bool IsEnter(const QKeyEvent* ke);
+// Tab or Shift+Tab (the grids walk their cells by them).
+bool IsTab(const QKeyEvent* ke);
 
 // ------------------------------------------------------------------ numbers
 
 // Puts the stored prefix and number of a voucher in the boxes; nothing for
 // none or a voucher no longer there.
 void ShowStoredNumber(db::Connection& trn, long file1Id, QLineEdit* prefix, QLineEdit* number);
+
+// Leaving the prefix box: the number box gets the next free number of the
+// prefix typed, except while the box still holds the prefix of the voucher
+// shown (shownFile1Id), whose own number then stays; 0 (New) always takes
+// the next free number.
+void ProposeNumber(db::Connection& trn, int docId, long shownFile1Id, const QLineEdit* prefix, QLineEdit* number);
 
 // The number typed, or false after the message of a bad one.
 bool ReadNumber(const QLineEdit* number, long long* n);
@@ -68,7 +79,7 @@ public:
     // the series and -1 when it has no voucher (the message shown, the series
     // closed; emptyTitle titles its box).
     long Step(db::Connection& trn, int docId, bool up, const QString& prefix, const QString& typed,
-              const QString& emptyTitle = QStringLiteral("Search Cash Deposit"));
+              const QString& emptyTitle);
 
 private:
     struct Entry { long file1Id; long long docNo; };

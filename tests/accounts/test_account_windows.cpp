@@ -9,6 +9,8 @@
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/Modal.h"
+#include "support/TypeAhead.h"
+#include "platform/ui/MsgBoxPresenter.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QAbstractItemView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -491,6 +494,77 @@ TEST_F(WindowTest, AccountWindowKeysEnterMovesOnApostropheDroppedEmptyCreditBeco
     QTest::keyClick(crAmt, Qt::Key_Return);
     EXPECT_EQ(crAmt->text(), "0");
     EXPECT_TRUE(child<QLineEdit>(w, "txtCrDays")->hasFocus());
+}
+
+// Accounts typed at full speed: the save of a name already there brings up
+// its message while the next account's keys wait in the queue. Those keys
+// were meant for the next account, not for the message: they are refused,
+// the message waits for the person, and no account is saved out of pieces.
+TEST_F(WindowTest, KeysTypedAheadOfAMessageAnswerNothingAndLandNowhere)
+{
+    boxes.ShowReal(true);
+    InstallMessageBoxPresenter();
+    struct Restore {
+        ~Restore() { msgbox::SetPresenter(nullptr); }
+    } restore;
+    auto* w = open<frmActMst>("frmActMst");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    click(w, "cmdNew");
+    type(w, "txtActName", "Rent");                       // a name the company has
+    type(w, "txtActCode", "RENTX");
+    pick(w, "cmbGrp", "Sundry Debtors");
+    child<QLineEdit>(w, "txtActName")->setFocus();
+
+    TypeAhead keyboard;
+    keyboard.Key(Qt::Key_S, Qt::AltModifier);            // Save
+    keyboard.Key(Qt::Key_N, Qt::AltModifier);            // the next account, typed ahead
+    keyboard.Text(QStringLiteral("Kapoor Bros"));
+    keyboard.Key(Qt::Key_Return);
+    keyboard.Text(QStringLiteral("KAPOOR"));
+    keyboard.Key(Qt::Key_Return);
+    keyboard.Key(Qt::Key_S, Qt::AltModifier);
+    QString shownWhenAnswered;
+    ModalHandler ok([&](QWidget* box) {
+        shownWhenAnswered = qobject_cast<QMessageBox*>(box)->text();
+        qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+    });
+    for (int i = 0; i < 20 && !ok.ran(); ++i) QTest::qWait(20);
+    QApplication::processEvents();
+    ASSERT_TRUE(ok.ran());
+    // The message stayed until the person answered it.
+    EXPECT_EQ(shownWhenAnswered, QStringLiteral("This account name already exists."));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This account name already exists.")});
+    // Nothing saved, nothing typed into the account on the screen.
+    EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId > 30"), 0);
+    EXPECT_EQ(text(w, "txtActName"), "Rent");
+    EXPECT_EQ(text(w, "txtActCode"), "RENTX");
+}
+
+// Two accounts typed in one go, each key queued before the program gets to
+// it: the group typed while its list is still opening, the save and the next
+// account's keys behind it. Both accounts are saved whole, each in its group.
+TEST_F(WindowTest, AccountsTypedInOneGoAreSavedWhole)
+{
+    auto* w = open<frmActMst>("frmActMst");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    TypeAhead keyboard;
+    for (const auto& [name, code, group] : {std::tuple{"State Bank", "SBI", "Bank Accounts"},
+                                            std::tuple{"Mehta Sons", "MEHTA", "Sundry Creditors"}}) {
+        keyboard.Key(Qt::Key_N, Qt::AltModifier);
+        for (const char* t : {name, code, group}) {
+            keyboard.Text(QString::fromLatin1(t));
+            keyboard.Key(Qt::Key_Return);
+        }
+        keyboard.Key(Qt::Key_S, Qt::AltModifier);
+    }
+    for (int i = 0; i < 50 && num(mst(), "select count(*) from ActMst where ActId > 30") < 2; ++i) QTest::qWait(20);
+    QTest::qWait(100);
+    EXPECT_EQ(GetValue(mst(), "select group_concat(a.ActName || '/' || a.ActUsrCode1 || '/' || g.ActGrpName, '|') from "
+                          "(select * from ActMst where ActId > 30 order by ActId) a join ActGrpMst g on g.ActGrpId = a.ActGrpId").toString().toStdString(),
+              "State Bank/SBI/Bank Accounts|Mehta Sons/MEHTA/Sundry Creditors");
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
 
 TEST_F(WindowTest, AccountPickListIsInNameOrderAndSortsByAClickedHeading)

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QLocale>
 #include <QTest>
 
 namespace {
@@ -45,16 +46,11 @@ void typeCell(FlexGrid* fg, int row, int col, const QString& text)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
-// A date cell of the break-up: Space opens the picker, Enter takes the date.
-void dateCell(QWidget* dlg, FlexGrid* fg, int row, int col, const QDate& d)
+// A date cell of the break-up typed as a person types it: the first key
+// opens the picker with that key, Enter takes the date.
+void dateCell(FlexGrid* fg, int row, int col, const QDate& d, const char* form)
 {
-    fg->setFocus();
-    fg->setCurrentCell(row, col);
-    QTest::keyClick(fg, Qt::Key_Space);
-    auto* dtp = kit::Find<DateBox>(dlg, QStringLiteral("DTPDocDate"));
-    ASSERT_TRUE(dtp->isVisible());
-    dtp->setDate(d);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    typeCell(fg, row, col, QLocale::c().toString(d, QString::fromLatin1(form)));
 }
 
 struct Bill {
@@ -74,8 +70,8 @@ void addBills(QWidget* dlg, const std::vector<Bill>& bills)
         typeCell(fg, row, 0, QString::fromLatin1(b.type));
         typeCell(fg, row, 1, QString::fromLatin1(b.pref));
         typeCell(fg, row, 2, QString::fromLatin1(b.no));
-        dateCell(dlg, fg, row, 3, b.date);
-        dateCell(dlg, fg, row, 4, b.date.addDays(30));
+        dateCell(fg, row, 3, b.date, "dd-MMM-yyyy");
+        dateCell(fg, row, 4, b.date.addDays(30), "ddMMyyyy");
         typeCell(fg, row, 5, QString::fromLatin1(b.amount));
     }
 }
@@ -132,6 +128,13 @@ TEST_F(OpenBalWindow, EmptyYearShowsOneEntryRowAndZeroTotals)
     EXPECT_EQ(label(frm, "lblOpDiff"), QStringLiteral("0.00 Dr"));
     EXPECT_EQ(label(frm, "lblOpDiffAct"), QStringLiteral("Opening Balance Difference"));
     EXPECT_EQ(frm->windowTitle(), QStringLiteral("Account Opening Balance"));
+    // The grid, reached as the window opens or by Tab, stands on the code and takes it typed.
+    if (QApplication::focusWidget() != grid()) grid()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(grid()->currentColumn(), 1);
+    for (QChar c : QStringLiteral("ASHA")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(grid()->TextMatrix(1, 1), QStringLiteral("ASHA"));
+    EXPECT_FALSE(grid()->TextMatrix(1, 2).isEmpty());
 }
 
 TEST_F(OpenBalWindow, UserEntersOpeningsWithBillsAndSaves)

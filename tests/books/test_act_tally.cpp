@@ -140,9 +140,16 @@ TEST_F(ActTally, AVoucherLineOpensItsJournalWindow)
     ASSERT_TRUE(w);
     key(w->lwYear, 0, Qt::Key_Return);
     key(w->lwMonth, 1, Qt::Key_Return);
+    ASSERT_GT(w->lwDay->topLevelItemCount(), 0);
+    const QString file1Id = w->lwDay->topLevelItem(0)->text(6);
     key(w->lwDay, 0, Qt::Key_Return);
-    EXPECT_NE(kit::FindOpen(QStringLiteral("frmJVWP")), nullptr);
+    QWidget* jv = kit::FindOpen(QStringLiteral("frmJVWP"));
+    ASSERT_NE(jv, nullptr);
     EXPECT_EQ(Ctx().lngOpenTrnId, 0);
+    // The voucher as saved: its own prefix and number, not the next free one.
+    EXPECT_EQ(kit::Find<QLineEdit>(jv, QStringLiteral("txtDocNo"), 0)->text().trimmed() +
+                  kit::Find<QLineEdit>(jv, QStringLiteral("txtDocNo"), 1)->text(),
+              QStringLiteral("V") + file1Id);
 }
 
 TEST_F(ActTally, MonthsListShowsItsColumnsWholeBesideTheChart)

@@ -126,3 +126,25 @@ TEST(Layout, NarrationOnOneLine)
     n = "no breaks";
     EXPECT_EQ(NarrationOneLine(n), "no breaks");
 }
+
+// A company's heading lines leave out what the company left empty: no
+// "-, , . Phone: ," for a company without an address.
+TEST(TextLayout, CompanyCityLineLeavesOutEmptyParts)
+{
+    struct Case {
+        const char* city; const char* pin; const char* state; const char* country; const char* p1; const char* p2;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Pune", "411001", "Maharashtra", "India", "020-5551234", "98220", "Pune-411001, Maharashtra, India. Phone: 020-5551234, 98220"},
+        {"Pune", "", "Maharashtra", "", "020-5551234", "", "Pune, Maharashtra. Phone: 020-5551234"},
+        {"", "411001", "", "", "", "98220", "411001. Phone: 98220"},
+        {"", "", "", "", "", "98220", "Phone: 98220"},
+        {" ", "", "", "", " ", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompanyCityLine(QString::fromLatin1(c.city), QString::fromLatin1(c.pin), QString::fromLatin1(c.state),
+                                  QString::fromLatin1(c.country), QString::fromLatin1(c.p1), QString::fromLatin1(c.p2)),
+                  QString::fromLatin1(c.line));
+    EXPECT_EQ(JoinParts({QStringLiteral(" 12 Mill Road "), QString()}, QStringLiteral(" ")), QStringLiteral("12 Mill Road"));
+}

@@ -93,6 +93,20 @@ TEST_F(FinalTextTest, TrialBalanceFromPageThreeAgainstGolden)
     EXPECT_TRUE(none.lines.isEmpty());
 }
 
+// A company with no address prints blank address lines, not the separators.
+TEST_F(FinalTextTest, CompanyWithoutAddressPrintsNoSeparators)
+{
+    WorkContext& c = Ctx();
+    for (QString* f : {&c.strCompAdd1, &c.strCompAdd2, &c.strCompCity, &c.strCompPin, &c.strCompState, &c.strCompPhone})
+        f->clear();
+    books::ReportRun run(work, QStringLiteral("TBStd"), QStringLiteral("TBStdId"));
+    BalanceTextInfo info{trialBalance(run), yearEnd(), false, {}, PageLength(false), 1};
+    Lines out;
+    ASSERT_GE(WriteBalanceText(*work, *mst, info, out), 1);
+    EXPECT_EQ(out.lines[2].trimmed(), QString());
+    EXPECT_EQ(out.lines[3].trimmed(), QString());
+}
+
 TEST_F(FinalTextTest, ScheduleGroupTotalsOnOneSide)
 {
     // Debtors C at credit 100 and D at debit 40: the group nets to a credit of 60.

@@ -1,6 +1,7 @@
 // The final-accounts dialogs and screens driven as a user drives them, and
 // the four templates rendered to PDF.
 #include "FinalFixture.h"
+#include "support/Layout.h"
 #include "support/TextOutput.h"
 
 #include "common/LibFun01.h"
@@ -144,9 +145,14 @@ TEST_F(FinalWindows, TrialBalanceScreenRowsTotalsAndDrillDown)
     ASSERT_GT(loose, bankHead);
     EXPECT_EQ(lvw->topLevelItem(loose)->text(2), QStringLiteral("3000.00Cr"));
     QTreeWidgetItem* last = lvw->topLevelItem(lvw->topLevelItemCount() - 1);
-    EXPECT_EQ(last->text(0).trimmed(), QStringLiteral("Total Amount :"));
+    // The caption at the right of its column whatever the font: no blanks push it there.
+    EXPECT_EQ(last->text(0), QStringLiteral("Total Amount :"));
+    EXPECT_TRUE(last->textAlignment(0) & Qt::AlignRight);
     EXPECT_EQ(last->text(1), QStringLiteral("134000.00Dr"));
     EXPECT_EQ(last->text(2), QStringLiteral("134000.00Cr"));
+    // Every row, the grand total among them, shows whole.
+    EXPECT_EQ(CutCells(lvw), QStringList());
+    EXPECT_EQ(CutTexts(scr), QStringList());
 
     // Enter on an account row opens its months; on a group heading the group's accounts.
     lvw->setFocus();
@@ -303,6 +309,7 @@ TEST_F(FinalWindows, ScheduleDialogNeedsAGroupAndMakesOneRun)
     EXPECT_EQ(rows[0], QStringLiteral("Customers"));
     EXPECT_EQ(scr->lvwTotBal->topLevelItem(1)->text(1), QStringLiteral("35000.00Dr"));
     EXPECT_EQ(scr->lvwTotBal->topLevelItem(4)->text(2), QStringLiteral("0.00Cr"));
+    EXPECT_EQ(CutCells(scr->lvwTotBal), QStringList());
 }
 
 TEST_F(FinalWindows, ScheduleGroupByNameAndCode)
@@ -596,7 +603,26 @@ TEST_F(FinalWindows, SchedulePreviewWithPhoneNumbers)
     EXPECT_TRUE(dlg->Cr.ReportFileName.endsWith(QStringLiteral("RptSchedulePh.rpt")));
     EXPECT_EQ(dlg->Cr.LastErrorNumber(), 0);
     EXPECT_EQ(dlg->Cr.Formulas(5), QStringLiteral("FrmCall = '2'"));
+    EXPECT_EQ(dlg->Cr.WindowTitle, QStringLiteral("Schedule"));   // the group is the dialog's own here
     EXPECT_FALSE(dlg->cmdOk->isEnabled());
+}
+
+// Every control of the schedule dialog takes the focus by Tab in its order:
+// the date, the phone numbers, the group by code and by name, the destinations.
+TEST_F(FinalWindows, ScheduleTabOrderReachesEveryControl)
+{
+    auto* dlg = open<RptSchedule>("RptSchedule");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    dlg->DTPFrDt->setFocus();
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (dlg->cmbActName->view()->isVisible()) dlg->cmbActName->hidePopup();
+        QWidget* f = QApplication::focusWidget();
+        while (f && f->objectName().isEmpty()) f = f->parentWidget();
+        order << (f ? f->objectName() : QString());
+    }
+    EXPECT_EQ(order, QStringList({"ChkPhone", "txtActCode", "cmbActName", "optScreen"}));
 }
 
 #include "test_final_windows.moc"

@@ -66,6 +66,19 @@ TEST_F(CashDeposit, NotesAndCoinsMustMatchTheAmount)
     expectSound();
 }
 
+// Reached by Tab, the notes grid takes a count typed at once, on the row it
+// stands on, as the voucher grids take typing.
+TEST_F(CashDeposit, NotesGridTakesACountTypedOnArrival)
+{
+    newDeposit("3000");   // leaves the amount box by Tab
+    ASSERT_EQ(QApplication::focusWidget(), grid());
+    for (QChar c : QStringLiteral("3")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(grid()->TextMatrix(1, 2), QStringLiteral("3"));
+    EXPECT_EQ(grid()->TextMatrix(1, 3), QStringLiteral("3000.00"));
+    EXPECT_EQ(label("lblTotal"), QStringLiteral("3000.00"));
+}
+
 // Nothing counted: one coins row of 0, shown again as such.
 TEST_F(CashDeposit, NothingCountedKeepsOneCoinsRow)
 {

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -220,6 +221,13 @@ TEST_F(JournalWindow, TypedNumbers)
 
 TEST_F(JournalWindow, BrowseSearchEditAndDelete)
 {
+    // A series without vouchers says so under the journal's own title.
+    box("txtDocNo", 0)->setFocus();
+    box("txtDocNo", 0)->setText(QStringLiteral("XX/"));
+    boxes.Clear();
+    QTest::mouseClick(w<QPushButton>("cmdUp"), Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("No records")});
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Search Journal Voucher"));
     stored(1, 10);
     const long second = stored(2, 20);
     stored(3, 30);
@@ -338,6 +346,11 @@ TEST_F(JournalWindow, BillWiseWindowForAPartyLineAndRollback)
         ModalHandler bw([&](QWidget* d) {
             sawTransaction = cn.trn->InTrans();
             account = kit::Find<QLabel>(d, QStringLiteral("lblAccount"))->text();
+            // A framed, titled dialog over the voucher it settles.
+            EXPECT_FALSE(d->windowFlags() & Qt::FramelessWindowHint);
+            EXPECT_TRUE(d->windowFlags() & Qt::WindowTitleHint);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Bill Wise Adjustment"));
+            EXPECT_TRUE(QRect(frm->mapToGlobal(QPoint(0, 0)), frm->size()).contains(d->frameGeometry().center()));
             QTest::keyClick(d, Qt::Key_F12);
         }, QStringLiteral("FrmBilAdjDoc"));
         boxes.Clear();
@@ -442,6 +455,55 @@ TEST_F(JournalWindow, LinkedToASalesBill)
     EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Warning"));
     EXPECT_EQ(num(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = 7")), 0);
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM MdlsDefM WHERE MdlDefMId = 1")), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A voucher entered by keys alone, from the date to the narration: the date
+// typed as shown, Enter between the boxes, the grid walked by Tab and left
+// from its entry row, so the narration typed lands in the narration.
+TEST_F(JournalWindow, KeysAloneFromTheDateToTheNarration)
+{
+    begin(QStringLiteral("JV/"));
+    // Each key to the control holding the focus when it comes, as a keyboard sends it.
+    auto keys = [](const QString& text) {
+        for (QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    };
+    auto press = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    ASSERT_EQ(QApplication::focusWidget(), w("dtpDate"));
+    keys(QLocale::c().toString(day(14), QStringLiteral("dd-MMM-yyyy")));
+    press(Qt::Key_Return);
+    keys(QStringLiteral("rent"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(w<QComboBox>("cmbActName")->currentText(), QStringLiteral("Rent"));
+    press(Qt::Key_Return);   // the name box
+    keys(QStringLiteral("150"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);   // Credit
+    ASSERT_EQ(QApplication::focusWidget(), grid());
+    EXPECT_EQ(grid()->currentColumn(), 1);
+    keys(QStringLiteral("SBI"));
+    press(Qt::Key_Tab);      // Tab takes the cell as Enter does
+    EXPECT_EQ(grid()->TextMatrix(1, 2), QStringLiteral("State Bank"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(grid()->currentColumn(), 4);
+    keys(QStringLiteral("150"));
+    press(Qt::Key_Return);
+    // Back on the line's code: Tab walks the line to the entry row, and from there out of the grid.
+    ASSERT_EQ(grid()->currentColumn(), 1);
+    for (int i = 0; i < 4; ++i) press(Qt::Key_Tab);
+    EXPECT_EQ(grid()->currentRow(), 2);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w("txtRmk"));
+    keys(QStringLiteral("April rent"));
+    EXPECT_EQ(grid()->TextMatrix(2, 1), QString());
+    click(6);
+    EXPECT_EQ(text(QStringLiteral("SELECT DocDate || '/' || DocAmt || '/' || DocRmk FROM File1")),
+              day(14).toString(Qt::ISODate) + QStringLiteral("/150.0/April rent"));
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File2")), 1);
 }
 
 } // namespace

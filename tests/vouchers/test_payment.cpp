@@ -209,10 +209,12 @@ TEST_F(PaymentWindow, RefusedRowKeepsTheFocusOnItsAmount)
     area.resize(1000, 700);
     area.show();
     kit::SetMdiArea(&area);
+    // A key answers the message once the person has read it (keys at once are typed ahead, refused).
+    const auto read = [] { QTest::qWait(400); };
     const std::vector<std::pair<const char*, std::function<void(QMessageBox*)>>> closers{
-        {"Enter", [](QMessageBox* b) { QTest::keyClick(b->focusWidget(), Qt::Key_Return); }},
-        {"Space", [](QMessageBox* b) { QTest::keyClick(b->focusWidget(), Qt::Key_Space); }},
-        {"Escape", [](QMessageBox* b) { QTest::keyClick(b->focusWidget(), Qt::Key_Escape); }},
+        {"Enter", [read](QMessageBox* b) { read(); QTest::keyClick(b->focusWidget(), Qt::Key_Return); }},
+        {"Space", [read](QMessageBox* b) { read(); QTest::keyClick(b->focusWidget(), Qt::Key_Space); }},
+        {"Escape", [read](QMessageBox* b) { read(); QTest::keyClick(b->focusWidget(), Qt::Key_Escape); }},
         {"click", [](QMessageBox* b) { QTest::mouseClick(b->button(QMessageBox::Ok), Qt::LeftButton); }},
     };
     for (const auto& [how, close] : closers) {

@@ -78,7 +78,7 @@ ReportPreview::ReportPreview(std::vector<report::Page> pages, const QString& tit
     cboZoom_->setCurrentIndex(2);
     bar->addWidget(cboZoom_);
     QPushButton* print = button("cmdPrint", QStringLiteral("&Print"), QStringLiteral("Print the report"));
-    QPushButton* exp = button("cmdExport", QStringLiteral("E&xport"), QStringLiteral("Write the report to a file"));
+    QPushButton* exp = button("cmdExport", QStringLiteral("&Export"), QStringLiteral("Write the report to a file"));
     QPushButton* close = button("cmdClose", QStringLiteral("&Close"), QStringLiteral("Close the preview"));
     bar->addStretch(1);
     outer->addLayout(bar);

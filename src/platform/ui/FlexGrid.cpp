@@ -2,7 +2,9 @@
 
 #include "platform/ui/Kit.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QStringList>
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(2, 2, parent)
@@ -222,6 +224,18 @@ void FlexGrid::SetColAlignment(int col, Qt::Alignment a)
     syncHeading(col);
 }
 
+void FlexGrid::FitColumnToWidth(int col)
+{
+    if (col < 0 || col >= columnCount() || isColumnHidden(col)) return;
+    int others = 0;
+    for (int c = 0; c < columnCount(); ++c)
+        if (c != col && !isColumnHidden(c)) others += columnWidth(c);
+    int room = width() - 2 * frameWidth();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int least = fontMetrics().horizontalAdvance(TextMatrix(0, col).trimmed()) + 8;
+    setColumnWidth(col, std::max(least, room - others));
+}
+
 QRect FlexGrid::CellRect(int row, int col) const
 {
     if (!inRange(row, col)) return {};
@@ -243,4 +257,57 @@ void FlexGrid::Clear()
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < columnCount(); ++c)
             if (QTableWidgetItem* it = item(r, c)) it->setText(QString());
+}
+
+bool FlexGrid::stepCell(bool next, int& row, int& col) const
+{
+    const int step = next ? 1 : -1;
+    for (int r = row, c = col + step;; c += step) {
+        if (c >= columnCount() || c < fixedCols_) {
+            // On to the next (previous) row that is shown.
+            do r += step;
+            while (r >= fixedRows_ && r < rowCount() && isRowHidden(r));
+            if (r < fixedRows_ || r >= rowCount()) return false;
+            c = next ? fixedCols_ - 1 : columnCount();
+            continue;
+        }
+        if (isColumnHidden(c)) continue;
+        row = r;
+        col = c;
+        return true;
+    }
+}
+
+bool FlexGrid::restOfRowEmpty(int row, int col) const
+{
+    for (int c = col; c < columnCount(); ++c)
+        if (!isColumnHidden(c) && !TextMatrix(row, c).trimmed().isEmpty()) return false;
+    return true;
+}
+
+bool FlexGrid::focusNextPrevChild(bool next)
+{
+    int row = currentRow(), col = currentColumn();
+    if (isEnabled() && row >= fixedRows_ && col >= fixedCols_) {
+        const bool lastRow = row == rowCount() - 1;
+        const bool leave = next && lastRow && restOfRowEmpty(row, col);
+        if (!leave && stepCell(next, row, col)) {
+            setCurrentCell(row, col);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* e)
+{
+    QTableWidget::focusInEvent(e);
+    if (rowCount() <= fixedRows_ || columnCount() <= fixedCols_) return;
+    int row = currentRow(), col = currentColumn();
+    if (row >= fixedRows_ && col >= fixedCols_ && !isColumnHidden(col)) return;
+    row = std::max(row, fixedRows_);
+    int c = fixedCols_ - 1;
+    int r = row;
+    if (!stepCell(true, r, c) || r != row) return;
+    setCurrentCell(row, c);
 }

@@ -33,11 +33,27 @@ public:
     int ColWidth(int col) const;            // twips; 0 for a hidden column
     void SetColWidth(int col, int twips);   // 0 hides the column
     void SetColAlignment(int col, Qt::Alignment a);
+    // Gives column col the width that makes the shown columns fill the
+    // grid's width (room kept for a vertical scroll bar), so that none runs
+    // past the right edge, where its heading would be cut.
+    void FitColumnToWidth(int col);
     // Geometry of a cell in the grid's parent's coordinates (for an editor floated over it).
     QRect CellRect(int row, int col) const;
     void Clear();                           // every cell's text
 
+protected:
+    // Tab and Shift+Tab walk the cells row by row. Tab leaves the grid for
+    // the next control from the last cell worth a visit: the last row's last
+    // column, or a cell of the last row (the entry row) with nothing in it or
+    // after it; Shift+Tab leaves it from the first cell.
+    bool focusNextPrevChild(bool next) override;
+    // The grid takes the focus on a cell that takes typing: never on a fixed
+    // row or column.
+    void focusInEvent(QFocusEvent* e) override;
+
 private:
+    bool stepCell(bool next, int& row, int& col) const;
+    bool restOfRowEmpty(int row, int col) const;
     QTableWidgetItem* cell(int row, int col);
     void styleCell(QTableWidgetItem* it, int row, int col) const;
     void restyle();

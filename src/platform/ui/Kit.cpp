@@ -1,12 +1,14 @@
 #include "platform/ui/Kit.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/Views.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QAbstractItemView>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -230,6 +232,10 @@ void actOnAccessKey(const QList<QWidget*>& targets)
 // One application-wide filter serves every window that installed the form
 // keys; it looks only at events of those windows' descendants, so controls
 // added later are served as well.
+// The window system's time of the last key pressed (0 before any, or for
+// keys the program made itself).
+quint64 lastKeyTypedAt = 0;
+
 class KitFilter : public QObject {
 public:
     static KitFilter* instance()
@@ -251,6 +257,7 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
         trackAltAlone(ev);
+        if (ev->type() == QEvent::KeyPress) lastKeyTypedAt = static_cast<QKeyEvent*>(ev)->timestamp();
         switch (ev->type()) {
         case QEvent::ShortcutOverride: {
             keyEv_ = nullptr;
@@ -294,6 +301,14 @@ protected:
                     db::CheckNoWriteTransaction(w->objectName());
             }
             return false;
+        case QEvent::FocusIn:
+            // A text box of a kit window (not a date's or a number's inner
+            // box) that a click gave the focus to.
+            if (auto* box = qobject_cast<QLineEdit*>(obj);
+                box && static_cast<QFocusEvent*>(ev)->reason() == Qt::MouseFocusReason &&
+                !qobject_cast<QAbstractSpinBox*>(box->parentWidget()) && formOf(box))
+                clicked_ = box;
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
@@ -304,7 +319,7 @@ protected:
                     return true;
                 }
             }
-            return false;
+            return clickIntoBox(obj, ev);
         default:
             return false;
         }
@@ -344,6 +359,27 @@ private:
 
     bool altArmed_ = false;
 
+    // A text box of a kit window entered by a click selects its whole text,
+    // as one entered by Tab does (a box that filled itself as the focus came,
+    // such as a proposed number, is typed over); a click in the box that
+    // already has the focus, or a drag, places the cursor or selects as usual.
+    bool clickIntoBox(QObject* obj, QEvent* ev)
+    {
+        // (The window system's window sees the release before the widget.)
+        if (ev->type() != QEvent::MouseButtonRelease || !obj->isWidgetType()) return false;
+        auto* box = qobject_cast<QLineEdit*>(obj);
+        const bool ours = box && box == clicked_;
+        clicked_ = nullptr;
+        if (!ours) return false;
+        // The box ends its click first (a click that took the focus inside
+        // the selection made at focus-in would otherwise clear it).
+        box->event(ev);
+        if (box->hasFocus() && !box->hasSelectedText()) box->selectAll();
+        return true;
+    }
+
+    QPointer<QLineEdit> clicked_;
+
     bool keyPress(QWidget* w, QKeyEvent* ke)
     {
         // The same key event climbs from the focus widget to its parents
@@ -373,6 +409,11 @@ private:
                 }
             }
         }
+        // A date being typed into a date box is taken before the window
+        // sees the Enter or Tab that ends it; one that is no date keeps the
+        // focus in the box (after its beep) and the key goes no further.
+        if (isEnterKey(ke) || ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
+            if (auto* date = qobject_cast<DateBox*>(controlOf(w)); date && date->IsTyping() && !date->FinishTyping()) return true;
         // Key preview: the nearest window holding a handler sees the key first.
         for (QWidget* p = w; p; p = p->parentWidget()) {
             if (auto* h = holderOf<PreviewHolder>(p)) {
@@ -561,6 +602,66 @@ void DropApostrophe(QLineEdit* box)
     box->installEventFilter(new CharFilter(box, CharFilter::NoApostrophe));
 }
 
+namespace {
+// Refuses keys (and, while draining, clicks) until the keyboard has been
+// quiet for a pause long enough to have read the message. The pause is
+// measured between the keys as they were typed (the window system's time of
+// each key), not as the program gets to them: a program slowed by a loaded
+// machine takes a burst of keys with gaps of its own, and none of them is a
+// person's pause. Keys without that time (made by the program) are timed as
+// they come.
+class TypeAheadGuard : public QObject {
+public:
+    // Timed from the last key typed before the message (the one that
+    // brought it up, for a save by its key).
+    explicit TypeAheadGuard(QObject* owner) : QObject(owner), lastTypedAt_(lastKeyTypedAt) { quiet_.start(); }
+    bool draining = true;
+    int refused = 0;
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        const bool mouse = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
+                           e->type() == QEvent::MouseButtonRelease;
+        const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride;
+        if (mouse) {
+            if (!draining) return false;
+            if (e->type() != QEvent::MouseButtonRelease) ++refused;
+            return true;
+        }
+        if (!key || done_) return false;
+        const quint64 typedAt = static_cast<QKeyEvent*>(e)->timestamp();
+        const qint64 quiet = typedAt && lastTypedAt_ ? static_cast<qint64>(typedAt - lastTypedAt_) : quiet_.elapsed();
+        if (!draining && quiet >= kPauseMs) {
+            if (e->type() == QEvent::KeyRelease) return false;   // the end of a key held through the pause
+            done_ = true;   // a pause: what comes now answers the message
+            return false;
+        }
+        if (e->type() == QEvent::KeyPress) {
+            quiet_.restart();
+            if (typedAt) lastTypedAt_ = typedAt;
+            if (refused++ == 0 && !draining) QApplication::beep();
+        }
+        return true;
+    }
+private:
+    static constexpr int kPauseMs = 300;
+    QElapsedTimer quiet_;
+    quint64 lastTypedAt_;
+    bool done_ = false;
+};
+} // namespace
+
+void RefuseTypedAhead(QWidget* message)
+{
+    auto* guard = new TypeAheadGuard(message);
+    // Seen before every other filter: the last one installed sees first.
+    qApp->installEventFilter(guard);
+    for (int i = 0; i < 2; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    guard->draining = false;
+    if (guard->refused > 0) QApplication::beep();
+    guard->refused = guard->refused > 0 ? 1 : 0;
+}
+
 void SetAltAloneHandler(std::function<void()> handler) { KitFilter::instance()->altAlone = std::move(handler); }
 
 void SetKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler)
@@ -638,10 +739,31 @@ public:
         return true;
     }
 
+    // A list box without text: the name typed, open or not, stands on the
+    // first item that begins so. The search is this visit's own (the list's
+    // built-in one would lead with the last visit's keys when a burst brings
+    // them within its pause).
+    bool searchTyped(QKeyEvent* ke)
+    {
+        const QString text = ke->text();
+        if (text.size() != 1 || !text.at(0).isPrint() || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        if (!typedAt_.isValid() || typedAt_.elapsed() > QApplication::keyboardInputInterval()) typed_.clear();
+        typedAt_.start();
+        typed_ += text;
+        const int i = combo_->findText(typed_, Qt::MatchStartsWith);
+        if (i >= 0) {
+            if (view_->isVisible()) view_->setCurrentIndex(combo_->model()->index(i, combo_->modelColumn()));
+            else combo_->setCurrentIndex(i);
+        }
+        return true;
+    }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (o == combo_ && e->type() == QEvent::FocusIn) {
+            typed_.clear();   // a visit to the box starts a search of its own
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
             // Back from its own list, clicked (the click opens it), or its
             // window activated again: the list stays closed.
@@ -654,6 +776,9 @@ protected:
                         c->showPopup();
                 });
             }
+        } else if ((o == view_ || o == combo_) && e->type() == QEvent::KeyPress && !combo_->lineEdit() &&
+                   searchTyped(static_cast<QKeyEvent*>(e))) {
+            return true;
         } else if (o == view_ && e->type() == QEvent::KeyPress && combo_->lineEdit() && typedIntoText(static_cast<QKeyEvent*>(e))) {
             choosing_ = false;   // nothing was chosen from the list
             return true;
@@ -664,6 +789,12 @@ protected:
             choosing_ = true;
         } else if (o == view_ && e->type() == QEvent::Show) {
             choosing_ = false;
+            // Text typed before the list opened (the key that opened a
+            // grid's list box) chooses as if typed into the open list.
+            if (QLineEdit* edit = combo_->lineEdit(); edit && !edit->text().isEmpty()) {
+                const int i = combo_->findText(edit->text(), Qt::MatchStartsWith);
+                view_->setCurrentIndex(i >= 0 ? combo_->model()->index(i, combo_->modelColumn()) : QModelIndex());
+            }
         }
         return false;
     }
@@ -674,6 +805,8 @@ private:
     QObject* viewport_;
     std::function<void()> chosen_;
     bool choosing_ = false;
+    QString typed_;
+    QElapsedTimer typedAt_;
 };
 } // namespace
 

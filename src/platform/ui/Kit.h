@@ -69,6 +69,15 @@ void DropDownOnFocus(QComboBox* combo, std::function<void()> chosen = {});
 // (the main window opens its menu bar); nullptr for nothing.
 void SetAltAloneHandler(std::function<void()> handler);
 
+// Keys given before a message could be read were meant for what was on
+// the screen before it: those already waiting (typed ahead while a save
+// ran), and those that keep coming with no pause since the message
+// appeared (a third of a second, less than anyone needs to read it), are
+// refused with a beep, so that none of them answers the message or, after
+// it, lands in another box or record. Clicks already waiting are refused
+// too. Called as the message shows; the guard ends with it.
+void RefuseTypedAhead(QWidget* message);
+
 // --- validation
 // When focus leaves ctl for a control of the same window that causes
 // validation, handler runs; false cancels the move and keeps the focus on
@@ -90,6 +99,9 @@ void SetFixedBorder(QWidget* window);
 // The place and size a child window was designed at (its geometry when it
 // was first shown).
 QRect DesignRect(const QWidget* window);
+// Centres a dialog (a window of its own) over the window it serves, kept
+// on that window's screen; nothing when over is null.
+void PlaceOver(QWidget* dialog, const QWidget* over);
 // Every child window open now (MDI children, or top-level kit windows without an area).
 QList<QWidget*> OpenChildren();
 

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -162,6 +163,21 @@ QWidget* ShowChild(QWidget* window)
         if (want) want->setFocus(Qt::ActiveWindowFocusReason);
     }
     return window;
+}
+
+void PlaceOver(QWidget* dialog, const QWidget* over)
+{
+    if (!over || !over->isVisible()) return;
+    const QRect frame = dialog->frameGeometry();
+    QRect want(QPoint(0, 0), frame.size());
+    want.moveCenter(over->mapToGlobal(over->rect().center()));
+    if (const QScreen* screen = over->screen()) {
+        const QRect room = screen->availableGeometry();
+        want.moveLeft(std::max(room.left(), std::min(want.left(), room.right() + 1 - want.width())));
+        want.moveTop(std::max(room.top(), std::min(want.top(), room.bottom() + 1 - want.height())));
+    }
+    // move() places the frame's top left corner.
+    dialog->move(want.topLeft());
 }
 
 QList<QWidget*> OpenChildren()

@@ -1,6 +1,7 @@
 #include "platform/ui/MsgBoxPresenter.h"
 
 #include "platform/msg/MsgBox.h"
+#include "platform/ui/Kit.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -82,6 +83,7 @@ int present(const QString& text, int style, const QString& title)
     for (size_t i = 0; i < specs.size(); ++i)
         if (specs[i].answer == vb::Cancel || specs.size() == 1) box.setEscapeButton(made[i]);
     fitTitle(box);
+    RefuseTypedAhead(&box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (size_t i = 0; i < specs.size(); ++i)
@@ -97,6 +99,7 @@ std::optional<QString> presentInput(const QString& prompt, const QString& title,
     dlg.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
     dlg.setLabelText(MessageLines(prompt));
     dlg.setTextValue(def);
+    RefuseTypedAhead(&dlg);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.textValue();
 }

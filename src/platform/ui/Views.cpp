@@ -2,12 +2,21 @@
 
 #include "platform/ui/Kit.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <QStyledItemDelegate>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -18,20 +27,241 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
     setCalendarPopup(true);
 }
 
-bool DateBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+bool DateBox::focusNextPrevChild(bool next)
+{
+    // Tab takes a typed date first; one that is no date keeps the focus.
+    if (typing_ && !FinishTyping()) return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
+namespace {
+bool isDateChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char(' ');
+}
+
+// A typed year: four digits as they are, two digits in 1950-2049.
+int typedYear(const QString& y)
+{
+    if (y.size() == 4) return y.toInt();
+    if (y.size() == 2) {
+        const int v = y.toInt();
+        return v < 50 ? 2000 + v : 1900 + v;
+    }
+    return -1;
+}
+
+// A month typed as a number or as its English name (at least three letters).
+int typedMonth(const QString& m)
+{
+    bool number = false;
+    const int n = m.toInt(&number);
+    if (number) return m.size() <= 2 ? n : -1;
+    if (m.size() < 3) return -1;
+    for (int i = 1; i <= 12; ++i)
+        if (QLocale::c().monthName(i, QLocale::LongFormat).startsWith(m, Qt::CaseInsensitive)) return i;
+    return -1;
+}
+
+bool allDigits(const QString& t)
+{
+    for (QChar c : t)
+        if (!c.isDigit()) return false;
+    return true;
+}
+} // namespace
+
+QDate DateBox::ParseTyped(const QString& text, const QDate& reference)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    const QDate ref = reference.isValid() ? reference : QDate::currentDate();
+    int d = 0, m = ref.month(), y = ref.year();
+    if (allDigits(t)) {
+        switch (t.size()) {
+        case 1:
+        case 2: d = t.toInt(); break;
+        case 4: d = t.left(2).toInt(); m = t.mid(2, 2).toInt(); break;
+        case 6: d = t.left(2).toInt(); m = t.mid(2, 2).toInt(); y = typedYear(t.mid(4)); break;
+        case 8: d = t.left(2).toInt(); m = t.mid(2, 2).toInt(); y = t.mid(4).toInt(); break;
+        default: return {};
+        }
+        return QDate(y, m, d);
+    }
+    static const QRegularExpression seps(QStringLiteral("[-/. ]+"));
+    const QStringList parts = t.split(seps, Qt::SkipEmptyParts);
+    if (parts.size() < 2 || parts.size() > 3) return {};
+    if (parts[0].size() > 2 || !allDigits(parts[0])) return {};
+    d = parts[0].toInt();
+    m = typedMonth(parts[1]);
+    if (parts.size() == 3) y = allDigits(parts[2]) ? typedYear(parts[2]) : -1;
+    if (m < 1 || y < 1) return {};
+    return QDate(y, m, d);
+}
+
+void DateBox::beginTyping()
+{
+    QLineEdit* le = lineEdit();
+    // Typed where nothing is selected, the part at the cursor is replaced.
+    if (!le->hasSelectedText()) setSelectedSection(currentSection());
+    // While a date is typed the box holds free text: the box's own check of
+    // every key is off and it does not follow the text.
+    validator_ = le->validator();
+    le->setValidator(nullptr);
+    le->blockSignals(true);
+    typing_ = true;
+}
+
+void DateBox::endTyping()
+{
+    QLineEdit* le = lineEdit();
+    le->blockSignals(false);
+    le->setValidator(validator_);
+    typing_ = false;
+}
+
+void DateBox::StartTyping(const QString& text)
+{
+    if (!typing_) {
+        lineEdit()->selectAll();
+        beginTyping();
+    }
+    lineEdit()->insert(text);
+}
+
+bool DateBox::FinishTyping()
+{
+    if (!typing_) return true;
+    const QDate d = ParseTyped(lineEdit()->text(), date());
+    endTyping();
+    const bool ok = d.isValid() && d >= minimumDate() && d <= maximumDate();
+    if (ok) setDate(d);
+    else QApplication::beep();
+    // The box shows its date in its own form again.
+    const QString shown = textFromDateTime(dateTime());
+    if (lineEdit()->text() != shown) lineEdit()->setText(shown);
+    selectAll();
+    return ok;
+}
+
+void DateBox::typeKey(QKeyEvent* e)
+{
+    if (isDateChar(e->text().at(0))) lineEdit()->event(e);
+    else QApplication::beep();
+    e->accept();
+}
+
+void DateBox::keyPressEvent(QKeyEvent* e)
+{
+    const auto mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString t = e->text();
+    const bool printable = mods == Qt::NoModifier && t.size() == 1 && t.at(0).isPrint();
+    if (!typing_) {
+        if (printable && isDateChar(t.at(0)) && !isReadOnly()) {
+            beginTyping();
+            typeKey(e);
+            return;
+        }
+        QDateEdit::keyPressEvent(e);
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        // A modifier pressed on its own (Shift before a capital) is part of typing.
+        e->accept();
+        return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        lineEdit()->event(e);
+        return;
+    case Qt::Key_Escape:
+        // Escape drops what was typed.
+        endTyping();
+        lineEdit()->setText(textFromDateTime(dateTime()));
+        selectAll();
+        e->accept();
+        return;
+    default:
+        if (printable) {
+            typeKey(e);
+            return;
+        }
+    }
+    // Any other key (Enter, an arrow up or down, the list's key) takes the
+    // typed date first.
+    if (!FinishTyping()) {
+        e->accept();
+        return;
+    }
+    QDateEdit::keyPressEvent(e);
+}
+
+void DateBox::focusInEvent(QFocusEvent* e)
+{
+    QDateEdit::focusInEvent(e);
+    // Reached by the keyboard, the whole date is selected, ready to be typed over.
+    switch (e->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        selectAll();
+        break;
+    default:
+        break;
+    }
+}
+
+void DateBox::focusOutEvent(QFocusEvent* e)
+{
+    // Leaving the box takes the date typed (one that is no date is dropped).
+    if (typing_) FinishTyping();
+    QDateEdit::focusOutEvent(e);
+}
 
 void DateBox::fitDate()
 {
-    // The style's size hint leaves out part of the drop-down button on some
-    // styles: the text field itself must hold the widest date of the format.
+    // The text field must hold the widest date of the format (the style's
+    // size hint leaves out part of the drop-down button on some styles):
+    // the box is the field's frame and button around that date.
     int widest = 0;
     const QFontMetrics fm = lineEdit()->fontMetrics();
     for (int m = 1; m <= 12; ++m)
         widest = std::max(widest, fm.horizontalAdvance(locale().toString(QDate(2028, m, 28), displayFormat())));
-    const int chrome = width() - lineEdit()->width();
-    int needed = std::max(sizeHint().width(), chrome + widest + 8);
+    const int probe = 1000;
+    QRect field;
+    if (calendarPopup()) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(this);
+        opt.editable = true;
+        opt.rect = QRect(0, 0, probe, height());
+        field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    } else {
+        QStyleOptionSpinBox opt;
+        initStyleOption(&opt);
+        opt.rect = QRect(0, 0, probe, height());
+        field = style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, this);
+    }
+    // The line edit's own margins and its cursor.
+    int needed = probe - field.width() + widest + 2 * fm.horizontalAdvance(QLatin1Char(' '));
     if (const QWidget* p = parentWidget()) needed = std::min(needed, p->width() - x());
-    if (width() < needed) resize(needed, height());
+    if (width() >= needed) return;
+    const QSize old = size();
+    resize(needed, height());
+    // The text field follows the new width at once (a resize made while the
+    // box handles its own resize, or before it is shown, does not reach it).
+    QResizeEvent grown(size(), old);
+    QDateEdit::resizeEvent(&grown);
 }
 
 void DateBox::resizeEvent(QResizeEvent* e)

@@ -6,19 +6,44 @@
 class QPushButton;
 
 // A date picker showing "dd-MMM-yyyy". Its day, month and year are edited
-// in place (arrow keys, typing); Tab leaves the box in one step. A box
-// placed narrower than its whole date grows to the right, as far as its
-// window's edge, so the year is not cut off whatever the screen's font.
+// in place (arrow keys); Tab leaves the box in one step. A whole date is
+// typed as the box shows it ("01-Apr-2025", "01/04/2025", "1-4-25") or as
+// digits ("01042025", "010425", "0104" in the box's year, "5" the day in
+// its month): the keys stay in the box, which shows what is typed, and
+// Enter, Tab or leaving the box takes the date; one that is no date is
+// refused with a beep, the box keeping its date and the focus. Typing over
+// one part (day, month or year) replaces that part. A box placed narrower
+// than its whole date grows to the right, as far as its window's edge, so
+// the year is not cut off whatever the screen's font.
 class DateBox : public QDateEdit {
     Q_OBJECT
 public:
     explicit DateBox(QWidget* parent = nullptr);
+    // True while a typed date waits to be taken.
+    bool IsTyping() const { return typing_; }
+    // Takes the date typed; false (after a beep, the box showing its date
+    // again) when the text is no date of the box's range.
+    bool FinishTyping();
+    // Starts a typed date with text, as if its keys had been typed over the
+    // whole date (a grid's editor opened by a key).
+    void StartTyping(const QString& text);
+    // The date a text typed into a box stands for; reference gives the
+    // month and year a shorter text leaves out. Invalid when it is none.
+    static QDate ParseTyped(const QString& text, const QDate& reference);
 protected:
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
 private:
     void fitDate();
+    void beginTyping();
+    void endTyping();
+    void typeKey(QKeyEvent* e);
+    bool typing_ = false;
+    const QValidator* validator_ = nullptr;
 };
 
 // A report-style list view: columns with headings, items with sub-items

@@ -315,4 +315,10 @@ TEST_F(TermWindows, TermReportToPdfFileAndToTheScreen)
     boxes.Input(QString("../escape.pdf"));
     QTest::mouseClick(kit::Find<QPushButton>(pv, "cmdExport"), Qt::LeftButton);
     EXPECT_TRUE(boxes.Last()->text.contains("refused"));
+    // Alt+E is the Export button's key.
+    boxes.Input(QString("terms2.txt"));
+    pv->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pv));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QFile::exists(dlg->Cr.EffectiveExportFolder() + "/terms2.txt"));
 }

@@ -115,6 +115,61 @@ TEST(FlexGrid, RowsColsCurrentCellClearAndCellRect)
     EXPECT_EQ(g.Rows(), 2);
 }
 
+// Tab walks the cells row by row and leaves the grid only from the last
+// cell worth a visit; the grid takes the focus on a cell that takes typing.
+TEST(FlexGrid, TabWalksTheCellsAndLeavesFromTheEntryRowOrTheLastCell)
+{
+    QWidget form;
+    auto* before = new QLineEdit(&form);
+    auto* g = new FlexGrid(&form);
+    auto* after = new QLineEdit(&form);
+    g->SetFormatString(QStringLiteral("Sr.|Code|Name|Hidden|>Amount"));
+    g->SetColWidth(3, 0);
+    g->SetRows(4);
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 4; ++c) g->SetTextMatrix(r, c, QStringLiteral("x"));
+    g->setGeometry(0, 30, 300, 150);
+    after->move(0, 190);
+    QWidget::setTabOrder(before, g);
+    QWidget::setTabOrder(g, after);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto at = [&] { return QStringLiteral("%1,%2").arg(g->currentRow()).arg(g->currentColumn()); };
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(at(), QStringLiteral("1,1"));   // not the fixed Sr. column
+    QStringList walk;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(g, Qt::Key_Tab);
+        walk << at();
+    }
+    // The hidden column is passed over; row 3 is the empty entry row.
+    EXPECT_EQ(walk, QStringList({"1,2", "1,4", "2,1", "2,2", "2,4", "3,1"}));
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+
+    // A last row with something typed is walked to its last column.
+    g->SetTextMatrix(3, 1, QStringLiteral("y"));
+    g->setFocus();
+    g->setCurrentCell(3, 1);
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_EQ(at(), QStringLiteral("3,2"));   // the code typed: the rest of the row still to come
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);   // nothing after it: on to the next control
+
+    // Shift+Tab walks back and leaves from the first cell.
+    g->setFocus();
+    g->setCurrentCell(2, 1);
+    QTest::keyClick(g, Qt::Key_Backtab);
+    EXPECT_EQ(at(), QStringLiteral("1,4"));
+    g->setCurrentCell(1, 1);
+    QTest::keyClick(g, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
 TEST(Views, DateBoxShowsDayMonthNameYear)
 {
     DateBox d;

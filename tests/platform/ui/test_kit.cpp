@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -192,6 +193,104 @@ TEST(Kit, TextSelectedWholeOnFocus)
     ASSERT_EQ(focused(), f.dtpDate);
     EXPECT_EQ(f.dtpDate->text(), QStringLiteral("01-Apr-2024"));
     EXPECT_EQ(f.dtpDate->findChild<QLineEdit*>()->selectedText(), QStringLiteral("01-Apr-2024"));
+}
+
+// A whole date typed into a date box reached by the keyboard: the keys stay
+// in the box until Enter or Tab, which take the date or, for no date, keep
+// the focus and the date the box had.
+TEST(Kit, DateBoxTakesAWholeTypedDate)
+{
+    struct Case {
+        const char* format;
+        const char* typed;
+        QDate date;               // invalid: refused
+        Qt::Key end = Qt::Key_Return;
+        bool yearOnly = false;    // typed over the year part alone
+    };
+    const QDate start(2025, 6, 15);
+    const Case cases[] = {
+        {"dd-MMM-yyyy", "01-Apr-2025", {2025, 4, 1}},
+        {"dd-MMM-yyyy", "01-Apr-2025", {2025, 4, 1}, Qt::Key_Tab},
+        {"dd/MM/yyyy", "01/04/2025", {2025, 4, 1}},
+        {"dd/MM/yyyy", "01-Apr-2025", {2025, 4, 1}, Qt::Key_Tab},
+        {"dd-MMM-yyyy", "01042025", {2025, 4, 1}},
+        {"dd-MMM-yyyy", "010425", {2025, 4, 1}},
+        {"dd-MM-yyyy", "1.4.25", {2025, 4, 1}},
+        {"dd-MMM-yyyy", "1 april 2025", {2025, 4, 1}},
+        {"dd-MMM-yyyy", "0104", {2025, 4, 1}},   // the box's year
+        {"dd-MMM-yyyy", "5", {2025, 6, 5}},      // the box's month and year
+        {"dd-MMM-yyyy", "2026", {2026, 6, 15}, Qt::Key_Tab, true},
+        {"dd-MMM-yyyy", "31-Feb-2025", {}},
+        {"dd-MMM-yyyy", "01-Apl-2025", {}, Qt::Key_Tab},
+        {"dd/MM/yyyy", "010420251", {}},
+        {"dd-MMM-yyyy", "01-Apr-2024", {}},      // before the box's first day
+    };
+    Form f;
+    f.dtpDate->setMinimumDate(QDate(2025, 4, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.dtpDate->setDisplayFormat(QString::fromLatin1(c.format));
+        f.dtpDate->setDate(start);
+        f.txtB->clear();
+        f.focus(f.txtA);
+        QTest::keyClick(f.txtA, Qt::Key_Tab);
+        ASSERT_EQ(focused(), f.dtpDate);
+        if (c.yearOnly) f.dtpDate->setSelectedSection(QDateTimeEdit::YearSection);
+        // As a keyboard sends them: Shift pressed on its own before a capital.
+        for (QChar ch : QString::fromLatin1(c.typed)) {
+            QWidget* to = QApplication::focusWidget();
+            if (ch.isUpper()) {
+                QTest::keyPress(to, Qt::Key_Shift);
+                QTest::keyClick(to, ch.toLatin1(), Qt::ShiftModifier);
+                QTest::keyRelease(to, Qt::Key_Shift, Qt::ShiftModifier);
+            } else {
+                QTest::keyClick(to, ch.toLatin1());
+            }
+        }
+        EXPECT_EQ(focused(), f.dtpDate);
+        QTest::keyClick(QApplication::focusWidget(), c.end);
+        EXPECT_EQ(f.dtpDate->date(), c.date.isValid() ? c.date : start);
+        EXPECT_EQ(focused(), c.date.isValid() ? static_cast<QWidget*>(f.txtB) : f.dtpDate);
+        EXPECT_EQ(f.txtB->text(), QString());
+        EXPECT_EQ(f.dtpDate->text(), QLocale(QLocale::English).toString(f.dtpDate->date(), QString::fromLatin1(c.format)));
+    }
+    // Escape drops what was typed; BackSpace mends it.
+    f.dtpDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    f.focus(f.txtA);
+    QTest::keyClick(f.txtA, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("07-Ju"));
+    EXPECT_EQ(f.dtpDate->text(), QStringLiteral("07-Ju"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(f.dtpDate->text(), QStringLiteral("15-Jun-2025"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("07-Jux"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("l-2025"));
+    // Leaving the box by a click takes the date too.
+    QTest::mouseClick(f.txtD, Qt::LeftButton);
+    EXPECT_EQ(f.dtpDate->date(), QDate(2025, 7, 7));
+}
+
+// A box entered by a click is typed over, as one entered by Tab: a number
+// the box's neighbour proposed as the focus left it ("4") becomes what is
+// typed ("1"), not "41". A second click places the cursor.
+TEST(Kit, ClickIntoABoxSelectsItsTextAsTabDoes)
+{
+    Form f;
+    kit::OnValidate(f.txtA, [&] {
+        f.txtB->setText(QStringLiteral("4"));
+        return true;
+    });
+    f.focus(f.txtA);
+    // Clicked through the window, as the window system delivers a click.
+    const QPoint atB = f.txtB->mapTo(f.w.get(), QPoint(f.txtB->width() - 5, f.txtB->height() / 2));
+    QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, {}, atB);
+    ASSERT_EQ(focused(), f.txtB);
+    QTest::keyClicks(f.txtB, QStringLiteral("1"));
+    EXPECT_EQ(f.txtB->text(), QStringLiteral("1"));
+    QTest::qWait(500);   // not a double click
+    QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, {}, atB);
+    QTest::keyClicks(f.txtB, QStringLiteral("2"));
+    EXPECT_EQ(f.txtB->text(), QStringLiteral("12"));
 }
 
 TEST(Kit, NumericBoxTakesDigitsAndPointOnly)
@@ -398,6 +497,19 @@ TEST(Kit, DropDownListOpensOnceChoosesByEnterAndKeepsItsValueOnEscape)
     f.cboC->setFocus(Qt::ActiveWindowFocusReason);
     settle();
     EXPECT_FALSE(f.cboC->view()->isVisible());
+    // An editable box opened with a key already typed (a grid's list box):
+    // the list stands on what was typed, and Enter chooses that, not the first item.
+    f.cboC->setEditable(true);
+    f.cboC->addItem(QStringLiteral("Three"));
+    f.cboC->setCurrentIndex(0);
+    f.focus(f.txtB);
+    f.cboC->setEditText(QStringLiteral("T"));
+    QTest::keyClick(f.txtB, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(f.cboC->view()->isVisible());
+    QTest::keyClick(f.cboC->view(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(f.cboC->currentText(), QStringLiteral("Two"));
 }
 
 TEST(Kit, AccessKeysPressButtonsAndMoveToLabelledBoxes)
@@ -478,10 +590,12 @@ TEST(Kit, RefusedValidationInTheWorkAreaKeepsTheFocus)
     area.show();
     QApplication::setActiveWindow(&area);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    // A key answers the message once the person has read it (keys at once are typed ahead, refused).
+    const auto read = [] { QTest::qWait(400); };
     const std::vector<std::pair<const char*, std::function<void(QMessageBox*)>>> closers{
-        {"Enter", [](QMessageBox* b) { QTest::keyClick(b->focusWidget(), Qt::Key_Return); }},
-        {"Space", [](QMessageBox* b) { QTest::keyClick(b->focusWidget(), Qt::Key_Space); }},
-        {"Escape", [](QMessageBox* b) { QTest::keyClick(b->focusWidget(), Qt::Key_Escape); }},
+        {"Enter", [read](QMessageBox* b) { read(); QTest::keyClick(b->focusWidget(), Qt::Key_Return); }},
+        {"Space", [read](QMessageBox* b) { read(); QTest::keyClick(b->focusWidget(), Qt::Key_Space); }},
+        {"Escape", [read](QMessageBox* b) { read(); QTest::keyClick(b->focusWidget(), Qt::Key_Escape); }},
         {"click", [](QMessageBox* b) { QTest::mouseClick(b->button(QMessageBox::Ok), Qt::LeftButton); }},
     };
     for (const auto& [how, close] : closers) {

@@ -46,7 +46,8 @@ TEST_F(SetupWindow, UserSetsUpAndSecondStartDoesNotAsk)
         name->selectAll();
         QTest::keyClicks(name, QStringLiteral("Acme Traders"));
         QTest::keyClick(name, Qt::Key_Return);
-        day->setDate(QDate(2024, 4, 1));
+        // The date typed as the box shows it stays in the box.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01-Apr-2024"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         focusAfterEnters = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
         // The super user's password, then the edit/delete password in boxes of its own.
@@ -205,10 +206,48 @@ TEST(MessageBoxPresenter, ShowsStyleTitleLinesAndReturnsTheButton)
     ASSERT_TRUE(wide.ran());
     EXPECT_GT(boxWidth, titleWidth + 100);
 
-    // Escape answers Cancel.
-    ModalHandler esc([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    // Escape answers Cancel, once the message has been read: a key that
+    // comes at once was typed ahead of it and answers nothing.
+    bool openAfterTypedAhead = false;
+    ModalHandler esc([&](QWidget* w) {
+        QTest::keyClick(w, Qt::Key_Return);
+        openAfterTypedAhead = w->isVisible();
+        QTest::qWait(400);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
     EXPECT_EQ(MsgBox(QStringLiteral("Save?"), vb::YesNoCancel | vb::Exclamation, QStringLiteral("t")), vb::Cancel);
     EXPECT_TRUE(esc.ran());
+    EXPECT_TRUE(openAfterTypedAhead);
+
+    // A burst typed 12 ms apart, which a slowed program gets to with long
+    // gaps of its own, is still one burst: the time each key was typed
+    // counts, and only a key after a pause in the typing answers.
+    QStringList stillOpen;
+    const ulong start = 1'000'000;
+    auto send = [](QWidget* to, Qt::Key k, ulong at) {
+        for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent ke(t, k, Qt::NoModifier, k == Qt::Key_Escape ? QStringLiteral("\x1b") : QString());
+            ke.setTimestamp(at);
+            QApplication::sendEvent(to, &ke);
+        }
+    };
+    QWidget form;
+    kit::SetKeyPreview(&form, [](QKeyEvent*) { return false; });   // a window of the kit
+    send(&form, Qt::Key_S, start - 12);   // the key that brought the message up
+    ModalHandler burst([&](QWidget* w) {
+        QWidget* to = w->focusWidget() ? w->focusWidget() : w;
+        QTest::qWait(400);
+        send(to, Qt::Key_N, start);
+        for (int i = 1; i <= 3; ++i) {
+            QTest::qWait(400);   // the program busy between two keys of the burst
+            send(to, i == 3 ? Qt::Key_Escape : Qt::Key_Return, start + 12 * i);
+            if (w->isVisible()) stillOpen << QString::number(i);
+        }
+        send(to, Qt::Key_Escape, start + 36 + 500);   // typed after a pause
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("Save?"), vb::YesNoCancel | vb::Exclamation, QStringLiteral("t")), vb::Cancel);
+    EXPECT_TRUE(burst.ran());
+    EXPECT_EQ(stillOpen, QStringList({"1", "2", "3"}));
 
     // The input box: the typed text, or "" when cancelled.
     ModalHandler in([](QWidget* w) {

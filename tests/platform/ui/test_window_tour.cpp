@@ -17,12 +17,21 @@
 #include "shell/KVFrmChk.h"
 #include "shell/MDIQel2.h"
 #include "support/Fixture.h"
+#include "support/Layout.h"
 #include "support/Modal.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTableView>
+#include <QTreeView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -132,6 +141,10 @@ TEST_F(WindowTour, EveryWindowOpensAtItsDesignShowsItsControlsAndClosesWithoutAT
             EXPECT_TRUE(w->rect().contains(r)) << c->objectName().toStdString() << " at " << r.x() << "," << r.y() << " "
                                                << r.width() << "x" << r.height();
         }
+
+        // Every label, option and check box shows its whole text, and so
+        // does every heading of a list or a grid.
+        for (const QString& cut : CutTexts(w)) ADD_FAILURE() << cut.toStdString();
 
         // A list opened and closed by Enter stays closed.
         if (auto* cmdNew = kit::Find<QPushButton>(w, QStringLiteral("cmdNew")); cmdNew && cmdNew->isEnabled()) cmdNew->click();
