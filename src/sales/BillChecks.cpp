@@ -23,6 +23,37 @@ QTime minutes(const QTime& t) { return QTime(t.hour(), t.minute()); }
 
 } // namespace
 
+std::optional<BillCheckFailure> StrictHeaderFailure(const BillCheckInput& in, const QString& dcFocus, const QString& chapterFocus)
+{
+    if (!in.strict) return std::nullopt;
+    if (in.dcNo.trimmed().isEmpty()) return fail(QStringLiteral("Enter DC No."), kUpper, dcFocus);
+    if (in.orderNo.trimmed().isEmpty()) return fail(QStringLiteral("Enter Order No."), kUpper, QStringLiteral("TxtOrderNo"));
+    if (in.jobName.isEmpty()) return fail(QStringLiteral("Enter jobWork Name."), kUpper, QStringLiteral("TxtJW"));
+    if (in.colour.isEmpty()) return fail(QStringLiteral("Enter Color Name."), kUpper, QStringLiteral("TxtColor"));
+    if (in.lrNo.trimmed().isEmpty()) return fail(QStringLiteral("Enter LR No."), kUpper, QStringLiteral("txtLRNo"));
+    if (in.chapter.trimmed().isEmpty()) return fail(QStringLiteral("Enter Chapter Head No."), kUpper, chapterFocus);
+    if (in.vehNo.trimmed().isEmpty()) return fail(QStringLiteral("Enter Vehicle No."), kUpper, QStringLiteral("txtVehNo"));
+    if (Val(in.dutyRate) == 0) return fail(QStringLiteral("Enter Excise Duty Rate."), kUpper, QStringLiteral("txtDutyRate"));
+    if (Val(in.exGoodTag) == 0) return fail(QStringLiteral("Select Excisable Goods."), kUpper, QStringLiteral("CboExGood"));
+    if (in.remark.trimmed().isEmpty()) return fail(QStringLiteral("Enter document remark."), kUpper, QStringLiteral("txtRmk"));
+    return std::nullopt;
+}
+
+std::optional<BillCheckFailure> LineFailure(const BillCheckInput& in, bool amountChecked)
+{
+    for (size_t i = 0; i < in.lines.size(); ++i) {
+        const BillCheckLine& l = in.lines[i];
+        const int row = static_cast<int>(i) + 1;
+        QString message;
+        if (in.strict && Val(l.nos) == 0) message = QStringLiteral("Enter Packing Nos.");
+        else if (in.strict && Val(l.packId) == 0) message = QStringLiteral("Enter Packing Method.");
+        else if (in.strict && Val(l.duty) == 0) message = QStringLiteral("Enter Excise Rate.");
+        else if (amountChecked && Val(l.amount) <= 0) message = QStringLiteral("Total Amount can not be zero.");
+        if (!message.isEmpty()) return fail(message, kUpper, QStringLiteral("Fg"), vb::Information, row);
+    }
+    return std::nullopt;
+}
+
 std::optional<BillCheckFailure> ValidateBill(BillCheckInput& in)
 {
     const bool full = in.docId == 165;
@@ -43,30 +74,9 @@ std::optional<BillCheckFailure> ValidateBill(BillCheckInput& in)
         if (Val(in.custTag) == 0) return fail(QStringLiteral("Please select the Customer."), kLower, QStringLiteral("TxtCustCode"));
     }
     if (in.docNo.isEmpty()) return fail(QStringLiteral("Please enter the document number."), kLower, QStringLiteral("txtDocNo"));
-    if (in.strict) {
-        if (in.dcNo.trimmed().isEmpty()) return fail(QStringLiteral("Enter DC No."), kUpper, QStringLiteral("TxtDcNo"));
-        if (in.orderNo.trimmed().isEmpty()) return fail(QStringLiteral("Enter Order No."), kUpper, QStringLiteral("TxtOrderNo"));
-        if (in.jobName.isEmpty()) return fail(QStringLiteral("Enter jobWork Name."), kUpper, QStringLiteral("TxtJW"));
-        if (in.colour.isEmpty()) return fail(QStringLiteral("Enter Color Name."), kUpper, QStringLiteral("TxtColor"));
-        if (in.lrNo.trimmed().isEmpty()) return fail(QStringLiteral("Enter LR No."), kUpper, QStringLiteral("txtLRNo"));
-        if (in.chapter.trimmed().isEmpty())
-            return fail(QStringLiteral("Enter Chapter Head No."), kUpper, full ? QStringLiteral("cmbChptNo") : QStringLiteral("TxtChptNo"));
-        if (in.vehNo.trimmed().isEmpty()) return fail(QStringLiteral("Enter Vehicle No."), kUpper, QStringLiteral("txtVehNo"));
-        if (Val(in.dutyRate) == 0) return fail(QStringLiteral("Enter Excise Duty Rate."), kUpper, QStringLiteral("txtDutyRate"));
-        if (Val(in.exGoodTag) == 0) return fail(QStringLiteral("Select Excisable Goods."), kUpper, QStringLiteral("CboExGood"));
-        if (in.remark.trimmed().isEmpty()) return fail(QStringLiteral("Enter document remark."), kUpper, QStringLiteral("txtRmk"));
-    }
+    if (auto f = StrictHeaderFailure(in, QStringLiteral("TxtDcNo"), full ? QStringLiteral("cmbChptNo") : QStringLiteral("TxtChptNo"))) return f;
     if (in.gridRows <= 2) return fail(QStringLiteral("Please select at least one product."), kLower, QStringLiteral("Fg"));
-    for (size_t i = 0; i < in.lines.size(); ++i) {
-        const BillCheckLine& l = in.lines[i];
-        const int row = static_cast<int>(i) + 1;
-        QString message;
-        if (in.strict && Val(l.nos) == 0) message = QStringLiteral("Enter Packing Nos.");
-        else if (in.strict && Val(l.packId) == 0) message = QStringLiteral("Enter Packing Method.");
-        else if (in.strict && Val(l.duty) == 0) message = QStringLiteral("Enter Excise Rate.");
-        else if (!full && Val(l.amount) <= 0) message = QStringLiteral("Total Amount can not be zero.");
-        if (!message.isEmpty()) return fail(message, kUpper, QStringLiteral("Fg"), vb::Information, row);
-    }
+    if (auto f = LineFailure(in, !full)) return f;
     if (!full) {
         if (Val(in.gross) <= 0) return fail(QStringLiteral("The gross value of voucher is zero."), kLower, QStringLiteral("Fg"));
         if (Val(in.net) <= 0) return fail(QStringLiteral("The net value is zero."), kLower, QStringLiteral("Fg"));

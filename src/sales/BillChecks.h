@@ -43,4 +43,11 @@ struct BillCheckFailure {
 // message) and written back into in.date. No failure: the bill may be saved.
 std::optional<BillCheckFailure> ValidateBill(BillCheckInput& in);
 
+// The parts the purchase bill's checks share: the strict header checks
+// (DC number to remark; the DC number's and chapter head's controls named
+// by the window) and the line checks a to d (d, the line amount, only when
+// amountChecked). Nothing: passed.
+std::optional<BillCheckFailure> StrictHeaderFailure(const BillCheckInput& in, const QString& dcFocus, const QString& chapterFocus);
+std::optional<BillCheckFailure> LineFailure(const BillCheckInput& in, bool amountChecked);
+
 } // namespace sales

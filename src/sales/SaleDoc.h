@@ -28,6 +28,13 @@ struct SaleHeader {
     double DiscRate = 0, DiscVal = 0, STaxRate = 0, STaxVal = 0, SurRate = 0, SurVal = 0, TOTRate = 0, TOTVal = 0,
            AddOthRate = 0, AddOthVal = 0, PackChrgRate = 0, PackChrgVal = 0, ExcRate = 0, ExcVal = 0, ETRate = 0, ETVal = 0,
            TransIns = 0, RoundUp = 0, AmtRct = 0, FreightVal = 0;
+    // Purchase bills: the supplier's bill, Less Other, octroi, the second
+    // Add/Less Other, and the bill type (SP.Ext1's first character; empty
+    // on sales, which write " ").
+    QString BillNo;
+    QDate BillDate;
+    double LessOthRate = 0, LessOthVal = 0, OctrRate = 0, OctrVal = 0, AORate2 = 0, AOVal2 = 0, LORate2 = 0, LOVal2 = 0;
+    QString BillType;
     long DCGRN = 0;           // the challan the bill was made from
     QString UpStk = QStringLiteral("1");   // "2": "Don't Update Stock"
     QString SttsId = QStringLiteral("1");  // "2": made from links
@@ -50,6 +57,10 @@ struct SaleLine {
     double ArtNo = 0;         // (3) "Nos."
     double Add1Rate = 0, Add1Val = 0;   // (8), (9)
     long LnkNew1Id = 0;       // (18) the base the line came from
+    // Purchase lines besides (written with SaleRules::purchaseLines): the
+    // discount, packing, cesses and the line's own tax.
+    double Disc1Rate = 0, Disc1Val = 0, PackChrgRate = 0, PackChrgVal = 0, ECessRate = 0, ECessVal = 0, HECessRate = 0,
+           HECessVal = 0, STax1Rate = 0, STax1Val = 0;
 };
 
 struct SaleDoc {

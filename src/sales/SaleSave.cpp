@@ -93,6 +93,7 @@ private:
     void writeCrossRef(long& mdlDefMId, long source, int engine, long generated);
     void saveCompanion(int docId, CompanionRows& c);
     Columns header() const;
+    Columns purchaseLine(const SaleLine& l) const;
     Columns companionHeader(int docId, long long docNo) const;
 
     const TradeConnections& cn_;
@@ -113,6 +114,7 @@ private:
     long spId_ = 0;
     long long docNo_ = 0;
     long storedParty_ = 0;
+    QString storedExt1_;
     SaleRows rows_;
     std::vector<long> lnkNew1_;
 };
@@ -210,8 +212,8 @@ Columns Saver::header() const
               {QStringLiteral("DispDocDate"), now},
               {QStringLiteral("Destination"), h_.Destination},
               {QStringLiteral("TermsDelevary"), h_.TermsDelevary},
-              {QStringLiteral("BillNo"), QString()},
-              {QStringLiteral("BillDate"), now},
+              {QStringLiteral("BillNo"), h_.BillNo},
+              {QStringLiteral("BillDate"), h_.BillDate.isValid() ? db::Value(h_.BillDate) : db::Value(now)},
               {QStringLiteral("STaxType"), h_.STaxType},
               {QStringLiteral("DiscRate"), h_.DiscRate},
               {QStringLiteral("DiscVal"), h_.DiscVal},
@@ -223,8 +225,14 @@ Columns Saver::header() const
               {QStringLiteral("TOTVal"), h_.TOTVal},
               {QStringLiteral("AddOthRate"), h_.AddOthRate},
               {QStringLiteral("AddOthVal"), h_.AddOthVal},
-              {QStringLiteral("LessOthRate"), 0},
-              {QStringLiteral("LessOthVal"), 0},
+              {QStringLiteral("LessOthRate"), h_.LessOthRate},
+              {QStringLiteral("LessOthVal"), h_.LessOthVal},
+              {QStringLiteral("OctrRate"), h_.OctrRate},
+              {QStringLiteral("OctrVal"), h_.OctrVal},
+              {QStringLiteral("AORate2"), h_.AORate2},
+              {QStringLiteral("AOVal2"), h_.AOVal2},
+              {QStringLiteral("LORate2"), h_.LORate2},
+              {QStringLiteral("LOVal2"), h_.LOVal2},
               {QStringLiteral("PackChrgRate"), h_.PackChrgRate},
               {QStringLiteral("PackChrgVal"), h_.PackChrgVal},
               {QStringLiteral("ExcRate"), h_.ExcRate},
@@ -251,7 +259,7 @@ Columns Saver::header() const
               {QStringLiteral("DCGRN"), h_.DCGRN},
               {QStringLiteral("UserId"), Ctx().UserId},
               {QStringLiteral("CostId"), 0},
-              {QStringLiteral("Ext1"), QStringLiteral(" ")},
+              {QStringLiteral("Ext1"), h_.BillType.isEmpty() ? QStringLiteral(" ") : h_.BillType.left(1) + storedExt1_.mid(1)},
               {QStringLiteral("Ext2"), 0},
               {QStringLiteral("Ext3"), h_.Ext3}};
     return c;
@@ -272,9 +280,10 @@ void Saver::writeHeader()
     }
     spId_ = d_.SPId;
     {
-        db::Recordset rs = trn_.Query(QStringLiteral("SELECT Act1Id, DocNo FROM SP WHERE SPId = ?"), {spId_});
+        db::Recordset rs = trn_.Query(QStringLiteral("SELECT Act1Id, DocNo, Ext1 FROM SP WHERE SPId = ?"), {spId_});
         if (rs.eof()) throw vanished();
         storedParty_ = static_cast<long>(rs["Act1Id"].toLongLong());
+        storedExt1_ = rs["Ext1"].toString();
         docNo_ = rs["DocNo"].toLongLong();
     }
     rows_ = ReadSaleRows(trn_, spId_, r_.docId);
@@ -387,28 +396,33 @@ void Saver::writeLines()
             rs.Close();
             baseSrNo = QString::number(GetBaseSrNo(trn_, steps_, l.PrdId, trnId, docType));
         }
-        trade::AddRow(trn_, QStringLiteral("SPDet"), QStringLiteral("SPDetId"),
-                      {{QStringLiteral("SPId"), spId_},
-                       {QStringLiteral("SrNo"), l.SrNo},
-                       {QStringLiteral("PrdId"), l.PrdId},
-                       {QStringLiteral("Qty"), l.Qty},
-                       {QStringLiteral("UnitId"), l.UnitId},
-                       {QStringLiteral("Rate"), l.Rate},
-                       {QStringLiteral("Disc1Rate"), 0},
-                       {QStringLiteral("Disc1Val"), 0},
-                       {QStringLiteral("Disc2Rate"), 0},
-                       {QStringLiteral("Disc2Val"), 0},
-                       {QStringLiteral("ExRate"), l.ExRate},
-                       {QStringLiteral("ExPUnit"), 0},
-                       {QStringLiteral("RgEntNo"), QString()},
-                       {QStringLiteral("RgPgNo"), QString()},
-                       {QStringLiteral("PrdExt3"), l.PrdExt3},
-                       {QStringLiteral("PrdExt4"), baseSrNo},
-                       {QStringLiteral("PrdExt5"), l.PrdExt5},
-                       {QStringLiteral("PackId"), l.PackId},
-                       {QStringLiteral("ArtNo"), l.ArtNo},
-                       {QStringLiteral("Add1Rate"), l.Add1Rate},
-                       {QStringLiteral("Add1Val"), l.Add1Val}});
+        Columns det{{QStringLiteral("SPId"), spId_},
+                    {QStringLiteral("SrNo"), l.SrNo},
+                    {QStringLiteral("PrdId"), l.PrdId},
+                    {QStringLiteral("Qty"), l.Qty},
+                    {QStringLiteral("UnitId"), l.UnitId},
+                    {QStringLiteral("Rate"), l.Rate},
+                    {QStringLiteral("Disc2Rate"), 0},
+                    {QStringLiteral("Disc2Val"), 0},
+                    {QStringLiteral("ExRate"), l.ExRate},
+                    {QStringLiteral("RgEntNo"), QString()},
+                    {QStringLiteral("RgPgNo"), QString()},
+                    {QStringLiteral("PrdExt3"), l.PrdExt3},
+                    {QStringLiteral("PrdExt4"), baseSrNo},
+                    {QStringLiteral("PrdExt5"), l.PrdExt5},
+                    {QStringLiteral("PackId"), l.PackId},
+                    {QStringLiteral("ArtNo"), l.ArtNo}};
+        if (r_.purchaseLines) {
+            const Columns more = purchaseLine(l);
+            det.insert(det.end(), more.begin(), more.end());
+        } else {
+            det.insert(det.end(), {{QStringLiteral("Disc1Rate"), 0},
+                                   {QStringLiteral("Disc1Val"), 0},
+                                   {QStringLiteral("ExPUnit"), 0},
+                                   {QStringLiteral("Add1Rate"), l.Add1Rate},
+                                   {QStringLiteral("Add1Val"), l.Add1Val}});
+        }
+        trade::AddRow(trn_, QStringLiteral("SPDet"), QStringLiteral("SPDetId"), det);
         if (stock)
             trade::AddRow(trn_, QStringLiteral("SF2"), QStringLiteral("SF2Id"),
                           {{QStringLiteral("SF1Id"), rows_.sf1Id},
@@ -455,6 +469,34 @@ void Saver::writeLines()
     }
 }
 
+// The purchase columns of a line; the duty per unit is 0 on a line of no quantity.
+Columns Saver::purchaseLine(const SaleLine& l) const
+{
+    return {{QStringLiteral("Disc1Rate"), l.Disc1Rate},
+            {QStringLiteral("Disc1Val"), l.Disc1Val},
+            {QStringLiteral("ExPUnit"), l.Qty != 0 ? l.Duty / l.Qty : 0.0},
+            {QStringLiteral("Qty1"), 0},
+            {QStringLiteral("Qty2"), 0},
+            {QStringLiteral("Qty3"), 0},
+            {QStringLiteral("Qty4"), 0},
+            {QStringLiteral("STax1Rate"), l.STax1Rate},
+            {QStringLiteral("STax1Val"), l.STax1Val},
+            {QStringLiteral("EDRate"), l.ExRate},
+            {QStringLiteral("EDVal"), l.Duty},
+            {QStringLiteral("DRemark"), QStringLiteral(" ")},
+            {QStringLiteral("SpDetExt"), QStringLiteral(" ")},
+            {QStringLiteral("Qty5"), 0},
+            {QStringLiteral("Unit2Id"), 0},
+            {QStringLiteral("PackChrgRate"), l.PackChrgRate},
+            {QStringLiteral("PackChrgVal"), l.PackChrgVal},
+            {QStringLiteral("Add1Rate"), 1},
+            {QStringLiteral("Add1Val"), 0},
+            {QStringLiteral("ECessRate"), l.ECessRate},
+            {QStringLiteral("ECessVal"), l.ECessVal},
+            {QStringLiteral("HECessRate"), l.HECessRate},
+            {QStringLiteral("HECessVal"), l.HECessVal}};
+}
+
 // One excise row per product: the lines of a product add up; the unit,
 // rate and duty rate are those of its last line.
 void Saver::writeExcise()
@@ -473,7 +515,7 @@ void Saver::writeExcise()
         p.qty += l.Qty;
         p.assVal += l.Amount;
         p.duty += l.Duty;
-        p.et += r_.cessPerLine ? l.Duty * 2 / 100 : 0;
+        p.et += r_.cessFromLines ? l.ECessVal : r_.cessPerLine ? l.Duty * 2 / 100 : 0;
         p.he += r_.cessPerLine ? l.Duty * 1 / 100 : 0;
         p.unitId = l.UnitId;
         p.rate = l.Rate;
@@ -490,7 +532,7 @@ void Saver::writeExcise()
                      (marks.isEmpty() ? QString() : QStringLiteral(" AND ExPrdId NOT IN (") + marks + QLatin1Char(')')),
                  p);
     // The bill's cess shared by duty, in paise; what rounding leaves goes to the last row.
-    if (!r_.cessPerLine) {
+    if (!r_.cessPerLine && !r_.cessFromLines) {
         double duty = 0, given = 0;
         for (long prd : order) duty += sums[prd].duty;
         for (long prd : order) {
@@ -513,11 +555,11 @@ void Saver::writeExcise()
                      {QStringLiteral("AssVal"), s.assVal},
                      {QStringLiteral("ExRate"), s.exRate},
                      {QStringLiteral("ExAmt"), s.duty},
-                     {QStringLiteral("ETRate"), r_.cessPerLine ? 2.0 : h_.ETRate},
+                     {QStringLiteral("ETRate"), r_.cessPerLine && !r_.cessFromLines ? 2.0 : h_.ETRate},
                      {QStringLiteral("ETAmt"), s.et},
-                     {QStringLiteral("IsPay"), QStringLiteral("2")},
+                     {QStringLiteral("IsPay"), r_.exIsPay},
                      {QStringLiteral("ExExt"), QString()}};
-        if (r_.cessPerLine) {
+        if (r_.cessPerLine && !r_.cessFromLines) {
             rest.push_back({QStringLiteral("HERate"), 1.0});
             rest.push_back({QStringLiteral("HEAmt"), s.he});
         }
@@ -776,6 +818,7 @@ SaleSaveOutcome Saver::Run(const SettlementAnswerer& answer)
         if (r_.companionMode == QLatin1String("2") || r_.companionMode == QLatin1String("3"))
             saveCompanion(trade::kIssueCompanion, rows_.issue);
         if (r_.companionMode == QLatin1String("3")) saveCompanion(trade::kReceiptCompanion, rows_.receipt);
+        if (r_.alsoWrite) r_.alsoWrite(trn_, spId_, docNo_, grpId_);
         tx.Commit();
     } catch (const Stop& s) {
         stop = s;
@@ -904,6 +947,7 @@ bool DeleteSale(const TradeConnections& cn, long spId, const SaleRules& rules)
             del("DELETE FROM LnkTrn2 WHERE LnkTrn1Id = ?", rows.lnkTrn1Id);
             del("DELETE FROM LnkTrn3 WHERE LnkTrn1Id = ?", rows.lnkTrn1Id);
         }
+        if (rules.alsoDelete) rules.alsoDelete(trn, spId);
         tx.Commit();
         return true;
     } catch (const db::Error& e) {

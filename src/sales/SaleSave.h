@@ -47,6 +47,19 @@ struct SaleRules {
     long contraGroup = 6, contraAccount = 2;      // Grp2Id, Act2Id and the voucher's line: the sales account
     QString partyEffect = QStringLiteral("1");     // the party's side in the voucher: debited on a sale
     int exciseDocId = 165;            // EX1.ExDocId: the excise class of the document (both sales windows 165)
+    // Purchase bills: each excise row carries the cess of its own lines
+    // (SaleLine::ECessVal) and the bill's cess rate.
+    bool cessFromLines = false;
+    QString exIsPay = QStringLiteral("2");
+    // The purchase columns of SPDet (discount, packing, duty per unit,
+    // cesses, the line's tax), DRemark and SpDetExt " ", Add1Rate 1.
+    bool purchaseLines = false;
+    // Written last inside the save's transaction (a purchase bill's TDS
+    // block and journal): the saved document's key, number and the party's
+    // group. A db::Error it throws rolls the whole save back.
+    std::function<void(db::Connection& trn, long spId, long long docNo, long partyGroup)> alsoWrite;
+    // Deleted inside the delete's transaction with the document.
+    std::function<void(db::Connection& trn, long spId)> alsoDelete;
 };
 
 // The excise invoice (161): no bill-wise step, no companions, the bill's
