@@ -18,6 +18,7 @@
 #include "purchase/Pur170EXBill.h"
 #include "purchase/PurchaseRead.h"
 #include "sales/DocSeries.h"
+#include "sales/SaleDoc.h"
 #include "sales/TradeTables.h"
 #include "sales/ui_BillForm.h"
 #include "sales/ui_LineGrid.h"
@@ -54,6 +55,10 @@ public:
     void CmdSearch_Click();
     void cmdUp_Click();     // the next bill of the series
     void cmdDown_Click();   // the previous bill
+    // SaveBill: the checks, then the bill through the save engine, then it
+    // is shown as stored. bSaved tells whether it landed.
+    void CmdSave_Click();
+    bool bSaved = false;
 
     bool IsNewBill() const { return bNewBill; }
     const QString& SttsId() const { return strSttsId; }
@@ -105,6 +110,10 @@ private:
     void ShowBillLines(const purchase::SavedPurchase& b);
     void restoreShownNumber();
     void browse(bool up);
+
+    // The save (frmPur170Save.cpp): the checks' input and the bill as the engine takes it.
+    bool ChkValidation();
+    sales::SaleDoc billFromWindow() const;
 
     // Header.
     bool TxtParty_Validate();

@@ -61,6 +61,7 @@ struct SaleLine {
     // discount, packing, cesses and the line's own tax.
     double Disc1Rate = 0, Disc1Val = 0, PackChrgRate = 0, PackChrgVal = 0, ECessRate = 0, ECessVal = 0, HECessRate = 0,
            HECessVal = 0, STax1Rate = 0, STax1Val = 0;
+    QString DRemark;          // the second purchase layout's remark (" " when empty)
 };
 
 struct SaleDoc {

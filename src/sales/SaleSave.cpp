@@ -483,7 +483,7 @@ Columns Saver::purchaseLine(const SaleLine& l) const
             {QStringLiteral("STax1Val"), l.STax1Val},
             {QStringLiteral("EDRate"), l.ExRate},
             {QStringLiteral("EDVal"), l.Duty},
-            {QStringLiteral("DRemark"), QStringLiteral(" ")},
+            {QStringLiteral("DRemark"), l.DRemark.isEmpty() ? QStringLiteral(" ") : l.DRemark},
             {QStringLiteral("SpDetExt"), QStringLiteral(" ")},
             {QStringLiteral("Qty5"), 0},
             {QStringLiteral("Unit2Id"), 0},

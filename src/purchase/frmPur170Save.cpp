@@ -1,0 +1,203 @@
+// The purchase windows' save: the checks fed from the controls, the bill
+// handed to the save engine (PurchaseSave.h), and the stored bill shown.
+#include "purchase/PurchaseChecks.h"
+#include "purchase/PurchaseSave.h"
+#include "purchase/frmPur170.h"
+
+#include "common/Amounts.h"
+#include "platform/context/WorkContext.h"
+#include "platform/msg/MsgBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace purchase;
+
+bool frmPur170::ChkValidation()
+{
+    PurchaseCheckInput in;
+    in.docId = trade::kPurchaseInvoice;
+    in.second = !full();
+    in.strict = bDocValid;
+    in.gross = LblGross->text();
+    in.net = LblNet->text();
+    in.partyTag = kit::Tag(TxtParty);
+    in.exGoodTag = kit::Tag(CboExGood);
+    in.docNo = TxtDocNo->text();
+    in.dcNo = TxtGRNNo->text();
+    in.orderNo = TxtOrderNo->text();
+    in.jobName = TxtJW->text();
+    in.colour = TxtColor->text();
+    in.lrNo = txtLRNo->text();
+    in.chapter = full() ? cmbChptNo->currentText() : TxtChptNo->text();
+    in.vehNo = txtVehNo->text();
+    in.dutyRate = txtDutyRate->text();
+    in.remark = txtRmk->toPlainText();
+    in.gridRows = Fg->Rows();
+    const int nos = full() ? int(fgEX::kNos) : int(fgDCL::kNos), pack = full() ? int(fgEX::kPackId) : int(fgDCL::kPackId);
+    const int duty = full() ? int(fgEX::kDuty) : int(fgDCL::kDutyVal), amount = full() ? int(fgEX::kAmount) : int(fgDCL::kTotal);
+    for (int r = 1; r <= Fg->Rows() - 2; ++r)
+        in.lines.push_back({Fg->TextMatrix(r, nos), Fg->TextMatrix(r, pack), Fg->TextMatrix(r, duty), Fg->TextMatrix(r, amount)});
+    in.date = DTPDate->date();
+    in.dueDate = DTPDueDate->date();
+    in.billDate = DTPBillDate->date();
+    in.billNo = TxtBillNo->text();
+    in.spId = bNewBill ? 0 : lngTrnId;
+    const std::optional<sales::BillCheckFailure> f = purchase::ChkValidation(in, *Ctx().cnTrn);
+    if (in.second) {
+        DTPBillDate->setDate(in.billDate);
+        DTPDate->setDate(in.date);
+    }
+    if (!f) return true;
+    MsgBox(f->message, f->style, f->title);
+    if (QWidget* w = f->focus.isEmpty() ? nullptr : kit::Find(this, f->focus)) {
+        if (f->row > 0) Fg->setCurrentCell(f->row, Fg->currentColumn() < 0 ? 2 : Fg->currentColumn());
+        w->setFocus();
+    }
+    return false;
+}
+
+sales::SaleDoc frmPur170::billFromWindow() const
+{
+    sales::SaleDoc d;
+    d.DocId = trade::kPurchaseInvoice;
+    d.SPId = bNewBill ? 0 : lngTrnId;
+    d.AgQDefId = lngAgQDefId;
+    d.Net = Val(LblNet->text());
+    d.DueDate = DTPDueDate->date();
+    sales::SaleHeader& h = d.hdr;
+    auto num = [this](const QString& name) { return charge_.contains(name) ? Val(charge_.value(name)->text()) : 0.0; };
+    h.DocPref = TxtDocPrefix->text();
+    h.DocNo = static_cast<long long>(Val(TxtDocNo->text()));
+    h.DocDate = DTPDate->date();
+    h.Act1Id = static_cast<long>(Val(kit::Tag(TxtParty)));
+    h.NatRmvId = static_cast<long>(Val(kit::Tag(CboExGood)));
+    h.IdMark1 = TxtJW->text();
+    h.IdMark2 = TxtColor->text();
+    h.DueDays = TxtDueDays->text();
+    // The goods note sits in LRNo (full) or DcNo (second); the other pair the challan or the lorry receipt.
+    (full() ? h.LRNo : h.DcNo) = TxtGRNNo->text();
+    (full() ? h.LRDate : h.DcDate) = DTPGRNDate->date();
+    (full() ? h.DcNo : h.LRNo) = txtLRNo->text();
+    (full() ? h.DcDate : h.LRDate) = DTPLRDate->date();
+    h.PONo = TxtOrderNo->text();
+    h.PODate = DTPOrderDate->date();
+    h.Destination = TxtDestination->text();
+    h.BillNo = TxtBillNo->text();
+    h.BillDate = DTPBillDate->date();
+    h.IssDate = h.RemvDate = QDate::currentDate();
+    h.IssTime = h.RemvTime = QStringLiteral("00:00");
+    h.DiscRate = num(box::DiscRate);
+    h.DiscVal = num(box::DiscVal);
+    h.STaxRate = num(box::STaxRate);
+    h.STaxVal = num(box::STaxVal);
+    h.TOTRate = num(box::TOTRate);
+    h.TOTVal = num(box::TOTVal);
+    h.AddOthRate = num(box::AORate);
+    h.AddOthVal = num(box::AOVal);
+    h.PackChrgRate = num(box::PackRate);
+    h.PackChrgVal = num(box::PackVal);
+    h.ExcRate = Val(txtDutyRate->text());
+    h.ExcVal = Val(lblExcVal->text());
+    h.ETRate = num(box::ETRate);
+    h.ETVal = num(box::ETVal);
+    h.TransIns = Val(txtTransIns->text());
+    h.RoundUp = Val(TxtRound->text());
+    h.DocRmk = txtRmk->toPlainText();
+    h.VehNo = txtVehNo->text();
+    h.TPTName = TxtTnpt->text();
+    h.UpStk = ChkUpStk->isChecked() ? QStringLiteral("2") : QStringLiteral("1");
+    h.SttsId = strSttsId;
+    h.DCGRN = static_cast<long>(Val(kit::Tag(TxtGRNNo)));
+    if (full()) {
+        h.TermsDelevary = cmbChptNo->currentText();
+        h.STaxType = CmbSTaxType->currentIndex() >= 0 ? static_cast<int>(kit::ItemData(CmbSTaxType, CmbSTaxType->currentIndex())) : 0;
+        h.SurRate = num(QStringLiteral("txtAddOthRate"));
+        h.SurVal = num(QStringLiteral("txtAddOthVal"));
+        h.LessOthRate = num(QStringLiteral("txtLessOthRate"));
+        h.LessOthVal = num(QStringLiteral("txtLessOthVal"));
+        const long type = cmbBillType->currentIndex() >= 0 ? static_cast<long>(kit::ItemData(cmbBillType, cmbBillType->currentIndex())) : 0;
+        h.BillType = type > 0 ? QString::number(type).left(1) : QStringLiteral("0");
+    } else {
+        h.TermsDelevary = TxtChptNo->text();
+        h.STaxType = CboTax->currentIndex() >= 0 ? static_cast<int>(kit::ItemData(CboTax, CboTax->currentIndex())) : 0;
+        h.SurRate = num(box::SurRate);
+        h.SurVal = num(box::SurVal);
+        h.LessOthRate = num(QStringLiteral("TxtLORate"));
+        h.LessOthVal = num(QStringLiteral("TxtLOVal"));
+        h.OctrRate = num(QStringLiteral("TxtOctrRate"));
+        h.OctrVal = num(QStringLiteral("TxtOctrVal"));
+        h.AORate2 = num(QStringLiteral("TxtAdd2Rate"));
+        h.AOVal2 = num(QStringLiteral("TxtAdd2Val"));
+    }
+    const GridMap& m = bill_->Map();
+    for (int r = 1; r <= Fg->Rows() - 2; ++r) {
+        auto t = [this, r](int c) { return Fg->TextMatrix(r, c); };
+        auto v = [this, r](int c) { return Val(Fg->TextMatrix(r, c)); };
+        sales::SaleLine l;
+        l.SrNo = static_cast<int>(v(0));
+        l.PrdId = static_cast<long>(v(m.prdId));
+        l.Qty = v(m.qty);
+        l.UnitId = static_cast<long>(v(m.unitId));
+        l.Rate = v(m.rate);
+        l.PackId = static_cast<long>(v(m.packId));
+        l.ArtNo = v(3);
+        l.PrdExt4 = t(m.baseSrNo);
+        l.LnkNew1Id = static_cast<long>(v(m.lnkNew1Id));
+        if (full()) {
+            using namespace fgEX;
+            l.Amount = v(kAmount);
+            l.Disc1Rate = v(kDiscRate);
+            l.Disc1Val = v(kDiscVal);
+            l.PackChrgRate = v(kPackRate);
+            l.PackChrgVal = v(kPackVal);
+            l.ExRate = v(kExRate);
+            l.Duty = v(kDuty);
+            l.ECessRate = v(kECessRate);
+            l.ECessVal = v(kECessVal);
+            l.HECessRate = v(kHECessRate);
+            l.HECessVal = v(kHECessVal);
+            l.STax1Rate = v(kTaxRate);
+            l.STax1Val = v(kTaxVal);
+            l.PrdExt3 = t(kRemark);
+            l.PrdExt5 = t(kTaxId);
+        } else {
+            using namespace fgDCL;
+            l.Amount = v(kAmount);
+            l.Disc1Rate = v(kDiscRate);
+            l.Disc1Val = v(kDiscVal);
+            l.ExRate = v(kDutyRate);
+            l.Duty = v(kDutyVal);
+            l.STax1Rate = v(kTaxRate);
+            l.STax1Val = v(kTaxVal);
+            const QString kind = t(kTaxType).trimmed().toUpper();
+            l.PrdExt3 = kind == QLatin1String("LST") ? QStringLiteral("2") : kind == QLatin1String("CST") ? QStringLiteral("3") : QStringLiteral("0");
+            l.DRemark = t(kRemark);
+        }
+        d.lines.push_back(l);
+    }
+    return d;
+}
+
+void frmPur170::CmdSave_Click()
+{
+    bSaved = false;
+    if (!ChkValidation()) return;
+    TDSBlock tds;
+    if (full())
+        for (int i = 0; i < 8; ++i) tds.f[static_cast<size_t>(i)] = tds_[i]->text();
+    const sales::SaleSaveOutcome o = SavePurchase(sales::SharedTradeConnections(), billFromWindow(),
+                                                  full() ? purchase::Layout::Full : purchase::Layout::Second, tds);
+    if (o.status != sales::SaleSaveStatus::Saved) return;
+    bSaved = true;
+    bNewBill = false;
+    showSaved(o.spId);
+    if (!full()) CmdSave->setEnabled(true);
+}
