@@ -865,6 +865,10 @@ void frmPur170::connectHandlers()
     connect(CmdNew, &QPushButton::clicked, this, [this] { CmdNew_Click(); });
     connect(CmdSearch, &QPushButton::clicked, this, [this] { CmdSearch_Click(); });
     connect(CmdSave, &QPushButton::clicked, this, [this] { CmdSave_Click(); });
+    connect(CmdsavePrint, &QPushButton::clicked, this, [this] { CmdsavePrint_Click(); });
+    connect(CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); });
+    connect(CmdEdit, &QPushButton::clicked, this, [this] { CmdEdit_Click(); });
+    connect(CmdDelete, &QPushButton::clicked, this, [this] { CmdDelete_Click(); });
     connect(cmdUp, &QPushButton::clicked, this, [this] { cmdUp_Click(); });
     connect(cmdDown, &QPushButton::clicked, this, [this] { cmdDown_Click(); });
 

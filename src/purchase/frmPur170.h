@@ -59,6 +59,13 @@ public:
     // is shown as stored. bSaved tells whether it landed.
     void CmdSave_Click();
     bool bSaved = false;
+    // Edit unlocks a shown bill (not one made from links, nor a base its
+    // link definitions keep); Delete removes it with all it produced.
+    void CmdEdit_Click();
+    void CmdDelete_Click();
+    // Save and print / print the shown bill through the bill print dialog.
+    void CmdsavePrint_Click();
+    void CmdPrint_Click();
 
     bool IsNewBill() const { return bNewBill; }
     const QString& SttsId() const { return strSttsId; }

@@ -4,7 +4,11 @@
 #include "purchase/PurchaseSave.h"
 #include "purchase/frmPur170.h"
 
+#include "billing/RptWIPSales.h"
 #include "common/Amounts.h"
+#include "common/LibProc01.h"
+#include "common/TextLayout.h"
+#include "shell/AllowEdtDel.h"
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -200,4 +204,74 @@ void frmPur170::CmdSave_Click()
     bNewBill = false;
     showSaved(o.spId);
     if (!full()) CmdSave->setEnabled(true);
+}
+
+void frmPur170::CmdsavePrint_Click()
+{
+    CmdSave_Click();
+    if (bSaved) CmdPrint_Click();
+}
+
+void frmPur170::CmdPrint_Click()
+{
+    if (lngTrnId <= 0) return;
+    const double net = Val(LblNet->text());
+    Ctx().intRptDocId = trade::kPurchaseInvoice;
+    Ctx().lngPrnTrnId = lngTrnId;
+    Ctx().strAmtWords = AmtToWords(Round2(net), 0);
+    RptWIPSales::ShowFor({trade::kPurchaseInvoice, lngTrnId, Ctx().strAmtWords, net, Val(LblGross->text()), Val(lblExcVal->text())}, this);
+}
+
+void frmPur170::CmdEdit_Click()
+{
+    if (strSttsId == QLatin1String("2")) {
+        MsgBox(QStringLiteral("This document has  adjusted against some other document. Hence can't Edit.") + QLatin1Char('\n') +
+                   QStringLiteral("Instead Delete & Add New document."),
+               vb::Information, QStringLiteral("Validation Message"));
+        return;
+    }
+    const bool consumed = sales::DocConsumed(*Ctx().cnTrn, lngTrnId);
+    if (consumed && sales::LinkForbids(*Ctx().cnMst2, Ctx().NewId, trade::kPurchaseInvoice, false)) {
+        MsgBox(QStringLiteral("In Link defination it is defined that it can not be Edited."), vb::Information, QStringLiteral("Validation Message"));
+        return;
+    }
+    if (!AllowEdtDel(Ctx().UserId, QDate())) return;
+    rsBrowse.Close();
+    EnableControls(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, TxtDocPrefix, TxtDocNo,
+                                                      CmdLink})
+        w->setEnabled(false);
+    grid_->HideEditors();
+    TxtDueDays->setFocus(Qt::OtherFocusReason);
+    // A consumed base keeps its party (and, in the second layout, its date).
+    if (consumed) {
+        TxtParty->setEnabled(false);
+        CboParty->setEnabled(false);
+        if (!full()) DTPDate->setEnabled(false);
+    }
+    bNewBill = false;
+    restoreShownNumber();
+}
+
+void frmPur170::CmdDelete_Click()
+{
+    if (!AllowEdtDel(Ctx().UserId, QDate())) return;
+    restoreShownNumber();
+    const sales::TradeConnections cn = sales::SharedTradeConnections();
+    if (!sales::CheckDelLink(cn, lngTrnId, trade::kPurchaseInvoice)) return;
+    if (MsgBox(QStringLiteral("Are you sure to delete the bill?"), vb::YesNo | vb::Question) != vb::Yes) return;
+    if (!DeletePurchase(cn, lngTrnId, full() ? purchase::Layout::Full : purchase::Layout::Second)) return;
+    ClearControls(this);
+    ClearLockControls(this);
+    lngTrnId = 0;
+    NewDoc();
+    Fg->SetTextMatrix(1, 0, QStringLiteral("1"));
+    TxtDocPrefix->setFocus();
+    if (rsBrowse.IsOpen()) {
+        try {
+            rsBrowse.Requery(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId);
+        } catch (const db::Error&) {
+            rsBrowse.Close();
+        }
+    }
 }

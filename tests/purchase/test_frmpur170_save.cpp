@@ -5,6 +5,9 @@
 #include "purchase/PurchaseFixture.h"
 #include "purchase/PurchaseSave.h"
 
+#include "common/TextLayout.h"
+
+#include <QDialog>
 #include <QPushButton>
 
 using namespace purchase;
@@ -62,4 +65,22 @@ TEST_F(SecondWindow, ASaveKeepsSaveEnabledAndWritesNoTDS)
     EXPECT_TRUE(w<QPushButton>("CmdSave")->isEnabled());
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM SP1")), 0);
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM SP WHERE DocId = 170")), 1);
+}
+
+TEST_F(FullWindow, ABillMadeFromLinksIsNotEditedAndPrintHandsTheBillOver)
+{
+    const long sp = bill({{"SttsId", QStringLiteral("2")}}, {{1, 2, 50, {}}});
+    frmPur170EX::Frm_lngTrnId = sp;
+    open();
+    ASSERT_EQ(frm->lngTrnId, sp);
+    frm->CmdEdit_Click();
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("This document has  adjusted against some other document. Hence can't Edit.\n"
+                                                 "Instead Delete & Add New document."));
+    EXPECT_FALSE(w<QPushButton>("CmdSave")->isEnabled());
+    ModalHandler dlg([](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); }, QStringLiteral("RptWIPSales"));
+    frm->CmdPrint_Click();
+    EXPECT_TRUE(dlg.ran());
+    EXPECT_EQ(Ctx().intRptDocId, 170);
+    EXPECT_EQ(Ctx().lngPrnTrnId, sp);
+    EXPECT_EQ(Ctx().strAmtWords, AmtToWords(Round2(Val(label("LblNet"))), 0));
 }
