@@ -57,6 +57,8 @@ bool isOneOf(const QString& kind, std::initializer_list<const char*> kinds)
 
 void frmPur170::CmdLink_Click()
 {
+    // Lines from links go into a new bill only, not into one on show.
+    if (!bNewBill) return;
     const long party = static_cast<long>(Val(kit::Tag(TxtParty)));
     if (party <= 0) {
         MsgBox(QStringLiteral("Select name of Party."), vb::Information, QStringLiteral("Validation Message"));

@@ -343,6 +343,10 @@ TEST_F(FullLink, LoadFromLinkNeedsAPartyAndABillOfBasesABASavesEachLineUnderItsO
     EXPECT_DOUBLE_EQ(stock(kSoap), 15);
     EXPECT_DOUBLE_EQ(stock(kOil), 106);
     EXPECT_DOUBLE_EQ(stock(kRamsOil), 2);
+    // The saved bill on show takes no lines from links.
+    ModalHandler none([](QWidget* d) { d->close(); }, QStringLiteral("frmSearchLink"));
+    w<QPushButton>("CmdLink")->click();
+    EXPECT_FALSE(none.ran());
 }
 
 TEST_F(SecondLink, ABillOfGoodsNotesAABLocksItsDateAndPartyAndSavesWithoutMovingStockAgain)
