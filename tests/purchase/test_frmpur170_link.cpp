@@ -295,6 +295,51 @@ TEST_F(SecondLink, AGoodsNoteOrAChallanAnywhereLocksTheStockBoxAndALaterLoadWith
     EXPECT_FALSE(on("ChkUpStk"));
 }
 
+TEST_F(FullLink, RatesComeFromTheStartOfTheChainOfLinkStepsAndAScheduleStandsForItsOrder)
+{
+    using namespace fgEX;
+    // Goods note G6 made from PO3, and a schedule of PO3, each offered as a base.
+    const long g6 = Challan(trn(), 1, "G", 6, y0.addDays(9), kMohan, {{kSoap, 2, 41}}, QStringLiteral("ExcRate = 12"), nullptr, kGrnLink, 125);
+    trn().Execute(QStringLiteral("INSERT INTO LnkTrn1 (LnkTrn1Id, NewId, OldId, DocType, TrnId) VALUES (60, 1, 1, '1', ?)"), {TrnOf(trn(), g6)});
+    trn().Execute(QStringLiteral("INSERT INTO LnkTrn2 (LnkTrn1Id, AgQDefId, DocType, TrnId) VALUES (60, ?, '2', 30)"), {kPoLink});
+    trn().Execute(QStringLiteral("INSERT INTO SPOrdSch (SpOrdSchId, SPOrdId, DocId, SchPref, SchNo) VALUES (70, 30, 2, 'S', 1)"));
+    const long sch = Offer(trn(), 1, QStringLiteral("3"), 70, 2, QStringLiteral("S"), 1, y0.addDays(4), kMohan, {{kSoap, 5, 40}}, kPoLink);
+    Ctx().cnCompSet->Execute(QStringLiteral("INSERT INTO LinkStepSN (NewId, DocId, DocType, Steps) VALUES (1, 170, '1', 2)"));
+    const struct { long base; const char* grn; } cases[] = {{g6, "G6"}, {sch, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grn);
+        beginFor();
+        frm->ShowGrid({line(c.base, 1)});
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+        EXPECT_EQ(at(1, kRate), QStringLiteral("40"));
+        EXPECT_EQ(text("txtDutyRate"), QStringLiteral("8.00"));
+        EXPECT_EQ(text("TxtSTaxRate"), QStringLiteral("5.00"));
+        // The header still from the line's own base.
+        EXPECT_EQ(text("TxtGRNNo"), QString::fromLatin1(c.grn));
+        EXPECT_EQ(text("TxtOrderNo"), c.base == sch ? QStringLiteral("PO3") : QString());
+    }
+}
+
+TEST_F(FullLink, ABaseWhoseTaxIsCSTChoosesCSTSoThatItsRateCounts)
+{
+    trn().Execute(QStringLiteral("INSERT INTO SPOrd (SPOrdId, NewId, OldId, DocId, DocPref, DocNo, DocDate, ActId) VALUES (32, 1, 1, 2, 'PO', 5, ?, 42)"),
+                  {y0.addDays(3)});
+    trn().Execute(QStringLiteral("INSERT INTO SPOrdDet (SPOrdId, SrNo, PrdId, Qty, Rate, STax1Rate, PrdExt) VALUES (32, 1, 2, 1, 100, 4, '3')"));
+    const long po5 = Offer(trn(), 1, QStringLiteral("2"), 32, 2, QStringLiteral("PO"), 5, y0.addDays(3), kMohan, {{kOil, 1, 100}}, kPoLink);
+    const long g7 = Challan(trn(), 1, "G", 7, y0.addDays(9), kMohan, {{kOil, 1, 100}}, QStringLiteral("STaxRate = 0, AddOthRate = 4, SurRate = 5"),
+                            nullptr, kGrnLink, 125);
+    for (long base : {po5, g7}) {
+        SCOPED_TRACE(base);
+        beginFor();
+        frm->ShowGrid({line(base, 1)});
+        EXPECT_TRUE(w<QRadioButton>("optCST")->isChecked());
+        EXPECT_EQ(text("TxtAORate"), QStringLiteral("4.00"));
+        EXPECT_EQ(text("TxtSTaxRate"), QStringLiteral("0.00"));
+        EXPECT_EQ(text("txtSurRate"), QStringLiteral("0.00"));
+        EXPECT_EQ(text("TxtAOVal"), QStringLiteral("4.00"));   // 4 % of the line's 100
+    }
+}
+
 TEST_F(FullLink, LoadFromLinkNeedsAPartyAndABillOfBasesABASavesEachLineUnderItsOwnBaseAndMovesStock)
 {
     PW::begin();
