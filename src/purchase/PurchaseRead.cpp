@@ -2,6 +2,7 @@
 
 #include "common/Amounts.h"
 #include "common/LibFun01.h"
+#include "sales/BillLookup.h"
 #include "sales/TradeTables.h"
 
 #include <QStringList>
@@ -168,6 +169,79 @@ QStringList ChapterHeadsOfYear(db::Connection& cnTrn, int newId, int oldId)
         ShowLibraryError(LibErrorKind::GetValue, e);
     }
     return out;
+}
+
+// ------------------------------------------------------------ lines from links
+
+const OrderLineRates* PurchaseBaseRates::LineOf(long prdId) const
+{
+    for (const OrderLineRates& l : orderLines)
+        if (l.prdId == prdId) return &l;
+    return nullptr;
+}
+
+const OrderLineRates* PurchaseBaseRates::Reference(long prdId) const
+{
+    if (const OrderLineRates* l = LineOf(prdId)) return l;
+    return orderLines.empty() ? nullptr : &orderLines.front();
+}
+
+PurchaseLinkLoad ReadPurchaseLinks(const sales::LoadContext& c, const std::vector<billing::PickedLine>& picked)
+{
+    PurchaseLinkLoad p;
+    p.load = sales::ReadLinkedLoad(c, picked);
+    for (const sales::LinkedLine& l : p.load.lines)
+        p.lineVatRate.push_back(GetPrdTax(*c.cnMst, l.prdId, c.newId, c.date, Round2(l.qty * l.rate), TaxVat, 1));
+    const sales::LinkBase& from = p.load.rateBase;
+    if (!p.load.first.found || !from.found) return p;
+    sales::BaseFile f = sales::OpenBaseFile(c, p.load.first.oldId);
+    const long long key = from.trnId;
+    PurchaseBaseRates& b = p.base;
+    if (from.family == QLatin1String("2")) {
+        db::Recordset rs = f.cn->Query(QStringLiteral("SELECT PrdId, Rate, Disc1Rate, PackChrgRate, PackChrgVal, ExRate, EDRate, STax1Rate, "
+                                                      "PrdExt3, PrdExt, DRemark FROM SPOrdDet WHERE SPOrdId = ? ORDER BY SrNo, SPOrdDetId"),
+                                       {key});
+        while (rs.next()) {
+            OrderLineRates l;
+            l.prdId = static_cast<long>(rs["PrdId"].toLongLong());
+            l.rate = rs["Rate"].toDouble();
+            l.disc1Rate = rs["Disc1Rate"].toDouble();
+            l.packChrgRate = rs["PackChrgRate"].toDouble();
+            l.packChrgVal = rs["PackChrgVal"].toDouble();
+            l.exRate = rs["ExRate"].toDouble();
+            l.edRate = rs["EDRate"].toDouble();
+            l.sTax1Rate = rs["STax1Rate"].toDouble();
+            l.prdExt3 = rs["PrdExt3"].toString().trimmed();
+            l.prdExt = rs["PrdExt"].toString().trimmed();
+            l.dRemark = rs["DRemark"].toString();
+            b.orderLines.push_back(l);
+        }
+        rs.Close();
+        db::Recordset h = f.cn->Query(QStringLiteral("SELECT PackChrgRate, ETRate, STaxRate, OctrRate, AORate2, AddOthRate, DiscRate, "
+                                                     "LessOthRate FROM SPOrd WHERE SPOrdId = ?"),
+                                      {key});
+        if (!h.eof()) {
+            b.packChrgRate = h["PackChrgRate"].toDouble();
+            b.etRate = h["ETRate"].toDouble();
+            b.sTaxRate = h["STaxRate"].toDouble();
+            b.octrRate = h["OctrRate"].toDouble();
+            b.aoRate2 = h["AORate2"].toDouble();
+            b.addOthRate = h["AddOthRate"].toDouble();
+            b.discRate = h["DiscRate"].toDouble();
+            b.lessOthRate = h["LessOthRate"].toDouble();
+        }
+    } else if (from.family == QLatin1String("1")) {
+        db::Recordset rs = f.cn->Query(QStringLiteral("SELECT SP.STaxType, SP.SurRate, SP.TOTRate FROM SP, SPDet WHERE SP.SPId = ? "
+                                                      "AND SP.SPId = SPDet.SPId"),
+                                       {key});
+        if (!rs.eof()) {
+            b.tradeFound = true;
+            b.sTaxType = static_cast<int>(Val(rs["STaxType"].toString()));
+            b.surRate = rs["SurRate"].toDouble();
+            b.totRate = rs["TOTRate"].toDouble();
+        }
+    }
+    return p;
 }
 
 } // namespace purchase

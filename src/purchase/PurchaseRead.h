@@ -4,8 +4,10 @@
 // it: its SP row, its lines by serial with their product code and name,
 // packing and unit, the rows it produced (its voucher and stock movement
 // through MdlsDefM, its TDS journal through System, its LnkTrn1 row) and
-// its TDS block (SP1), all read in one state of the year file.
+// its TDS block (SP1), all read in one state of the year file; and what a
+// bill made from earlier documents takes of them (Load from Link).
 #include "platform/db/Connection.h"
+#include "sales/LinkLoad.h"
 
 #include <QHash>
 #include <QString>
@@ -68,5 +70,44 @@ std::optional<SavedPurchase> ReadPurchase(db::Connection& cnTrn, db::Connection&
 // The chapter heads written on the year's trade documents (cmbChptNo's
 // list), in the order the file gives them; empty ones are left out.
 QStringList ChapterHeadsOfYear(db::Connection& cnTrn, int newId, int oldId);
+
+// ------------------------------------------------------------ lines from links
+
+// An order line as a purchase bill made from the order takes it.
+struct OrderLineRates {
+    long prdId = 0;
+    double rate = 0, disc1Rate = 0, packChrgRate = 0, packChrgVal = 0, exRate = 0, edRate = 0, sTax1Rate = 0;
+    QString prdExt3, prdExt, dRemark;   // PrdExt3 "2": VAT or LST; PrdExt "3": C.S.T.
+};
+
+// What a purchase bill takes of the document its rates come from (the
+// first line's base, or the start of its chain of link steps), besides the
+// rates sales::LinkedLoad holds: an order's lines in SrNo order with its
+// header's rates, or a trade document's charges as the second layout takes
+// them.
+struct PurchaseBaseRates {
+    std::vector<OrderLineRates> orderLines;
+    double packChrgRate = 0, etRate = 0, sTaxRate = 0, octrRate = 0, aoRate2 = 0, addOthRate = 0, discRate = 0, lessOthRate = 0;
+    // A trade document's (with at least one line).
+    bool tradeFound = false;
+    int sTaxType = 0;
+    double surRate = 0, totRate = 0;
+
+    // The first order line of the product; null when the order has none.
+    const OrderLineRates* LineOf(long prdId) const;
+    // The order's reference line: the first of the product, else its first line; null without lines.
+    const OrderLineRates* Reference(long prdId) const;
+};
+
+struct PurchaseLinkLoad {
+    sales::LinkedLoad load;
+    PurchaseBaseRates base;
+    // Of each line: the VAT rate (GetPrdTax) of its own product on its amount.
+    std::vector<double> lineVatRate;
+};
+
+// The picked lines of a purchase bill (document c.docId) and all it takes
+// of their bases, read before anything is shown. Throws db::Error.
+PurchaseLinkLoad ReadPurchaseLinks(const sales::LoadContext& c, const std::vector<billing::PickedLine>& picked);
 
 } // namespace purchase

@@ -788,7 +788,7 @@ bool frmPur170::cmbBillType_Validate()
 
 bool frmPur170::CboTax_Validate()
 {
-    if (bLinkFill) return true;
+    if (bLinkFilling) return true;
     const int i = CboTax->currentIndex();
     dcl_->TaxKindChosen(i < 0 ? -1 : kit::ItemData(CboTax, i));
     return true;
@@ -803,7 +803,7 @@ bool frmPur170::DTPDate_Validate()
 void frmPur170::optTax_Chosen(bool vat)
 {
     // A saved bill only shown, the link fill or the window's own choice: no calculation.
-    if (settingOption_ || bLinkFill || (!bNewBill && CmdEdit->isEnabled())) {
+    if (settingOption_ || bLinkFilling || (!bNewBill && CmdEdit->isEnabled())) {
         ex_->vat = vat;
         return;
     }
@@ -871,6 +871,7 @@ void frmPur170::connectHandlers()
     connect(CmdDelete, &QPushButton::clicked, this, [this] { CmdDelete_Click(); });
     connect(cmdUp, &QPushButton::clicked, this, [this] { cmdUp_Click(); });
     connect(cmdDown, &QPushButton::clicked, this, [this] { cmdDown_Click(); });
+    connect(CmdLink, &QPushButton::clicked, this, [this] { CmdLink_Click(); });
 
     for (QLineEdit* b : {TxtParty, TxtGRNNo, TxtOrderNo, TxtJW, TxtColor, TxtDocPrefix}) kit::DropApostrophe(b);
     for (QComboBox* c : {CboParty, CboExGood}) kit::DropApostrophe(c->lineEdit());

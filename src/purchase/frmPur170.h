@@ -14,6 +14,11 @@
 // States: Idle (load, Cancel: numbering, New, Search, Cancel and Close),
 // Showing (a saved bill; Edit, Delete and Print besides), New (a new bill:
 // every control but the numbering) and Editing.
+//
+// A new bill can be made from the party's earlier documents: "Load from
+// Lin&k" opens the link picker and the pending-line picker, whose "&Done"
+// calls ShowGrid (the window is their billing::LinkOpener).
+#include "billing/LinkPick.h"
 #include "purchase/Pur170DCLBill.h"
 #include "purchase/Pur170EXBill.h"
 #include "purchase/PurchaseRead.h"
@@ -26,6 +31,7 @@
 #include <QHash>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class DateBox;
 class FlexGrid;
@@ -38,7 +44,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmPur170 : public QWidget {
+class frmPur170 : public QWidget, public billing::LinkOpener {
     Q_OBJECT
 public:
     enum class Layout { Full, Second };
@@ -66,6 +72,14 @@ public:
     // Save and print / print the shown bill through the bill print dialog.
     void CmdsavePrint_Click();
     void CmdPrint_Click();
+    // Load from Link: a party first; the link picker, then the pending-line
+    // picker; lines loaded mark the bill linked and fix its party.
+    void CmdLink_Click();
+    // The ticked lines replace the grid's, with their base's rates and header
+    // data and whether the bill moves stock.
+    void ShowGrid(const std::vector<billing::PickedLine>& picked) override;
+    bool LinkLoaded() const { return bLinkLoaded; }
+    long AgQDefId() const { return lngAgQDefId; }
 
     bool IsNewBill() const { return bNewBill; }
     const QString& SttsId() const { return strSttsId; }
@@ -122,6 +136,13 @@ private:
     bool ChkValidation();
     sales::SaleDoc billFromWindow() const;
 
+    // Load from Link (frmPur170Link.cpp): the base's rates on the bill and
+    // its lines, its header data, the stock box.
+    void linkRatesFull(const purchase::PurchaseLinkLoad& p, const std::optional<double>& baseDuty);
+    void linkRatesSecond(const purchase::PurchaseLinkLoad& p, const std::optional<double>& baseDuty);
+    void linkHeader(const sales::LinkedLoad& load);
+    void linkStock(bool lock, bool loaded);
+
     // Header.
     bool TxtParty_Validate();
     bool CboParty_Validate();
@@ -158,7 +179,8 @@ private:
     bool bDocValid = false;
     bool bNewBill = false;
     QString strSttsId = QStringLiteral("1");
-    bool bLinked = false, bLinkLoaded = false, bLinkFill = false;
+    bool bLinked = false, bLinkLoaded = false, bLinkFilling = false;
+    int intBaseDocId = 0;   // the document id of the first loaded line's base
     bool bNewParty = false;
     long lngAgQDefId = 0, lngPartyId = 0, lngPartyGrpId = 0;
     bool settingOption_ = false;

@@ -51,19 +51,11 @@ std::optional<AccountShown> account(db::Connection& mst, long id)
     return AccountShown{hit.id, hit.code, hit.name};
 }
 
-// A LnkNew1 row (a base) as the loads read it.
-struct BaseRow {
-    bool found = false;
-    QString family;
-    long trnId = 0;
-    int oldId = 0, docId = 0;
-    QString number;
-    QDate date;
-};
+} // namespace
 
-BaseRow baseRow(db::Connection& cn, long lnkNew1Id)
+LinkBase ReadLinkBase(db::Connection& cn, long lnkNew1Id)
 {
-    BaseRow b;
+    LinkBase b;
     db::Recordset rs = cn.Query(QStringLiteral("SELECT DocType, TrnId, OldId, DocId, DocPref, DocNo, DocDate FROM LnkNew1 WHERE LnkNew1Id = ?"),
                                 {static_cast<long long>(lnkNew1Id)});
     if (rs.eof()) return b;
@@ -77,22 +69,14 @@ BaseRow baseRow(db::Connection& cn, long lnkNew1Id)
     return b;
 }
 
-// The kind (DocIdDef.DocType) of a document id, in capitals.
-QString docKind(const LoadContext& c, int docId)
+QString DocKind(const LoadContext& c, int docId)
 {
     if (!c.cnDatSet) return {};
     db::Recordset rs = c.cnDatSet->Query(QStringLiteral("SELECT DocType FROM DocIdDef WHERE DocId = ?"), {docId});
     return rs.eof() ? QString() : rs.Field(0).toString().trimmed().toUpper();
 }
 
-// The file a base lies in: the year file, or a connection of its own to
-// the file of another year.
-struct BaseFile {
-    db::ConnPtr own;
-    db::Connection* cn = nullptr;
-};
-
-BaseFile baseFile(const LoadContext& c, int baseOldId)
+BaseFile OpenBaseFile(const LoadContext& c, int baseOldId)
 {
     BaseFile f;
     if (baseOldId != 0 && baseOldId != c.oldId) {
@@ -103,6 +87,8 @@ BaseFile baseFile(const LoadContext& c, int baseOldId)
     }
     return f;
 }
+
+namespace {
 
 double lineRate(const LoadContext& c, const billing::PickedLine& p)
 {
@@ -117,15 +103,10 @@ double lineRate(const LoadContext& c, const billing::PickedLine& p)
     return rate == 0 ? 1 : rate;
 }
 
-// The bill's rates from the base (family and key) in its file.
-BaseRates ratesOf(db::Connection& cn, QString family, long trnId, long firstPrd)
+// The bill's rates from the base (family "1" or "2" and key) in its file.
+BaseRates ratesOf(db::Connection& cn, const QString& family, long trnId, long firstPrd)
 {
     BaseRates r;
-    if (family == QLatin1String("3")) {
-        db::Recordset rs = cn.Query(QStringLiteral("SELECT SPOrdId FROM SPOrdSch WHERE SPOrdSchId = ?"), {static_cast<long long>(trnId)});
-        trnId = rs.eof() ? 0 : static_cast<long>(rs.Field(0).toLongLong());
-        family = QStringLiteral("2");
-    }
     if (family == QLatin1String("2")) {
         db::Recordset rs = cn.Query(
             QStringLiteral("SELECT SPOrdDet.PrdId, SPOrdDet.EDRate, SPOrd.ETRate, SPOrdDet.STax1Rate, SPOrdDet.PrdExt3, SPOrdDet.PrdExt "
@@ -165,7 +146,7 @@ BaseRates ratesOf(db::Connection& cn, QString family, long trnId, long firstPrd)
 }
 
 // Header data of the first line's base.
-HeaderCopy headerOf(const LoadContext& c, db::Connection& cn, const BaseRow& b)
+HeaderCopy headerOf(const LoadContext& c, db::Connection& cn, const LinkBase& b)
 {
     HeaderCopy h;
     auto orderFields = [&](db::Recordset& rs) {
@@ -190,7 +171,7 @@ HeaderCopy headerOf(const LoadContext& c, db::Connection& cn, const BaseRow& b)
         h.chptNo = rs["Ext1"].toString();
         h.exGoodId = static_cast<long>(rs["ExGoodsId"].toLongLong());
     } else if (b.family == QLatin1String("1")) {
-        const QString kind = docKind(c, b.docId);
+        const QString kind = DocKind(c, b.docId);
         const bool sale = kind == QLatin1String("SALE"), challan = kind == QLatin1String("DLCH");
         const bool other = QStringList{QStringLiteral("MRNS"), QStringLiteral("PURC"), QStringLiteral("SLRT"), QStringLiteral("PRRT")}.contains(kind);
         if (!sale && !challan && !other) return h;
@@ -249,9 +230,9 @@ LinkedLoad ReadLinkedLoad(const LoadContext& c, const std::vector<billing::Picke
         l.lnkNew1Id = p.lnkNew1Id;
         l.srNo = p.srNo;
         // Nos. and packing from the base's line of the serial number (trade-document bases).
-        const BaseRow b = baseRow(*c.cnTrn, p.lnkNew1Id);
+        const LinkBase b = ReadLinkBase(*c.cnTrn, p.lnkNew1Id);
         if (b.found && b.family == QLatin1String("1")) {
-            BaseFile f = baseFile(c, b.oldId);
+            BaseFile f = OpenBaseFile(c, b.oldId);
             db::Recordset rs = f.cn->Query(QStringLiteral("SELECT ArtNo, PackId FROM SPDet WHERE SPId = ? AND SrNo = ? ORDER BY SPDetId"),
                                            {static_cast<long long>(b.trnId), p.srNo});
             if (!rs.eof()) {
@@ -273,28 +254,33 @@ LinkedLoad ReadLinkedLoad(const LoadContext& c, const std::vector<billing::Picke
                                               {c.newId, c.docId});
         steps = rs.eof() ? 0 : rs.Field(0).toInt();
     }
-    const BaseRow first = baseRow(*c.cnTrn, load.lines.front().lnkNew1Id);
+    const LinkBase first = ReadLinkBase(*c.cnTrn, load.lines.front().lnkNew1Id);
+    load.first = first;
     if (first.found) {
-        BaseFile f = baseFile(c, first.oldId);
-        QString family = first.family;
-        long trnId = first.trnId;
+        load.firstKind = DocKind(c, first.docId);
+        BaseFile f = OpenBaseFile(c, first.oldId);
+        LinkBase from = first;
         if (steps > 1) {
-            if (const long id = GetBaseLnkId(*f.cn, steps, trnId, family)) {
-                const BaseRow last = baseRow(*f.cn, id);
-                if (last.found) {
-                    family = last.family;
-                    trnId = last.trnId;
-                }
+            if (const long id = GetBaseLnkId(*f.cn, steps, first.trnId, first.family)) {
+                const LinkBase last = ReadLinkBase(*f.cn, id);
+                if (last.found) from = last;
             }
         }
-        load.rates = ratesOf(*f.cn, family, trnId, load.lines.front().prdId);
+        // A schedule's rates are its order's.
+        if (from.family == QLatin1String("3")) {
+            db::Recordset rs = f.cn->Query(QStringLiteral("SELECT SPOrdId FROM SPOrdSch WHERE SPOrdSchId = ?"), {static_cast<long long>(from.trnId)});
+            from.trnId = rs.eof() ? 0 : static_cast<long>(rs.Field(0).toLongLong());
+            from.family = QStringLiteral("2");
+        }
+        load.rateBase = from;
+        load.rates = ratesOf(*f.cn, from.family, from.trnId, load.lines.front().prdId);
         load.header = headerOf(c, *f.cn, first);
     }
     // Goods that left with a challan, or with a document that only moves
     // goods, do not leave stock again.
     for (const LinkedLine& l : load.lines) {
-        const BaseRow b = baseRow(*c.cnTrn, l.lnkNew1Id);
-        if (b.found && docKind(c, b.docId) == QLatin1String("DLCH")) load.lockStock = true;
+        const LinkBase b = ReadLinkBase(*c.cnTrn, l.lnkNew1Id);
+        if (b.found && DocKind(c, b.docId) == QLatin1String("DLCH")) load.lockStock = true;
     }
     if (first.found && IsStkOnlyDoc(first.docId)) load.lockStock = true;
     return load;

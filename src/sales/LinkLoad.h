@@ -77,12 +77,40 @@ struct LinkedLine {
     long packId = 0;
 };
 
+// A base document as its LnkNew1 row names it.
+struct LinkBase {
+    bool found = false;
+    QString family;     // DocType: "1" a trade document, "2" an order, "3" an order schedule
+    long trnId = 0;     // its key in its own table (SP, SPOrd, SPOrdSch)
+    int oldId = 0, docId = 0;
+    QString number;     // DocPref followed by DocNo
+    QDate date;
+};
+// The LnkNew1 row; found false when there is none. Throws db::Error.
+LinkBase ReadLinkBase(db::Connection& cn, long lnkNew1Id);
+// The kind of a document id (DocIdDef.DocType, in capitals); empty when none.
+QString DocKind(const LoadContext& c, int docId);
+
+// The file a base lies in: the year file, or a connection of its own to
+// the file of another year (by the base's OldId). Throws db::Error.
+struct BaseFile {
+    db::ConnPtr own;
+    db::Connection* cn = nullptr;
+};
+BaseFile OpenBaseFile(const LoadContext& c, int baseOldId);
+
 struct LinkedLoad {
     std::vector<LinkedLine> lines;
     double dutyRate = 0;        // txtDutyRate after the lines
     BaseRates rates;            // from the first line's base
     HeaderCopy header;
     bool lockStock = false;     // "Don't Update Stock" ticked and locked
+    LinkBase first;             // the first line's own base
+    QString firstKind;          // DocKind of its document id
+    // The document the rates came from, in the first base's file: the start
+    // of the first base's chain of link steps; a schedule stands for its
+    // order (family "2").
+    LinkBase rateBase;
 };
 
 // The picked lines (ticked rows of ArrSelPrd, in order) with their rates,

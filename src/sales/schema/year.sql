@@ -357,7 +357,11 @@ CREATE TABLE IF NOT EXISTS SPOrdDet (
     STax1Rate REAL DEFAULT 0,
     ETRate REAL DEFAULT 0,
     PrdAmt REAL DEFAULT 0,
-    DRemark TEXT
+    DRemark TEXT,
+    -- The line's packing charge, rate and value, which a purchase bill
+    -- made from the order takes.
+    PackChrgRate REAL DEFAULT 0,
+    PackChrgVal REAL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS ixSPOrdDetOrdPrd ON SPOrdDet (SPOrdId, PrdId);
 CREATE INDEX IF NOT EXISTS ixSPOrdDetPrd ON SPOrdDet (PrdId);
