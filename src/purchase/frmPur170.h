@@ -14,6 +14,7 @@
 // States: Idle (load, Cancel: numbering, New, Search, Cancel and Close),
 // Showing (a saved bill; Edit, Delete and Print besides), New (a new bill:
 // every control but the numbering) and Editing.
+#include "billing/RptWIPSales.h"
 #include "purchase/Pur170DCLBill.h"
 #include "purchase/Pur170EXBill.h"
 #include "purchase/PurchaseRead.h"
@@ -66,6 +67,8 @@ public:
     // Save and print / print the shown bill through the bill print dialog.
     void CmdsavePrint_Click();
     void CmdPrint_Click();
+    // What the last print handed to the bill print dialog.
+    const BillPrintRequest& LastPrintHandOver() const { return print_; }
 
     bool IsNewBill() const { return bNewBill; }
     const QString& SttsId() const { return strSttsId; }
@@ -121,6 +124,7 @@ private:
     // The save (frmPur170Save.cpp): the checks' input and the bill as the engine takes it.
     bool ChkValidation();
     sales::SaleDoc billFromWindow() const;
+    void openPrintDialog();   // the bill print dialog over the hand-over values
 
     // Header.
     bool TxtParty_Validate();
@@ -163,6 +167,7 @@ private:
     long lngAgQDefId = 0, lngPartyId = 0, lngPartyGrpId = 0;
     bool settingOption_ = false;
     bool placed_ = false;
+    BillPrintRequest print_;
 
     // Controls of both layouts.
     QPushButton *cmdUp = nullptr, *cmdDown = nullptr, *CmdLink = nullptr;
