@@ -262,3 +262,67 @@ TEST_F(PurchaseSave, AFailureAtTheLastStepOrAnotherUsersLockLeavesTheFileAsItWas
     EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT DocNo FROM File1 WHERE File1Id = ?"), {j.file1Id}), no);
     EXPECT_EQ(sp1(o.spId), QStringLiteral("2.00 200.00 2.00 4.40 1.00 2.20 10.00 20.00"));
 }
+
+TEST_F(PurchaseSave, AFaultAtAnyStepOfASaveOrADeleteLeavesTheFileAsItWas)
+{
+    LinkDef(1, 170, 165);
+    const SaleDoc d = bill({{kSoap, 10, 100, 10}, {kOil, 4, 250, 16}});
+    const char* const tables[] = {"SP", "SPDet", "SP1", "SF1", "SF2", "EX1", "File1", "File2", "MdlsDefM", "LnkNew1", "LnkNew2", "System"};
+    auto counts = [&] {
+        QStringList c;
+        for (const char* t : tables) c << QString::number(Count(t));
+        return c.join(QLatin1Char(' '));
+    };
+    auto failing = [&](const char* when, const char* table) {
+        trn().Execute(QStringLiteral("CREATE TEMP TRIGGER boom BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                          .arg(QString::fromLatin1(when), QString::fromLatin1(table)));
+    };
+    // A new bill: each table refusing its first row.
+    for (const char* t : tables) {
+        SCOPED_TRACE(t);
+        failing("INSERT", t);
+        boxes.Clear();
+        const SaleSaveOutcome o = save(d, tds226());
+        trn().Execute(QStringLiteral("DROP TRIGGER boom"));
+        EXPECT_EQ(o.status, SaleSaveStatus::Failed);
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_FALSE(trn().InTrans());
+        EXPECT_EQ(counts(), QStringLiteral("0 0 0 0 0 0 0 0 0 0 0 0"));
+    }
+    const SaleSaveOutcome o = save(d, tds226());
+    ASSERT_EQ(o.status, SaleSaveStatus::Saved) << shown().toStdString();
+    const QString stored = counts();
+    const double journalNo = Num(QStringLiteral("SELECT DocNo FROM File1 WHERE DocId = '69'"));
+    // An edit (oil off, TDS cleared) and a delete: each step refused in turn.
+    SaleDoc e = bill({{kSoap, 3, 100, 10}});
+    e.SPId = o.spId;
+    struct Step { const char* when; const char* table; };
+    const Step steps[] = {{"UPDATE", "SP"}, {"DELETE", "SPDet"}, {"UPDATE", "SP1"}, {"DELETE", "SF2"}, {"DELETE", "EX1"}, {"UPDATE", "File1"},
+                          {"UPDATE", "File2"}, {"UPDATE", "MdlsDefM"}, {"DELETE", "LnkNew2"}, {"DELETE", "System"}};
+    auto unchanged = [&] {
+        EXPECT_EQ(counts(), stored);
+        EXPECT_EQ(Count("SPDet", QStringLiteral("SPId = ? AND PrdId = 2"), {o.spId}), 1);
+        EXPECT_EQ(sp1(o.spId), QStringLiteral("2.00 200.00 2.00 4.40 1.00 2.20 10.00 20.00"));
+        EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT DocNo FROM File1 WHERE DocId = '69'")), journalNo);
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.when) + " " + s.table);
+        failing(s.when, s.table);
+        boxes.Clear();
+        const SaleSaveOutcome f = save(e, {});
+        trn().Execute(QStringLiteral("DROP TRIGGER boom"));
+        EXPECT_EQ(f.status, SaleSaveStatus::Failed);
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+        unchanged();
+    }
+    for (const char* t : tables) {
+        SCOPED_TRACE(std::string("delete ") + t);
+        failing("DELETE", t);
+        boxes.Clear();
+        const bool deleted = DeletePurchase(SharedTradeConnections(), o.spId, Layout::Full);
+        trn().Execute(QStringLiteral("DROP TRIGGER boom"));
+        EXPECT_FALSE(deleted);
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+        unchanged();
+    }
+}
