@@ -82,6 +82,8 @@ TEST_F(PurchaseSave, AThreeLineBillWithTDSWritesEveryRowAndBalances)
                     {sp}),
               1);
     EXPECT_EQ(Count("SF2", QStringLiteral("SF1Id = ?"), {o.rows.sf1Id}), 3);
+    EXPECT_EQ(Count("SF1", QStringLiteral("SF1Id = ? AND DocPrefix = 'P' AND DocNo = 1 AND DocId = 170 AND PartyId = ?"), {o.rows.sf1Id, kMohan}),
+              1);
     EXPECT_EQ(Count("EX1", QStringLiteral("ExTrnId = ?"), {sp}), 2);
     // Each excise row its own cess: soap 2 + 1, oil 3.20; never the bill's 6.20 on every row.
     EXPECT_EQ(Count("EX1", QStringLiteral("ExTrnId = ? AND ExPrdId = 1 AND ExQty = 15 AND ETAmt = 3 AND ETRate = 2 AND ExDocId = 170 "
@@ -97,6 +99,7 @@ TEST_F(PurchaseSave, AThreeLineBillWithTDSWritesEveryRowAndBalances)
               1);
     EXPECT_EQ(Count("MdlsDefM", QStringLiteral("MdlFrTrnId = ? AND MdlId = 19"), {sp}), 2);
     EXPECT_EQ(Count("LnkNew1", QStringLiteral("AgQDefId = 1 AND TrnId = ? AND DocId = 170"), {sp}), 1);
+    EXPECT_EQ(Count("LnkNew2", QStringLiteral("LnkNew1Id IN (SELECT LnkNew1Id FROM LnkNew1 WHERE TrnId = ?)"), {sp}), 3);
     // The TDS block and its journal of 226.60.
     EXPECT_EQ(sp1(sp), QStringLiteral("2.00 200.00 2.00 4.40 1.00 2.20 10.00 20.00"));
     const TDSJournalIds j = ReadTDSJournal(trn(), sp);
