@@ -121,6 +121,7 @@ sales::SaleRules PurchaseRules(Layout layout, const TDSBlock* tds, const QDateTi
     r.purchaseLines = true;
     r.cessPerLine = false;
     r.cessFromLines = layout == Layout::Full;
+    r.dutyPerUnit = layout == Layout::Full;
     if (layout == Layout::Full && tds) {
         const TDSBlock block = *tds;
         r.alsoWrite = [block, savedAt](db::Connection& trn, long spId, long long docNo, long grpId) {

@@ -19,6 +19,7 @@
 // Lin&k" opens the link picker and the pending-line picker, whose "&Done"
 // calls ShowGrid (the window is their billing::LinkOpener).
 #include "billing/LinkPick.h"
+#include "billing/RptWIPSales.h"
 #include "purchase/Pur170DCLBill.h"
 #include "purchase/Pur170EXBill.h"
 #include "purchase/PurchaseRead.h"
@@ -80,6 +81,8 @@ public:
     void ShowGrid(const std::vector<billing::PickedLine>& picked) override;
     bool LinkLoaded() const { return bLinkLoaded; }
     long AgQDefId() const { return lngAgQDefId; }
+    // What the last print handed to the bill print dialog.
+    const BillPrintRequest& LastPrintHandOver() const { return print_; }
 
     bool IsNewBill() const { return bNewBill; }
     const QString& SttsId() const { return strSttsId; }
@@ -135,6 +138,7 @@ private:
     // The save (frmPur170Save.cpp): the checks' input and the bill as the engine takes it.
     bool ChkValidation();
     sales::SaleDoc billFromWindow() const;
+    void openPrintDialog();   // the bill print dialog over the hand-over values
 
     // Load from Link (frmPur170Link.cpp): the base's rates on the bill and
     // its lines, its header data, the stock box.
@@ -185,6 +189,7 @@ private:
     long lngAgQDefId = 0, lngPartyId = 0, lngPartyGrpId = 0;
     bool settingOption_ = false;
     bool placed_ = false;
+    BillPrintRequest print_;
 
     // Controls of both layouts.
     QPushButton *cmdUp = nullptr, *cmdDown = nullptr, *CmdLink = nullptr;

@@ -39,10 +39,11 @@ void frmPur170::buildSecond()
     DTPBillDate = r2.put(dateBox(), 1350, 315);
 
     billui::CaptionRow r3 = row(840, 60);
+    // Room on both sides of the captions between the date of receipt and the order number.
     r3.cap("lblDate", "Date of Receipt of Invoice");
-    DTPDate = r3.put(dateBox(), 1350, 315);
-    r3.cap("lblOrderNo", "Order No");
-    TxtOrderNo = r3.put(new QLineEdit(this), 900);
+    DTPDate = r3.at(r3.x + 60).put(dateBox(), 1350, 315);
+    r3.at(r3.x + 60).cap("lblOrderNo", "Order No");
+    TxtOrderNo = r3.at(r3.x + 60).put(new QLineEdit(this), 720);
     r3.cap("lblOrderDate", "Order Date");
     DTPOrderDate = r3.put(dateBox(), 1350, 315);
     r3.cap("lblLRNo", "LR No");

@@ -42,9 +42,11 @@ void frmPur170::buildFull()
     billui::CaptionRow r3 = row(840, 60);
     r3.cap("lblBillNo", "Party Bill No");
     TxtBillNo = r3.put(new QLineEdit(this), 1300);
+    // Room on both sides of the captions between the bill date and the challan number.
     r3.cap("lblBillDate", "Bill Date");
-    DTPBillDate = r3.put(dateBox(), 1350, 315);
-    r3.cap("lblLRNo", "DC No.");
+    DTPBillDate = r3.at(r3.x + 60).put(dateBox(), 1350, 315);
+    r3.at(r3.x + 60).cap("lblLRNo", "DC No.");
+    r3.at(r3.x + 60);
     txtLRNo = r3.put(new QLineEdit(this), 1300);
     r3.cap("lblLRDate", "DC Date");
     DTPLRDate = r3.put(dateBox(), 1350, 315);

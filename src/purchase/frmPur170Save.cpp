@@ -193,33 +193,56 @@ sales::SaleDoc frmPur170::billFromWindow() const
 void frmPur170::CmdSave_Click()
 {
     bSaved = false;
+    grid_->HideEditors();
     if (!ChkValidation()) return;
     TDSBlock tds;
     if (full())
         for (int i = 0; i < 8; ++i) tds.f[static_cast<size_t>(i)] = tds_[i]->text();
+    const QDate date = DTPDate->date();
     const sales::SaleSaveOutcome o = SavePurchase(sales::SharedTradeConnections(), billFromWindow(),
                                                   full() ? purchase::Layout::Full : purchase::Layout::Second, tds);
+    // The full layout's dates default to the last bill it got past the checks.
+    if (full()) Ctx().dtLastDocDate = date;
     if (o.status != sales::SaleSaveStatus::Saved) return;
     bSaved = true;
-    bNewBill = false;
-    showSaved(o.spId);
+    Ctx().lngPrnTrnId = o.spId;
+    Ctx().strAmtWords = AmtToWords(Round2(Val(LblNet->text())), 0);
+    // The window reset and the bill shown as stored, locked until Edit.
+    lngTemp = o.spId;
+    ClearLockControls(this);
+    ClearControls(this);
+    NewDoc();
+    Fg->SetTextMatrix(1, 0, QStringLiteral("1"));
+    TxtDocPrefix->setFocus();
+    lngTrnId = lngTemp;
+    if (!showSaved(lngTrnId)) return;
+    rsBrowse.Close();
+    CmdPrint->setEnabled(true);
     if (!full()) CmdSave->setEnabled(true);
+}
+
+void frmPur170::openPrintDialog()
+{
+    print_ = {trade::kPurchaseInvoice, Ctx().lngPrnTrnId, Ctx().strAmtWords, Val(LblNet->text()), Val(LblGross->text()), Val(lblExcVal->text())};
+    RptWIPSales::ShowFor(print_, this);
 }
 
 void frmPur170::CmdsavePrint_Click()
 {
     CmdSave_Click();
-    if (bSaved) CmdPrint_Click();
+    if (!bSaved) return;
+    Ctx().intRptDocId = trade::kPurchaseInvoice;
+    openPrintDialog();
 }
 
 void frmPur170::CmdPrint_Click()
 {
     if (lngTrnId <= 0) return;
-    const double net = Val(LblNet->text());
+    restoreShownNumber();
     Ctx().intRptDocId = trade::kPurchaseInvoice;
     Ctx().lngPrnTrnId = lngTrnId;
-    Ctx().strAmtWords = AmtToWords(Round2(net), 0);
-    RptWIPSales::ShowFor({trade::kPurchaseInvoice, lngTrnId, Ctx().strAmtWords, net, Val(LblGross->text()), Val(lblExcVal->text())}, this);
+    Ctx().strAmtWords = AmtToWords(Round2(Val(LblNet->text())), 0);
+    openPrintDialog();
 }
 
 void frmPur170::CmdEdit_Click()

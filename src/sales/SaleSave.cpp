@@ -404,7 +404,7 @@ void Saver::writeLines()
                     {QStringLiteral("Rate"), l.Rate},
                     {QStringLiteral("Disc2Rate"), 0},
                     {QStringLiteral("Disc2Val"), 0},
-                    {QStringLiteral("ExRate"), l.ExRate},
+                    {QStringLiteral("ExRate"), r_.dutyPerUnit ? l.ExRate : 0.0},
                     {QStringLiteral("RgEntNo"), QString()},
                     {QStringLiteral("RgPgNo"), QString()},
                     {QStringLiteral("PrdExt3"), l.PrdExt3},
@@ -474,7 +474,7 @@ Columns Saver::purchaseLine(const SaleLine& l) const
 {
     return {{QStringLiteral("Disc1Rate"), l.Disc1Rate},
             {QStringLiteral("Disc1Val"), l.Disc1Val},
-            {QStringLiteral("ExPUnit"), l.Qty != 0 ? l.Duty / l.Qty : 0.0},
+            {QStringLiteral("ExPUnit"), r_.dutyPerUnit && l.Qty != 0 ? l.Duty / l.Qty : 0.0},
             {QStringLiteral("Qty1"), 0},
             {QStringLiteral("Qty2"), 0},
             {QStringLiteral("Qty3"), 0},

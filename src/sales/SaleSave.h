@@ -54,6 +54,9 @@ struct SaleRules {
     // The purchase columns of SPDet (discount, packing, duty per unit,
     // cesses, the line's tax), DRemark and SpDetExt " ", Add1Rate 1.
     bool purchaseLines = false;
+    // SPDet.ExRate and ExPUnit carry the line's duty rate and duty per unit;
+    // without, 0 (the duty then stands in EDRate and EDVal alone).
+    bool dutyPerUnit = true;
     // Written last inside the save's transaction (a purchase bill's TDS
     // block and journal): the saved document's key, number and the party's
     // group. A db::Error it throws rolls the whole save back.

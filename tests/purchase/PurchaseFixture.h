@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 
 struct PurchaseData : InvoiceData {
     // Ram's Oil: code R1, rate 30, no tax rows.
@@ -106,6 +107,16 @@ protected:
         boxes.Answer(vb::Yes);
         frm->CmdNew_Click();
         boxes.Clear();
+    }
+    // A button of the shown bill pressed past the edit/delete guard (no password set).
+    void pastGuard(const char* button)
+    {
+        Ctx().cnSysDb->Execute(QStringLiteral("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1"));
+        {
+            auto g = this->guard();
+            QTest::mouseClick(this->template w<QPushButton>(button), Qt::LeftButton);
+        }
+        this->reactivate();
     }
     // Types a name into a list box and leaves it with Tab.
     void name(const char* combo, const QString& text)

@@ -82,6 +82,8 @@ TEST_F(PurchaseSave, AThreeLineBillWithTDSWritesEveryRowAndBalances)
                     {sp}),
               1);
     EXPECT_EQ(Count("SF2", QStringLiteral("SF1Id = ?"), {o.rows.sf1Id}), 3);
+    EXPECT_EQ(Count("SF1", QStringLiteral("SF1Id = ? AND DocPrefix = 'P' AND DocNo = 1 AND DocId = 170 AND PartyId = ?"), {o.rows.sf1Id, kMohan}),
+              1);
     EXPECT_EQ(Count("EX1", QStringLiteral("ExTrnId = ?"), {sp}), 2);
     // Each excise row its own cess: soap 2 + 1, oil 3.20; never the bill's 6.20 on every row.
     EXPECT_EQ(Count("EX1", QStringLiteral("ExTrnId = ? AND ExPrdId = 1 AND ExQty = 15 AND ETAmt = 3 AND ETRate = 2 AND ExDocId = 170 "
@@ -97,6 +99,7 @@ TEST_F(PurchaseSave, AThreeLineBillWithTDSWritesEveryRowAndBalances)
               1);
     EXPECT_EQ(Count("MdlsDefM", QStringLiteral("MdlFrTrnId = ? AND MdlId = 19"), {sp}), 2);
     EXPECT_EQ(Count("LnkNew1", QStringLiteral("AgQDefId = 1 AND TrnId = ? AND DocId = 170"), {sp}), 1);
+    EXPECT_EQ(Count("LnkNew2", QStringLiteral("LnkNew1Id IN (SELECT LnkNew1Id FROM LnkNew1 WHERE TrnId = ?)"), {sp}), 3);
     // The TDS block and its journal of 226.60.
     EXPECT_EQ(sp1(sp), QStringLiteral("2.00 200.00 2.00 4.40 1.00 2.20 10.00 20.00"));
     const TDSJournalIds j = ReadTDSJournal(trn(), sp);
@@ -261,4 +264,68 @@ TEST_F(PurchaseSave, AFailureAtTheLastStepOrAnotherUsersLockLeavesTheFileAsItWas
     EXPECT_EQ(Count("EX1", QStringLiteral("ExTrnId = ? AND ExPrdId = 1"), {o.spId}), 1);
     EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT DocNo FROM File1 WHERE File1Id = ?"), {j.file1Id}), no);
     EXPECT_EQ(sp1(o.spId), QStringLiteral("2.00 200.00 2.00 4.40 1.00 2.20 10.00 20.00"));
+}
+
+TEST_F(PurchaseSave, AFaultAtAnyStepOfASaveOrADeleteLeavesTheFileAsItWas)
+{
+    LinkDef(1, 170, 165);
+    const SaleDoc d = bill({{kSoap, 10, 100, 10}, {kOil, 4, 250, 16}});
+    const char* const tables[] = {"SP", "SPDet", "SP1", "SF1", "SF2", "EX1", "File1", "File2", "MdlsDefM", "LnkNew1", "LnkNew2", "System"};
+    auto counts = [&] {
+        QStringList c;
+        for (const char* t : tables) c << QString::number(Count(t));
+        return c.join(QLatin1Char(' '));
+    };
+    auto failing = [&](const char* when, const char* table) {
+        trn().Execute(QStringLiteral("CREATE TEMP TRIGGER boom BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                          .arg(QString::fromLatin1(when), QString::fromLatin1(table)));
+    };
+    // A new bill: each table refusing its first row.
+    for (const char* t : tables) {
+        SCOPED_TRACE(t);
+        failing("INSERT", t);
+        boxes.Clear();
+        const SaleSaveOutcome o = save(d, tds226());
+        trn().Execute(QStringLiteral("DROP TRIGGER boom"));
+        EXPECT_EQ(o.status, SaleSaveStatus::Failed);
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_FALSE(trn().InTrans());
+        EXPECT_EQ(counts(), QStringLiteral("0 0 0 0 0 0 0 0 0 0 0 0"));
+    }
+    const SaleSaveOutcome o = save(d, tds226());
+    ASSERT_EQ(o.status, SaleSaveStatus::Saved) << shown().toStdString();
+    const QString stored = counts();
+    const double journalNo = Num(QStringLiteral("SELECT DocNo FROM File1 WHERE DocId = '69'"));
+    // An edit (oil off, TDS cleared) and a delete: each step refused in turn.
+    SaleDoc e = bill({{kSoap, 3, 100, 10}});
+    e.SPId = o.spId;
+    struct Step { const char* when; const char* table; };
+    const Step steps[] = {{"UPDATE", "SP"}, {"DELETE", "SPDet"}, {"UPDATE", "SP1"}, {"DELETE", "SF2"}, {"DELETE", "EX1"}, {"UPDATE", "File1"},
+                          {"UPDATE", "File2"}, {"UPDATE", "MdlsDefM"}, {"DELETE", "LnkNew2"}, {"DELETE", "System"}};
+    auto unchanged = [&] {
+        EXPECT_EQ(counts(), stored);
+        EXPECT_EQ(Count("SPDet", QStringLiteral("SPId = ? AND PrdId = 2"), {o.spId}), 1);
+        EXPECT_EQ(sp1(o.spId), QStringLiteral("2.00 200.00 2.00 4.40 1.00 2.20 10.00 20.00"));
+        EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT DocNo FROM File1 WHERE DocId = '69'")), journalNo);
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.when) + " " + s.table);
+        failing(s.when, s.table);
+        boxes.Clear();
+        const SaleSaveOutcome f = save(e, {});
+        trn().Execute(QStringLiteral("DROP TRIGGER boom"));
+        EXPECT_EQ(f.status, SaleSaveStatus::Failed);
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+        unchanged();
+    }
+    for (const char* t : tables) {
+        SCOPED_TRACE(std::string("delete ") + t);
+        failing("DELETE", t);
+        boxes.Clear();
+        const bool deleted = DeletePurchase(SharedTradeConnections(), o.spId, Layout::Full);
+        trn().Execute(QStringLiteral("DROP TRIGGER boom"));
+        EXPECT_FALSE(deleted);
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+        unchanged();
+    }
 }
