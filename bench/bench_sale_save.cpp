@@ -14,6 +14,7 @@
 #include "platform/context/WorkContext.h"
 #include "platform/db/Schema.h"
 #include "sales/SaleSave.h"
+#include "save_timing.h"
 #include "stock_data.h"
 #include "vouchers/VoucherEngine.h"
 
@@ -39,24 +40,9 @@ constexpr int kBomProducts = 200;   // the products sold carry a bill of materia
 
 using benchdata::Prepare;
 
-double percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    return v[i];
-}
-
-double cpuMicros()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-double median(const std::vector<double>& v, size_t from, size_t to)
-{
-    return percentile(std::vector<double>(v.begin() + static_cast<long>(from), v.begin() + static_cast<long>(to)), 0.5);
-}
+using benchdata::cpuMicros;
+using benchdata::median;
+using benchdata::percentile;
 
 struct Files {
     QTemporaryDir dir;
