@@ -8,13 +8,14 @@
 // median and 99th percentile of one bill for each (wall time, and the
 // thread's CPU time, which leaves out the disk's flushes at each commit),
 // the engine's p99 against the bare p99, and against its own p99 in the
-// small file.
+// small file. The p99 of a bill is mostly the disk's flush at its commit:
+// --benchmark_repetitions=3 compares the medians of three runs.
 #include "Ratios.h"
-#include "platform/context/WorkContext.h"
 #include "platform/db/Schema.h"
 #include "purchase/PurchaseSave.h"
 #include "save_timing.h"
 #include "stock_data.h"
+#include "trade_data.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -32,7 +33,7 @@ constexpr int kProducts = 2000;
 constexpr int kBigFile = 1000000, kSmallFile = 10000;
 constexpr int kParties = 200;
 constexpr int kFirstParty = 101;
-constexpr long kCreditors = 5;
+constexpr int kCreditors = 5;
 constexpr int kBills = 2000;
 constexpr int kLinesPerBill = 10;
 constexpr int kBaseDefs = 2;   // link definitions with the purchase bill as base
@@ -46,42 +47,12 @@ struct Masters {
 
     Masters()
     {
-        WorkContext& c = Ctx();
-        c.NewId = 1;
-        c.OldId = 1;
-        c.SttsId = QStringLiteral("1");
-        c.UserId = -1;
-        c.strEngnDat = QStringLiteral("FY042003.MDB");
-        c.OldFrDt = benchdata::kYearFirst;
-        c.OldToDt = benchdata::kYearLast;
-        c.strMstDb = dir.path() + QStringLiteral("/M1.sdb");
-        c.strCompSetDb = dir.path() + QStringLiteral("/X1.sdb");
-        mst = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);
-        compSet = db::OpenDatabase(c.strCompSetDb, db::DbKind::CompSet);
-        sqlite3* m = mst->handle();
+        benchdata::UseCompany(dir.path());
+        mst = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+        compSet = db::OpenDatabase(Ctx().strCompSetDb, db::DbKind::CompSet);
         mst->BeginTrans();
-        sqlite3_stmt* act =
-            Prepare(m, QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) VALUES (?, 1, 1, ?, ?, ?)"));
-        for (int p = kFirstParty; p < kFirstParty + kParties; ++p) {
-            const QByteArray name = QStringLiteral("Supplier %1").arg(p).toUtf8();
-            sqlite3_bind_int(act, 1, p);
-            sqlite3_bind_text(act, 2, name.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(act, 3, kCreditors);
-            sqlite3_bind_text(act, 4, name.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(act);
-            sqlite3_reset(act);
-        }
-        sqlite3_finalize(act);
-        sqlite3_stmt* prd = Prepare(m, QStringLiteral("INSERT INTO PrdMst (PrdId, NewID, PrdName, PrdCode, PrdUnit1Id) VALUES (?, 1, ?, ?, 1)"));
-        for (int p = 1; p <= kProducts; ++p) {
-            const QByteArray name = QStringLiteral("Product %1").arg(p).toUtf8();
-            sqlite3_bind_int(prd, 1, p);
-            sqlite3_bind_text(prd, 2, name.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(prd, 3, name.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(prd);
-            sqlite3_reset(prd);
-        }
-        sqlite3_finalize(prd);
+        benchdata::AddParties(*mst, kFirstParty, kParties, kCreditors, QStringLiteral("Supplier"));
+        benchdata::AddProducts(*mst, kProducts);
         // Purchase bill to sales invoice, and to delivery challan.
         mst->Execute(QStringLiteral("INSERT INTO AgQDef (AgQDefId, NewId, LinkName, DocType1, DocId1, DocType2, DocId2, BaseEdit) "
                                     "VALUES (1, 1, 'Purchase to sale', '1', 170, '1', 165, '0'), "
@@ -112,39 +83,22 @@ Bill bill(int i, std::mt19937& rng)
 {
     Bill b;
     sales::SaleDoc& d = b.doc;
+    d = benchdata::TradeDoc(i, rng, QStringLiteral("P/"), kFirstParty, kParties, kProducts, kLinesPerBill);
     sales::SaleHeader& h = d.hdr;
-    h.DocPref = QStringLiteral("P/");
-    h.DocNo = i + 1;
-    h.DocDate = benchdata::kYearFirst.addDays(20 + i % 300);
-    h.IssDate = h.RemvDate = h.DcDate = h.PODate = h.LRDate = h.DocDate;
-    h.IssTime = h.RemvTime = QStringLiteral("10:00");
-    h.Act1Id = kFirstParty + static_cast<long>(rng() % kParties);
     h.BillNo = QStringLiteral("S-%1").arg(i + 1);
     h.BillDate = h.DocDate.addDays(-1);
     h.BillType = QStringLiteral("2");
     h.ETRate = 2;
-    double goods = 0, duty = 0;
-    for (int l = 0; l < kLinesPerBill; ++l) {
-        sales::SaleLine s;
-        s.SrNo = l + 1;
-        s.PrdId = 1 + static_cast<long>(rng() % kProducts);
-        s.Qty = 1 + rng() % 40;
-        s.UnitId = 1;
-        s.Rate = 10 + rng() % 200;
-        s.Amount = s.Qty * s.Rate;
-        s.ExRate = 10;
-        s.Duty = s.Amount / 10;
+    double goods = 0;
+    for (sales::SaleLine& s : d.lines) {
         s.ECessRate = 2;
         s.ECessVal = std::round(s.Duty * 2) / 100;
         s.PrdExt5 = QStringLiteral("4");
         goods += s.Amount;
-        duty += s.Duty;
+        h.ExcVal += s.Duty;
         h.ETVal += s.ECessVal;
-        d.lines.push_back(s);
     }
-    h.ExcVal = duty;
-    d.Net = std::floor(goods + duty + h.ETVal + 0.5);
-    d.DueDate = h.DocDate;
+    d.Net = std::floor(goods + h.ExcVal + h.ETVal + 0.5);
     const double tds = std::round(goods * 2) / 100;
     b.tds.f = {QStringLiteral("2"), QString::number(tds, 'f', 2), QStringLiteral("2"), QString::number(std::round(tds * 2) / 100, 'f', 2),
                QStringLiteral("1"), QString::number(std::round(tds) / 100, 'f', 2), QStringLiteral("0"), QStringLiteral("0")};
