@@ -700,7 +700,7 @@ TEST_F(BillCrashTest, KilledAtRandomMomentsLeavesNoPartialBill)
         [this](db::Connection& trn, int kill) {
             auto mst = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
             // Purchase bills and their TDS journals are settled bill-wise by nobody.
-            expectWhole(trn, *mst, kill, QStringLiteral("trim(DocId) <> '170' AND DocPref <> 'Auto'"));
+            expectWhole(trn, *mst, kill, QStringLiteral("trim(DocId) <> '170' AND DocPref IS NOT 'Auto'"));
             expectWholeBills(trn, kill);
         },
         "SELECT (SELECT COUNT(*) FROM SP WHERE DocId = 165) * (SELECT COUNT(*) FROM System WHERE DstDocId = 69)");
