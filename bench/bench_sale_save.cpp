@@ -14,7 +14,9 @@
 #include "platform/context/WorkContext.h"
 #include "platform/db/Schema.h"
 #include "sales/SaleSave.h"
+#include "save_timing.h"
 #include "stock_data.h"
+#include "trade_data.h"
 #include "vouchers/VoucherEngine.h"
 
 #include <QTemporaryDir>
@@ -39,24 +41,9 @@ constexpr int kBomProducts = 200;   // the products sold carry a bill of materia
 
 using benchdata::Prepare;
 
-double percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    return v[i];
-}
-
-double cpuMicros()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-double median(const std::vector<double>& v, size_t from, size_t to)
-{
-    return percentile(std::vector<double>(v.begin() + static_cast<long>(from), v.begin() + static_cast<long>(to)), 0.5);
-}
+using benchdata::cpuMicros;
+using benchdata::median;
+using benchdata::percentile;
 
 struct Files {
     QTemporaryDir dir;
@@ -67,17 +54,8 @@ struct Files {
 // bills of materials) and a year of stock with every party's open credits.
 void makeBooks(Files& f)
 {
-    WorkContext& c = Ctx();
-    c.NewId = 1;
-    c.OldId = 1;
-    c.SttsId = QStringLiteral("1");
-    c.UserId = -1;
-    c.strEngnDat = QStringLiteral("FY042003.MDB");
-    c.OldFrDt = benchdata::kYearFirst;
-    c.OldToDt = benchdata::kYearLast;
-    c.strMstDb = f.dir.path() + QStringLiteral("/M1.sdb");
-    c.strTrnDb = f.dir.path() + QStringLiteral("/T1_1.sdb");
-    c.strCompSetDb = f.dir.path() + QStringLiteral("/X1.sdb");
+    benchdata::UseCompany(f.dir.path());
+    const WorkContext& c = Ctx();
     f.mst = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);
     f.trn = db::OpenDatabase(c.strTrnDb, db::DbKind::Year);
     f.compSet = db::OpenDatabase(c.strCompSetDb, db::DbKind::CompSet);
@@ -85,26 +63,8 @@ void makeBooks(Files& f)
 
     sqlite3* m = f.mst->handle();
     f.mst->BeginTrans();
-    sqlite3_stmt* act = Prepare(m, QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) VALUES (?, 1, 1, ?, 4, ?)"));
-    for (int p = kFirstParty; p < kFirstParty + kParties; ++p) {
-        const QByteArray name = QStringLiteral("Party %1").arg(p).toUtf8();
-        sqlite3_bind_int(act, 1, p);
-        sqlite3_bind_text(act, 2, name.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(act, 3, name.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(act);
-        sqlite3_reset(act);
-    }
-    sqlite3_finalize(act);
-    sqlite3_stmt* prd = Prepare(m, QStringLiteral("INSERT INTO PrdMst (PrdId, NewID, PrdName, PrdCode, PrdUnit1Id) VALUES (?, 1, ?, ?, 1)"));
-    for (int p = 1; p <= kProducts; ++p) {
-        const QByteArray name = QStringLiteral("Product %1").arg(p).toUtf8();
-        sqlite3_bind_int(prd, 1, p);
-        sqlite3_bind_text(prd, 2, name.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(prd, 3, name.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(prd);
-        sqlite3_reset(prd);
-    }
-    sqlite3_finalize(prd);
+    benchdata::AddParties(*f.mst, kFirstParty, kParties, 4, QStringLiteral("Party"));
+    benchdata::AddProducts(*f.mst, kProducts);
     sqlite3_stmt* bom1 = Prepare(m, QStringLiteral("INSERT INTO BOM1 (BOM1Id, NewId, OPPrdId, OpQty, LocId, DocDate) VALUES (?, 1, ?, 4, 0, ?)"));
     sqlite3_stmt* bom2 = Prepare(m, QStringLiteral("INSERT INTO BOM2 (BOM1Id, IPPrdId, IPQty, IPUnitId, Rate) VALUES (?, ?, ?, 1, 7)"));
     const QByteArray first = benchdata::kYearFirst.toString(Qt::ISODate).toLatin1();
@@ -149,32 +109,15 @@ void makeBooks(Files& f)
 
 sales::SaleDoc invoice(int i, std::mt19937& rng, int docId)
 {
-    sales::SaleDoc d;
+    sales::SaleDoc d = benchdata::TradeDoc(i, rng, QStringLiteral("B/"), kFirstParty, kParties, kBomProducts, kLinesPerInvoice);
     d.DocId = docId;
     sales::SaleHeader& h = d.hdr;
-    h.DocPref = QStringLiteral("B/");
-    h.DocNo = i + 1;
-    h.DocDate = benchdata::kYearFirst.addDays(20 + i % 300);
-    h.IssDate = h.RemvDate = h.DcDate = h.PODate = h.LRDate = h.DocDate;
-    h.IssTime = h.RemvTime = QStringLiteral("10:00");
-    h.Act1Id = kFirstParty + static_cast<long>(rng() % kParties);
     double total = 0, duty = 0;
-    for (int l = 0; l < kLinesPerInvoice; ++l) {
-        sales::SaleLine s;
-        s.SrNo = l + 1;
-        s.PrdId = 1 + static_cast<long>(rng() % kBomProducts);
-        s.Qty = 1 + rng() % 40;
-        s.UnitId = 1;
-        s.Rate = 10 + rng() % 200;
-        s.Amount = s.Qty * s.Rate;
-        s.ExRate = 10;
-        s.Duty = s.Amount / 10;
+    for (const sales::SaleLine& s : d.lines) {
         total += s.Amount + s.Duty;
         duty += s.Duty;
-        d.lines.push_back(s);
     }
     d.Net = std::floor(total + 0.5);
-    d.DueDate = h.DocDate;
     if (docId == 161) {
         h.ETRate = 2;
         h.ExcVal = duty;

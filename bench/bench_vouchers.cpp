@@ -5,6 +5,7 @@
 // the median and 99th percentile of one voucher are reported for each.
 #include "BenchMain.h"
 #include "balance_data.h"
+#include "save_timing.h"
 #include "platform/context/WorkContext.h"
 #include "platform/db/Schema.h"
 #include "vouchers/VoucherEngine.h"
@@ -22,12 +23,7 @@ namespace {
 
 constexpr int kVouchers = 10000;
 
-double percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    return v[i];
-}
+using benchdata::percentile;
 
 void BM_SaveJournalVouchers(benchmark::State& state)
 {

@@ -90,8 +90,9 @@ struct VoucherTest : CompanyTest {
 // and side of the voucher (the header, and the lines summed per account),
 // its own open row plus what it settled equals its amount; no rows for an
 // account or side it does not have; and nothing settled against its own row
-// beyond that row. Returns the differences found, as text.
-inline QStringList BillWiseMismatches(db::Connection& trn, db::Connection& mst)
+// beyond that row. Returns the differences found, as text. `vouchers`, when
+// given, limits the vouchers looked at (a condition on File1).
+inline QStringList BillWiseMismatches(db::Connection& trn, db::Connection& mst, const QString& vouchers = QString())
 {
     QStringList out;
     auto num = [&](const QString& sql, const db::Params& p) {
@@ -101,8 +102,8 @@ inline QStringList BillWiseMismatches(db::Connection& trn, db::Connection& mst)
     struct Doc { long id; int docId; QString pref; long long no; long act; QString eff; double amt; };
     std::vector<Doc> docs;
     {
-        db::Recordset rs = trn.Query(QStringLiteral("SELECT File1Id, DocId, DocPref, DocNo, ActId, ActEffect, DocAmt FROM File1 "
-                                                    "ORDER BY File1Id"));
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT File1Id, DocId, DocPref, DocNo, ActId, ActEffect, DocAmt FROM File1 WHERE ") +
+                                     (vouchers.isEmpty() ? QStringLiteral("1 = 1") : vouchers) + QStringLiteral(" ORDER BY File1Id"));
         while (rs.next())
             docs.push_back({static_cast<long>(rs[0].toLongLong()), rs[1].toInt(), rs[2].toString(), rs[3].toLongLong(),
                             static_cast<long>(rs[4].toLongLong()), rs[5].toString().trimmed(), Round2(rs[6].toDouble())});

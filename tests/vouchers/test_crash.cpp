@@ -4,6 +4,7 @@
 // matching its lines.
 #include "accounts/BalanceEngine.h"
 #include "common/Amounts.h"
+#include "purchase/PurchaseSave.h"
 #include "sales/SaleFixture.h"
 #include "sales/TradeTables.h"
 #include "vouchers/VoucherFixture.h"
@@ -148,7 +149,9 @@ protected:
     }
 
     // The year file as one state shows it, the other writer still at work.
-    void expectWhole(db::Connection& trn, db::Connection& mst, int kill)
+    // `billWise` limits the vouchers whose bill-wise rows are compared (a
+    // condition on File1; all when empty).
+    void expectWhole(db::Connection& trn, db::Connection& mst, int kill, const QString& billWise = QString())
     {
         {
             db::Recordset rs = trn.Query(QStringLiteral("PRAGMA integrity_check"));
@@ -171,7 +174,7 @@ protected:
             << "settlement of a missing voucher, kill " << kill;
         EXPECT_EQ(num("SELECT COUNT(*) FROM AgA1 WHERE DocId = 69 AND File1Id NOT IN (SELECT File1Id FROM File1)"), 0)
             << "open part of a missing voucher, kill " << kill;
-        EXPECT_EQ(BillWiseMismatches(trn, mst), QStringList{}) << "kill " << kill;
+        EXPECT_EQ(BillWiseMismatches(trn, mst, billWise), QStringList{}) << "kill " << kill;
         double sum = 0;
         for (const auto& [act, bal] : GetAllActBal(trn, QStringLiteral("CL"), Ctx().OldToDt, Ctx().NewId, Ctx().OldId)) sum += bal;
         EXPECT_EQ(Round2(sum), 0) << "sides differ, kill " << kill;
@@ -531,10 +534,44 @@ TEST_F(DataCrash, ADeletionKilledAnywhereLeavesBothFilesBeforeOrAfter)
 }
 
 // A process saving, editing and deleting sales invoices (with their
-// settlement and companion documents) is killed at random moments: no bill
-// is left without its lines, voucher or postings, none of its rows without it.
+// settlement and companion documents) and purchase bills of the full layout
+// (with their TDS block and journal, some without stock) is killed at
+// random moments: no bill is left without its lines, voucher, stock,
+// excise, base rows or postings, none of its rows without it, and a
+// purchase bill has its TDS journal exactly when its block has TDS.
 class BillCrashTest : public CrashTest, public InvoiceData, public SaleData {
 protected:
+    // A purchase bill of the full layout: each line's education cess 2 % of
+    // its duty and a tax type; stock updated three times in four.
+    static sales::SaleDoc purchaseBill(std::mt19937& rnd, long party, const std::vector<SaleLineSpec>& lines, const QString& pref,
+                                       long long no)
+    {
+        sales::SaleDoc d = Bill(party, lines, pref, no, static_cast<int>(rnd() % 300));
+        d.hdr.ETRate = 2;
+        d.hdr.BillNo = QStringLiteral("S-%1").arg(rnd() % 1000);
+        d.hdr.UpStk = rnd() % 4 ? QStringLiteral("1") : QStringLiteral("2");
+        for (sales::SaleLine& l : d.lines) {
+            l.ECessRate = 2;
+            l.ECessVal = Round2(l.Duty / 50);
+            l.PrdExt5 = QStringLiteral("4");
+            d.hdr.ETVal += l.ECessVal;
+        }
+        return d;
+    }
+    // TDS on two bills in three: the rate and amount, sometimes a cess.
+    static purchase::TDSBlock tdsBlock(std::mt19937& rnd)
+    {
+        purchase::TDSBlock t;
+        if (rnd() % 3 == 0) return t;
+        t.f[0] = QStringLiteral("2");
+        t.f[1] = QString::number(1 + rnd() % 50000 / 100.0, 'f', 2);
+        if (rnd() % 2) {
+            t.f[2] = QStringLiteral("2");
+            t.f[3] = QString::number(rnd() % 500 / 100.0, 'f', 2);
+        }
+        return t;
+    }
+
     [[noreturn]] void billLoop(unsigned seed)
     {
         std::mt19937 rnd(seed);
@@ -545,11 +582,14 @@ protected:
             const long parties[] = {kRavi, kMohan, kCash};
             for (;;) {
                 const int op = static_cast<int>(rnd() % 10);
+                const bool purchase = rnd() % 2;
+                const int docId = purchase ? trade::kPurchaseInvoice : trade::kSalesInvoice;
                 long existing = 0;
                 QString pref;
                 long long no = 0;
                 {
-                    db::Recordset rs = c.trn->Query(QStringLiteral("SELECT SPId, DocPref, DocNo FROM SP WHERE DocId = 165 ORDER BY random() LIMIT 1"));
+                    db::Recordset rs = c.trn->Query(QStringLiteral("SELECT SPId, DocPref, DocNo FROM SP WHERE DocId = ? ORDER BY random() LIMIT 1"),
+                                                    {docId});
                     if (!rs.eof()) {
                         existing = static_cast<long>(rs["SPId"].toLongLong());
                         pref = rs["DocPref"].toString();
@@ -560,18 +600,30 @@ protected:
                 const int n = 1 + static_cast<int>(rnd() % 3);
                 for (int i = 0; i < n; ++i)
                     lines.push_back({rnd() % 2 ? kSoap : kOil, 1.0 + rnd() % 20, 10.0 + rnd() % 90, rnd() % 2 ? 10.0 : 0.0});
-                const QString mode = rnd() % 2 ? QStringLiteral("3") : QString();
-                if (op < 5 || existing == 0) {
-                    sales::SaleDoc d = Bill(parties[rnd() % 3], lines, QStringLiteral("C"), 0, static_cast<int>(rnd() % 300));
-                    d.hdr.DocNo = trade::NextDocNo(*c.trn, 1, 1, 165, d.hdr.DocPref);
-                    sales::SaveSale(c, d, Rules(mode), vchr::AcceptProposal);
-                } else if (op < 8) {
-                    sales::SaleDoc d = Bill(parties[rnd() % 3], lines, pref, no, static_cast<int>(rnd() % 300));
-                    d.SPId = existing;
-                    sales::SaveSale(c, d, Rules(mode), vchr::AcceptProposal);
-                } else {
-                    sales::DeleteSale(c, existing, Rules());
+                const long party = parties[rnd() % 3];
+                const bool add = op < 5 || existing == 0;
+                if (add) {
+                    pref = purchase ? QStringLiteral("PC") : QStringLiteral("C");
+                    no = trade::NextDocNo(*c.trn, 1, 1, docId, pref);
                 }
+                if (purchase) {
+                    if (op >= 8 && !add) {
+                        purchase::DeletePurchase(c, existing, purchase::Layout::Full);
+                        continue;
+                    }
+                    sales::SaleDoc d = purchaseBill(rnd, party, lines, pref, no);
+                    d.SPId = add ? 0 : existing;
+                    purchase::SavePurchase(c, d, purchase::Layout::Full, tdsBlock(rnd));
+                    continue;
+                }
+                const QString mode = rnd() % 2 ? QStringLiteral("3") : QString();
+                if (op >= 8 && !add) {
+                    sales::DeleteSale(c, existing, Rules());
+                    continue;
+                }
+                sales::SaleDoc d = Bill(party, lines, pref, no, static_cast<int>(rnd() % 300));
+                d.SPId = add ? 0 : existing;
+                sales::SaveSale(c, d, Rules(mode), vchr::AcceptProposal);
             }
         } catch (...) {
         }
@@ -586,20 +638,54 @@ protected:
         };
         struct Check { const char* what; const char* sql; };
         const Check checks[] = {
-            {"bill without lines", "SELECT COUNT(*) FROM SP s WHERE DocId = 165 AND NOT EXISTS (SELECT 1 FROM SPDet WHERE SPId = s.SPId)"},
-            {"bill without its voucher", "SELECT COUNT(*) FROM SP s WHERE DocId = 165 AND (SELECT COUNT(*) FROM MdlsDefM m, File1 f WHERE "
-                                         "m.MdlFrTrnId = s.SPId AND m.EngnId = 1 AND f.File1Id = m.EngnFrTrnId AND f.DocId = '165') <> 1"},
+            {"bill without lines", "SELECT COUNT(*) FROM SP s WHERE DocId IN (165, 170) AND NOT EXISTS (SELECT 1 FROM SPDet WHERE SPId = s.SPId)"},
+            {"bill without its voucher", "SELECT COUNT(*) FROM SP s WHERE DocId IN (165, 170) AND (SELECT COUNT(*) FROM MdlsDefM m, File1 f WHERE "
+                                         "m.MdlFrTrnId = s.SPId AND m.EngnId = 1 AND f.File1Id = m.EngnFrTrnId AND f.DocId = s.DocId) <> 1"},
             {"lines without their bill", "SELECT COUNT(*) FROM SPDet WHERE SPId NOT IN (SELECT SPId FROM SP)"},
             {"stock lines without their movement", "SELECT COUNT(*) FROM SF2 WHERE SF1Id NOT IN (SELECT SF1Id FROM SF1)"},
             {"stock movement without its document", "SELECT COUNT(*) FROM SF1 f WHERE NOT EXISTS (SELECT 1 FROM MdlsDefM WHERE EngnId = 2 "
                                                     "AND EngnFrTrnId = f.SF1Id)"},
+            // Stock updated: a stock line for every line; "Don't Update Stock": none.
+            {"bill's stock lines unlike its lines", "SELECT COUNT(*) FROM SP s WHERE DocId IN (165, 170) AND (SELECT COUNT(*) FROM SF2 WHERE SF1Id "
+                                                    "IN (SELECT EngnFrTrnId FROM MdlsDefM WHERE MdlId = 19 AND EngnId = 2 AND MdlFrTrnId = s.SPId)) "
+                                                    "<> CASE WHEN trim(s.UpStk) = '2' THEN 0 ELSE (SELECT COUNT(*) FROM SPDet WHERE SPId = s.SPId) END"},
             {"excise rows without their bill", "SELECT COUNT(*) FROM EX1 WHERE ExTrnId NOT IN (SELECT SPId FROM SP)"},
+            {"purchase excise rows unlike its lines", "SELECT COUNT(*) FROM SP s WHERE DocId = 170 AND ((SELECT COUNT(DISTINCT PrdId) FROM SPDet "
+                                                      "WHERE SPId = s.SPId) <> (SELECT COUNT(*) FROM EX1 WHERE ExTrnId = s.SPId) OR "
+                                                      "abs((SELECT SUM(Qty) + SUM(ECessVal) FROM SPDet WHERE SPId = s.SPId) - "
+                                                      "(SELECT SUM(ExQty) + SUM(ETAmt) FROM EX1 WHERE ExTrnId = s.SPId)) > 0.001)"},
             {"cross-references of a missing document", "SELECT COUNT(*) FROM MdlsDefM WHERE MdlFrTrnId NOT IN (SELECT SPId FROM SP)"},
-            {"companions without their sale", "SELECT COUNT(*) FROM System WHERE ScrId NOT IN (SELECT SPId FROM SP) OR DstId NOT IN (SELECT SPId FROM SP)"},
+            {"System rows of a missing document", "SELECT COUNT(*) FROM System WHERE ScrId NOT IN (SELECT SPId FROM SP) OR (trim(DstType) = '1' "
+                                                  "AND DstId NOT IN (SELECT SPId FROM SP)) OR (trim(DstType) = '3' AND DstId NOT IN (SELECT "
+                                                  "File1Id FROM File1))"},
             {"companion documents without their record", "SELECT COUNT(*) FROM SP s WHERE DocId IN (179, 180) AND NOT EXISTS (SELECT 1 FROM "
                                                         "System WHERE DstId = s.SPId)"},
             {"production lines without their movement", "SELECT COUNT(*) FROM PSF2 WHERE PSF1Id NOT IN (SELECT PSF1Id FROM PSF1)"},
             {"open part of a missing bill", "SELECT COUNT(*) FROM AgA1 WHERE DocId = 165 AND File1Id NOT IN (SELECT File1Id FROM File1)"},
+            // The rows offering a purchase bill as a base: under the one definition, a line each, its amount.
+            {"purchase bill's base rows unlike it", "SELECT COUNT(*) FROM SP s WHERE DocId = 170 AND ((SELECT COUNT(*) FROM LnkNew1 WHERE TrnId = "
+                                                    "s.SPId AND trim(DocType) = '1') <> 1 OR (SELECT COUNT(*) FROM LnkNew2 WHERE LnkNew1Id IN "
+                                                    "(SELECT LnkNew1Id FROM LnkNew1 WHERE TrnId = s.SPId)) <> (SELECT COUNT(*) FROM SPDet WHERE "
+                                                    "SPId = s.SPId) OR (SELECT DocAmt FROM LnkNew1 WHERE TrnId = s.SPId) IS NOT (SELECT f.DocAmt "
+                                                    "FROM MdlsDefM m, File1 f WHERE m.MdlFrTrnId = s.SPId AND m.EngnId = 1 AND f.File1Id = "
+                                                    "m.EngnFrTrnId AND f.DocId = '170'))"},
+            {"base rows without their bill", "SELECT COUNT(*) FROM LnkNew1 WHERE TrnId NOT IN (SELECT SPId FROM SP)"},
+            {"base lines without their base", "SELECT COUNT(*) FROM LnkNew2 WHERE LnkNew1Id NOT IN (SELECT LnkNew1Id FROM LnkNew1)"},
+            // The TDS block: one a purchase bill, none without it.
+            {"purchase bill without its TDS block", "SELECT COUNT(*) FROM SP s WHERE DocId = 170 AND (SELECT COUNT(*) FROM SP1 WHERE SPId = "
+                                                    "s.SPId) <> 1"},
+            {"TDS block without its bill", "SELECT COUNT(*) FROM SP1 WHERE SPId NOT IN (SELECT SPId FROM SP WHERE DocId = 170)"},
+            // Its journal: there, once, for the block's total, exactly when the block has TDS.
+            {"TDS journal unlike its block", "SELECT COUNT(*) FROM (SELECT CASE WHEN t.F1Val + t.F2Val + t.F3Val + t.F4Val > 0 THEN 1 ELSE 0 "
+                                             "END AS want, (SELECT COUNT(*) FROM System y JOIN File1 f ON f.File1Id = y.DstId WHERE y.ScrId = "
+                                             "s.SPId AND y.ScrType = '1' AND y.ScrDocId = 170 AND trim(y.DstType) = '3' AND y.DstDocId = 69 "
+                                             "AND f.DocId = '69' AND f.DocPref = 'Auto' AND f.ActId = s.Act1Id AND abs(f.DocAmt - (t.F1Val + "
+                                             "t.F2Val + t.F3Val + t.F4Val)) < 0.001) AS good, (SELECT COUNT(*) FROM System WHERE ScrId = "
+                                             "s.SPId AND ScrDocId = 170 AND trim(DstType) = '3') AS n FROM SP s JOIN SP1 t ON t.SPId = s.SPId "
+                                             "WHERE s.DocId = 170) WHERE good <> want OR n <> want"},
+            {"TDS journal without its bill", "SELECT COUNT(*) FROM File1 f WHERE DocPref = 'Auto' AND DocId = '69' AND NOT EXISTS (SELECT 1 FROM "
+                                             "System y, SP s WHERE y.DstId = f.File1Id AND trim(y.DstType) = '3' AND s.SPId = y.ScrId AND "
+                                             "s.DocId = 170)"},
         };
         for (const Check& c : checks) EXPECT_EQ(num(c.sql), 0) << c.what << ", kill " << kill;
     }
@@ -608,15 +694,17 @@ protected:
 TEST_F(BillCrashTest, KilledAtRandomMomentsLeavesNoPartialBill)
 {
     Bom(kSoap, 4, Ctx().OldFrDt, {{kOil, 2}});
+    LinkDef(1, trade::kPurchaseInvoice, trade::kSalesInvoice);
     const int billsSeen = killRepeatedly(
         120, 20240402, 5000, 80000, [this](unsigned seed) { billLoop(seed); },
         [this](db::Connection& trn, int kill) {
             auto mst = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
-            expectWhole(trn, *mst, kill);
+            // Purchase bills and their TDS journals are settled bill-wise by nobody.
+            expectWhole(trn, *mst, kill, QStringLiteral("trim(DocId) <> '170' AND DocPref IS NOT 'Auto'"));
             expectWholeBills(trn, kill);
         },
-        "SELECT COUNT(*) FROM SP WHERE DocId = 165");
-    EXPECT_GT(billsSeen, 0);
+        "SELECT (SELECT COUNT(*) FROM SP WHERE DocId = 165) * (SELECT COUNT(*) FROM System WHERE DstDocId = 69)");
+    EXPECT_GT(billsSeen, 0) << "no sales invoice or no TDS journal was ever left saved";
 }
 
 } // namespace

@@ -66,3 +66,6 @@ CREATE INDEX IF NOT EXISTS ixFile1Date ON File1 (NewId, OldId, DocId, DocDate);
 ALTER TABLE File1 ADD COLUMN File1Ext TEXT;
 -- The day books read every voucher of a company and year in a period.
 CREATE INDEX IF NOT EXISTS ixFile1Day ON File1 (NewId, OldId, DocDate);
+-- A prefix's series over every kind of voucher: the next "Auto" number of
+-- the automatic journals.
+CREATE INDEX IF NOT EXISTS ixFile1Pref ON File1 (NewId, OldId, DocPref, DocNo);
