@@ -222,7 +222,8 @@ private:
             // An open sales order with two schedules.
             "INSERT INTO SPOrd (SPOrdId, NewId, OldId, DocId, DocDate, DocPref, DocNo, ActId, GrpId, SttsId, OrdIsOpen, DocAmt) VALUES "
             " (301, 1, 1, 1, '%8', 'SO/', 1, 41, 31, '1', '2', 1300);"
-            "INSERT INTO SPOrdDet (SPOrdDetId, SPOrdId, SrNo, PrdId, Qty, Rate, UnitId) VALUES (311, 301, 1, 51, 100, 7, 7), (312, 301, 2, 52, 200, 3, 8);"
+            "INSERT INTO SPOrdDet (SPOrdDetId, SPOrdId, SrNo, PrdId, Qty, Rate, UnitId, PrdExt, ETRate, PackChrgRate, PackChrgVal) VALUES "
+            " (311, 301, 1, 51, 100, 7, 7, '3', 2, 5, 35), (312, 301, 2, 52, 200, 3, 8, '', 0, 0, 0);"
             "INSERT INTO SPOrdTerm (SPOrdTermId, SPOrdId, TermId, TermVal) VALUES (321, 301, 21, '30');"
             "INSERT INTO SPOrdSch (SpOrdSchId, SPOrdId, DocId, SchDate, SchPref, SchNo, SchFrDt, SchToDt) VALUES "
             " (331, 301, 1, '%8', '', 1, '%8', '%5'), (332, 301, 1, '%8', '', 2, '%5', '%6');"

@@ -150,6 +150,10 @@ TEST_F(MergeTest, AFullRunMergesMastersByNameAndTranslatesEveryReference)
     // The order, its schedules as bases of the order's definition.
     const long long order = one(trn(), QStringLiteral("SELECT SPOrdId FROM SPOrd WHERE DocId = 1")).toLongLong();
     EXPECT_EQ(count(trn(), QStringLiteral("SPOrdDet"), QStringLiteral("SPOrdId = ?"), {order}), 2);
+    // A bill made from the order reads the line's tax mark, cess and packing.
+    EXPECT_EQ(count(trn(), QStringLiteral("SPOrdDet"),
+                    QStringLiteral("SPOrdId = ? AND SrNo = 1 AND PrdExt = '3' AND ETRate = 2 AND PackChrgRate = 5 AND PackChrgVal = 35"), {order}),
+              1);
     EXPECT_EQ(count(trn(), QStringLiteral("SPOrdTerm"), QStringLiteral("SPOrdId = ? AND TermId > 0"), {order}), 1);
     EXPECT_EQ(count(trn(), QStringLiteral("SPOrdSch"), QStringLiteral("SPOrdId = ?"), {order}), 2);
     EXPECT_EQ(count(trn(), QStringLiteral("PrdSch"), QStringLiteral("SchPrdId = ? AND SpOrdSchId IN (SELECT SpOrdSchId FROM SPOrdSch WHERE SPOrdId = ?)"),

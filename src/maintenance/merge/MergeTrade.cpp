@@ -422,8 +422,8 @@ void Merger::ImpOrder()
                     .Set("PrdId", prd)
                     .Set("UnitId", remap_->Id(Master::Unit, Col(l, "UnitId")))
                     .CopyAll(l, {"Qty", "Rate", "Disc1Rate", "Disc1Val", "Disc2Rate", "Disc2Val", "ExRate", "ExPUnit", "Qty1", "STax1Rate",
-                                 "STax1Val", "EDRate", "EDVal", "PrdAmt"})
-                    .TextAll(l, {"RgEntNo", "RgPgNo", "PrdExt3", "DRemark"})
+                                 "STax1Val", "EDRate", "EDVal", "PrdAmt", "ETRate", "PackChrgRate", "PackChrgVal"})
+                    .TextAll(l, {"RgEntNo", "RgPgNo", "PrdExt3", "PrdExt", "DRemark"})
                     .Insert(QStringLiteral("SPOrdDet"));
                 linkLine(bases, srNo, prd, Col(l, "Qty"), Col(l, "Rate"), Col(l, "DRemark"));
             }
