@@ -138,7 +138,7 @@ private:
     // The save (frmPur170Save.cpp): the checks' input and the bill as the engine takes it.
     bool ChkValidation();
     sales::SaleDoc billFromWindow() const;
-    void openPrintDialog();   // the bill print dialog over the hand-over values
+    void openPrintDialog(long spId, const QString& amtWords);   // the bill print dialog over the hand-over values
 
     // Load from Link (frmPur170Link.cpp): the base's rates on the bill and
     // its lines, its header data, the stock box.

@@ -221,28 +221,25 @@ void frmPur170::CmdSave_Click()
     if (!full()) CmdSave->setEnabled(true);
 }
 
-void frmPur170::openPrintDialog()
+// The dialog puts the document id, bill and words of the request into the
+// work context itself.
+void frmPur170::openPrintDialog(long spId, const QString& amtWords)
 {
-    print_ = {trade::kPurchaseInvoice, Ctx().lngPrnTrnId, Ctx().strAmtWords, Val(LblNet->text()), Val(LblGross->text()), Val(lblExcVal->text())};
+    print_ = {trade::kPurchaseInvoice, spId, amtWords, Val(LblNet->text()), Val(LblGross->text()), Val(lblExcVal->text())};
     RptWIPSales::ShowFor(print_, this);
 }
 
 void frmPur170::CmdsavePrint_Click()
 {
     CmdSave_Click();
-    if (!bSaved) return;
-    Ctx().intRptDocId = trade::kPurchaseInvoice;
-    openPrintDialog();
+    if (bSaved) openPrintDialog(Ctx().lngPrnTrnId, Ctx().strAmtWords);
 }
 
 void frmPur170::CmdPrint_Click()
 {
     if (lngTrnId <= 0) return;
     restoreShownNumber();
-    Ctx().intRptDocId = trade::kPurchaseInvoice;
-    Ctx().lngPrnTrnId = lngTrnId;
-    Ctx().strAmtWords = AmtToWords(Round2(Val(LblNet->text())), 0);
-    openPrintDialog();
+    openPrintDialog(lngTrnId, AmtToWords(Round2(Val(LblNet->text())), 0));
 }
 
 void frmPur170::CmdEdit_Click()
