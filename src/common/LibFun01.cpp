@@ -2,6 +2,8 @@
 
 #include "platform/msg/MsgBox.h"
 
+#include <QRegularExpression>
+
 namespace {
 const QChar CR(13);
 
@@ -74,7 +76,14 @@ db::Value GetValue(db::Connection& cn, const QString& sql, const db::Params& par
 
 long long GetNextId(db::Connection& cn, const QString& sql, const QString& tag, const db::Params& params)
 {
+    // A whole table's largest value is a new row's key: it goes through the
+    // file's high-water mark, so that a deleted row's key is never given again.
+    // A series within part of a table (a document number) stays its largest + 1.
+    static const QRegularExpression wholeTable(QStringLiteral("^\\s*select\\s+max\\s*\\(\\s*(\\w+)\\s*\\)\\s+from\\s+(\\w+)\\s*;?\\s*$"),
+                                               QRegularExpression::CaseInsensitiveOption);
     try {
+        if (params.empty())
+            if (const auto m = wholeTable.match(sql); m.hasMatch()) return db::NextKey(cn, m.captured(2), m.captured(1));
         db::Recordset rs = cn.Query(sql, params);
         if (rs.eof()) return 1;
         db::Value v = rs.Field(0);

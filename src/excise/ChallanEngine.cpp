@@ -8,9 +8,10 @@ namespace excise {
 
 namespace {
 
-long long nextKey(db::Connection& cn, const QString& col)
+// The register's serial number: its largest + 1.
+long long nextSrNo(db::Connection& cn)
 {
-    db::Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM PLA").arg(col));
+    db::Recordset rs = cn.Query(QStringLiteral("SELECT MAX(PLASrNo) FROM PLA"));
     return rs.eof() || rs.Field(0).isNull() ? 1 : rs.Field(0).toLongLong() + 1;
 }
 
@@ -26,9 +27,9 @@ void WritePlaCredit(db::Connection& trn, long file1Id, const QDate& date, double
         if (!rs.eof()) plaId = rs.Field(0).toLongLong();
     }
     if (plaId == 0) {
-        plaId = nextKey(trn, QStringLiteral("PLAId"));
+        plaId = db::NextKey(trn, QStringLiteral("PLA"), QStringLiteral("PLAId"));
         trn.Execute(QStringLiteral("INSERT INTO PLA (PLAId, NewId, OldId, LocId, CostId, PLASrNo, File1Id) VALUES (?, ?, ?, 0, 0, ?, ?)"),
-                    {plaId, Ctx().NewId, Ctx().OldId, nextKey(trn, QStringLiteral("PLASrNo")), file1Id});
+                    {plaId, Ctx().NewId, Ctx().OldId, nextSrNo(trn), file1Id});
     }
     trn.Execute(QStringLiteral("UPDATE PLA SET PLADate = ?, DocType = ?, CrAmtEX = ?, CrAmtET = ?, DrAmtEX = 0, DrAmtET = 0, "
                                "CrAmtHE = 0, DrAmtHE = 0, File1Id = ? WHERE PLAId = ?"),

@@ -135,12 +135,10 @@ PlaDebit PostPLADebit(db::Connection& trn, const QDate& from, const QDate& to, b
         if (plaId == 0) {
             long long id = 1, sr = 1;
             {
-                db::Recordset rs = trn.Query(QStringLiteral("SELECT MAX(PLAId), MAX(PLASrNo) FROM PLA"));
-                if (!rs.eof()) {
-                    id = rs.Field(0).toLongLong() + 1;
-                    sr = rs.Field(1).toLongLong() + 1;
-                }
+                db::Recordset rs = trn.Query(QStringLiteral("SELECT MAX(PLASrNo) FROM PLA"));
+                if (!rs.eof()) sr = rs.Field(0).toLongLong() + 1;
             }
+            id = db::NextKey(trn, QStringLiteral("PLA"), QStringLiteral("PLAId"));
             trn.Execute(QStringLiteral("INSERT INTO PLA (PLAId, NewId, OldId, LocId, CostId, PLASrNo, PLADate, DocType, CrAmtEX, "
                                        "CrAmtET, DrAmtEX, DrAmtET, CrAmtHE, DrAmtHE, File1Id) VALUES (?, ?, ?, 0, 0, ?, ?, 'SALE', "
                                        "0, 0, ?, ?, 0, 0, 0)"),

@@ -55,7 +55,6 @@ void settleFixedAccounts(db::Connection& cn, int newId, int oldId, const QDate& 
 {
     const db::Params year{newId, oldId};
     cn.Execute(QStringLiteral("DELETE FROM OpBal WHERE NewId = ? AND OldId = ? AND ActId IN (13, 14)"), year);
-    long long nextId = maxPlusOne(cn, QStringLiteral("SELECT MAX(OpBalId) FROM OpBal"));
     long long nextNo = maxPlusOne(cn, QStringLiteral("SELECT MAX(DocNo) FROM OpBal WHERE NewId = ? AND OldId = ? AND "
                                                      "upper(trim(COALESCE(DocPref, ''))) = 'AUTO'"),
                                   year);
@@ -63,7 +62,7 @@ void settleFixedAccounts(db::Connection& cn, int newId, int oldId, const QDate& 
         const auto g = groups.find(act);
         cn.Execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, SttsId, LocId, DocPref, DocNo, DocDate, ActId, ActGrpId, "
                                   "OpAmt, OpRmk, UserId, CostId, OpExt) VALUES (?, ?, ?, ?, 0, 'Auto', ?, ?, ?, ?, ?, '', 0, 0, '')"),
-                   {nextId++, newId, oldId, stts, nextNo++, first, id(act), id(g == groups.end() ? 19 : g->second), amt});
+                   {db::NextKey(cn, QStringLiteral("OpBal"), QStringLiteral("OpBalId")), newId, oldId, stts, nextNo++, first, id(act), id(g == groups.end() ? 19 : g->second), amt});
     };
     const double stock = Round2(number(cn, QStringLiteral("SELECT SUM(Qty * Rate) FROM OpStk WHERE NewId = ? AND OldId = ?"), year));
     if (stock != 0) add(14, stock);
@@ -299,7 +298,6 @@ int CarryBalances(const Source& src, const Target& dst, RuleSet rules, const Pro
     const auto rows = readRows(cn, QStringLiteral("SELECT OpBalId, ActId, OpAmt, upper(trim(COALESCE(DocPref, ''))) = 'AUTO' "
                                                   "FROM OpBal WHERE NewId = ? AND OldId = ? ORDER BY OpBalId"),
                                year);
-    long long nextId = maxPlusOne(cn, QStringLiteral("SELECT MAX(OpBalId) FROM OpBal"));
     long long nextNo = maxPlusOne(cn, QStringLiteral("SELECT MAX(DocNo) FROM OpBal WHERE NewId = ? AND OldId = ? AND "
                                                      "upper(trim(COALESCE(DocPref, ''))) = 'AUTO'"),
                                   year);
@@ -323,7 +321,7 @@ int CarryBalances(const Source& src, const Target& dst, RuleSet rules, const Pro
         else
             cn.Execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, SttsId, LocId, DocPref, DocNo, DocDate, ActId, "
                                       "ActGrpId, OpAmt, OpRmk, UserId, CostId, OpExt) VALUES (?, ?, ?, ?, 0, 'Auto', ?, ?, ?, ?, ?, '', 0, 0, '')"),
-                       {nextId++, src.newId, dst.oldId, src.sttsId, nextNo++, dst.firstDay, id(a.id), id(a.grp), amount});
+                       {db::NextKey(cn, QStringLiteral("OpBal"), QStringLiteral("OpBalId")), src.newId, dst.oldId, src.sttsId, nextNo++, dst.firstDay, id(a.id), id(a.grp), amount});
         ++written;
     }
     settleFixedAccounts(cn, src.newId, dst.oldId, dst.firstDay, src.sttsId, groups);
@@ -359,7 +357,6 @@ int CarryStock(const Source& src, const Target& dst, RuleSet rules, RateOption r
     const auto rows = readRows(cn, QStringLiteral("SELECT OpStkId, PrdId, Qty, COALESCE(RefId, 0) = 1 FROM OpStk WHERE NewId = ? AND "
                                                   "OldId = ? ORDER BY OpStkId"),
                                year);
-    long long nextId = maxPlusOne(cn, QStringLiteral("SELECT MAX(OpStkId) FROM OpStk"));
     long long nextSr = maxPlusOne(cn, QStringLiteral("SELECT MAX(SrNo) FROM OpStk WHERE NewId = ? AND OldId = ?"), year);
     start(progress, static_cast<int>(products.size()));
     int written = 0, n = 0;
@@ -397,7 +394,7 @@ int CarryStock(const Source& src, const Target& dst, RuleSet rules, RateOption r
             cn.Execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, LocId, DocId, SrNo, PrdId, UnitId, Qty, Rate, RefId, "
                                       "Rmk, PrdExt1, PrdExt2, PrdExt3, PrdExt4, PrdExt5) "
                                       "VALUES (?, ?, ?, 0, 85, ?, ?, ?, ?, ?, 1, '', '', '', '', '', '')"),
-                       {nextId++, src.newId, dst.oldId, nextSr++, id(p.id), id(p.unit), held, value});
+                       {db::NextKey(cn, QStringLiteral("OpStk"), QStringLiteral("OpStkId")), src.newId, dst.oldId, nextSr++, id(p.id), id(p.unit), held, value});
         ++written;
     }
     settleFixedAccounts(cn, src.newId, dst.oldId, dst.firstDay, src.sttsId, groups);

@@ -1,5 +1,7 @@
 #include "maintenance/merge/MergeRows.h"
 
+#include "platform/db/Keys.h"
+
 namespace merge {
 
 namespace {
@@ -170,14 +172,8 @@ QString Marks(int n)
 
 long long Keys::Next(const QString& table, const QString& key, long long atLeast)
 {
-    auto it = next_.find(table.toLower());
-    if (it == next_.end()) {
-        db::Recordset rs = cn_.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(key, table));
-        const long long max = rs.eof() ? 0 : rs.Field(0).toLongLong();
-        it = next_.emplace(table.toLower(), max + 1).first;
-    }
-    if (it->second < atLeast) it->second = atLeast;
-    return it->second++;
+    // Through the file's high-water mark, as every new key.
+    return db::NextKeyAtLeast(cn_, table, key, atLeast);
 }
 
 // ------------------------------------------------------------------ rows

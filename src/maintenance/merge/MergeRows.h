@@ -91,18 +91,14 @@ QString Cut(const db::Recordset& rs, const char* column, int length);
 // A 16-bit number written through its text form: an absent or empty value gives 0.
 long long Number(const db::Recordset& rs, const char* column);
 
-// New keys: the largest key of the table plus one, read inside the run's
-// transaction at the first use, then counted on (the run holds the file's
-// write lock, so nobody else adds rows meanwhile).
+// New keys of the destination, through its high-water mark (db::NextKey):
+// never a key the file handed out before.
 class Keys {
 public:
     explicit Keys(db::Connection& cn) : cn_(cn) {}
     long long Next(const QString& table, const QString& key, long long atLeast = 1);
-    // Forgets a table's count (rows were added by another writer).
-    void Forget(const QString& table) { next_.erase(table.toLower()); }
 private:
     db::Connection& cn_;
-    std::map<QString, long long> next_;
 };
 
 // A row of one table, its columns set by name, written with the columns

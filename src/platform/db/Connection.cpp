@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/Keys.h"
 
 #include <sqlite3.h>
 
@@ -642,10 +643,43 @@ void Connection::RegisterFunctions()
     sqlite3_create_function_v2(db_, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnVal, nullptr, nullptr, nullptr);
 }
 
-long long NextKey(Connection& cn, const QString& table, const QString& column)
+long long NextKey(Connection& cn, const QString& table, const QString& column) { return NextKeyAtLeast(cn, table, column, 1); }
+
+long long NextKeyAtLeast(Connection& cn, const QString& table, const QString& column, long long atLeast)
 {
-    Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
-    return rs.eof() || rs.Field(0).isNull() ? 1 : rs.Field(0).toLongLong() + 1;
+    auto plain = [](const QString& name) {
+        if (name.isEmpty() || !(name[0].isLetter() || name[0] == QLatin1Char('_'))) return false;
+        return std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
+    };
+    if (!plain(table) || !plain(column)) throw Error(0, QStringLiteral("Not a table or column name: %1.%2").arg(table, column));
+    // Outside a transaction the key is taken and kept in one of its own, so
+    // that reading the mark and advancing it cannot be split by another writer.
+    std::unique_ptr<Transaction> own;
+    if (!cn.InTrans() && cn.handle() && sqlite3_get_autocommit(cn.handle())) own = std::make_unique<Transaction>(cn);
+    // A file of no kind (a scratch file) gets the mark table here, as every
+    // kind's schema defines it. The look-up reads the schema in memory.
+    if (cn.handle() &&
+        sqlite3_table_column_metadata(cn.handle(), "main", "KeyMark", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK)
+        cn.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS KeyMark (TblName TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
+                                  "LastKey INTEGER NOT NULL DEFAULT 0)"));
+    long long top = 0, mark = 0;
+    bool marked = false;
+    {
+        Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
+        if (!rs.eof() && !rs.Field(0).isNull()) top = rs.Field(0).toLongLong();
+    }
+    {
+        Recordset rs = cn.Query(QStringLiteral("SELECT LastKey FROM KeyMark WHERE TblName = ?"), {table});
+        if (!rs.eof()) {
+            marked = true;
+            mark = rs.Field(0).toLongLong();
+        }
+    }
+    const long long key = std::max({top + 1, mark + 1, atLeast});
+    if (marked) cn.Execute(QStringLiteral("UPDATE KeyMark SET LastKey = ? WHERE TblName = ?"), {key, table});
+    else cn.Execute(QStringLiteral("INSERT INTO KeyMark (TblName, LastKey) VALUES (?, ?)"), {table, key});
+    if (own) own->Commit();
+    return key;
 }
 
 // -------------------------------------------------------------- Transaction

@@ -1,4 +1,5 @@
 #include "common/LibFun01.h"
+#include "platform/db/Keys.h"
 #include "platform/db/Schema.h"
 #include "shell/CompanyOpen.h"
 #include "shell/Setup.h"
@@ -453,4 +454,48 @@ TEST_F(DbTest, ModalWindowWhileAWriteTransactionIsOpenIsReported)
     ask();
     db::SetWriteLockHandler(previous);
     EXPECT_EQ(reported, QStringList{"AskDlg t.sdb"});
+}
+
+// A key once handed out is never handed out again in the file: the table's
+// high-water mark outlives the rows, moves with the transaction that takes
+// the key, and a file without one starts from its largest key. A whole
+// table's largest value asked of GetNextId is such a key; a series within
+// part of a table (a document number) is not.
+TEST_F(DbTest, KeysAreNeverHandedOutTwiceEvenAfterTheNewestRowIsDeleted)
+{
+    cn->Execute("insert into File1 (File1Id, DocNo, DocPref) values (7, 3, 'A'), (8, 1, 'B')");
+    EXPECT_EQ(db::NextKey(*cn, "File1", "File1Id"), 9);   // no mark yet: the largest key + 1
+    cn->Execute("insert into File1 (File1Id) values (9)");
+    cn->Execute("delete from File1 where File1Id >= 8");
+    EXPECT_EQ(db::NextKey(*cn, "File1", "File1Id"), 10);
+    EXPECT_EQ(GetNextId(*cn, "Select Max(File1Id) From File1"), 11);
+    EXPECT_EQ(GetNextId(*cn, "select max(DocNo) from File1 where DocPref = ?", {}, {"A"}), 4);
+
+    // Rolled back with the save that took it, the key is free again.
+    cn->BeginTrans();
+    EXPECT_EQ(db::NextKey(*cn, "File1", "File1Id"), 12);
+    cn->RollbackTrans();
+    EXPECT_EQ(db::NextKey(*cn, "File1", "File1Id"), 12);
+    // Rows written with keys of their own (a merge, a shipped row) raise the next one.
+    cn->Execute("insert into File1 (File1Id) values (40)");
+    EXPECT_EQ(db::NextKeyAtLeast(*cn, "File1", "File1Id", 1), 41);
+    EXPECT_EQ(db::NextKeyAtLeast(*cn, "File1", "File1Id", 100), 100);
+    EXPECT_THROW(db::NextKey(*cn, "File1; drop table File1", "File1Id"), db::Error);
+
+    // A second connection (another instance) never gets a key the first gave out.
+    Connection other(file("t.sdb"));
+    cn->Execute("delete from File1");
+    EXPECT_EQ(db::NextKey(other, "File1", "File1Id"), 101);
+    EXPECT_EQ(db::NextKey(*cn, "File1", "File1Id"), 102);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// Every kind of file carries the mark table from its making.
+TEST_F(FolderTest, EveryKindOfFileCarriesTheKeyMarks)
+{
+    for (db::DbKind k : {db::DbKind::System, db::DbKind::DatSet, db::DbKind::Settings, db::DbKind::DataWork, db::DbKind::Masters,
+                         db::DbKind::CompSet, db::DbKind::Secure, db::DbKind::Frmt, db::DbKind::Year}) {
+        auto f = db::OpenDatabase(file(db::KindName(k) + ".sdb"), k);
+        EXPECT_TRUE(RecExists(*f, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'KeyMark'")) << db::KindName(k).toStdString();
+    }
 }
