@@ -4,6 +4,7 @@
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/print/Printers.h"
+#include "platform/files/SafeFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,7 +75,7 @@ void SetLocalFolder(int newId)
         c.strLocFldr = c.ProgramFolder;
         return;
     }
-    if (!QDir(c.strLocFldr).exists() && !QDir().mkpath(c.strLocFldr))
+    if (!QDir(c.strLocFldr).exists() && !files::MakeOwnFolder(c.strLocFldr))
         MsgBox(QStringLiteral("(Get local folder) The folder ") + c.strLocFldr + QStringLiteral(" could not be created. 0 SetLocalFolder"),
                vb::Information, QStringLiteral("Informative message"));
 }

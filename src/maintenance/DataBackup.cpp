@@ -3,13 +3,18 @@
 #include "platform/context/WorkContext.h"
 #include "platform/db/DataFiles.h"
 #include "platform/db/Schema.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/msg/MsgBox.h"
 #include "shell/CompanyOpen.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
 #include <optional>
 
 namespace backup {
@@ -84,16 +89,19 @@ void reopen(const OpenCompany& was)
     if (was.newId > 0) OpenCompanyYear(was.newId, was.oldId);
 }
 
-// Copies names from one folder to another; the failures, "name: why".
-QStringList copyAll(const QString& from, const QString& to, const QStringList& names, const Progress& progress, int done, int total)
+// Copies files from one folder to another, each under its name in `to`
+// (the same name when `to` is empty); the failures, "name: why".
+QStringList copyAll(const QString& from, const QString& to, const QStringList& names, const Progress& progress, int done, int total,
+                    bool outside = false, const QStringList& targetNames = {})
 {
     QStringList failures;
-    for (const QString& n : names) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& n = names[i];
         if (progress) progress(n, ++done, total);
         try {
-            db::CopyDatabaseChecked(path(from, n), path(to, n));
+            db::CopyDatabaseChecked(path(from, n), path(to, targetNames.isEmpty() ? n : targetNames[i]), outside);
         } catch (const db::Error& e) {
-            failures << n + QStringLiteral(": ") + e.message();
+            failures << files::Shown(n) + QStringLiteral(": ") + e.message();
         }
     }
     return failures;
@@ -106,6 +114,139 @@ QString uniqueFolder(const QString& base)
     return f;
 }
 
+// ---------------------------------------------------------------- the list of a backup
+// Written last into a backup folder: every file of the backup with its
+// size and SHA-256, so that a restore takes only the files of one backup.
+
+const char* const kListHead = "Orveld-ERP back up 1";
+
+struct Listed {
+    QString name;
+    qint64 size = 0;
+    QByteArray sha;
+};
+
+QByteArray sha256(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f)) return {};
+    return h.result().toHex();
+}
+
+void writeList(const QString& folder, const QStringList& names)
+{
+    QByteArray text = QByteArray(kListHead) + '\n';
+    for (const QString& n : names) {
+        const QString file = path(folder, n);
+        const QByteArray sha = sha256(file);
+        if (sha.isEmpty()) throw db::Error(0, QStringLiteral("%1: the copy cannot be read back.").arg(n));
+        text += sha + ' ' + QByteArray::number(QFileInfo(file).size()) + ' ' + QUrl::toPercentEncoding(n) + '\n';
+    }
+    QSaveFile f(path(folder, BackupListName()));
+    QString why;
+    if (!files::OpenOwnFile(f, &why) || f.write(text) != text.size() || !files::CommitOwnFile(f, &why))
+        throw db::Error(0, why.isEmpty() ? f.errorString() : why);
+}
+
+// The files a backup list names; nullopt when the folder has none.
+// Throws db::Error when the list is not one this program writes.
+std::optional<QList<Listed>> readList(const QString& folder)
+{
+    QFile f(path(folder, BackupListName()));
+    if (!f.exists()) return std::nullopt;
+    if (!f.open(QIODevice::ReadOnly)) throw db::Error(0, QStringLiteral("%1 cannot be read: %2").arg(BackupListName(), f.errorString()));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    if (lines.value(0) != kListHead) throw db::Error(0, QStringLiteral("%1 is not a list of this program.").arg(BackupListName()));
+    QList<Listed> out;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines[i].isEmpty()) continue;
+        const QList<QByteArray> parts = lines[i].split(' ');
+        bool ok = false;
+        Listed l;
+        if (parts.size() == 3) {
+            l.sha = parts[0];
+            l.size = parts[1].toLongLong(&ok);
+            l.name = QUrl::fromPercentEncoding(parts[2]);
+        }
+        if (!ok || l.sha.size() != 64 || !files::IsDataName(l.name))
+            throw db::Error(0, QStringLiteral("%1 is not a list of this program (line %2).").arg(BackupListName()).arg(i + 1));
+        out << l;
+    }
+    return out;
+}
+
+// The files of the backup folder that do not match its list: "name: why".
+QStringList unlike(const QString& folder, const QList<Listed>& list)
+{
+    QStringList out;
+    for (const Listed& l : list) {
+        const QFileInfo fi(path(folder, l.name));
+        if (!fi.isFile()) out << l.name + QStringLiteral(": it is not there");
+        else if (fi.size() != l.size || sha256(fi.filePath()) != l.sha) out << l.name + QStringLiteral(": it has changed since the back up");
+    }
+    return out;
+}
+
+// Puts the files of a backup made in staging (with their list) in place in
+// folder: the files they replace (and those of their names in another
+// letter case) and the old list move aside first, the list comes last.
+// On failure every file goes back as it was; throws db::Error.
+void placeBackup(const QString& folder, const QString& staging, const QStringList& names)
+{
+    const QString aside = path(folder, QStringLiteral(".backup-old"));
+    QDir(aside).removeRecursively();
+    if (QString why; !files::MakeOwnFolder(aside, &why)) throw db::Error(0, why);
+    QStringList movedAside, movedIn;
+    bool listAside = false;
+    auto undo = [&] {
+        for (const QString& n : movedIn) db::MoveDatabaseFile(path(folder, n), path(staging, n));
+        for (const QString& n : movedAside) db::MoveDatabaseFile(path(aside, n), path(folder, n));
+        if (listAside) QFile::rename(path(aside, BackupListName()), path(folder, BackupListName()));
+    };
+    if (QFileInfo::exists(path(folder, BackupListName()))) {
+        if (!QFile::rename(path(folder, BackupListName()), path(aside, BackupListName())))
+            throw db::Error(0, QStringLiteral("The list %1 of the earlier back up cannot be moved.").arg(BackupListName()));
+        listAside = true;
+    }
+    for (const QString& old : db::DataFileNames(folder)) {
+        if (!names.contains(old, Qt::CaseInsensitive)) continue;
+        if (!db::MoveDatabaseFile(path(folder, old), path(aside, old))) {
+            undo();
+            throw db::Error(0, QStringLiteral("The file %1 of the earlier back up cannot be moved.").arg(files::Shown(old)));
+        }
+        movedAside << old;
+    }
+    for (const QString& n : names) {
+        if (!db::MoveDatabaseFile(path(staging, n), path(folder, n))) {
+            undo();
+            throw db::Error(0, QStringLiteral("The file %1 cannot be put in place.").arg(n));
+        }
+        movedIn << n;
+    }
+    if (!QFile::rename(path(staging, BackupListName()), path(folder, BackupListName()))) {
+        undo();
+        throw db::Error(0, QStringLiteral("The list %1 cannot be put in place.").arg(BackupListName()));
+    }
+    QDir(aside).removeRecursively();
+}
+
+// The name a restored file takes in the program folder: the program's own
+// spelling of its files, a year file's as the restored KVSYSDB.MDB lists it,
+// else the name as it is.
+QString ourName(const QString& name, const QStringList& listedYears)
+{
+    static const char* const fixed[] = {"KVSYSDB.MDB", "KVDATSet1.mdb", "Settings.mdb", "DataWork.mdb", "KVDATF.MDB"};
+    for (const char* f : fixed)
+        if (name.compare(QLatin1String(f), Qt::CaseInsensitive) == 0) return QLatin1String(f);
+    static const QRegularExpression company(QStringLiteral("^([MXSF])(\\d+)\\.SDB$"), QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = company.match(name); m.hasMatch()) return m.captured(1).toUpper() + m.captured(2) + QStringLiteral(".sdb");
+    for (const QString& y : listedYears)
+        if (name.compare(y, Qt::CaseInsensitive) == 0) return y;
+    return name;
+}
+
 } // namespace
 
 QString AutoBackupName(const QDateTime& when)
@@ -115,6 +256,8 @@ QString AutoBackupName(const QDateTime& when)
 
 void Report::Show() const { MsgBox(text, style, title); }
 
+QString BackupListName() { return QStringLiteral("BackUp.lst"); }
+
 Report BackupData(const QString& folder, const Progress& progress)
 {
     const QString program = Ctx().ProgramFolder;
@@ -123,10 +266,32 @@ Report BackupData(const QString& folder, const Progress& progress)
     if (sameFolder(folder, program))
         return {Restored::Refused, QStringLiteral("The data cannot be backed up into the folder it is kept in. Choose another folder."),
                 vb::Exclamation, kTitle};
+    const QString kept = QStringLiteral("The back up that was in the folder before is as it was.");
     const QStringList names = db::DataFileNames(program);
-    const QStringList failures = copyAll(program, folder, names, progress, 0, static_cast<int>(names.size()));
+    for (const QString& n : names)
+        if (!files::IsDataName(n))
+            return {Restored::Refused, files::RefusedText(n, QStringLiteral("in the program folder"), files::DataNameRefusal(n)) + kCr +
+                                           QStringLiteral("Nothing has been backed up."),
+                    vb::Exclamation, kTitle};
+    // The whole backup is made beside the earlier one and put in its place
+    // only when every file is copied, checked and listed.
+    const QString staging = path(folder, QStringLiteral(".backup-new"));
+    QDir(staging).removeRecursively();
+    QStringList failures;
+    if (QString why; !files::MakeOwnFolder(staging, &why)) failures << why;
+    else failures = copyAll(program, staging, names, progress, 0, static_cast<int>(names.size()));
+    if (failures.isEmpty()) {
+        try {
+            writeList(staging, names);
+            placeBackup(folder, staging, names);
+        } catch (const db::Error& e) {
+            failures << e.message();
+        }
+    }
+    QDir(staging).removeRecursively();
     if (!failures.isEmpty())
-        return {Restored::Failed, QStringLiteral("The back up of data is not complete. These files were not copied:") + kCr + failures.join(kCr),
+        return {Restored::Failed, QStringLiteral("The back up of data is not complete. These files were not copied:") + kCr + failures.join(kCr) +
+                                      kCr + kept,
                 vb::Critical, kTitle};
     return {Restored::Done, QStringLiteral("Completed back up of data"), vb::Information, kTitle};
 }
@@ -136,13 +301,83 @@ Report RestoreData(const QString& folder, const Progress& progress)
     WorkContext& c = Ctx();
     const QString program = c.ProgramFolder;
     const QString nothing = QStringLiteral("Nothing has been restored; the data is as it was.");
-    const QStringList names = QFileInfo(folder).isDir() ? db::DataFileNames(folder) : QStringList();
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    auto refused = [&](const QString& text) { return Report{Restored::Refused, text + kCr + nothing, vb::Exclamation, kTitle}; };
+    const QFileInfo fi(folder);
+    if (fi.isDir() && (!fi.isReadable() || !fi.isExecutable()))
+        return refused(QStringLiteral("The folder ") + shownFolder + QStringLiteral(" cannot be read: the user has no right to read it."));
+    QStringList names = fi.isDir() ? db::DataFileNames(folder) : QStringList();
     if (names.isEmpty())
-        return {Restored::Refused,
-                QStringLiteral("The folder ") + QDir::toNativeSeparators(folder) + QStringLiteral(" holds no data files (*.mdb, *.sdb).") + kCr + nothing,
-                vb::Exclamation, kTitle};
-    if (sameFolder(folder, program))
-        return {Restored::Refused, QStringLiteral("The chosen folder is the one the data is kept in.") + kCr + nothing, vb::Exclamation, kTitle};
+        return refused(QStringLiteral("The folder ") + shownFolder + QStringLiteral(" holds no data files (*.mdb, *.sdb)."));
+    if (sameFolder(folder, program)) return refused(QStringLiteral("The chosen folder is the one the data is kept in."));
+    for (const QString& n : names)
+        if (!files::IsDataName(n)) return refused(files::RefusedText(n, QStringLiteral("in the chosen folder"), files::DataNameRefusal(n)));
+
+    // Only the files of one backup.
+    QStringList notRestored;
+    try {
+        if (const auto list = readList(folder)) {
+            const QStringList bad = unlike(folder, *list);
+            if (!bad.isEmpty())
+                return refused(QStringLiteral("The files of the folder ") + shownFolder + QStringLiteral(" are not those of one back up:") + kCr +
+                               bad.join(kCr));
+            QStringList listed;
+            for (const Listed& l : *list) listed << l.name;
+            for (const QString& n : names)
+                if (!listed.contains(n)) notRestored << n;
+            names = listed;
+        } else {
+            const bool halfWay = QFileInfo::exists(path(folder, QStringLiteral(".backup-new"))) ||
+                                 QFileInfo::exists(path(folder, QStringLiteral(".backup-old")));
+            if (halfWay)
+                return refused(QStringLiteral("A back up into the folder ") + shownFolder +
+                               QStringLiteral(" stopped half way: its files are not those of one back up."));
+            if (MsgBox(QStringLiteral("The folder ") + shownFolder + QStringLiteral(" holds no list of the files of a back up (") +
+                           BackupListName() +
+                           QStringLiteral("): it was made by an earlier version of the program or copied by hand, and it cannot be "
+                                          "checked that its files are those of one back up.") +
+                           kCr + QStringLiteral("Do you want to restore its files?"),
+                       vb::YesNo | vb::Question | vb::DefaultButton2, QStringLiteral("Confirmation question")) != vb::Yes)
+                return {Restored::Refused, nothing, vb::Information, kTitle};
+        }
+    } catch (const db::Error& e) {
+        return refused(QStringLiteral("The folder ") + shownFolder + QStringLiteral(" cannot be checked: ") + e.message());
+    }
+
+    // The names the restored system database lists are checked before any
+    // of them becomes a path; the files take the program's spelling.
+    QStringList years;
+    if (const QString sysName = [&] {
+            for (const QString& n : names)
+                if (n.compare(QLatin1String("KVSYSDB.MDB"), Qt::CaseInsensitive) == 0) return n;
+            return QString();
+        }();
+        !sysName.isEmpty()) {
+        try {
+            db::Connection sys(path(folder, sysName), db::OpenMode::ReadOnly);
+            db::Recordset rs = sys.Query(QStringLiteral("SELECT DbName FROM OldMst"));
+            while (rs.next()) {
+                const QString y = rs.Field(0).toString().trimmed();
+                if (y.isEmpty()) continue;
+                if (const QString why = files::DataNameRefusal(y); !why.isEmpty())
+                    return refused(files::RefusedText(y, QStringLiteral("listed in ") + sysName + QStringLiteral(" of the chosen folder"), why));
+                years << y;
+            }
+        } catch (const db::Error& e) {
+            return refused(QStringLiteral("The file ") + sysName + QStringLiteral(" of the chosen folder cannot be read: ") + e.message());
+        }
+    }
+    QStringList targets;
+    for (const QString& n : names) {
+        const QString t = ourName(n, years);
+        for (qsizetype j = 0; j < targets.size(); ++j)
+            if (targets[j].compare(t, Qt::CaseInsensitive) == 0)
+                return refused(QStringLiteral("The folder ") + shownFolder +
+                               QStringLiteral(" holds the same file twice, in different letter case: ") + names[j] + QStringLiteral(" and ") + n +
+                               QLatin1Char('.'));
+        targets << t;
+    }
+
     const OpenCompany was = closeConnections();
     auto refuse = [&](Restored status, const QString& text, int style) {
         reopen(was);
@@ -151,7 +386,7 @@ Report RestoreData(const QString& folder, const Progress& progress)
     const QStringList current = db::DataFileNames(program);
     auto heldFiles = [&] {
         QStringList held;
-        for (const QString& n : current + names)
+        for (const QString& n : current + targets)
             if (!held.contains(n, Qt::CaseInsensitive) && db::HeldOpen(path(program, n))) held << n;
         return held;
     };
@@ -165,18 +400,25 @@ Report RestoreData(const QString& folder, const Progress& progress)
     // The data as it is now: the folder that undoes the restore.
     const QString autoBack = uniqueFolder(path(program, AutoBackupName(QDateTime::currentDateTime())));
     QStringList failures;
-    if (!QDir().mkpath(autoBack)) failures << QDir::toNativeSeparators(autoBack) + QStringLiteral(": the folder cannot be made");
+    if (QString why; !files::MakeOwnFolder(autoBack, &why)) failures << why;
     else failures = copyAll(program, autoBack, current, progress, 0, total);
+    if (failures.isEmpty()) {
+        try {
+            writeList(autoBack, current);
+        } catch (const db::Error& e) {
+            failures << e.message();
+        }
+    }
     if (!failures.isEmpty()) {
         QDir(autoBack).removeRecursively();
         return refuse(Restored::Failed, QStringLiteral("The automatic back up of the present data failed:") + kCr + failures.join(kCr),
                       vb::Critical);
     }
     // The chosen files under temporary names, each checked.
-    const QString staging = path(program, QStringLiteral(".restore-new"));
+    const QString staging = db::RestoreStagingFolder(program);
     QDir(staging).removeRecursively();
-    if (!QDir().mkpath(staging)) failures << QDir::toNativeSeparators(staging) + QStringLiteral(": the folder cannot be made");
-    else failures = copyAll(folder, staging, names, progress, static_cast<int>(current.size()), total);
+    if (QString why; !files::MakeOwnFolder(staging, &why)) failures << why;
+    else failures = copyAll(folder, staging, names, progress, static_cast<int>(current.size()), total, true, targets);
     if (!failures.isEmpty()) {
         QDir(staging).removeRecursively();
         return refuse(Restored::Failed, QStringLiteral("These files of the chosen folder cannot be restored:") + kCr + failures.join(kCr),
@@ -191,17 +433,23 @@ Report RestoreData(const QString& folder, const Progress& progress)
                       vb::Exclamation);
     }
     try {
-        db::SwapInFiles(program, staging, names, openAsProgram);
+        db::SwapInFiles(program, staging, targets, openAsProgram);
     } catch (const db::Error& e) {
         QDir(staging).removeRecursively();
         return refuse(Restored::Failed, QStringLiteral("The restored files cannot be put in place: ") + e.message(), vb::Critical);
     }
+    QString done = QStringLiteral("Completed restoring of data");
+    int style = vb::Information;
+    if (!notRestored.isEmpty()) {
+        done += kCr + QStringLiteral("These files of the folder are not of its back up and were not restored: ") + notRestored.join(QStringLiteral(", "));
+        style = vb::Exclamation;
+    }
     try {
         OpenSharedStartupConnections();
     } catch (const db::Error& e) {
-        return {Restored::Done, QStringLiteral("Completed restoring of data") + kCr + e.message(), vb::Exclamation, kTitle};
+        return {Restored::Done, done + kCr + e.message(), vb::Exclamation, kTitle};
     }
-    return {Restored::Done, QStringLiteral("Completed restoring of data"), vb::Information, kTitle};
+    return {Restored::Done, done, style, kTitle};
 }
 
 void RecoverInterruptedRestore(const QString& programFolder)

@@ -3,8 +3,8 @@
 // the program folder, in any letter case).
 //
 // A backup copies each file by SQLite's online backup (a consistent state
-// even while other connections write), checks the copy and only then puts
-// it under its own name in the chosen folder.
+// even while other connections write) and checks the copy; the whole set
+// is then put in place in the chosen folder (see BackupData).
 //
 // A restore is refused while another instance of the program holds a file.
 // It first copies every current file into a new "AutoBack-" folder named by
@@ -37,13 +37,23 @@ struct Report {
     void Show() const;
 };
 
-// Backup into folder: Done when every file was copied.
+// Backup into folder: Done when every file was copied. The files are
+// copied into a staging folder there, checked, listed (BackupListName, with
+// each file's size and SHA-256) and only then put in place of the earlier
+// backup's, the list last: a failed backup leaves the earlier one whole.
 Report BackupData(const QString& folder, const Progress& progress = {});
+// The list a backup writes last into its folder.
+QString BackupListName();
 
 // "AutoBack-dd-MMM-yyyy-HHmmss".
 QString AutoBackupName(const QDateTime& when);
 
-// Restore from folder. On Done the working context's
+// Restore from folder: only the files its list names, and only when they
+// are the files listed (a folder without a list is restored when the user
+// says so). Every name is checked first (the folder's file names and the
+// year files its KVSYSDB.MDB lists), and the files take the program's own
+// spelling of their names. The folder is read without writing to it. On
+// Done the working context's
 // connections are closed except the system and document-definition
 // databases: the caller logs out and asks for the company. Otherwise the
 // company and year open before are open again.

@@ -8,6 +8,7 @@
 #include "platform/db/Schema.h"
 #include "platform/msg/MsgBox.h"
 #include "sales/StockEngine.h"
+#include "platform/files/SafeFiles.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -237,8 +238,12 @@ NextYear FindNextYear(db::Connection& sys, int newId, const QDate& curTo)
                                  {newId, curTo.addDays(1)});
     if (rs.eof()) return n;
     n.year = yearRow(rs);
-    n.path = Ctx().InFolder(n.year.dbName);
-    n.result = !n.year.dbName.trimmed().isEmpty() && QFileInfo(n.path).isFile() ? NextYear::Found : NextYear::FileMissing;
+    if (!files::IsDataName(n.year.dbName.trimmed())) {
+        n.result = NextYear::NameRefused;
+        return n;
+    }
+    n.path = Ctx().InFolder(n.year.dbName.trimmed());
+    n.result = QFileInfo(n.path).isFile() ? NextYear::Found : NextYear::FileMissing;
     return n;
 }
 
@@ -255,6 +260,9 @@ void ShowNextYear(const NextYear& n)
                    QStringLiteral("If you have taken Backup then restore data from it. Or ") + lf +
                    QStringLiteral("Goto Menu 'Main\\Generate Year' and generate next year once again"),
                vb::Exclamation, QStringLiteral("File search message"));
+    else if (n.result == NextYear::NameRefused)
+        MsgBox(files::RefusedText(n.year.dbName, QStringLiteral("of the next year"), files::DataNameRefusal(n.year.dbName.trimmed())),
+               vb::Critical, QStringLiteral("File search message"));
 }
 
 double GetRevisedPurRate(db::Connection& trn, long prdId, const QDate& date, const QString& purDocIds, int newId, int oldId)
@@ -430,6 +438,12 @@ Generated GenerateYear(const Books& books, const GenerateRequest& req, const Gen
         ShowValidation(v);
         return Generated::Refused;
     }
+    // A name read from OldMst becomes a path only when it is a plain data file name.
+    if (const QString why = files::DataNameRefusal(name.trimmed()); !why.isEmpty()) {
+        MsgBox(files::RefusedText(name, QStringLiteral("of the year"), why) + QChar(13) + nothing, vb::Critical, kValidationTitle);
+        return Generated::Refused;
+    }
+    name = name.trimmed();
     const bool replaceRow = v.same.has_value();
     bool nameTaken = false;
     try {

@@ -65,12 +65,13 @@ void ShowValidation(const Validation& v);
 // FindNextYear: the year of the company that begins the day after curTo
 // (the first one) and its file in the program folder.
 struct NextYear {
-    enum Result { Found, NotGenerated, FileMissing } result = NotGenerated;
+    enum Result { Found, NotGenerated, FileMissing, NameRefused } result = NotGenerated;
     YearRow year;
     QString path;
 };
 NextYear FindNextYear(db::Connection& sys, int newId, const QDate& curTo);
-// The message of NotGenerated or FileMissing (nothing for Found).
+// The message of NotGenerated, FileMissing or NameRefused (DbName is no
+// plain data file name; nothing for Found).
 void ShowNextYear(const NextYear& n);
 
 // "Get Rate by".

@@ -5,6 +5,7 @@
 #include "platform/db/Schema.h"
 #include "platform/msg/MsgBox.h"
 #include "shell/WorkContext.h"
+#include "platform/files/SafeFiles.h"
 
 #include <QFileInfo>
 
@@ -82,8 +83,16 @@ bool OpenCompanyYear(int newId, int oldId)
         }
         const QDate from = yr["OldFrDt"].toDate();
         const QDate to = yr["OldToDt"].toDate();
-        const QString dbName = yr["DbName"].toString();
+        const QString listed = yr["DbName"].toString();
         yr.Close();
+        // The year's file name is read from a file: a plain data file name only.
+        const QString dbName = listed.trimmed();
+        if (const QString why = files::DataNameRefusal(dbName); !why.isEmpty()) {
+            MsgBox(QStringLiteral("Some critical error occured while opening the company.") + QChar(13) +
+                       files::RefusedText(listed, QStringLiteral("of the year"), why),
+                   vb::Critical, QStringLiteral("Critical message"));
+            return false;
+        }
 
         // Open every file before touching the context, so a failure leaves
         // the open company as it was.

@@ -3,6 +3,7 @@
 #include "platform/db/Schema.h"
 #include "shell/Passwords.h"
 #include "shell/WorkContext.h"
+#include "platform/files/SafeFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,10 +76,7 @@ bool CreateDefaultInstallation(const SetupRequest& req, QString* error)
                 if (!listed)
                     settings->Execute(QStringLiteral("INSERT INTO Files (FilesId, MdlId, FileType, Ext1, FrFile, ToFile) VALUES (?, 16, '1', '0', ?, ?)"),
                                       {id++, f, f});
-                if (!QFileInfo::exists(path(f))) {
-                    QFile::copy(src.filePath(f), path(f));
-                    QFile(path(f)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-                }
+                if (!QFileInfo::exists(path(f))) files::CopyOwnFile(src.filePath(f), path(f));
             }
             tx.Commit();
         }

@@ -5,6 +5,7 @@
 #include "platform/msg/MsgBox.h"
 #include "shell/Setup.h"
 #include "shell/WorkContext.h"
+#include "platform/files/SafeFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,23 +24,9 @@ QByteArray fileHash(const QString& path)
     return h.result().toHex();
 }
 
-bool copyReadable(const QString& source, const QString& target)
-{
-    if (!QFile::copy(source, target)) return false;
-    QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    return true;
-}
-
-// Puts the file at target in place of what is there, through a temporary
-// copy, so that a failed copy leaves the old template.
-bool replaceFile(const QString& source, const QString& target)
-{
-    const QString tmp = target + QStringLiteral(".tmp");
-    QFile::remove(tmp);
-    if (!copyReadable(source, tmp)) return false;
-    QFile::remove(target);
-    return QFile::rename(tmp, target);
-}
+// A template put in place of what is there, whole (a failed copy leaves
+// the old one), readable by its owner alone.
+bool copyTemplate(const QString& source, const QString& target) { return files::CopyOwnFile(source, target); }
 } // namespace
 
 bool SeedTemplateFiles(const QString& sourceFolder)
@@ -100,13 +87,15 @@ bool SeedTemplateFiles(const QString& sourceFolder)
     QStringList kept;
     for (const Row& r : rows) {
         if (r.ext1 != QLatin1String("0") || r.to.trimmed().isEmpty()) continue;
+        // Names read from Settings.mdb: plain file names of the folder only.
+        if (!files::IsPlainName(r.to) || !files::IsPlainName(r.from)) continue;
         const QString target = c.InFolder(r.to);
         QString source = sourceFolder + QLatin1Char('/') + r.from;
         const bool fromProgram = QFileInfo::exists(source);
         if (!fromProgram) source = c.InFolder(r.from);
         if (!QFileInfo::exists(source)) continue;   // nothing to copy from
         if (!QFileInfo::exists(target)) {
-            if (copyReadable(source, target) && fromProgram) record(r.to, fileHash(source), {});
+            if (copyTemplate(source, target) && fromProgram) record(r.to, fileHash(source), {});
             continue;
         }
         if (!fromProgram) continue;
@@ -117,14 +106,14 @@ bool SeedTemplateFiles(const QString& sourceFolder)
         }
         if (!now.isEmpty() && now == recorded(r.to, "ShipHash")) {
             // Nobody changed it: the newer template takes its place.
-            if (replaceFile(source, target)) record(r.to, ship, {});
+            if (copyTemplate(source, target)) record(r.to, ship, {});
             continue;
         }
         // Changed here (or of unknown origin): kept, the newer one beside it,
         // said once per newer template.
         if (recorded(r.to, "OfferHash") == ship) continue;
         const QString beside = target + QStringLiteral(".new");
-        if (replaceFile(source, beside)) {
+        if (copyTemplate(source, beside)) {
             record(r.to, recorded(r.to, "ShipHash"), ship);
             kept << r.to;
         }

@@ -9,6 +9,7 @@
 #include "shell/CompanySettings.h"
 #include "shell/ShellUi.h"
 #include "shell/WorkContext.h"
+#include "platform/files/SafeFiles.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -326,7 +327,7 @@ void frmPrdSet::cmdSave_Click()
         return refuse(QStringLiteral("The local working folder must be a full path, such as ") + QDir::homePath() +
                           QStringLiteral("/Reports."),
                       1, TxtFldr);
-    if (!folder.trimmed().isEmpty() && !QDir(folder).exists() && !QDir().mkpath(folder))
+    if (!folder.trimmed().isEmpty() && !QDir(folder).exists() && !files::MakeOwnFolder(folder))
         return refuse(QStringLiteral("The folder ") + folder + QStringLiteral(" could not be created."), 1, TxtFldr);
 
     settings::OptionValues v;

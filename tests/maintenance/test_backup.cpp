@@ -3,12 +3,22 @@
 
 #include "platform/db/DataFiles.h"
 #include "platform/db/Schema.h"
+#include "platform/files/SafeFiles.h"
+#include "shell/CompanyOpen.h"
+#include "shell/WorkContext.h"
 #include "support/Fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <atomic>
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -30,16 +40,25 @@ protected:
             cn.Execute(QStringLiteral("PRAGMA application_id = %1").arg(id));
         }
     }
+    // Read as they stand: a backup's files are compared with its list.
     static QList<int> marks(const QString& in)
     {
         QList<int> out;
         for (const QString& n : db::DataFileNames(in)) {
-            db::Connection cn(in + QLatin1Char('/') + n);
+            db::Connection cn(in + QLatin1Char('/') + n, db::OpenMode::ReadOnly);
             out << cn.Query(QStringLiteral("PRAGMA application_id")).Field(0).toInt();
         }
         return out;
     }
     static QList<int> all(int id, qsizetype n) { return QList<int>(n, id); }
+    // A backup in the store whose files are marked id; the program's files
+    // are marked 1 again.
+    void backUpMarked(int id)
+    {
+        mark(folder(), id);
+        ASSERT_TRUE(backup::BackupData(storeFolder()).done());
+        mark(folder(), 1);
+    }
     QStringList autoBackups() const
     {
         return QDir(folder()).entryList({QStringLiteral("AutoBack-*")}, QDir::Dirs);
@@ -113,8 +132,7 @@ TEST_F(BackupTest, ABackupTakenWhileAnotherConnectionWritesHoldsOneCommittedStat
 
 TEST_F(BackupTest, ARestoreReplacesEveryFileAndItsAutomaticBackupUndoesIt)
 {
-    ASSERT_TRUE(backup::BackupData(storeFolder()).done());
-    mark(storeFolder(), 2);
+    backUpMarked(2);
     const qsizetype n = db::DataFileNames(folder()).size();
     const backup::Report r = backup::RestoreData(storeFolder());
     ASSERT_TRUE(r.done()) << r.text.toStdString();
@@ -130,15 +148,18 @@ TEST_F(BackupTest, ARestoreReplacesEveryFileAndItsAutomaticBackupUndoesIt)
     const QString autoBack = folder() + QLatin1Char('/') + autos.front();
     EXPECT_EQ(marks(autoBack), all(1, n));
     // Restoring the automatic backup undoes it.
-    ASSERT_TRUE(backup::RestoreData(autoBack).done());
+    const backup::Report undo = backup::RestoreData(autoBack);
+    ASSERT_TRUE(undo.done()) << undo.text.toStdString();
     EXPECT_EQ(marks(folder()), all(1, n));
     EXPECT_EQ(autoBackups().size(), 2);
 }
 
 TEST_F(BackupTest, ARestoreWithOneDamagedFileReplacesNothing)
 {
-    ASSERT_TRUE(backup::BackupData(storeFolder()).done());
-    mark(storeFolder(), 2);
+    backUpMarked(2);
+    // A folder without the list of its backup, restored when the user says so.
+    ASSERT_TRUE(QFile::remove(storeFolder() + QLatin1Char('/') + backup::BackupListName()));
+    boxes.Answer(vb::Yes);
     {
         // A page in the middle of the masters file overwritten.
         QFile f(storeFolder() + QStringLiteral("/M1.sdb"));
@@ -160,8 +181,7 @@ TEST_F(BackupTest, ARestoreWithOneDamagedFileReplacesNothing)
 
 TEST_F(BackupTest, ARestoreIsRefusedWhileAnotherInstanceHoldsAFile)
 {
-    ASSERT_TRUE(backup::BackupData(storeFolder()).done());
-    mark(storeFolder(), 2);
+    backUpMarked(2);
     auto other = std::make_unique<db::Connection>(file(QStringLiteral("M1.sdb")));
     other->Query(QStringLiteral("SELECT COUNT(*) FROM ActMst"));
     const backup::Report r = backup::RestoreData(storeFolder());
@@ -190,6 +210,324 @@ TEST_F(BackupTest, ASwapWhoseNewFileDoesNotOpenPutsEveryFileBack)
     EXPECT_EQ(marks(folder()), all(1, names.size()));
     EXPECT_FALSE(QFile::exists(folder() + QLatin1Char('/') + db::SwapJournalName()));
     EXPECT_FALSE(db::RecoverFileSwap(folder()));
+}
+
+// ------------------------------------------------------------------ files
+// from outside and runs in processes of their own
+
+int modeOf(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return static_cast<int>(st.st_mode & 07777);
+}
+
+// Runs one test of this program in a process of its own: started by exec,
+// it inherits no connection of this one. Its output in *out; the exit
+// code, or -signal when it was killed.
+int runChild(const QString& test, const QStringList& env, QString* out)
+{
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const QString& kv : env) e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
+    p.setProcessEnvironment(e);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
+    if (!p.waitForFinished(180000)) p.kill();
+    *out = QString::fromLocal8Bit(p.readAll());
+    return p.exitStatus() == QProcess::CrashExit ? -SIGKILL : p.exitCode();
+}
+
+// The children: skipped unless a test above starts them with their folders.
+TEST(BackupChild, BackUpUnderAFileSizeLimit)
+{
+    const QString program = qEnvironmentVariable("ORVELD_CHILD_PROGRAM");
+    if (program.isEmpty()) GTEST_SKIP() << "started by BackupTest.AFailedBackupLeavesTheEarlierBackupWhole";
+    // A full medium: writes past the limit fail (EFBIG) in place of a signal.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlim_t limit = qEnvironmentVariable("ORVELD_CHILD_FSIZE").toULongLong();
+    const rlimit r{limit, limit};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &r), 0);
+    msgbox::Script boxes;
+    Ctx().ProgramFolder = program;
+    const backup::Report rep = backup::BackupData(qEnvironmentVariable("ORVELD_CHILD_TARGET"));
+    std::printf("STATUS=%d\nTEXT=%s\n", static_cast<int>(rep.status), qPrintable(QString(rep.text).replace(QChar(13), QChar(10))));
+}
+
+TEST(BackupChild, RestoreKilledDuringTheSwap)
+{
+    const QString program = qEnvironmentVariable("ORVELD_CHILD_PROGRAM");
+    if (program.isEmpty()) GTEST_SKIP() << "started by BackupTest.ARestoreKilledDuringTheSwapIsUndoneAtTheNextStart";
+    msgbox::Script boxes;
+    Ctx().ProgramFolder = program;
+    ResetWorkContext();
+    SetDefaultGlobals();
+    int moved = 0;
+    db::SetSwapStepHook([&](const QString&) {
+        if (++moved == 3) ::raise(SIGKILL);
+    });
+    backup::RestoreData(qEnvironmentVariable("ORVELD_CHILD_TARGET"));
+    std::printf("NOT KILLED\n");
+}
+
+TEST_F(BackupTest, AFailedBackupLeavesTheEarlierBackupWhole)
+{
+    backUpMarked(2);
+    const QStringList names = db::DataFileNames(folder());
+    qint64 largest = 0;
+    for (const QString& n : names) largest = std::max(largest, QFileInfo(file(n)).size());
+    mark(folder(), 3);
+    Ctx().CloseConnections();
+    // A medium with room for the small files only.
+    QString out;
+    ASSERT_EQ(runChild(QStringLiteral("BackupChild.BackUpUnderAFileSizeLimit"),
+                       {QStringLiteral("ORVELD_CHILD_PROGRAM=") + folder(), QStringLiteral("ORVELD_CHILD_TARGET=") + storeFolder(),
+                        QStringLiteral("ORVELD_CHILD_FSIZE=%1").arg(largest / 2)},
+                       &out),
+              0)
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("STATUS=%1").arg(static_cast<int>(backup::Restored::Failed)))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("The back up that was in the folder before is as it was."))) << out.toStdString();
+    // The earlier backup is there whole, with nothing of the failed one.
+    EXPECT_EQ(marks(storeFolder()), all(2, names.size()));
+    EXPECT_FALSE(QFileInfo::exists(storeFolder() + QStringLiteral("/.backup-new")));
+    OpenSharedStartupConnections();
+    const backup::Report r = backup::RestoreData(storeFolder());
+    ASSERT_TRUE(r.done()) << r.text.toStdString();
+    EXPECT_EQ(marks(folder()), all(2, names.size()));
+}
+
+TEST_F(BackupTest, ARestoreRefusesAFolderWhoseFilesAreNotOfOneBackup)
+{
+    backUpMarked(2);
+    QTemporaryDir other;
+    mark(folder(), 3);
+    ASSERT_TRUE(backup::BackupData(other.path()).done());
+    mark(folder(), 1);
+    // One file of another backup copied over one of this one.
+    ASSERT_TRUE(QFile::remove(storeFolder() + QStringLiteral("/M1.sdb")));
+    ASSERT_TRUE(QFile::copy(other.path() + QStringLiteral("/M1.sdb"), storeFolder() + QStringLiteral("/M1.sdb")));
+    const backup::Report r = backup::RestoreData(storeFolder());
+    EXPECT_EQ(r.status, backup::Restored::Refused);
+    EXPECT_TRUE(r.text.contains(QStringLiteral("are not those of one back up:\rM1.sdb: it has changed since the back up")))
+        << r.text.toStdString();
+    EXPECT_TRUE(autoBackups().isEmpty());
+    EXPECT_EQ(marks(folder()), all(1, db::DataFileNames(folder()).size()));
+    // A later backup into the same folder replaces the whole set.
+    ASSERT_TRUE(backup::BackupData(storeFolder()).done());
+    EXPECT_TRUE(backup::RestoreData(storeFolder()).done());
+}
+
+TEST_F(BackupTest, ARestoreKilledDuringTheSwapIsUndoneAtTheNextStart)
+{
+    backUpMarked(2);
+    const qsizetype n = db::DataFileNames(folder()).size();
+    Ctx().CloseConnections();
+    QString out;
+    EXPECT_EQ(runChild(QStringLiteral("BackupChild.RestoreKilledDuringTheSwap"),
+                       {QStringLiteral("ORVELD_CHILD_PROGRAM=") + folder(), QStringLiteral("ORVELD_CHILD_TARGET=") + storeFolder()}, &out),
+              -SIGKILL)
+        << out.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(file(db::SwapJournalName())));
+    // The next start.
+    boxes.Clear();
+    backup::RecoverInterruptedRestore(folder());
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("A restore of data was stopped half way the last time; the data is back as it was before it.")});
+    EXPECT_EQ(marks(folder()), all(1, n));
+    EXPECT_EQ(db::DataFileNames(folder()).size(), n);
+    EXPECT_FALSE(QFileInfo::exists(file(db::SwapJournalName())));
+    EXPECT_FALSE(QFileInfo::exists(db::RestoreStagingFolder(folder())));
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral(".restore-old"))));
+}
+
+TEST_F(BackupTest, ARecoveryTouchesOnlyItsOwnStagingFolderAndTheFilesItSwapped)
+{
+    Ctx().CloseConnections();
+    const qsizetype n = db::DataFileNames(folder()).size();
+    QTemporaryDir elsewhere;
+    QFile(elsewhere.filePath(QStringLiteral("keep.txt"))).open(QIODevice::WriteOnly);
+    auto journal = [&](const QByteArray& text) {
+        QFile j(file(db::SwapJournalName()));
+        ASSERT_TRUE(j.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        j.write(text);
+    };
+    // A journal naming a foreign staging folder and a file the swap never
+    // put in place: neither is touched.
+    journal("SWAP\nstaging=" + QFile::encodeName(elsewhere.path()) + "\nfile=0KVSYSDB.MDB\n");
+    backup::RecoverInterruptedRestore(folder());
+    EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("KVSYSDB.MDB"))));
+    EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("keep.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(file(db::SwapJournalName())));
+    // A journal with a name that leads out of the folder, as a line break
+    // in an unescaped name could write: nothing is done, and it is said.
+    for (const QByteArray& bad : {QByteArray("file=0../") + QFile::encodeName(QFileInfo(elsewhere.path()).fileName()) + "/keep.txt.sdb",
+                                  QByteArray("staging=x\nstaging2=y"), QByteArray("rm -rf")}) {
+        SCOPED_TRACE(bad.toStdString());
+        journal("SWAP\n" + bad + "\n");
+        boxes.Clear();
+        backup::RecoverInterruptedRestore(folder());
+        ASSERT_EQ(boxes.Texts().size(), 1);
+        EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("A restore of data was stopped half way and cannot be undone: ")));
+        EXPECT_TRUE(boxes.Last()->text.contains(QStringLiteral("is not a journal of this program")));
+        EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("keep.txt"))));
+        EXPECT_EQ(db::DataFileNames(folder()).size(), n);
+    }
+}
+
+TEST_F(BackupTest, CraftedNamesInABackupFolderRestoreNothing)
+{
+    // A year listed under a name that leads out of the folder.
+    QTemporaryDir outside;
+    const QString crafted = QStringLiteral("../") + QFileInfo(outside.path()).fileName() + QStringLiteral("/year1.sdb");
+    Ctx().cnSysDb->Execute(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) VALUES (9, 1, '2001-04-01', '2002-03-31', ?)"),
+                           {crafted});
+    ASSERT_TRUE(backup::BackupData(storeFolder()).done());
+    Ctx().cnSysDb->Execute(QStringLiteral("DELETE FROM OldMst WHERE OldId = 9"));
+    backup::Report r = backup::RestoreData(storeFolder());
+    EXPECT_EQ(r.status, backup::Restored::Refused);
+    EXPECT_EQ(r.text, QStringLiteral("The file name \"") + crafted +
+                          QStringLiteral("\" listed in KVSYSDB.MDB of the chosen folder is refused: a file name may not name a folder.\r"
+                                         "Nothing has been restored; the data is as it was."));
+    // A file whose name holds a line break.
+    Ctx().cnSysDb->Execute(QStringLiteral("DELETE FROM OldMst WHERE OldId = 9"));
+    ASSERT_TRUE(backup::BackupData(storeFolder()).done());
+    QFile(storeFolder() + QStringLiteral("/x\nfile=0KVSYSDB_MDB.sdb")).open(QIODevice::WriteOnly);
+    r = backup::RestoreData(storeFolder());
+    EXPECT_EQ(r.status, backup::Restored::Refused) << r.text.toStdString();
+    EXPECT_TRUE(r.text.startsWith(QStringLiteral("The file name \"x\\x0afile=0KVSYSDB_MDB.sdb\" in the chosen folder is refused: it holds a "
+                                                 "control character or a line break.")))
+        << r.text.toStdString();
+    EXPECT_TRUE(autoBackups().isEmpty());
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(file(db::SwapJournalName())));
+}
+
+TEST_F(BackupTest, BackupsAndRestoresMakeFilesTheirOwnerAloneReadsWhateverTheUmask)
+{
+    const mode_t old = ::umask(022);
+    backUpMarked(2);
+    const QStringList names = db::DataFileNames(storeFolder());
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& n : names + QStringList{backup::BackupListName()})
+        EXPECT_EQ(modeOf(storeFolder() + QLatin1Char('/') + n), 0600) << n.toStdString();
+    ASSERT_TRUE(backup::RestoreData(storeFolder()).done());
+    for (const QString& n : db::DataFileNames(folder())) EXPECT_EQ(modeOf(file(n)), 0600) << n.toStdString();
+    const QString autoBack = file(autoBackups().value(0));
+    EXPECT_EQ(modeOf(autoBack), 0700);
+    for (const QString& n : QDir(autoBack).entryList(QDir::Files)) EXPECT_EQ(modeOf(autoBack + QLatin1Char('/') + n), 0600) << n.toStdString();
+    ::umask(old);
+}
+
+// A backup's files are out of WAL mode: byte 18 of the header is 1.
+TEST_F(BackupTest, ABackupIsWrittenOutOfWalMode)
+{
+    ASSERT_TRUE(backup::BackupData(storeFolder()).done());
+    for (const QString& n : db::DataFileNames(storeFolder())) {
+        QFile f(storeFolder() + QLatin1Char('/') + n);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(20).at(18), 1) << n.toStdString();
+    }
+}
+
+// The folder seen through a read-only mount (as root, whom rights do not
+// stop), else through rights taken away.
+class ReadOnlyView {
+public:
+    explicit ReadOnlyView(const QString& folder) : folder_(folder)
+    {
+        if (::geteuid() == 0) {
+            view_ = folder + QStringLiteral("-ro");
+            QDir().mkpath(view_);
+            const QByteArray src = QFile::encodeName(folder), dst = QFile::encodeName(view_);
+            mounted_ = ::mount(src.constData(), dst.constData(), nullptr, MS_BIND, nullptr) == 0;
+            if (mounted_ && ::mount(nullptr, dst.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+                ::umount2(dst.constData(), MNT_DETACH);
+                mounted_ = false;
+            }
+            ok_ = mounted_;
+        } else {
+            view_ = folder;
+            for (const QString& n : QDir(folder).entryList(QDir::Files)) ::chmod(QFile::encodeName(folder + QLatin1Char('/') + n).constData(), 0444);
+            ok_ = ::chmod(QFile::encodeName(folder).constData(), 0555) == 0;
+        }
+    }
+    ~ReadOnlyView()
+    {
+        if (mounted_) ::umount2(QFile::encodeName(view_).constData(), MNT_DETACH);
+        if (view_ != folder_) QDir().rmdir(view_);
+        else ::chmod(QFile::encodeName(folder_).constData(), 0700);
+    }
+    bool ok() const { return ok_; }
+    QString path() const { return view_; }
+private:
+    QString folder_, view_;
+    bool mounted_ = false, ok_ = false;
+};
+
+TEST_F(BackupTest, ABackupOnAMediumThatCannotBeWrittenRestoresAndOneThatCannotBeReadSaysWhy)
+{
+    backUpMarked(2);
+    const qsizetype n = db::DataFileNames(folder()).size();
+    {
+        ReadOnlyView ro(storeFolder());
+        if (!ro.ok()) GTEST_SKIP() << "no read-only view of a folder can be made here";
+        const backup::Report r = backup::RestoreData(ro.path());
+        ASSERT_TRUE(r.done()) << r.text.toStdString();
+        EXPECT_EQ(marks(folder()), all(2, n));
+    }
+    // Files of an earlier version, copied in WAL mode without a list: read as they stand.
+    QTemporaryDir earlier;
+    mark(folder(), 3);
+    Ctx().CloseConnections();
+    for (const QString& f : db::DataFileNames(folder())) ASSERT_TRUE(QFile::copy(file(f), earlier.filePath(f)));
+    OpenSharedStartupConnections();
+    {
+        ReadOnlyView ro(earlier.path());
+        ASSERT_TRUE(ro.ok());
+        boxes.Answer(vb::Yes);
+        const backup::Report r = backup::RestoreData(ro.path());
+        ASSERT_TRUE(r.done()) << r.text.toStdString();
+        EXPECT_EQ(marks(folder()), all(3, n));
+    }
+    // A file copied while it was in use, its -wal beside it.
+    QFile(earlier.filePath(QStringLiteral("M1.sdb-wal"))).open(QIODevice::WriteOnly);
+    {
+        ReadOnlyView ro(earlier.path());
+        ASSERT_TRUE(ro.ok());
+        boxes.Answer(vb::Yes);
+        const backup::Report r = backup::RestoreData(ro.path());
+        EXPECT_EQ(r.status, backup::Restored::Failed);
+        EXPECT_TRUE(r.text.contains(QStringLiteral("M1.sdb: The file "))) << r.text.toStdString();
+        EXPECT_TRUE(r.text.contains(QStringLiteral("its -wal or -shm file lies beside it"))) << r.text.toStdString();
+    }
+}
+
+TEST_F(BackupTest, ABackupWhoseNamesDifferInLetterCaseIsRestoredUnderOurNames)
+{
+    backUpMarked(2);
+    const QStringList ours = db::DataFileNames(folder());
+    // Copied by a system that changed the letter case, without the list.
+    ASSERT_TRUE(QFile::remove(storeFolder() + QLatin1Char('/') + backup::BackupListName()));
+    for (const char* n : {"KVSYSDB.MDB", "M1.sdb", "T1_1.sdb", "Settings.mdb"}) {
+        const QString name = QString::fromLatin1(n);
+        ASSERT_TRUE(QFile::rename(storeFolder() + QLatin1Char('/') + name,
+                                  storeFolder() + QLatin1Char('/') + (name.startsWith(QLatin1Char('S')) ? name.toUpper() : name.toLower())));
+    }
+    boxes.Answer(vb::Yes);
+    const backup::Report r = backup::RestoreData(storeFolder());
+    ASSERT_TRUE(r.done()) << r.text.toStdString();
+    EXPECT_EQ(r.text, QStringLiteral("Completed restoring of data"));
+    EXPECT_EQ(db::DataFileNames(folder()), ours);
+    EXPECT_EQ(marks(folder()), all(2, ours.size()));
+    // The same file twice in different letter case is refused.
+    ASSERT_TRUE(QFile::copy(storeFolder() + QStringLiteral("/kvsysdb.mdb"), storeFolder() + QStringLiteral("/KVSYSDB.MDB")));
+    boxes.Answer(vb::Yes);
+    const backup::Report twice = backup::RestoreData(storeFolder());
+    EXPECT_EQ(twice.status, backup::Restored::Refused);
+    EXPECT_TRUE(twice.text.contains(QStringLiteral("holds the same file twice, in different letter case: ")) &&
+                twice.text.contains(QStringLiteral("KVSYSDB.MDB")) && twice.text.contains(QStringLiteral("kvsysdb.mdb")))
+        << twice.text.toStdString();
+    EXPECT_EQ(db::DataFileNames(folder()), ours);
 }
 
 } // namespace

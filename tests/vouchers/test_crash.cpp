@@ -422,8 +422,8 @@ protected:
 
 TEST_F(DataCrash, ARestoreKilledAnywhereIsUndoneOrDoneWholeAtTheNextStart)
 {
+    markAll(folder(), 2);
     ASSERT_TRUE(backup::BackupData(store.path()).done());
-    markAll(store.path(), 2);
     markAll(folder(), 1);
     closeContextConnections();
     const long took = childTime([&] { backup::RestoreData(store.path()); });

@@ -2,6 +2,7 @@
 
 #include "accounts/BillWiseEngine.h"
 #include "platform/context/WorkContext.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/msg/MsgBox.h"
 #include "vouchers/VoucherEngine.h"
 
@@ -209,8 +210,8 @@ RunResult Merger::Run(const RunRequest& req)
     log_.close();
     log_.setFileName(LogPath());
     QFile::remove(LogPath());
-    if (!log_.open(QIODevice::WriteOnly)) {
-        r.error = QStringLiteral("The log %1 cannot be written: %2").arg(QDir::toNativeSeparators(LogPath()), log_.errorString());
+    if (QString why; !files::OpenOwnLog(log_, &why)) {
+        r.error = why;
         return r;
     }
     const QDateTime now = QDateTime::currentDateTime();

@@ -1,22 +1,14 @@
 #include "maintenance/merge/MergeSource.h"
 
 #include "platform/context/WorkContext.h"
+#include "platform/files/SafeFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace merge {
 
-QString FileInFolder(const QString& folder, const QString& name)
-{
-    if (folder.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) return {};
-    const QString exact = folder + QLatin1Char('/') + name;
-    if (QFileInfo(exact).isFile()) return exact;
-    const QStringList all = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    for (const QString& f : all)
-        if (f.compare(name, Qt::CaseInsensitive) == 0) return folder + QLatin1Char('/') + f;
-    return {};
-}
+QString FileInFolder(const QString& folder, const QString& name) { return files::ExistingIn(folder, name); }
 
 QString SystemDbIn(const QString& folder) { return FileInFolder(folder, QStringLiteral("KVSYSDB.MDB")); }
 

@@ -11,7 +11,8 @@
 namespace merge {
 
 // A file of the folder by its name in any letter case (files copied from
-// another system keep their own); empty when there is none.
+// another system keep their own); empty when there is none or the name is
+// no plain file name (files::ExistingIn).
 QString FileInFolder(const QString& folder, const QString& name);
 // The folder's system database KVSYSDB.MDB; empty when there is none.
 QString SystemDbIn(const QString& folder);

@@ -2,6 +2,7 @@
 
 #include "platform/context/WorkContext.h"
 #include "platform/db/Schema.h"
+#include "platform/files/SafeFiles.h"
 
 #include <QFileInfo>
 
@@ -12,7 +13,7 @@ QString YearFile::period() const
     return from.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" - ") + to.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
-bool YearFile::present() const { return !dbName.trimmed().isEmpty() && QFileInfo::exists(path); }
+bool YearFile::present() const { return !path.isEmpty() && QFileInfo::exists(path); }
 
 std::vector<YearFile> CompanyYears(int newId)
 {
@@ -27,7 +28,8 @@ std::vector<YearFile> CompanyYears(int newId)
         y.from = rs["OldFrDt"].toDate();
         y.to = rs["OldToDt"].toDate();
         y.dbName = rs["DbName"].toString();
-        y.path = Ctx().InFolder(y.dbName);
+        // A name read from the file: no path unless it is a plain data file name.
+        if (files::IsDataName(y.dbName.trimmed())) y.path = Ctx().InFolder(y.dbName.trimmed());
         years.push_back(y);
     }
     return years;
@@ -35,8 +37,7 @@ std::vector<YearFile> CompanyYears(int newId)
 
 bool IsFolderFile(const QString& name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && name != QLatin1String("..")
-           && QFileInfo(Ctx().InFolder(name)).isFile();
+    return files::IsDataName(name) && QFileInfo(Ctx().InFolder(name)).isFile();
 }
 
 db::ConnPtr OpenYearConn(int newId, int oldId)

@@ -15,7 +15,7 @@ struct YearFile {
     int oldId = 0;
     QDate from, to;
     QString dbName;     // as listed in OldMst
-    QString path;       // in the program folder
+    QString path;       // in the program folder; empty when dbName is no plain data file name
     // "dd-MM-yyyy - dd-MM-yyyy"
     QString period() const;
     // The listed file exists in the program folder.
@@ -26,8 +26,8 @@ struct YearFile {
 // order. Throws db::Error when the list cannot be read.
 std::vector<YearFile> CompanyYears(int newId);
 
-// The name is a plain file name (no folder part) of a file that is there
-// in the program folder.
+// The name is a plain data file name (files::IsDataName) of a file that
+// is there in the program folder.
 bool IsFolderFile(const QString& name);
 
 // A connection of its own to the file of year oldId of company newId, the

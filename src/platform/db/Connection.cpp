@@ -1,6 +1,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Keys.h"
 
+#include "platform/files/SafeFiles.h"
+
 #include <sqlite3.h>
 
 #include <QDate>
@@ -319,23 +321,15 @@ Value Recordset::Field(const QString& name) const
 
 // --------------------------------------------------------------- Connection
 
-bool MakeDataFolder(const QString& folder)
-{
-    if (QFileInfo(folder).isDir()) return true;
-    if (!QDir().mkpath(folder)) return false;
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return true;
-}
+bool MakeDataFolder(const QString& folder) { return files::MakeOwnFolder(folder); }
 
 Connection::Connection(const QString& path, OpenMode mode)
     : path_(path), mode_(mode), cache_(std::make_shared<detail::StmtCache>())
 {
     // A data file the program makes is readable by its owner alone (SQLite
     // gives its -wal and -shm files the same rights).
-    if (mode != OpenMode::ReadOnly && !path.isEmpty() && !path.startsWith(QLatin1Char(':')) && !path.startsWith(QLatin1String("file:")) && !QFileInfo::exists(path)) {
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) f.close();
-    }
+    if (mode != OpenMode::ReadOnly && !path.isEmpty() && !path.startsWith(QLatin1Char(':')) && !path.startsWith(QLatin1String("file:")) && !QFileInfo::exists(path))
+        files::CreateOwnFile(path);
     // One thread uses a connection at a time: SQLite's own per-call mutex
     // is not needed (it cost a tenth of every row read).
     QByteArray name = path.toUtf8();

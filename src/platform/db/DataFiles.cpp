@@ -1,5 +1,7 @@
 #include "platform/db/DataFiles.h"
 
+#include "platform/files/SafeFiles.h"
+
 #include <sqlite3.h>
 
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QUrl>
 #include <filesystem>
 #include <system_error>
 
@@ -55,6 +58,16 @@ bool replaceFile(const QString& from, const QString& to)
 QString journalPath(const QString& folder) { return folder + QLatin1Char('/') + SwapJournalName(); }
 QString asideFolder(const QString& folder) { return folder + QStringLiteral("/.restore-old"); }
 
+std::function<void(const QString&)>& swapStepHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+// A name in the journal: percent-encoded, so that one name is one line
+// whatever it holds.
+QString journalName(const QString& name) { return QString::fromLatin1(QUrl::toPercentEncoding(name)); }
+
 struct SwapEntry {
     QString name;
     bool existed = false;
@@ -68,42 +81,67 @@ struct SwapJournal {
 void writeJournal(const QString& folder, const SwapJournal& j)
 {
     QSaveFile f(journalPath(folder));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw Error(SQLITE_CANTOPEN, QStringLiteral("The swap journal cannot be written: %1").arg(f.errorString()));
+    QString why;
+    if (!files::OpenOwnFile(f, &why)) throw Error(SQLITE_CANTOPEN, QStringLiteral("The swap journal cannot be written: %1").arg(why));
     QTextStream out(&f);
     out << (j.done ? "DONE" : "SWAP") << '\n';
-    out << "staging=" << j.staging << '\n';
-    for (const SwapEntry& e : j.files) out << "file=" << (e.existed ? '1' : '0') << e.name << '\n';
+    out << "staging=" << journalName(j.staging) << '\n';
+    for (const SwapEntry& e : j.files) out << "file=" << (e.existed ? '1' : '0') << journalName(e.name) << '\n';
     out.flush();
     if (!f.commit()) throw Error(SQLITE_IOERR, QStringLiteral("The swap journal cannot be written: %1").arg(f.errorString()));
 }
 
+// Throws db::Error when the journal holds anything this program does not
+// write there: a name that is no plain data file name, or no header.
 bool readJournal(const QString& folder, SwapJournal* j)
 {
     QFile f(journalPath(folder));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
-    QTextStream in(&f);
-    const QString head = in.readLine();
-    j->done = head == QLatin1String("DONE");
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.startsWith(QLatin1String("staging="))) j->staging = line.mid(8);
-        else if (line.startsWith(QLatin1String("file=")) && line.size() > 6)
-            j->files.push_back({line.mid(6), line.at(5) == QLatin1Char('1')});
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    auto bad = [&](const QString& what) {
+        return Error(SQLITE_CORRUPT, QStringLiteral("The file %1 is not a journal of this program (%2); nothing has been changed.")
+                                         .arg(QDir::toNativeSeparators(journalPath(folder)), what));
+    };
+    const QByteArray head = lines.value(0).trimmed();
+    if (head != "DONE" && head != "SWAP") throw bad(QStringLiteral("no header"));
+    j->done = head == "DONE";
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.isEmpty()) continue;
+        if (line.startsWith("staging=")) {
+            j->staging = QUrl::fromPercentEncoding(line.mid(8));
+        } else if (line.startsWith("file=") && line.size() > 6 && (line.at(5) == '0' || line.at(5) == '1')) {
+            const QString name = QUrl::fromPercentEncoding(line.mid(6));
+            if (!files::IsDataName(name)) throw bad(files::RefusedText(name, QString(), files::DataNameRefusal(name)));
+            j->files.push_back({name, line.at(5) == '1'});
+        } else {
+            throw bad(QStringLiteral("line %1").arg(i + 1));
+        }
     }
     return true;
 }
 
-void clearSwap(const QString& folder, const SwapJournal& j)
+// The staging folder a journal names is removed only when it is the
+// program's own one in folder (or the one this run was given).
+bool ownStaging(const QString& folder, const QString& staging)
+{
+    return !staging.isEmpty() && QDir::cleanPath(staging) == QDir::cleanPath(RestoreStagingFolder(folder));
+}
+
+void clearSwap(const QString& folder, const SwapJournal& j, bool trustedStaging)
 {
     QDir(asideFolder(folder)).removeRecursively();
-    if (!j.staging.isEmpty()) QDir(j.staging).removeRecursively();
+    if (trustedStaging || ownStaging(folder, j.staging)) QDir(j.staging).removeRecursively();
     QFile::remove(journalPath(folder));
 }
 
-// Every file back as it was before the swap began.
-void undoSwap(const QString& folder, const SwapJournal& j)
+// Every file back as it was before the swap began. Only the files the
+// journal names are touched, and a file that was not there before is
+// removed only when its staged copy has left the staging folder (so it is
+// the one the swap put there).
+void undoSwap(const QString& folder, const SwapJournal& j, bool trustedStaging)
 {
+    const bool knownStaging = trustedStaging || ownStaging(folder, j.staging);
     const QString aside = asideFolder(folder);
     QStringList stuck;
     for (const SwapEntry& e : j.files) {
@@ -117,17 +155,22 @@ void undoSwap(const QString& folder, const SwapJournal& j)
         for (const char* c : kCompanions)
             if (QFileInfo::exists(old + QLatin1String(c)) && !replaceFile(old + QLatin1String(c), live + QLatin1String(c)))
                 stuck << e.name;
-        if (!e.existed && !RemoveDatabaseFile(live)) stuck << e.name;
+        const bool movedIn = knownStaging && !QFileInfo::exists(j.staging + QLatin1Char('/') + e.name);
+        if (!e.existed && movedIn && !RemoveDatabaseFile(live)) stuck << e.name;
     }
     if (!stuck.isEmpty())
         throw Error(SQLITE_IOERR, QStringLiteral("These files could not be put back: %1. They are kept in %2.")
                                       .arg(stuck.join(QStringLiteral(", ")), QDir::toNativeSeparators(aside)));
-    clearSwap(folder, j);
+    clearSwap(folder, j, trustedStaging);
 }
 
 } // namespace
 
 QString SwapJournalName() { return QStringLiteral("Restore.journal"); }
+
+QString RestoreStagingFolder(const QString& folder) { return folder + QStringLiteral("/.restore-new"); }
+
+void SetSwapStepHook(const std::function<void(const QString& name)>& hook) { swapStepHook() = hook; }
 
 QStringList DataFileNames(const QString& folder)
 {
@@ -141,18 +184,55 @@ QStringList DataFileNames(const QString& folder)
     return out;
 }
 
-void BackupDatabase(const QString& source, const QString& target)
+namespace {
+
+// A file from outside the program folder (a backup to restore) is read
+// without writing anything beside it: as it stands (immutable) when no
+// -wal or -shm file shows a connection that may still write to it, else
+// read-only with the usual locks. Says why when it cannot be read.
+void openOutside(RawDb& db, const QString& source)
+{
+    const bool wal = QFileInfo::exists(source + QStringLiteral("-wal"));
+    const bool shm = QFileInfo::exists(source + QStringLiteral("-shm"));
+    QUrl url = QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath());
+    url.setQuery(wal || shm ? QStringLiteral("mode=ro") : QStringLiteral("mode=ro&immutable=1"));
+    if (!QFileInfo(source).isReadable())
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("The file %1 cannot be read: the user has no right to read it.")
+                                         .arg(QDir::toNativeSeparators(source)));
+    try {
+        openRaw(db, url.toString(QUrl::FullyEncoded), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        // The first read is where a file that cannot be read fails.
+        if (sqlite3_exec(db.h, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Error(db.code(), db.error());
+    } catch (const Error& e) {
+        QString why = e.message();
+        if (wal || shm)
+            why += QStringLiteral(" (its -wal or -shm file lies beside it: it was in use or not closed properly when it was copied; "
+                                  "on a medium that cannot be written it cannot be read. Copy the folder to a disk and restore "
+                                  "from there.)");
+        throw Error(e.code(), QStringLiteral("The file %1 cannot be read: %2").arg(QDir::toNativeSeparators(source), why));
+    }
+}
+
+} // namespace
+
+void BackupDatabase(const QString& source, const QString& target, bool outside)
 {
     if (!QFileInfo(source).isFile())
         throw Error(SQLITE_CANTOPEN, QStringLiteral("The file %1 is not there.").arg(QDir::toNativeSeparators(source)));
     RawDb src;
-    try {
-        openRaw(src, source, SQLITE_OPEN_READWRITE);
-    } catch (const Error&) {
-        // A folder on a medium that cannot be written is read as it stands.
-        openRaw(src, source, SQLITE_OPEN_READONLY);
+    if (outside) {
+        openOutside(src, source);
+    } else {
+        try {
+            openRaw(src, source, SQLITE_OPEN_READWRITE);
+        } catch (const Error&) {
+            openRaw(src, source, SQLITE_OPEN_READONLY);
+        }
     }
     RawDb dst;
+    // Made by us first: the copy is its owner's alone whatever the umask.
+    files::CreateOwnFile(target);
     openRaw(dst, target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3_backup* b = sqlite3_backup_init(dst.h, "main", src.h, "main");
     if (!b) throw Error(dst.code(), QStringLiteral("The copy of %1 cannot begin: %2").arg(QDir::toNativeSeparators(source), dst.error()));
@@ -171,6 +251,11 @@ void BackupDatabase(const QString& source, const QString& target)
         const int code = rc != SQLITE_DONE ? rc : fin;
         throw Error(code, QStringLiteral("The copy of %1 failed: %2").arg(QDir::toNativeSeparators(source), QString::fromUtf8(sqlite3_errstr(code))));
     }
+    // The copy takes the source's WAL mode with its pages (a first read
+    // shows it to the connection); out of it, the copy reads on a medium
+    // where no -shm file can be made.
+    if (sqlite3_exec(dst.h, "SELECT COUNT(*) FROM sqlite_master; PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw Error(dst.code(), QStringLiteral("The copy of %1 failed: %2").arg(QDir::toNativeSeparators(source), dst.error()));
 }
 
 QString IntegrityCheck(const QString& path)
@@ -192,12 +277,12 @@ QString IntegrityCheck(const QString& path)
     }
 }
 
-void CopyDatabaseChecked(const QString& source, const QString& target)
+void CopyDatabaseChecked(const QString& source, const QString& target, bool outside)
 {
     const QString tmp = target + QStringLiteral(".tmp");
     RemoveDatabaseFile(tmp);
     try {
-        BackupDatabase(source, tmp);
+        BackupDatabase(source, tmp, outside);
     } catch (const Error&) {
         RemoveDatabaseFile(tmp);
         throw;
@@ -265,8 +350,11 @@ void SwapInFiles(const QString& folder, const QString& staging, const QStringLis
     j.staging = staging;
     for (const QString& n : names) j.files.push_back({n, QFileInfo::exists(folder + QLatin1Char('/') + n)});
     const QString aside = asideFolder(folder);
+    for (const SwapEntry& e : j.files)
+        if (!files::IsDataName(e.name))
+            throw Error(SQLITE_CANTOPEN, files::RefusedText(e.name, QString(), files::DataNameRefusal(e.name)));
     QDir(aside).removeRecursively();
-    if (!QDir().mkpath(aside)) throw Error(SQLITE_CANTOPEN, QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(aside)));
+    if (QString why; !files::MakeOwnFolder(aside, &why)) throw Error(SQLITE_CANTOPEN, why);
     writeJournal(folder, j);
     try {
         for (const SwapEntry& e : j.files) {
@@ -275,9 +363,11 @@ void SwapInFiles(const QString& folder, const QString& staging, const QStringLis
                 throw Error(SQLITE_CANTOPEN, QStringLiteral("The file %1 cannot be moved aside.").arg(e.name));
             if (!e.existed) RemoveDatabaseFile(live);
         }
-        for (const SwapEntry& e : j.files)
+        for (const SwapEntry& e : j.files) {
             if (!MoveDatabaseFile(staging + QLatin1Char('/') + e.name, folder + QLatin1Char('/') + e.name))
                 throw Error(SQLITE_CANTOPEN, QStringLiteral("The file %1 cannot be put in place.").arg(e.name));
+            if (swapStepHook()) swapStepHook()(e.name);
+        }
         for (const SwapEntry& e : j.files) {
             try {
                 check(folder + QLatin1Char('/') + e.name);
@@ -286,12 +376,12 @@ void SwapInFiles(const QString& folder, const QString& staging, const QStringLis
             }
         }
     } catch (const Error&) {
-        undoSwap(folder, j);
+        undoSwap(folder, j, true);
         throw;
     }
     j.done = true;
     writeJournal(folder, j);
-    clearSwap(folder, j);
+    clearSwap(folder, j, true);
 }
 
 bool RecoverFileSwap(const QString& folder, QString* what)
@@ -299,11 +389,11 @@ bool RecoverFileSwap(const QString& folder, QString* what)
     SwapJournal j;
     if (!readJournal(folder, &j)) return false;
     if (j.done) {
-        clearSwap(folder, j);
+        clearSwap(folder, j, false);
         if (what) *what = QStringLiteral("finished");
         return true;
     }
-    undoSwap(folder, j);
+    undoSwap(folder, j, false);
     if (what) *what = QStringLiteral("undone");
     return true;
 }

@@ -20,15 +20,18 @@ namespace db {
 QStringList DataFileNames(const QString& folder);
 
 // Copies the database at source into target (created or replaced as it
-// stands; no check). Throws db::Error.
-void BackupDatabase(const QString& source, const QString& target);
+// stands, 0600, out of WAL mode; no check). A source outside the program
+// folder (outside) is read without writing beside it: as it stands when
+// no -wal or -shm file lies beside it, so that a backup on a medium that
+// cannot be written reads. Throws db::Error saying why.
+void BackupDatabase(const QString& source, const QString& target, bool outside = false);
 // "ok" when PRAGMA integrity_check passes, else its first complaint (or why
 // the file could not be read).
 QString IntegrityCheck(const QString& path);
 // BackupDatabase into target + ".tmp", the check, then the rename over
 // target (whose stale -wal and -shm go first). Throws db::Error saying
 // which step failed; target is untouched then and the temporary file gone.
-void CopyDatabaseChecked(const QString& source, const QString& target);
+void CopyDatabaseChecked(const QString& source, const QString& target, bool outside = false);
 
 // Another connection holds the file open: another instance of the program,
 // or a connection of this one. A missing file is held by nobody.
@@ -43,15 +46,22 @@ bool MoveDatabaseFile(const QString& from, const QString& to);
 // Puts the files of `staging` named in `names` in place in `folder`. The
 // files they replace move aside first, and a journal in `folder` records
 // the swap, so that a run killed in between is undone by RecoverFileSwap at
-// the next start. check(path) then runs on each new file in place; when it
+// the next start. Every name must be a plain data file name. check(path) then runs on each new file in place; when it
 // throws, every file goes back as it was and the error passes on (db::Error
 // for a failed move too). Nobody may hold the files meanwhile.
 void SwapInFiles(const QString& folder, const QString& staging, const QStringList& names,
                  const std::function<void(const QString& path)>& check);
 // Undoes a swap that a killed run left half done, or clears one that had
-// finished; true when there was one, with what was done in *what.
+// finished; true when there was one, with what was done in *what. It
+// touches only the files the journal names (plain data file names), the
+// folder's aside folder and its own staging folder (RestoreStagingFolder);
+// a journal holding anything else throws db::Error and nothing changes.
 bool RecoverFileSwap(const QString& folder, QString* what = nullptr);
 // Name of the swap journal in the folder (nothing else may use it).
 QString SwapJournalName();
+// The program's own staging folder in folder for the files a restore puts in place.
+QString RestoreStagingFolder(const QString& folder);
+// Tests: called after each file the swap puts in place.
+void SetSwapStepHook(const std::function<void(const QString& name)>& hook);
 
 } // namespace db

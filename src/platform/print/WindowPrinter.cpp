@@ -1,5 +1,7 @@
 #include "platform/print/WindowPrinter.h"
 
+#include "platform/files/SafeFiles.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -132,6 +134,7 @@ bool WindowPrinter::EndDoc()
         error_ = QStringLiteral("The print could not be finished.");
         return false;
     }
+    if (!printer_->outputFileName().isEmpty()) files::SetOwnerOnly(printer_->outputFileName());
     return true;
 }
 

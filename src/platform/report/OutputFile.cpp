@@ -1,6 +1,7 @@
 #include "platform/report/OutputFile.h"
 
 #include "platform/context/WorkContext.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/report/ReportControl.h"
 
@@ -159,15 +160,8 @@ bool OpenForWriting(QSaveFile& file, QString* error)
         return false;
     }
     const QString folder = QFileInfo(RealTarget(path)).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder));
-        return false;
-    }
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    return true;
+    if (!files::MakeOwnFolder(folder, error)) return false;
+    return files::OpenOwnFile(file, error);
 }
 
 } // namespace report

@@ -49,7 +49,8 @@ QString RealTarget(const QString& path);
 QString WriteRefusal(const QString& path);
 
 // Opens file (a QSaveFile on the path) for writing after WriteRefusal and
-// after making its folder; false with *error set when it cannot.
+// after making its folder (0700); the file is its owner's alone (0600).
+// False with *error set when it cannot.
 bool OpenForWriting(QSaveFile& file, QString* error);
 
 } // namespace report

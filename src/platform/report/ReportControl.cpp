@@ -3,6 +3,7 @@
 #include "platform/msg/MsgBox.h"
 #include "platform/report/OutputFile.h"
 #include "platform/context/WorkContext.h"
+#include "platform/files/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,7 +174,7 @@ int ReportControl::run()
         if (file.path.isEmpty()) throw ReportError(kErrOutputRefused, file.error);
         req.filePath = file.path;
         fileType = file.type;
-        if (!QDir().mkpath(folder))
+        if (!files::MakeOwnFolder(folder))
             throw ReportError(kErrOutput, QStringLiteral("The output folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder)));
     } else if (Destination != ToWindow && Destination != ToPrinter) {
         throw ReportError(kErrOutput, QStringLiteral("Destination %1 is not known (0 screen, 1 printer, 2 file).").arg(Destination));

@@ -6,6 +6,7 @@
 #include "platform/ui/Kit.h"
 #include "platform/reportui/PagePainter.h"
 #include "platform/reportui/PdfFile.h"
+#include "platform/files/SafeFiles.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -151,7 +152,7 @@ void ReportPreview::Export()
         MsgBox(file.error, vb::Information, QStringLiteral("Validation message"));
         return;
     }
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    if (!files::MakeOwnFolder(QFileInfo(path).absolutePath())) {
         MsgBox(QStringLiteral("The output folder %1 cannot be made.").arg(QFileInfo(path).absolutePath()), vb::Critical,
                QStringLiteral("Critical message"));
         return;

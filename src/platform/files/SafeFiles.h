@@ -1,0 +1,76 @@
+#pragma once
+// Two rules for every file the program touches, kept in one place.
+//
+// Names read from a file (a year's file name in OldMst, the names of a
+// backup folder's files, another company's names in a merge) become a path
+// only after NameRefusal passes: a plain file name, no folder separator,
+// not "." or "..", no control character or line break.
+//
+// Every file and folder the program makes is its owner's alone: files 0600
+// and folders 0700, whatever the umask. Files written whole go through
+// OpenOwnFile / CommitOwnFile (a QSaveFile whose temporary file has those
+// rights from the start); folders through MakeOwnFolder.
+#include <QFileDevice>
+#include <QString>
+
+class QFile;
+class QSaveFile;
+
+namespace files {
+
+// ---------------------------------------------------------------- names
+
+// Why name is not a plain file name, "" when it is.
+QString NameRefusal(const QString& name);
+inline bool IsPlainName(const QString& name) { return NameRefusal(name).isEmpty(); }
+// A plain name of a database file of ours: ending in ".mdb" or ".sdb" in
+// any letter case.
+QString DataNameRefusal(const QString& name);
+inline bool IsDataName(const QString& name) { return DataNameRefusal(name).isEmpty(); }
+// The name as a message may show it: control characters as "\xNN" or
+// "\uNNNN", so that a crafted name cannot add lines to a message.
+QString Shown(const QString& name);
+// "The file name "<shown>" <where> is refused: <why>" where is e.g.
+// "listed in KVSYSDB.MDB" (may be empty).
+QString RefusedText(const QString& name, const QString& where, const QString& why);
+
+// folder + "/" + name when name passes NameRefusal; else "" with *error
+// set to RefusedText(name, where, why).
+QString PathIn(const QString& folder, const QString& name, const QString& where = QString(), QString* error = nullptr);
+// The same for a data file name (DataNameRefusal).
+QString DataPathIn(const QString& folder, const QString& name, const QString& where = QString(), QString* error = nullptr);
+// The existing file of that name in folder: the exact name, else the one
+// whose name differs only in letter case; "" when the name is refused or
+// no such file is there.
+QString ExistingIn(const QString& folder, const QString& name);
+
+// ---------------------------------------------------------------- rights
+
+QFileDevice::Permissions OwnerFile();     // 0600
+QFileDevice::Permissions OwnerFolder();   // 0700
+
+// Gives an existing file 0600, a folder 0700 (a symbolic link is left as
+// it is); false when the rights cannot be set.
+bool SetOwnerOnly(const QString& path);
+// Makes the folder and every missing folder above it, each new one 0700;
+// an existing folder keeps its rights. False with *error set when a
+// folder cannot be made.
+bool MakeOwnFolder(const QString& path, QString* error = nullptr);
+// Makes an empty file 0600 at path when nothing is there (a database file
+// that SQLite then fills keeps those rights, and so do its -wal and -shm
+// files). True when a file is there afterwards.
+bool CreateOwnFile(const QString& path);
+
+// Opens file (a QSaveFile named with its target) for writing: its folder is
+// made, and what is written goes into a temporary file that has 0600 from
+// the start. False with *error set when it cannot.
+bool OpenOwnFile(QSaveFile& file, QString* error = nullptr);
+// Puts the whole file in place; the file there has 0600.
+bool CommitOwnFile(QSaveFile& file, QString* error = nullptr);
+// Opens a plain file for writing (truncated, or appended with
+// QIODevice::Append) with 0600; for logs that grow line by line.
+bool OpenOwnLog(QFile& file, QString* error = nullptr, bool append = false);
+// Copies a file to target (replaced whole); the copy has 0600.
+bool CopyOwnFile(const QString& source, const QString& target, QString* error = nullptr);
+
+} // namespace files
