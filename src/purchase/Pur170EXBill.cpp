@@ -85,13 +85,13 @@ void Pur170EXBill::CalcBillTotals()
             anyLineTax = true;
         }
     }
-    f.SetText(kAmt, Plain(amt));
-    f.SetText(kPrdDisc, Plain(disc));
-    f.SetText(kPackCh, Plain(pack));
-    f.SetText(kECess, Plain(ecess));
-    f.SetText(kHECess, Plain(hecess));
-    f.SetText(kTax, Plain(tax));
-    if (lineTax) f.SetText(box::STaxVal, anyLineTax ? Plain(lineTaxSum) : FormatAmt(0));
+    f.SetText(kAmt, FormatAmt(amt));
+    f.SetText(kPrdDisc, FormatAmt(disc));
+    f.SetText(kPackCh, FormatAmt(pack));
+    f.SetText(kECess, FormatAmt(ecess));
+    f.SetText(kHECess, FormatAmt(hecess));
+    f.SetText(kTax, FormatAmt(tax));
+    if (lineTax) f.SetText(box::STaxVal, FormatAmt(anyLineTax ? lineTaxSum : 0));
     // 3.
     S(box::Gross, g);
     S(box::ExcVal, exc);

@@ -2,6 +2,7 @@
 
 #include "common/Amounts.h"
 #include "common/Dates.h"
+#include "common/LibFun01.h"
 #include "common/LibProc01.h"
 #include "billing/frmSearchDoc.h"
 #include "common/QAUtil01.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "sales/InvoiceLookup.h"
 #include "sales/TradeTables.h"
+#include "sales/TypedFigures.h"
 #include "shell/AllowEdtDel.h"
 #include "vouchers/ui_VoucherWindow.h"
 
@@ -83,7 +85,7 @@ void frmPur170::Load()
 {
     if (full()) buildFull();
     else buildSecond();
-    setFixedSize(size());
+    billui::GrowWithWindow(this, Fg);
     cells_ = std::make_unique<billui::FlexCells>(Fg);
     if (full()) {
         auto b = std::make_unique<Pur170EXBill>(*cells_, boxes_);
@@ -186,9 +188,8 @@ billui::CaptionRow frmPur170::buildNumbering(int left, int height)
 
 DateBox* frmPur170::dateBox()
 {
-    auto* d = new DateBox(this);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
+    // The vouchers' date box as it is: a whole date typed or picked.
+    return new DateBox(this);
 }
 
 QLabel* frmPur170::valueLabel(const char* name, int left, int top, int width)
@@ -334,6 +335,7 @@ void frmPur170::InitGrid()
     p.editorOpening = [this] { bill_->intLastFld = -1; };
     p.committing = [this] { bill_->intLastFld = -1; };
     p.checkCell = [this](int row, int col, const QString& text) {
+        if (!cellInBounds(row, col, text)) return false;
         syncHeader();
         return bill_->ChkGridCol(row, col, text);
     };
@@ -445,7 +447,7 @@ void frmPur170::NewDoc()
     }
     lngTrnId = 0;
     ids_ = {};
-    bNewBill = bLinked = bLinkLoaded = false;
+    bNewBill = bLinked = bLinkLoaded = bEditing = bMadeFull = false;
     strSttsId = QStringLiteral("1");
     bill_->ClearCalcState();
     if (full()) {
@@ -476,8 +478,13 @@ bool frmPur170::TxtDocNo_Validate()
         NewDoc();
         return true;
     }
+    if (const QString p = sales::DocNoProblem(TxtDocNo->text()); !p.isEmpty()) {
+        MsgBox(p, vb::Exclamation, QStringLiteral("Validation Message"));
+        restoreShownNumber();
+        return false;
+    }
     const QString prefix = TxtDocPrefix->text();
-    const long long number = static_cast<long long>(Val(TxtDocNo->text()));
+    const long long number = TxtDocNo->text().trimmed().toLongLong();
     const long found = Ctx().cnTrn ? static_cast<long>(trade::FindDocument(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId,
                                                                            trade::kPurchaseInvoice, prefix, number))
                                    : 0;
@@ -516,8 +523,46 @@ void frmPur170::beginNewBill(const QString& prefix, long long number)
                                                       CmdPrint})
         w->setEnabled(false);
     if (full() && set_.intTaxMode == 2) charge_.value(box::STaxVal)->setEnabled(false);
-    TxtDueDays->setFocus(Qt::OtherFocusReason);
+    newBillDates();
+    // The bill begins at its date, as a sales invoice does.
+    DTPDate->setFocus(Qt::OtherFocusReason);
     bNewBill = true;
+}
+
+void frmPur170::newBillDates()
+{
+    // Nothing of the last bill's dates stays: each date box on the receipt
+    // date (the full layout's defaults put it there already), no due days.
+    const QDate d = DTPDate->date();
+    for (DateBox* b : {DTPGRNDate, DTPBillDate, DTPLRDate, DTPOrderDate, DTPDueDate})
+        if (b) b->setDate(d);
+    TxtDueDays->clear();
+}
+
+void frmPur170::DTPDate_Changed()
+{
+    if (!bNewBill && !bEditing) return;
+    // The due date keeps its days from the receipt date.
+    const QString days = TxtDueDays->text();
+    DTPDueDate->setDate(DTPDate->date().addDays(static_cast<qint64>(Val(days))));
+    TxtDueDays->setText(days);
+    // The party's bill cannot be dated after its receipt.
+    if (DTPBillDate->date() > DTPDate->date()) DTPBillDate->setDate(DTPDate->date());
+}
+
+QDate frmPur170::guardDate() const
+{
+    if (lngTrnId <= 0 || !Ctx().cnTrn) return QDate();
+    return GetValue(*Ctx().cnTrn, QStringLiteral("SELECT DocDate FROM SP WHERE SPId = ?"), {lngTrnId}).toDate();
+}
+
+bool frmPur170::MadeHere()
+{
+    if (bMadeFull == full()) return true;
+    MsgBox(bMadeFull ? QStringLiteral("This bill was saved in the purchase bill with the TDS block; it can be changed only there.")
+                     : QStringLiteral("This bill was saved in the purchase bill without the TDS block; it can be changed only there."),
+           vb::Information, QStringLiteral("Validation Message"));
+    return false;
 }
 
 void frmPur170::CmdNew_Click()
@@ -598,6 +643,8 @@ void frmPur170::ShowBill(const SavedPurchase& b)
     LblNet->clear();
     lngTrnId = b.spId;
     ids_ = b.ids;
+    bEditing = false;
+    bMadeFull = b.tds.has_value();
 
     TxtDocPrefix->setText(b["DocPref"].toString());
     TxtDocNo->setText(b["DocNo"].toString());
@@ -914,6 +961,13 @@ void frmPur170::connectHandlers()
     }
 
     billui::LinkDueDays(TxtDueDays, DTPDate, DTPDueDate);
+    connect(DTPDate, &QDateEdit::dateChanged, this, [this] { DTPDate_Changed(); });
+    kit::OnValidate(TxtDueDays, [this] {
+        const QString p = sales::DueDaysProblem(TxtDueDays->text());
+        if (p.isEmpty()) return true;
+        MsgBox(p, vb::Exclamation, QStringLiteral("Validation Message"));
+        return false;
+    });
 
     // Charge boxes: an edit by the person starts its rule; the calculation's own writes start nothing.
     for (auto it = charge_.cbegin(); it != charge_.cend(); ++it) {
@@ -955,6 +1009,28 @@ void frmPur170::syncHeader()
     h.grnTag = static_cast<long>(Val(kit::Tag(TxtGRNNo)));
 }
 
+bool frmPur170::cellInBounds(int row, int col, const QString& text)
+{
+    const GridMap& m = bill_->Map();
+    const bool qty = col == m.qty, rate = col == m.rate;
+    const bool number = qty || rate || col == m.amount || (full() ? (col >= fgEX::kRate && col <= fgEX::kHECessVal) || col == fgEX::kTaxRate
+                                                                        || col == fgEX::kTaxVal || col == fgEX::kNos
+                                                                  : col == fgDCL::kDiscRate || col == fgDCL::kDiscVal || col == fgDCL::kTaxRate
+                                                                        || col == fgDCL::kTaxVal || col == fgDCL::kNos);
+    if (!number) return true;
+    QString p = sales::FigureProblem(text);
+    // The line's amount, quantity times rate, must fit its boxes as well.
+    if (p.isEmpty() && (qty || rate)) {
+        const double amount = Val(text) * Val(Fg->TextMatrix(row, qty ? m.rate : m.qty));
+        if (!sales::FigureProblem(QString::number(amount, 'f', 2)).isEmpty())
+            p = QStringLiteral("Quantity times rate comes to %1, more than a bill can hold (%2).")
+                    .arg(QString::number(amount, 'f', 2), QString::number(sales::kMaxFigure, 'f', 2));
+    }
+    if (p.isEmpty()) return true;
+    MsgBox(p, vb::Exclamation, QStringLiteral("Validation Message"));
+    return false;
+}
+
 // A saved bill only shown takes no key.
 bool frmPur170::gridKeysOn() { return bNewBill || !CmdEdit->isEnabled(); }
 
@@ -962,7 +1038,7 @@ bool frmPur170::gridKeyAllowed(int row, int col)
 {
     const GridMap& m = bill_->Map();
     if (bLinked && (col == m.code || col == m.name || col == m.amount)) return false;
-    if (bLinked && col == m.rate && !AllowEdtDel(Ctx().UserId, QDate())) return false;
+    if (bLinked && col == m.rate && !AllowEdtDel(Ctx().UserId, bNewBill ? QDate() : guardDate())) return false;
     if (Val(kit::Tag(TxtGRNNo)) > 0 && (col == m.code || col == m.name)) return false;
     // The order of entry: a product, then a quantity, then (full layout) a rate.
     if (col >= 3 && !bill_->RowHasProduct(row)) {

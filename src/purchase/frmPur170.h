@@ -85,6 +85,7 @@ public:
     const BillPrintRequest& LastPrintHandOver() const { return print_; }
 
     bool IsNewBill() const { return bNewBill; }
+    bool IsEditing() const { return bEditing; }
     const QString& SttsId() const { return strSttsId; }
     const purchase::HeldIds& HeldRows() const { return ids_; }
     const purchase::PurchaseSettings& Settings() const { return set_; }
@@ -134,6 +135,15 @@ private:
     void ShowBillLines(const purchase::SavedPurchase& b);
     void restoreShownNumber();
     void browse(bool up);
+    // The shown bill's own date, which the edit/delete guard checks against the locked period.
+    QDate guardDate() const;
+    // A bill is changed only by the layout that saved it (the full layout
+    // always writes its TDS block, the second never): false after telling why.
+    bool MadeHere();
+    // A new bill's dates: every date box on the receipt date, no due days.
+    void newBillDates();
+    // The receipt date changed: the due date follows it and the party's bill date stays on or before it.
+    void DTPDate_Changed();
 
     // The save (frmPur170Save.cpp): the checks' input and the bill as the engine takes it.
     bool ChkValidation();
@@ -158,6 +168,8 @@ private:
 
     // Grid procedures handed to the grid controller.
     void syncHeader();
+    // A typed figure too large for the bill's boxes is refused with its message.
+    bool cellInBounds(int row, int col, const QString& text);
     bool gridKeysOn();
     bool gridKeyAllowed(int row, int col);
     void gridDeleteKey(int row, int col);
@@ -182,6 +194,8 @@ private:
     QString strDocSet;
     bool bDocValid = false;
     bool bNewBill = false;
+    bool bEditing = false;          // Edit passed: the next save rewrites the shown bill
+    bool bMadeFull = false;         // the shown bill carries the full layout's TDS block
     QString strSttsId = QStringLiteral("1");
     bool bLinked = false, bLinkLoaded = false, bLinkFilling = false;
     int intBaseDocId = 0;   // the document id of the first loaded line's base

@@ -3,6 +3,7 @@
 #include "purchase/PurchaseChecks.h"
 #include "purchase/PurchaseSave.h"
 #include "purchase/frmPur170.h"
+#include "sales/TypedFigures.h"
 
 #include "billing/RptWIPSales.h"
 #include "common/Amounts.h"
@@ -54,7 +55,10 @@ bool frmPur170::ChkValidation()
     in.billDate = DTPBillDate->date();
     in.billNo = TxtBillNo->text();
     in.spId = bNewBill ? 0 : lngTrnId;
-    const std::optional<sales::BillCheckFailure> f = purchase::ChkValidation(in, *Ctx().cnTrn);
+    // Figures too large for their boxes first: nothing further is read from them.
+    std::optional<sales::BillCheckFailure> f = sales::TypedFigureFailure(in, TxtDueDays->text(), QStringLiteral("TxtDocNo"),
+                                                                       QStringLiteral("TxtDueDays"));
+    if (!f) f = purchase::ChkValidation(in, *Ctx().cnTrn);
     if (in.second) {
         DTPBillDate->setDate(in.billDate);
         DTPDate->setDate(in.date);
@@ -194,7 +198,16 @@ void frmPur170::CmdSave_Click()
 {
     bSaved = false;
     grid_->HideEditors();
+    // A saved bill on show changes only through Edit (which asks for the password).
+    if (!bNewBill && !bEditing) {
+        if (lngTrnId > 0)
+            MsgBox(QStringLiteral("This bill is saved. Press Edit to change it."), vb::Information, QStringLiteral("Validation Message"));
+        return;
+    }
     if (!ChkValidation()) return;
+    const QString typedPrefix = TxtDocPrefix->text();
+    const long long typedNo = TxtDocNo->text().trimmed().toLongLong();
+    const bool wasNew = bNewBill;
     TDSBlock tds;
     if (full())
         for (int i = 0; i < 8; ++i) tds.f[static_cast<size_t>(i)] = tds_[i]->text();
@@ -219,6 +232,10 @@ void frmPur170::CmdSave_Click()
     rsBrowse.Close();
     CmdPrint->setEnabled(true);
     if (!full()) CmdSave->setEnabled(true);
+    // The number goes on the printed bill: one taken meanwhile is told.
+    if (wasNew && o.docNo > 0 && o.docNo != typedNo)
+        MsgBox(QStringLiteral("Bill No. %1%2 was taken meanwhile: saved as No. %1%3.").arg(typedPrefix.trimmed()).arg(typedNo).arg(o.docNo),
+               vb::Information, QStringLiteral("Purchase Invoice"));
 }
 
 // The dialog puts the document id, bill and words of the request into the
@@ -250,12 +267,13 @@ void frmPur170::CmdEdit_Click()
                vb::Information, QStringLiteral("Validation Message"));
         return;
     }
+    if (!MadeHere()) return;
     const bool consumed = sales::DocConsumed(*Ctx().cnTrn, lngTrnId);
     if (consumed && sales::LinkForbids(*Ctx().cnMst2, Ctx().NewId, trade::kPurchaseInvoice, false)) {
         MsgBox(QStringLiteral("In Link defination it is defined that it can not be Edited."), vb::Information, QStringLiteral("Validation Message"));
         return;
     }
-    if (!AllowEdtDel(Ctx().UserId, QDate())) return;
+    if (!AllowEdtDel(Ctx().UserId, guardDate())) return;
     rsBrowse.Close();
     EnableControls(this);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, TxtDocPrefix, TxtDocNo,
@@ -270,17 +288,19 @@ void frmPur170::CmdEdit_Click()
         if (!full()) DTPDate->setEnabled(false);
     }
     bNewBill = false;
+    bEditing = true;
     restoreShownNumber();
 }
 
 void frmPur170::CmdDelete_Click()
 {
-    if (!AllowEdtDel(Ctx().UserId, QDate())) return;
+    if (!AllowEdtDel(Ctx().UserId, guardDate())) return;
     restoreShownNumber();
     const sales::TradeConnections cn = sales::SharedTradeConnections();
     if (!sales::CheckDelLink(cn, lngTrnId, trade::kPurchaseInvoice)) return;
     if (MsgBox(QStringLiteral("Are you sure to delete the bill?"), vb::YesNo | vb::Question) != vb::Yes) return;
-    if (!DeletePurchase(cn, lngTrnId, full() ? purchase::Layout::Full : purchase::Layout::Second)) return;
+    // Deleted as the layout that saved it: a bill with a TDS block loses its journal with it.
+    if (!DeletePurchase(cn, lngTrnId, bMadeFull ? purchase::Layout::Full : purchase::Layout::Second)) return;
     ClearControls(this);
     ClearLockControls(this);
     lngTrnId = 0;

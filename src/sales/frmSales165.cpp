@@ -12,11 +12,13 @@
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 #include "sales/TradeTables.h"
+#include "sales/TypedFigures.h"
 #include "sales/ui_BillForm.h"
 #include "sales/ui_LineGrid.h"
 #include "shell/AllowEdtDel.h"
 #include "vouchers/ui_VoucherWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +37,30 @@ using namespace sales;
 namespace {
 
 const QString kNoEnter = QStringLiteral("NOENTER");
+
+// Tab or Shift+Tab in a list dropped under a box with text closes the list
+// and moves on, keeping the text as typed (a new name is taken by the box's
+// check when the focus leaves it).
+class TabLeavesList : public QObject {
+public:
+    explicit TabLeavesList(QComboBox* box) : QObject(box), box_(box) { box->view()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab) return false;
+        const QString typed = box_->currentText();
+        box_->hidePopup();
+        box_->setEditText(typed);
+        kit::FocusNext(box_, key == Qt::Key_Backtab);
+        return true;
+    }
+
+private:
+    QComboBox* box_;
+};
 
 // The character of a key as a box's key filter sees it (8 for BackSpace);
 // 0 for keys that move or command (Tab, Escape, arrows, Ctrl and Alt keys).
@@ -68,8 +94,8 @@ frmSales165::frmSales165(int docId, QWidget* parent) : QWidget(parent), docId_(d
     setWindowTitle(QStringLiteral("Sales Bill\\Invoice"));
     setAttribute(Qt::WA_DeleteOnClose);
     kit::Place(this, 50, 0, 11745, 7260);
-    setFixedSize(size());
     buildControls();
+    billui::GrowWithWindow(this, Fg);
     boxes_ = std::make_unique<Boxes>();
     for (QWidget* w : std::initializer_list<QWidget*>{LblGross, lblAdColVal, lblExcVal, lblSubTot1, lblSubTot2, LblNet, TxtRound,
                                                       txtDutyRate, txtTaxOn, txtTransIns, TxtFrieghtValue})
@@ -514,6 +540,7 @@ void frmSales165::SetGridCols()
     p.editorOpening = [this] { bill_->intEditedFld = -1; };
     p.committing = [this] { bill_->intEditedFld = -1; };
     p.checkCell = [this](int row, int col, const QString& text) {
+        if (!cellInBounds(row, col, text)) return false;
         syncHeader();
         return bill_->CheckGridCell(row, col, text);
     };
@@ -587,15 +614,8 @@ void frmSales165::ClearDoc()
     NewestDoc newest;
     if (Ctx().cnTrn) newest = NewestDocument(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, docId_);
     // 165: the excisable goods of the newest invoice; 161 proposes none.
-    const long good = !is161() && newest.natRmvId > 0 && Ctx().cnMst2 && !ExGoodName(*Ctx().cnMst2, newest.natRmvId).isEmpty()
-                          ? newest.natRmvId
-                          : 0;
-    kit::SetTag(CboExGood, is161() ? QString() : QString::number(good));
-    if (good > 0) SelectComboItem(CboExGood, good, QString());
-    else {
-        CboExGood->setCurrentIndex(-1);
-        CboExGood->setEditText(QString());
-    }
+    showExGood(is161() ? 0 : newest.natRmvId);
+    if (is161()) kit::SetTag(CboExGood, QString());
 
     lngTrnId = 0;
     lngSavedPartyId = 0;
@@ -715,6 +735,7 @@ void frmSales165::connectHandlers()
         if (c) kit::DropApostrophe(c->lineEdit());
     for (QComboBox* c : {CboParty, CboCnge, CboCustName, CboExGood, CmbSTaxType, cmbChptNo, cboTrpt, cmbCngeeCat, cmbRmvNature, CmbFrieghtType})
         if (c) kit::DropDownOnFocus(c);
+    new TabLeavesList(CboExGood);
     if (is161()) {
         kit::OnValidate(cmbCngeeCat, [this] {
             return NameMaster_Validate(cmbCngeeCat, CngeeCatMaster(), QStringLiteral("Consignee Category not found."));
@@ -744,6 +765,12 @@ void frmSales165::connectHandlers()
         DTPRemDate->setDate(d);
     });
     billui::LinkDueDays(TxtDueDays, dtpDate, DTPDueDate);
+    kit::OnValidate(TxtDueDays, [this] {
+        const QString p = DueDaysProblem(TxtDueDays->text());
+        if (p.isEmpty()) return true;
+        MsgBox(p, vb::Exclamation, QStringLiteral("Validation Message"));
+        return false;
+    });
 
     // Footer: an edit of a box by the person starts its rule; the
     // calculation's own writes start nothing.
@@ -897,6 +924,45 @@ bool frmSales165::AccountName_Validate(QLineEdit* code, QComboBox* name, const Q
 }
 
 bool frmSales165::CboExGood_Validate() { return billui::CheckExGood(Ctx().cnMst2.get(), CboExGood); }
+
+bool frmSales165::cellInBounds(int row, int col, const QString& text)
+{
+    const GridMap& C = bill_->Cols();
+    const bool qty = col == C.qty, rate = col == C.rate;
+    if (!qty && !rate && col != C.nos && col != C.assVal && col != C.addRate && col != C.addVal) return true;
+    QString p = FigureProblem(text);
+    // The line's amount, quantity times rate, must fit its boxes as well.
+    if (p.isEmpty() && (qty || rate)) {
+        const double amount = Val(text) * Val(Fg->TextMatrix(row, qty ? C.rate : C.qty));
+        if (!FigureProblem(QString::number(amount, 'f', 2)).isEmpty())
+            p = QStringLiteral("Quantity times rate comes to %1, more than a bill can hold (%2).")
+                    .arg(QString::number(amount, 'f', 2), QString::number(kMaxFigure, 'f', 2));
+    }
+    if (p.isEmpty()) return true;
+    MsgBox(p, vb::Exclamation, QStringLiteral("Validation Message"));
+    return false;
+}
+
+void frmSales165::showExGood(long id)
+{
+    // The name and the id the save stores go together: an id without its
+    // ExGood row shows and keeps nothing.
+    const QString name = id > 0 && Ctx().cnMst2 ? ExGoodName(*Ctx().cnMst2, id) : QString();
+    if (name.isEmpty()) id = 0;
+    kit::SetTag(CboExGood, QString::number(id));
+    CboExGood->setCurrentIndex(name.isEmpty() ? -1 : CboExGood->findText(name, Qt::MatchFixedString));
+    CboExGood->setEditText(name);
+}
+
+bool frmSales165::syncExGood()
+{
+    if (is161() || CboExGood->isHidden()) return true;
+    // The goods stored are the goods shown: the id is taken again from the
+    // box's text, and a name not in the master is offered as a new one.
+    if (billui::CheckExGood(Ctx().cnMst2.get(), CboExGood)) return true;
+    CboExGood->setFocus();
+    return false;
+}
 
 bool frmSales165::NameMaster_Validate(QComboBox* box, const NameMaster& master, const QString& notFound)
 {

@@ -167,6 +167,12 @@ private:
     bool AccountCode_Validate(QLineEdit* code, QComboBox* name, const QString& none);
     bool AccountName_Validate(QLineEdit* code, QComboBox* name, const QString& none);
     bool CboExGood_Validate();
+    // The excisable goods of id shown with their name, the id in the tag (none when the row is gone).
+    void showExGood(long id);
+    // A typed figure too large for the bill's boxes is refused with its message.
+    bool cellInBounds(int row, int col, const QString& text);
+    // Before a save: the tag taken again from the name shown; false when a new name was refused.
+    bool syncExGood();
     // 161: a consignee category or nature of removal by name, a new name
     // added at once after the question.
     bool NameMaster_Validate(QComboBox* box, const sales::NameMaster& master, const QString& notFound);

@@ -21,6 +21,7 @@
 #include "platform/ui/Views.h"
 #include "sales/BillChecks.h"
 #include "sales/TradeTables.h"
+#include "sales/TypedFigures.h"
 #include "sales/ui_LineGrid.h"
 #include "shell/AllowEdtDel.h"
 
@@ -104,7 +105,12 @@ bool frmSales165::txtDocNo_Validate()
         return true;
     }
     if (!Ctx().cnTrn) return true;
-    const long long number = static_cast<long long>(Val(txtDocNo->text()));
+    if (const QString p = DocNoProblem(txtDocNo->text()); !p.isEmpty()) {
+        MsgBox(p, vb::Exclamation, QStringLiteral("Validation Message"));
+        if (lngTrnId > 0) restoreStoredNumber();
+        return false;
+    }
+    const long long number = txtDocNo->text().trimmed().toLongLong();
     const long found = static_cast<long>(trade::FindDocument(*Ctx().cnTrn, Ctx().NewId, Ctx().OldId, docId_, TxtDocPrefix->text(), number));
     if (found > 0) {
         CmdEdit->setEnabled(true);
@@ -371,7 +377,13 @@ bool frmSales165::ValidateBill()
     in.issTime = DTPIssTime->time();
     in.remTime = DTPRemTime->time();
     const QDate typed = in.date;
-    const std::optional<BillCheckFailure> f = sales::ValidateBill(in);
+    // Figures too large for their boxes first; then the goods stored are the goods shown.
+    std::optional<BillCheckFailure> f = TypedFigureFailure(in, TxtDueDays->text(), QStringLiteral("txtDocNo"), QStringLiteral("TxtDueDays"));
+    if (!f && !syncExGood()) return false;
+    if (!f) {
+        in.exGoodTag = kit::Tag(CboExGood);
+        f = sales::ValidateBill(in);
+    }
     // A date moved into the year stays moved; the invoice's and the removal's dates are not moved with it.
     if (in.date != typed) {
         const QSignalBlocker b(dtpDate);
@@ -502,6 +514,9 @@ void frmSales165::SaveBill()
     bSaved = false;
     grid_->HideEditors();
     if (!ValidateBill()) return;
+    const QString typedPrefix = TxtDocPrefix->text();
+    const long long typedNo = txtDocNo->text().trimmed().toLongLong();
+    const bool wasNew = blnNewDoc;
     const SaleSaveOutcome o = SaveSale(SharedTradeConnections(), DocFromScreen(), Rules(),
                                        [this](billwise::BillWiseEngine& e) { return FrmBilAdjDoc::Answer(e, this); });
     if (o.status != SaleSaveStatus::Saved) return;
@@ -519,6 +534,10 @@ void frmSales165::SaveBill()
     CmdEdit->setEnabled(true);
     rsBrowse.Close();
     enable({CmdDelete, CmdPrint}, true);
+    // The number goes on the printed bill: one taken meanwhile is told.
+    if (wasNew && o.docNo > 0 && o.docNo != typedNo)
+        MsgBox(QStringLiteral("Bill No. %1%2 was taken meanwhile: saved as No. %1%3.").arg(typedPrefix.trimmed()).arg(typedNo).arg(o.docNo),
+               vb::Information, windowTitle());
 }
 
 void frmSales165::CmdSave_Click() { SaveBill(); }

@@ -82,10 +82,7 @@ void frmSales165::applyHeader(const HeaderCopy& h)
         else TxtChptNo->setText(*h.chptNo);
     }
     // 161 stores no excisable goods: a base's are not copied.
-    if (h.exGoodId && !is161()) {
-        SelectComboItem(CboExGood, *h.exGoodId, QString());
-        kit::SetTag(CboExGood, *h.exGoodId > 0 ? QString::number(*h.exGoodId) : QString());
-    }
+    if (h.exGoodId && !is161()) showExGood(*h.exGoodId);
     if (h.party) {
         showAccount(TxtParty, CboParty, *h.party);
         lngPartyId = h.party->id;

@@ -8,6 +8,8 @@
 #include "vouchers/ui_VoucherWindow.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QPointer>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,50 @@
 #include <memory>
 
 namespace billui {
+
+namespace {
+
+class Grower : public QObject {
+public:
+    Grower(QWidget* form, QWidget* grid) : QObject(form), form_(form), grid_(grid), base_(form->size())
+    {
+        form->setMinimumSize(base_);
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == form_ && e->type() == QEvent::Resize) layout();
+        return false;
+    }
+
+private:
+    // Moves by the change since the last resize, so that controls the
+    // window places later (hidden fields, a box that widens itself) keep
+    // their own places.
+    void layout()
+    {
+        const int dw = std::max(0, form_->width() - base_.width()), dh = std::max(0, form_->height() - base_.height());
+        const int ddw = dw - applied_.width(), ddh = dh - applied_.height();
+        if (ddw == 0 && ddh == 0) return;
+        const int bottom = grid_->y() + grid_->height();
+        if (ddh != 0)
+            for (QObject* c : form_->children())
+                if (auto* w = qobject_cast<QWidget*>(c); w && w != grid_ && !w->isWindow() && w->y() >= bottom) w->move(w->x(), w->y() + ddh);
+        grid_->resize(grid_->width() + ddw, grid_->height() + ddh);
+        applied_ = QSize(dw, dh);
+    }
+
+    QWidget* form_;
+    QWidget* grid_;
+    QSize base_;
+    QSize applied_{0, 0};
+};
+
+} // namespace
+
+void GrowWithWindow(QWidget* form, QWidget* grid) { new Grower(form, grid); }
 
 void WidgetBoxes::Add(QWidget* w) { map_.insert(w->objectName(), w); }
 
@@ -190,7 +236,7 @@ bool CheckExGood(db::Connection* cnMst, QComboBox* box)
     const long added = sales::AddExGood(*cnMst, text);
     if (added <= 0) return false;
     kit::SetTag(box, QString::number(added));
-    box->addItem(text);
+    kit::AddItem(box, text, added);   // with its id, as the filled list has it
     return true;
 }
 

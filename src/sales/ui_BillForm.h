@@ -26,6 +26,11 @@ class Connection;
 
 namespace billui {
 
+// The window may grow beyond its design size (maximised in the work area):
+// the grid takes the extra width and height, and every control below the
+// grid moves down with it. The design size is the smallest.
+void GrowWithWindow(QWidget* form, QWidget* grid);
+
 // A window's boxes and labels by control name (text boxes and labels).
 class WidgetBoxes : public sales::BoxTexts {
 public:

@@ -414,7 +414,7 @@ TEST_F(FullWindow, NumbersRunPerPrefixAndAFreeNumberOffersANewBill)
     EXPECT_EQ(box("TxtDocNo")->text(), QStringLiteral("7"));
     EXPECT_EQ(frm->lngTrnId, 0);
     EXPECT_EQ(at(1, 0), QStringLiteral("1"));
-    EXPECT_EQ(QApplication::focusWidget(), box("TxtDueDays"));
+    EXPECT_EQ(QApplication::focusWidget(), w("DTPDate"));   // the bill begins at its date
     for (const char* off : {"TxtDocPrefix", "TxtDocNo", "cmdUp", "CmdNew", "CmdEdit", "CmdSearch"}) EXPECT_FALSE(w(off)->isEnabled()) << off;
     // Due days and due date follow each other.
     auto* date = w<QDateEdit>("DTPDate");

@@ -162,7 +162,7 @@ TEST_F(FullWindow, ASavedBillIsShownLockedWithItsHandOverAndItsEditsKeepTheJourn
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM SF2 WHERE SF1Id = ?"), {frm->HeldRows().lngSF1Id}), 2);
 }
 
-TEST_F(FullWindow, ANumberTakenMeanwhileGivesTheNextFreeOneWithoutAWord)
+TEST_F(FullWindow, ANumberTakenMeanwhileGivesTheNextFreeOneAndSaysSo)
 {
     begin();
     const QString prefix = box("TxtDocPrefix")->text();
@@ -177,7 +177,8 @@ TEST_F(FullWindow, ANumberTakenMeanwhileGivesTheNextFreeOneWithoutAWord)
     boxes.Clear();
     w<QPushButton>("CmdSave")->click();
     ASSERT_TRUE(frm->bSaved);
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Bill No. %1%2 was taken meanwhile: saved as No. %1%3.").arg(prefix).arg(1).arg(2));
     EXPECT_EQ(box("TxtDocNo")->text(), QStringLiteral("2"));
     EXPECT_EQ(num(QStringLiteral("SELECT DocNo FROM SP WHERE SPId = ?"), {frm->lngTrnId}), 2);
     EXPECT_EQ(num(QStringLiteral("SELECT DocNo FROM File1 WHERE DocId = '170'")), 2);
@@ -335,8 +336,14 @@ TEST_F(SecondWindow, ItsBoxesAreStoredInTheirOwnColumnsAndASecondSaveRewritesThe
     EXPECT_EQ(at(1, kTaxType), QStringLiteral("LST"));
     EXPECT_EQ(Ctx().dtLastDocDate, last);
     EXPECT_EQ(Ctx().lngPrnTrnId, sp);
-    // Save at once again: the same bill rewritten, no second one.
+    // Save at once again: a saved bill changes only through Edit.
+    boxes.Clear();
+    w<QPushButton>("CmdSave")->click();
+    EXPECT_FALSE(frm->bSaved);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("This bill is saved. Press Edit to change it."));
+    // After Edit: the same bill rewritten, no second one.
     const double file1 = num(QStringLiteral("SELECT File1Id FROM File1"));
+    pastGuard("CmdEdit");
     w<QPushButton>("CmdSave")->click();
     ASSERT_TRUE(frm->bSaved) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(frm->lngTrnId, sp);

@@ -215,9 +215,9 @@ TEST(Pur170Totals, TheWorkedBillsOfBothLayouts)
             {"TxtETVal", "3.00"},     {"lblSubTot2", "1887.60"}, {"TxtAOVal", "0.00"},    {"TxtSTaxVal", "75.50"},
             {"txtSurVal", "7.55"},    {"txtTOTVal", "18.88"},    {"TxtRound", "-0.25"},   {"LblNet", "1780.00"}};
         for (auto [box, v] : expected) EXPECT_EQ(x[QString::fromLatin1(box)], QString::fromLatin1(v)) << box;
-        // The line sums show plain numbers.
-        EXPECT_EQ(x["lblAmt"], QStringLiteral("0"));
-        EXPECT_EQ(x["lblPrdDisc"], QStringLiteral("0"));
+        // The line sums show two decimals, as every total does.
+        EXPECT_EQ(x["lblAmt"], QStringLiteral("0.00"));
+        EXPECT_EQ(x["lblPrdDisc"], QStringLiteral("0.00"));
     }
     {
         using namespace fgDCL;

@@ -1,0 +1,274 @@
+// What keeps a saved purchase bill as it was stored: Save changes a shown
+// bill only after Edit, a bill is changed only by the layout that saved it,
+// the locked period holds for Edit and Delete, and typed figures too large
+// for the bill's boxes are refused with nothing saved. Also a new bill's
+// focus and dates, and a number another user took meanwhile.
+#include "purchase/PurchaseFixture.h"
+#include "purchase/PurchaseSave.h"
+#include "sales/SaleFixture.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+
+using namespace purchase;
+using namespace sales;
+
+namespace {
+
+template <class W>
+class Guarded : public PurchaseWindow<W>, public SaleData {
+protected:
+    using Base = PurchaseWindow<W>;
+    using Base::boxes;
+    using Base::frm;
+    using Base::w;
+
+    void SetUp() override
+    {
+        Base::SetUp();
+        Ctx().cnSysDb->Execute(QStringLiteral("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1"));
+    }
+    // Bill P/no of Mohan saved through the engine in a layout, with a TDS amount in the full one.
+    long saved(purchase::Layout layout, long long no = 1)
+    {
+        SaleDoc d = Bill(Base::kMohan, {{1, 2, 50}}, QStringLiteral("P"), no);
+        d.hdr.BillType = QStringLiteral("2");
+        d.hdr.BillDate = d.hdr.DocDate;
+        TDSBlock t;
+        if (layout == purchase::Layout::Full) {
+            t.f[0] = QStringLiteral("2");
+            t.f[1] = QStringLiteral("2.00");
+        }
+        const SaleSaveOutcome o = SavePurchase(SharedTradeConnections(), d, layout, t);
+        EXPECT_EQ(o.status, SaleSaveStatus::Saved) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        return o.spId;
+    }
+    void show(long sp)
+    {
+        W::Frm_lngTrnId = sp;
+        this->open();
+        ASSERT_EQ(frm->lngTrnId, sp);
+        boxes.Clear();
+    }
+    void press(const char* name)
+    {
+        {
+            auto g = this->guard();
+            QTest::mouseClick(this->template w<QPushButton>(name), Qt::LeftButton);
+        }
+        this->reactivate();
+    }
+    // What a rewrite would change: the header, the voucher and the TDS rows.
+    QString stored(long sp)
+    {
+        db::Recordset rs = this->trn().Query(QStringLiteral("SELECT SP.DocDate, SP.BillDate, SP.Ext1, SP.DcNo, SP.LRNo, File1.DocAmt FROM SP, File1 "
+                                                            "WHERE SP.SPId = ? AND File1.DocId = '170'"),
+                                             {sp});
+        QStringList f;
+        for (int i = 0; i < 6; ++i) f << rs.Field(i).toString();
+        return f.join(QLatin1Char('|')) + QStringLiteral("|SP1=") + QString::number(this->num(QStringLiteral("SELECT COUNT(*) FROM SP1"))) +
+               QStringLiteral("|TDS=") + QString::number(this->num(QStringLiteral("SELECT COUNT(*) FROM File1 WHERE DocId = '69'")));
+    }
+};
+
+using FullGuard = Guarded<frmPur170EX>;
+using SecondGuard = Guarded<frmPur170DCL>;
+
+} // namespace
+
+TEST_F(SecondGuard, AShownBillIsSavedOnlyAfterEditAndABillOfTheFullLayoutIsNotChangedHere)
+{
+    // The second layout's own bill: Save (enabled) without Edit tells and writes nothing.
+    const long own = saved(purchase::Layout::Second, 2);
+    show(own);
+    const QString before = stored(own);
+    frm->CmdSave_Click();
+    EXPECT_FALSE(frm->bSaved);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("This bill is saved. Press Edit to change it."));
+    EXPECT_EQ(stored(own), before);
+    // After Edit (past the password) it saves, and is shown locked again: a second Save tells again.
+    press("CmdEdit");
+    ASSERT_TRUE(frm->IsEditing());
+    boxes.Clear();
+    frm->CmdSave_Click();
+    ASSERT_TRUE(frm->bSaved) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(frm->IsEditing());
+    boxes.Clear();
+    frm->CmdSave_Click();
+    EXPECT_FALSE(frm->bSaved);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+
+    // A bill of the full layout (its TDS block and bill type): neither Save nor Edit rewrites it here.
+    ASSERT_TRUE(DeletePurchase(SharedTradeConnections(), own, purchase::Layout::Second));
+    const long full = saved(purchase::Layout::Full);
+    show(full);
+    const QString fullBefore = stored(full);
+    frm->CmdSave_Click();
+    frm->CmdEdit_Click();
+    EXPECT_FALSE(frm->IsEditing());
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("This bill was saved in the purchase bill with the TDS block; it can be changed only there."));
+    EXPECT_FALSE(w("TxtParty")->isEnabled());
+    EXPECT_EQ(stored(full), fullBefore);
+    // Deleted here, it goes with its TDS block and journal.
+    boxes.Answer(vb::Yes);
+    press("CmdDelete");
+    for (const char* t : {"SP", "SP1", "File1", "File2", "System"})
+        EXPECT_EQ(this->num(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(t))), 0) << t;
+}
+
+TEST_F(FullGuard, ABillOfTheSecondLayoutIsNotEditedHereAndTheLockedPeriodHoldsForEditAndDelete)
+{
+    const long second = saved(purchase::Layout::Second);
+    show(second);
+    frm->CmdEdit_Click();
+    EXPECT_FALSE(frm->IsEditing());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("This bill was saved in the purchase bill without the TDS block; it can be changed only there."));
+
+    // The full layout's own bill dated inside a locked period: Edit and Delete stop at the guard.
+    const long own = saved(purchase::Layout::Full, 2);
+    const QDate date = this->trn().Query(QStringLiteral("SELECT DocDate FROM SP WHERE SPId = ?"), {own}).Field(0).toDate();
+    Ctx().UserId = 5;
+    Ctx().dtLockFrom = date;
+    Ctx().dtLockTo = date;
+    show(own);
+    for (const char* button : {"CmdEdit", "CmdDelete"}) {
+        boxes.Clear();
+        QTest::mouseClick(this->template w<QPushButton>(button), Qt::LeftButton);
+        ASSERT_EQ(boxes.Shown().size(), 1u) << button;
+        EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("Data has been lock for the period from "))) << button;
+    }
+    EXPECT_FALSE(frm->IsEditing());
+    EXPECT_EQ(this->num(QStringLiteral("SELECT COUNT(*) FROM SP WHERE SPId = ?"), {own}), 1);
+    // The day after the period: the guard asks for the password and Edit goes on.
+    Ctx().dtLockFrom = date.addDays(-10);
+    Ctx().dtLockTo = date.addDays(-1);
+    boxes.Clear();
+    press("CmdEdit");
+    EXPECT_TRUE(frm->IsEditing());
+}
+
+TEST_F(FullGuard, ANewBillBeginsAtItsDateWithNoDatesOfTheLastBillAndTheDueAndBillDatesFollowTheReceiptDate)
+{
+    Ctx().dtLastDocDate = Ctx().OldToDt;   // the last bill went in on the year's last day
+    this->open();
+    auto* date = this->template w<QDateEdit>("DTPDate");
+    auto* due = this->template w<QDateEdit>("DTPDueDate");
+    date->setDate(Ctx().OldFrDt.addDays(3));
+    due->setDate(Ctx().OldFrDt.addDays(30));
+    this->template w<QDateEdit>("DTPGRNDate")->setDate(Ctx().OldFrDt.addDays(1));
+    boxes.Answer(vb::Yes);
+    frm->CmdNew_Click();
+    EXPECT_EQ(QApplication::focusWidget(), date);
+    EXPECT_TRUE(this->box("TxtDueDays")->text().isEmpty());
+    for (const char* d : {"DTPDueDate", "DTPGRNDate", "DTPBillDate", "DTPLRDate", "DTPOrderDate"})
+        EXPECT_EQ(this->template w<QDateEdit>(d)->date(), date->date()) << d;
+    // A receipt date typed earlier: the party's bill date follows it down, the due date keeps its days.
+    this->type(this->box("TxtDueDays"), QStringLiteral("10"));
+    ASSERT_EQ(due->date(), date->date().addDays(10));
+    date->setDate(Ctx().OldFrDt.addDays(5));
+    EXPECT_EQ(due->date(), Ctx().OldFrDt.addDays(15));
+    EXPECT_EQ(this->box("TxtDueDays")->text(), QStringLiteral("10"));
+    EXPECT_EQ(this->template w<QDateEdit>("DTPBillDate")->date(), Ctx().OldFrDt.addDays(5));
+    // So the first save is not refused over the bill date.
+    this->type(this->box("TxtParty"), QStringLiteral("MOHAN"));
+    this->productByName(1, QStringLiteral("soap "));
+    boxes.Clear();
+    frm->CmdSave_Click();
+    EXPECT_TRUE(frm->bSaved) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(SecondGuard, ANewBillBeginsAtTheReceiptDateWithTheDueAndChallanDatesOnIt)
+{
+    this->open();
+    this->template w<QDateEdit>("DTPDueDate")->setDate(Ctx().OldFrDt.addDays(40));
+    this->template w<QDateEdit>("DTPGRNDate")->setDate(Ctx().OldFrDt.addDays(2));
+    boxes.Answer(vb::Yes);
+    frm->CmdNew_Click();
+    auto* date = this->template w<QDateEdit>("DTPDate");
+    EXPECT_EQ(QApplication::focusWidget(), date);
+    EXPECT_TRUE(this->box("TxtDueDays")->text().isEmpty());
+    for (const char* d : {"DTPDueDate", "DTPGRNDate", "DTPBillDate", "DTPLRDate"}) EXPECT_EQ(this->template w<QDateEdit>(d)->date(), date->date()) << d;
+}
+
+// Each figure too large for its box is refused with its message, and a
+// save then writes nothing.
+TEST_F(FullGuard, TypedFiguresTooLargeForTheirBoxesAreRefusedAndNothingIsSaved)
+{
+    using namespace fgEX;
+    this->begin();
+    this->type(this->box("TxtParty"), QStringLiteral("MOHAN"));
+    this->productByName(1, QStringLiteral("soap "));
+    struct Case {
+        const char* what;
+        int col;             // a grid cell, or -1 for the due days box
+        const char* text;
+        const char* message;   // the start of the message shown
+    };
+    const Case cases[] = {
+        {"quantity of twelve nines", kQty, "999999999999", "The figure 999999999999 is too large"},
+        {"rate of twelve nines", kRate, "999999999999", "The figure 999999999999 is too large"},
+        {"quantity times the rate of 50", kQty, "99999999", "Quantity times rate comes to 4999999950.00"},
+        {"due days of eight nines", -1, "99999999", "Due Days must be a whole number from 0 to 999."},
+        {"due days of four figures", -1, "1000", "Due Days must be a whole number from 0 to 999."},
+    };
+    const QString qty = this->at(1, kQty), rate = this->at(1, kRate);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.Clear();
+        if (c.col < 0) this->type(this->box("TxtDueDays"), QString::fromLatin1(c.text));
+        else this->cell(1, c.col, QString::fromLatin1(c.text));
+        ASSERT_FALSE(boxes.Shown().empty());
+        EXPECT_TRUE(boxes.Shown().front().text.startsWith(QString::fromLatin1(c.message))) << boxes.Shown().front().text.toStdString();
+        // The cell keeps its figure; the box is put right for the next case.
+        EXPECT_EQ(this->at(1, kQty), qty);
+        EXPECT_EQ(this->at(1, kRate), rate);
+        if (c.col >= 0) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else this->box("TxtDueDays")->setText(QStringLiteral("5"));
+    }
+    // A due date picked beyond the bound, or a bill number past its box: the save refuses.
+    auto* due = this->template w<QDateEdit>("DTPDueDate");
+    due->setDate(this->template w<QDateEdit>("DTPDate")->date().addDays(1000));
+    boxes.Clear();
+    frm->CmdSave_Click();
+    EXPECT_FALSE(frm->bSaved);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Due Days must be a whole number from 0 to 999."));
+    due->setDate(this->template w<QDateEdit>("DTPDate")->date());
+    this->box("TxtDocNo")->setText(QStringLiteral("1e19"));
+    boxes.Clear();
+    frm->CmdSave_Click();
+    EXPECT_FALSE(frm->bSaved);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Bill No. must be a whole number from 1 to 99999999."));
+    EXPECT_EQ(this->num(QStringLiteral("SELECT COUNT(*) FROM SP")), 0);
+}
+
+TEST_F(FullGuard, TheGridGrowsWithTheWindowAndTheTotalsShowTwoDecimals)
+{
+    this->begin();
+    this->type(this->box("TxtParty"), QStringLiteral("MOHAN"));
+    this->productByName(1, QStringLiteral("soap "));
+    // Every total of the lines with its two decimals.
+    for (const char* l : {"lblAmt", "lblPrdDisc", "lblPackCh", "lblECess", "lblTax", "LblGross", "LblNet"}) {
+        const QString t = this->label(l);
+        EXPECT_TRUE(t.size() > 3 && t.at(t.size() - 3) == QLatin1Char('.')) << l << " " << t.toStdString();
+    }
+    // A larger window (maximised): the grid takes the room, what lies below it moves down.
+    FlexGrid* g = this->grid();
+    const QSize grid = g->size(), window = frm->size();
+    const QPoint save = w("CmdSave")->pos(), net = w("LblNet")->pos(), party = w("TxtParty")->pos();
+    frm->resize(window + QSize(300, 200));
+    QApplication::processEvents();
+    EXPECT_EQ(g->size(), grid + QSize(300, 200));
+    EXPECT_EQ(w("CmdSave")->pos(), save + QPoint(0, 200));
+    EXPECT_EQ(w("LblNet")->pos(), net + QPoint(0, 200));
+    EXPECT_EQ(w("TxtParty")->pos(), party);
+    // Never smaller than its design.
+    frm->resize(window - QSize(100, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(frm->size(), window);
+    EXPECT_EQ(g->size(), grid);
+}
