@@ -35,6 +35,24 @@ QString documentList(bool purchase, TaxDocs docs)
 
 } // namespace
 
+QString FooterTax()
+{
+    return QStringLiteral("(If {SP.DocId} = 170 Then (If Trim(Left({SP.Ext1}, 1)) = '' Then {SP.STaxVal} Else 0) "
+                          "Else {SP.STaxVal} + {SP.AddOthVal})");
+}
+
+QString LineTaxRate()
+{
+    return QStringLiteral("(If {SPDet.STax1Val} <> 0 Then {SPDet.STax1Rate} Else If {SPDet.Disc2Val} <> 0 Then {SPDet.Disc2Rate} "
+                          "Else (If ") +
+           FooterTax() + QStringLiteral(" = 0 Then 0 Else If {SP.DocId} = 170 Or {SP.STaxVal} <> 0 Then {SP.STaxRate} Else {SP.AddOthRate}))");
+}
+
+QString BillTaxRate()
+{
+    return QStringLiteral("(If {SP.DocId} <> 170 And {SP.STaxVal} = 0 And {SP.AddOthVal} <> 0 Then {SP.AddOthRate} Else {SP.STaxRate})");
+}
+
 TaxRegisterPlan PlanTaxRegister(const TaxRegisterChoice& c)
 {
     TaxRegisterPlan p;
@@ -51,8 +69,7 @@ TaxRegisterPlan PlanTaxRegister(const TaxRegisterChoice& c)
     s += QStringLiteral(" and {SP.NewId} = ") + QString::number(c.newId) + QStringLiteral(" and {SP.OldId} = ") + QString::number(c.oldId);
     if (c.accountId != 0) s += QStringLiteral(" And {Sp.Act2Id} = ") + QString::number(c.accountId);
     const bool withRate = !c.rateText.trimmed().isEmpty();
-    if (withRate)
-        s += (lines ? QStringLiteral(" and {SPDet.Disc2Rate} = ") : QStringLiteral(" and {SP.STaxRate} = ")) + number(db::Val(c.rateText));
+    if (withRate) s += QStringLiteral(" and ") + (lines ? LineTaxRate() : BillTaxRate()) + QStringLiteral(" = ") + number(db::Val(c.rateText));
 
     // Template and data files.
     using K = DataKind;

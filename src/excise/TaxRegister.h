@@ -51,6 +51,21 @@ struct TaxRegisterPlan {
     QString heading;                  // "RptHead='...'"; "" for the cash-memo registers
     std::vector<DataKind> dataFiles;  // DataFiles(0), (1), ...
 };
+// What the registers take as the tax of a bill and of a line, as formula
+// text over SP and SPDet (the templates work them out alike):
+// - FooterTax: the tax a bill charged in its footer: a sale's VAT
+//   (STaxVal) or C.S.T. (AddOthVal), the second purchase layout's STaxVal;
+//   the full purchase layout (its SP.Ext1 begins with the bill type)
+//   charges its tax on the lines (STax1Val) and none in the footer;
+// - LineTaxRate: a line's own tax rate (a purchase line's STax1Rate, or a
+//   line tax another program kept in Disc2Rate), else its bill's footer
+//   tax rate (0 when the bill charged none);
+// - BillTaxRate: a bill's VAT rate, or a sale's C.S.T. rate when it
+//   charged C.S.T. only.
+QString FooterTax();
+QString LineTaxRate();
+QString BillTaxRate();
+
 // The register of a choice. Modes outside 1..4 give an empty plan.
 TaxRegisterPlan PlanTaxRegister(const TaxRegisterChoice& c);
 

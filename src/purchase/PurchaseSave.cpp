@@ -119,7 +119,6 @@ sales::SaleRules PurchaseRules(Layout layout, const TDSBlock* tds, const QDateTi
     r.exciseDocId = trade::kPurchaseInvoice;
     r.exIsPay = QString();
     r.purchaseLines = true;
-    r.cessPerLine = false;
     r.cessFromLines = layout == Layout::Full;
     r.dutyPerUnit = layout == Layout::Full;
     if (layout == Layout::Full && tds) {

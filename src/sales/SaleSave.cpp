@@ -86,6 +86,7 @@ private:
     void writeStock();
     void writeBases();
     void writeConsumption();
+    void shareCess();
     void writeLines();
     void writeExcise();
     void writeVoucher();
@@ -117,6 +118,7 @@ private:
     QString storedExt1_;
     SaleRows rows_;
     std::vector<long> lnkNew1_;
+    std::vector<double> lineCess_;   // the cess of each line (shareCess)
 };
 
 bool Saver::prepare(const SettlementAnswerer& answer)
@@ -376,6 +378,32 @@ void Saver::writeConsumption()
     rows_.lnkTrn1Id = static_cast<long>(id);
 }
 
+// The bill's cess as its lines carry it (SaleRules::cessFromLines).
+void Saver::shareCess()
+{
+    const size_t n = d_.lines.size();
+    lineCess_.assign(n, 0.0);
+    if (r_.cessFromLines) {
+        for (size_t i = 0; i < n; ++i) lineCess_[i] = d_.lines[i].ECessVal;
+        return;
+    }
+    if (n == 0) return;
+    double duty = 0;
+    size_t last = n - 1;
+    for (size_t i = 0; i < n; ++i)
+        if (d_.lines[i].Duty != 0) {
+            duty += d_.lines[i].Duty;
+            last = i;
+        }
+    // In paise, by duty; a cess typed on a bill without duty stands on its last line.
+    double given = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i != last && (duty == 0 || d_.lines[i].Duty == 0)) continue;
+        lineCess_[i] = i == last ? Round2(h_.ETVal - given) : Round2(h_.ETVal * d_.lines[i].Duty / duty);
+        given += lineCess_[i];
+    }
+}
+
 void Saver::writeLines()
 {
     if (!isNew_) {
@@ -405,6 +433,9 @@ void Saver::writeLines()
                     {QStringLiteral("Disc2Rate"), 0},
                     {QStringLiteral("Disc2Val"), 0},
                     {QStringLiteral("ExRate"), r_.dutyPerUnit ? l.ExRate : 0.0},
+                    {QStringLiteral("ExVal"), l.Duty},
+                    {QStringLiteral("EduRate"), r_.cessFromLines ? l.ECessRate : h_.ETRate},
+                    {QStringLiteral("EduVal"), lineCess_[static_cast<size_t>(position - 1)]},
                     {QStringLiteral("RgEntNo"), QString()},
                     {QStringLiteral("RgPgNo"), QString()},
                     {QStringLiteral("PrdExt3"), l.PrdExt3},
@@ -504,22 +535,26 @@ void Saver::writeExcise()
     struct Product {
         double qty = 0, assVal = 0, duty = 0, et = 0, he = 0;
         long unitId = 0;
-        double rate = 0, exRate = 0;
+        double rate = 0, exRate = 0, heRate = 0;
     };
     std::vector<long> order;
     std::map<long, Product> sums;
-    for (const SaleLine& l : d_.lines) {
+    for (size_t i = 0; i < d_.lines.size(); ++i) {
+        const SaleLine& l = d_.lines[i];
         auto [it, added] = sums.try_emplace(l.PrdId);
         if (added) order.push_back(l.PrdId);
         Product& p = it->second;
         p.qty += l.Qty;
-        p.assVal += l.Amount;
+        // A purchase line's amount is its total with duty and tax; its
+        // assessable value is the goods less discount plus packing.
+        p.assVal += r_.purchaseLines ? Round2(l.Qty * l.Rate) - l.Disc1Val + l.PackChrgVal : l.Amount;
         p.duty += l.Duty;
-        p.et += r_.cessFromLines ? l.ECessVal : r_.cessPerLine ? l.Duty * 2 / 100 : 0;
-        p.he += r_.cessPerLine ? l.Duty * 1 / 100 : 0;
+        p.et += lineCess_[i];
+        p.he += l.HECessVal;
         p.unitId = l.UnitId;
         p.rate = l.Rate;
         p.exRate = l.ExRate;
+        p.heRate = l.HECessRate;
     }
     // Rows of products no longer on the document go.
     QString marks;
@@ -531,16 +566,6 @@ void Saver::writeExcise()
     trn_.Execute(QStringLiteral("DELETE FROM EX1 WHERE ExTrnId = ?") +
                      (marks.isEmpty() ? QString() : QStringLiteral(" AND ExPrdId NOT IN (") + marks + QLatin1Char(')')),
                  p);
-    // The bill's cess shared by duty, in paise; what rounding leaves goes to the last row.
-    if (!r_.cessPerLine && !r_.cessFromLines) {
-        double duty = 0, given = 0;
-        for (long prd : order) duty += sums[prd].duty;
-        for (long prd : order) {
-            Product& s = sums[prd];
-            s.et = prd == order.back() ? Round2(h_.ETVal - given) : duty > 0 ? Round2(h_.ETVal * s.duty / duty) : 0;
-            given += s.et;
-        }
-    }
     const QString docType = GetDocType(r_.exciseDocId);
     for (long prd : order) {
         const Product& s = sums[prd];
@@ -555,14 +580,12 @@ void Saver::writeExcise()
                      {QStringLiteral("AssVal"), s.assVal},
                      {QStringLiteral("ExRate"), s.exRate},
                      {QStringLiteral("ExAmt"), s.duty},
-                     {QStringLiteral("ETRate"), r_.cessPerLine && !r_.cessFromLines ? 2.0 : h_.ETRate},
-                     {QStringLiteral("ETAmt"), s.et},
+                     {QStringLiteral("ETRate"), h_.ETRate},
+                     {QStringLiteral("ETAmt"), Round2(s.et)},
+                     {QStringLiteral("HERate"), s.heRate},
+                     {QStringLiteral("HEAmt"), Round2(s.he)},
                      {QStringLiteral("IsPay"), r_.exIsPay},
                      {QStringLiteral("ExExt"), QString()}};
-        if (r_.cessPerLine && !r_.cessFromLines) {
-            rest.push_back({QStringLiteral("HERate"), 1.0});
-            rest.push_back({QStringLiteral("HEAmt"), s.he});
-        }
         // The serial is given when the row is added and kept afterwards.
         const bool exists = RecExists(trn_, QStringLiteral("SELECT EX1Id FROM EX1 WHERE ExTrnId = ? AND ExPrdId = ?"), {spId_, prd});
         Columns identifying;
@@ -809,6 +832,7 @@ SaleSaveOutcome Saver::Run(const SettlementAnswerer& answer)
         writeStock();
         writeBases();
         writeConsumption();
+        shareCess();
         writeLines();
         writeExcise();
         writeVoucher();
@@ -847,7 +871,6 @@ SaleRules ExciseInvoiceRules()
     r.docId = trade::kExciseInvoice;
     r.billWise = false;
     r.companionMode.clear();
-    r.cessPerLine = false;
     r.exciseDocId = trade::kSalesInvoice;
     return r;
 }

@@ -40,15 +40,15 @@ struct SaleRules {
     int docId = 165;
     bool billWise = true;             // the party is settled bill-wise (165)
     QString companionMode;            // "2": issue document 179; "3": 179 and receipt 180; else none
-    // 165: EX1 cess 2 % and 1 % of each product's duty. Else (161) the bill's
-    // cess, shared among the rows by their duty (the rest on the last row),
-    // so that the rows add up to the bill's cess.
-    bool cessPerLine = true;
     long contraGroup = 6, contraAccount = 2;      // Grp2Id, Act2Id and the voucher's line: the sales account
     QString partyEffect = QStringLiteral("1");     // the party's side in the voucher: debited on a sale
     int exciseDocId = 165;            // EX1.ExDocId: the excise class of the document (both sales windows 165)
-    // Purchase bills: each excise row carries the cess of its own lines
-    // (SaleLine::ECessVal) and the bill's cess rate.
+    // The cess of a line (SPDet.EduVal, and summed by product EX1.ETAmt):
+    // the bill's cess (ETVal) shared among the lines by their duty, the rest
+    // on the last line with duty, so that the lines and the excise rows add
+    // up to the cess the bill charged; with cessFromLines (the full purchase
+    // layout) each line's own (SaleLine::ECessVal). A line's higher
+    // education cess is its own (HECessVal; none on sales).
     bool cessFromLines = false;
     QString exIsPay = QStringLiteral("2");
     // The purchase columns of SPDet (discount, packing, duty per unit,

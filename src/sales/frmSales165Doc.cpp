@@ -407,7 +407,6 @@ SaleRules frmSales165::Rules() const
     r.docId = docId_;
     r.billWise = true;
     r.companionMode = bill_->opt.strCompDocMode;
-    r.cessPerLine = true;
     return r;
 }
 

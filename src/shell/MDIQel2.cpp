@@ -424,9 +424,11 @@ void MDIQel2::MenuClick(const QString& name)
         return;
     }
     if (n == "mnuTaxRegSalPrd2" || n == "mnuTaxRegSalBill2" || n == "mnuTaxRegPurPrd2" || n == "mnuTaxRegPurBill2") {
+        // Both sales items print the register a bill a line (mode 3); the
+        // product-wise one differs in its caption only.
         if (n == "mnuTaxRegSalPrd2") {
-            c.intTaxRegMode = 1;
-            return setUpTaxRegister(openWindow("RptTaxWIP"), "Tax Register - Sales", "Sales", "Sales Return", 1, 1);
+            c.intTaxRegMode = 3;
+            return setUpTaxRegister(openWindow("RptTaxWIP"), "Tax Register - Sales", "Sales", "Sales Return", 1, 2);
         }
         if (n == "mnuTaxRegSalBill2") {
             c.intTaxRegMode = 3;

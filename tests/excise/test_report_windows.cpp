@@ -38,7 +38,6 @@ struct ReportWindows : ExciseTest {
         doc(165, "R's/", 2, on(5, 3), kParty, {{1, 20, 100, 10}});       // PLA: 200, 4
         doc(165, "S/", 3, on(5, 9), kParty, {{2, 5, 100, 12}}, "1");     // credit: 60, 1.2
         doc(170, "P/", 1, on(5, 12), 42, {{2, 30, 50, 10}});             // credit + 150, 3
-        cn.trn->Execute(QStringLiteral("UPDATE SPDet SET ExVal = Qty * Rate * ExRate / 100, EduVal = Qty * Rate * ExRate / 5000"));
     }
     template <class W> W* open()
     {
@@ -162,7 +161,8 @@ TEST_F(ReportWindows, DailyStockAndExciseRegister)
                "200.00", "4.00", "120.000"});
     EXPECT_FALSE(lastPreview().contains(QStringLiteral("S/1")));
 
-    // The menu's switch lays the window out for the excise register.
+    // The menu's switch lays the window out for the excise register (its
+    // figures are read back on saved bills in test_month_registers.cpp).
     w->setProperty("bSales", true);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Excise Duty and Education Cess"));
     EXPECT_FALSE(w->cboProduct->isVisible());
@@ -172,10 +172,10 @@ TEST_F(ReportWindows, DailyStockAndExciseRegister)
     w->cmdOk_Click();
     const QString y = QString::number(on(4, 1).year());
     EXPECT_TRUE(lastPreview().contains("Excise duty and education cess report for Sales from 01-Apr-" + y));
-    expectPdf({"S/1", "R's/2", "S/3", "Ravi Traders", "1000.00", "100.00", "2.00", "3500.00", "360.00", "7.20"});
+    expectPdf({"S/1", "R's/2", "S/3", "Ravi Traders"});
     w->optPurchase->setChecked(true);
     w->cmdOk_Click();
-    expectPdf({"report for Purchase", "P/1", "Mohan & Co", "1500.00", "150.00", "3.00"});
+    expectPdf({"report for Purchase", "P/1", "Mohan & Co"});
     EXPECT_FALSE(lastPreview().contains(QStringLiteral("S/1")));
     w->close();
 }

@@ -25,6 +25,13 @@ protected:
         EXPECT_EQ(o.status, SaleSaveStatus::Saved) << boxes.Texts().join(QLatin1Char('|')).toStdString();
         return o.spId;
     }
+    // The bill with its education cess at 2 % of its duty, as the window charges it.
+    static SaleDoc withCess(SaleDoc d)
+    {
+        d.hdr.ETRate = 2;
+        d.hdr.ETVal = Round2(d.hdr.ExcVal * 2 / 100);
+        return d;
+    }
     SaleDoc edited(long spId, SaleDoc d)
     {
         d.SPId = spId;
@@ -50,7 +57,7 @@ protected:
 TEST_F(SaleSave, ANewInvoiceWritesItsHeaderLinesStockExciseBaseVoucherAndSettlement)
 {
     LinkDef(1, 165, 170);
-    const SaleDoc d = Bill(kRavi, {{kSoap, 10, 125.5, 10}});
+    const SaleDoc d = withCess(Bill(kRavi, {{kSoap, 10, 125.5, 10}}));
     ASSERT_EQ(d.lines[0].Duty, 125.5);
     const SaleSaveOutcome o = Save(d);
     ASSERT_EQ(o.status, SaleSaveStatus::Saved);
@@ -80,10 +87,11 @@ TEST_F(SaleSave, ANewInvoiceWritesItsHeaderLinesStockExciseBaseVoucherAndSettlem
     ASSERT_FALSE(ex.eof());
     EXPECT_DOUBLE_EQ(ex["ExAmt"].toDouble(), 125.5);
     EXPECT_DOUBLE_EQ(ex["ETAmt"].toDouble(), 2.51);
-    EXPECT_DOUBLE_EQ(ex["HEAmt"].toDouble(), 1.255);
+    // The bill charged no higher education cess: none is recorded.
+    EXPECT_DOUBLE_EQ(ex["HEAmt"].toDouble(), 0);
     EXPECT_DOUBLE_EQ(ex["AssVal"].toDouble(), 1255);
     EXPECT_EQ(ex["ETRate"].toDouble(), 2);
-    EXPECT_EQ(ex["HERate"].toDouble(), 1);
+    EXPECT_EQ(ex["HERate"].toDouble(), 0);
     EXPECT_EQ(ex["ExSrNo"].toInt(), 1);
     EXPECT_EQ(ex["ExDocId"].toInt(), 165);
     EXPECT_EQ(ex["DocType"].toString(), QStringLiteral("SALE"));
@@ -116,7 +124,7 @@ TEST_F(SaleSave, SavedAgainAnInvoiceKeepsItsKeysRewritesItsLinesAndSumsOneProduc
     const double serial = Num(QStringLiteral("SELECT ExSrNo FROM EX1 WHERE ExTrnId = ? AND ExPrdId = 1"), {sp});
 
     // Oil removed; soap on two lines.
-    SaleDoc d = edited(sp, Bill(kRavi, {{kSoap, 4, 50, 10}, {kSoap, 6, 55, 10}}));
+    SaleDoc d = edited(sp, withCess(Bill(kRavi, {{kSoap, 4, 50, 10}, {kSoap, 6, 55, 10}})));
     saved(d);
     EXPECT_EQ(keys(sp), before);
     EXPECT_EQ(Count("SP"), 1);
@@ -131,7 +139,7 @@ TEST_F(SaleSave, SavedAgainAnInvoiceKeepsItsKeysRewritesItsLinesAndSumsOneProduc
     EXPECT_DOUBLE_EQ(ex["AssVal"].toDouble(), 530);
     EXPECT_DOUBLE_EQ(ex["ExAmt"].toDouble(), 53);
     EXPECT_DOUBLE_EQ(ex["ETAmt"].toDouble(), 1.06);
-    EXPECT_DOUBLE_EQ(ex["HEAmt"].toDouble(), 0.53);
+    EXPECT_DOUBLE_EQ(ex["HEAmt"].toDouble(), 0);
     EXPECT_EQ(ex["ExSrNo"].toDouble(), serial);   // kept
     EXPECT_DOUBLE_EQ(ex["Rate"].toDouble(), 55);  // the later line's
     ex.Close();

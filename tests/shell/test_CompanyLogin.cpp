@@ -462,9 +462,9 @@ TEST_F(ShellSessionTest, MenusHandOverValuesToTheReportWindows)
     EXPECT_EQ(sch->property("lngActGrpId").toInt(), 4);
     EXPECT_EQ(sch->windowTitle(), QStringLiteral("Outstanding List - Sundry Debitors"));
 
-    // The product-wise sales item selects the product-wise register (mode 1) with its products option.
+    // Both sales items select the register a bill a line (mode 3), without the products option.
     const std::tuple<const char*, int, const char*, bool> tax[] = {
-        {"mnuTaxRegSalPrd2", 1, "Tax Register - Sales", true},
+        {"mnuTaxRegSalPrd2", 3, "Tax Register - Sales", false},
         {"mnuTaxRegSalBill2", 3, "Tax Register - Sales Bill Wise", false},
         {"mnuTaxRegPurPrd2", 2, "Tax Register - Purchase Product Wise", true},
         {"mnuTaxRegPurBill2", 4, "Tax Register - Purchase Bill Wise", false},

@@ -1,0 +1,228 @@
+// The month of trade (support/TradeMonth.h) as the program's saves wrote
+// it, and the excise and tax registers read back from it against the
+// figures worked by hand from its bills.
+#include "excise/ExciseFixture.h"
+#include "excise/RptDailyStock.h"
+#include "excise/RptTaxWIP.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+#include "sales/StockEngine.h"
+#include "support/TradeMonth.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+struct MonthRegisters : ExciseFixture<TradeMonthFixture<VoucherTest>> {
+    // The saved figure of a query, rounded to paise.
+    double at(const QString& sql, const db::Params& p = {}) { return Round2(num(sql, p)); }
+    double net(long sp)
+    {
+        return at(QStringLiteral("SELECT f.DocAmt FROM File1 f JOIN MdlsDefM m ON m.EngnFrTrnId = f.File1Id AND m.EngnId = 1 "
+                                 "WHERE m.MdlFrTrnId = ?"),
+                  {sp});
+    }
+    // The preview's text with runs of blanks folded.
+    QString shown() { return lastPreview().simplified(); }
+    void expectRows(const QString& pdf, const std::initializer_list<const char*>& rows)
+    {
+        for (const char* r : rows) EXPECT_TRUE(pdf.contains(QString::fromUtf8(r))) << r << "\n" << pdf.toStdString();
+    }
+    template <class W> W* show(W* w)
+    {
+        kit::ShowChild(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        w->DTPFrDt->setDate(on(5, 1));
+        w->DTPToDt->setDate(on(5, 31));
+        return w;
+    }
+    RptTaxWIP* taxRegister(int mode, int indicator, int showOrHid)
+    {
+        Ctx().intTaxRegMode = mode;
+        auto* w = new RptTaxWIP;
+        w->optSal->setText(indicator == 1 ? QStringLiteral("Sales") : QStringLiteral("Purchase"));
+        w->SalOrPur(indicator, showOrHid);
+        return show(w);
+    }
+    void ok(RptTaxWIP* w)
+    {
+        boxes.Clear();
+        w->cmdOk_Click();
+        EXPECT_TRUE(boxes.Shown().empty() || boxes.Last()->title == QStringLiteral("It may take some time"))
+            << boxes.Texts().join('|').toStdString();
+    }
+};
+
+// What the saves wrote for the month, bill by bill, against the figures
+// worked by hand in support/TradeMonth.h.
+TEST_F(MonthRegisters, TheSavesWroteTheBillsAsWorkedByHand)
+{
+    const TradeMonth& m = month;
+    // Nets as the party's voucher carries them.
+    struct Bill {
+        const char* what;
+        long sp;
+        double net, duty, cess;
+    };
+    for (const Bill& b : {Bill{"P/1", m.p1, 9177, 800, 16}, Bill{"P/2", m.p2, 10124, 720, 14.40}, Bill{"S/1", m.s1, 7439, 600, 12},
+                          Bill{"S/2", m.s2, 2186, 100, 2}, Bill{"S/3", m.s3, 620, 50, 1}, Bill{"B/1", m.b1, 1240, 100, 2}}) {
+        SCOPED_TRACE(b.what);
+        EXPECT_EQ(net(b.sp), b.net);
+        // Each line carries its duty and cess (SPDet.ExVal, EduVal); the
+        // excise rows add up to what the bill charged.
+        EXPECT_EQ(at(QStringLiteral("SELECT SUM(ExVal) FROM SPDet WHERE SPId = ?"), {b.sp}), b.duty);
+        EXPECT_EQ(at(QStringLiteral("SELECT SUM(EduVal) FROM SPDet WHERE SPId = ?"), {b.sp}), b.cess);
+        EXPECT_EQ(at(QStringLiteral("SELECT SUM(ExAmt) FROM EX1 WHERE ExTrnId = ?"), {b.sp}), b.duty);
+        EXPECT_EQ(at(QStringLiteral("SELECT SUM(ETAmt) FROM EX1 WHERE ExTrnId = ?"), {b.sp}), b.cess);
+    }
+    // A sale charges no higher education cess, so its clearances record
+    // none; the full purchase layout's line carries its own 1 %.
+    EXPECT_EQ(at(QStringLiteral("SELECT COUNT(*) FROM EX1 WHERE ExDocId = 165 AND (HEAmt <> 0 OR HERate <> 0)")), 0);
+    EXPECT_EQ(text(QStringLiteral("SELECT HERate || '/' || HEAmt || '/' || ETRate FROM EX1 WHERE ExTrnId = ?"), {m.p1}), "1.0/8.0/2.0");
+    // The clearances carry the bill's own cess rate; a purchase's assessable value is its goods' value.
+    EXPECT_EQ(at(QStringLiteral("SELECT COUNT(*) FROM EX1 WHERE ExDocId = 165 AND ETRate <> 2")), 0);
+    EXPECT_EQ(at(QStringLiteral("SELECT AssVal FROM EX1 WHERE ExTrnId = ?"), {m.p1}), 8000);
+    EXPECT_EQ(at(QStringLiteral("SELECT SUM(AssVal) FROM EX1 WHERE ExTrnId = ?"), {m.s2}), 2000);
+    // Taxes as the footers charged them.
+    EXPECT_EQ(at(QStringLiteral("SELECT SUM(STaxVal) FROM SP WHERE DocId IN (161, 165)")), 1033.13);
+    EXPECT_EQ(text(QStringLiteral("SELECT AddOthRate || '/' || AddOthVal || '/' || STaxRate FROM SP WHERE SPId = ?"), {m.s2}), "4.0/84.08/0.0");
+    // The TDS journal of P/1: Mohan debit, TDS credit, 1 % of the net.
+    EXPECT_EQ(at(QStringLiteral("SELECT DocAmt FROM File1 WHERE DocId = '69' AND DocPref = 'Auto'")), 91.77);
+    // The PLA: the challan's credit in April, the debits of April and May.
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(PLADate || ':' || COALESCE(CrAmtEX, 0.0) || '/' || COALESCE(CrAmtET, 0.0) || '/' || "
+                                  "COALESCE(DrAmtEX, 0.0) || '/' || COALESCE(DrAmtET, 0.0), ' ') "
+                                  "FROM (SELECT * FROM PLA ORDER BY PLADate, PLAId)")),
+              QStringLiteral("%1:0.0/0.0/0.0/0.0 %2:1000.0/20.0/0.0/0.0 %3:0.0/0.0/850.0/17.0")
+                  .arg(on(4, 1).toString(Qt::ISODate), on(4, 25).toString(Qt::ISODate), on(5, 1).toString(Qt::ISODate)));
+    // Both bases consumed; stock at the month's end.
+    EXPECT_EQ(at(QStringLiteral("SELECT COUNT(*) FROM LnkTrn2 WHERE TrnId IN (?, ?)"), {m.dc1, m.so1}), 2);
+    db::Connection& trn = *Ctx().cnTrn;
+    EXPECT_EQ(GetStkQty(on(5, 31), on(5, 31), InvoiceData::kSoap, trn, QStringLiteral("CL"), 1, 1), 40);
+    EXPECT_EQ(GetStkQty(on(5, 31), on(5, 31), InvoiceData::kOil, trn, QStringLiteral("CL"), 1, 1), 145);
+}
+
+// The excise register prints each bill's assessable value, duty and cesses
+// as its lines carry them; its totals are the month's.
+TEST_F(MonthRegisters, ExciseRegisterOfSalesAndPurchases)
+{
+    QPointer<RptDailyStock> w = new RptDailyStock;
+    w->setProperty("bSales", true);
+    show(w.data());
+    const QString y = QString::number(on(5, 1).year());
+    boxes.Clear();
+    w->cmdOk_Click();
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    QString pdf = shown();
+    expectRows(pdf, {"Excise duty and education cess report for Sales from 01-May-", "S/1 Ravi Traders 6000.00 600.00 12.00 0.00",
+                     "S/2 Buyer Co 2000.00 100.00 2.00 0.00", "S/3 Ravi Traders 500.00 50.00 1.00 0.00",
+                     "B/1 Ravi Traders 1000.00 100.00 2.00 0.00", "Total 9500.00 850.00 17.00 0.00"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("P/1")));
+    w->optPurchase->setChecked(true);
+    w->cmdOk_Click();
+    pdf = shown();
+    expectRows(pdf, {"report for Purchase", "P/1 Mohan & Co 8000.00 800.00 16.00 8.00", "P/2 Mohan & Co 9000.00 720.00 14.40 0.00",
+                     "Total 17000.00 1520.00 30.40 8.00"});
+    w->close();
+}
+
+// Bill-wise tax registers: the value the tax was charged on (goods, duty
+// and cess), the rate and tax of VAT and C.S.T. alike, and the bill's total.
+TEST_F(MonthRegisters, BillWiseTaxRegisters)
+{
+    QPointer<RptTaxWIP> w = taxRegister(3, 1, 2);
+    ok(w);
+    expectRows(shown(), {"S/1 Ravi Traders 6612.00 12.50 826.50 7439.00", "S/2 Buyer Co 2102.00 4.00 84.08 2186.00",
+                         "S/3 Ravi Traders 551.00 12.50 68.88 620.00", "Total 9265.00 979.46 10245.00"});
+    // The C.S.T. bill at its rate.
+    w->txtTax->setText(QStringLiteral("4"));
+    ok(w);
+    QString pdf = shown();
+    expectRows(pdf, {"S/2 Buyer Co 2102.00 4.00 84.08 2186.00", "Total 2102.00 84.08 2186.00"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("S/1"))) << pdf.toStdString();
+
+    w->txtTax->clear();
+    w->SalOrPur(2, 2);
+    Ctx().intTaxRegMode = 4;
+    ok(w);
+    expectRows(shown(), {"P/1 M-101", "8824.00 4.00 352.96 9177.00", "P/2 M-102", "9734.40 4.00 389.38 10124.00",
+                         "Total 18558.40 742.34 19301.00"});
+    w->close();
+}
+
+// Product-wise: each line's value with its duty and cess, and its share of
+// the tax at the bill's rate (or a purchase line's own).
+TEST_F(MonthRegisters, ProductWiseTaxRegisters)
+{
+    QPointer<RptTaxWIP> w = taxRegister(1, 1, 1);
+    ok(w);
+    expectRows(shown(), {"Soap 120.000 6612.00 12.50 826.50 7438.50", "Soap 20.000 1102.00 4.00 44.08 1146.08",
+                         "Oil 5.000 1000.00 4.00 40.00 1040.00", "Bill total 2102.00 84.08 2186.08", "Soap 10.000 551.00 12.50 68.88 619.88",
+                         "Total 9265.00 979.46 10244.46"});
+    // A rate finds the lines taxed at it.
+    w->txtTax->setText(QStringLiteral("12.5"));
+    ok(w);
+    QString pdf = shown();
+    expectRows(pdf, {"S/1", "S/3", "Total 7163.00 895.38 8058.38"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("S/2"))) << pdf.toStdString();
+
+    w->txtTax->clear();
+    w->optNoPrd->setChecked(true);
+    ok(w);
+    expectRows(shown(), {"S/2 Buyer Co", "2102.00 4.00 84.08 2186.08", "Total 9265.00 979.46 10244.46"});
+
+    w->SalOrPur(2, 1);
+    Ctx().intTaxRegMode = 2;
+    w->optPrd->setChecked(true);
+    ok(w);
+    expectRows(shown(), {"8824.00 4.00 352.96 9177.00", "9734.40 4.00 389.38 10124.00"});
+    w->close();
+}
+
+// The reverse calculation: a bill that charged tax keeps it; a bill saved
+// without tax is taxed at its product's definition on what the tax would
+// have been charged on (goods, duty and cess), not on the goods alone.
+TEST_F(MonthRegisters, ReverseCalculationTaxesOnlyBillsWithoutTax)
+{
+    taxDef("1", InvoiceData::kSoap, Ctx().OldFrDt, "1", 12.5);
+    // S/4, 25 May, Ravi Traders, saved without tax: Soap 15 x 50 = 750.00,
+    // duty 75.00, cess 1.50; taxable 826.50; at 12.5 % 103.31 (103.3125).
+    sales::SaleDoc d;
+    d.DocId = 165;
+    d.hdr.DocPref = QStringLiteral("S/");
+    d.hdr.DocNo = 4;
+    d.hdr.DocDate = d.DueDate = on(5, 25);
+    d.hdr.Act1Id = kRavi;
+    sales::SaleLine l;
+    l.SrNo = 1;
+    l.PrdId = InvoiceData::kSoap;
+    l.UnitId = 1;
+    l.Qty = 15;
+    l.Rate = 50;
+    l.Amount = 750;
+    l.ExRate = 10;
+    l.Duty = 75;
+    d.lines.push_back(l);
+    d.hdr.ExcRate = 10;
+    d.hdr.ExcVal = 75;
+    d.hdr.ETRate = 2;
+    d.hdr.ETVal = 1.5;
+    d.Net = 827;
+    d.hdr.RoundUp = 0.5;
+    ASSERT_EQ(sales::SaveSale(sales::SharedTradeConnections(), d, sales::SaleRules{}, vchr::AcceptProposal).status,
+              sales::SaleSaveStatus::Saved);
+
+    QPointer<RptTaxWIP> w = taxRegister(1, 1, 1);
+    w->chkRev->setChecked(true);
+    boxes.Answer(vb::Yes);
+    ok(w);
+    expectRows(shown(), {"S/1 Ravi Traders Soap 120.000 6612.00 12.50 826.50", "S/4 Ravi Traders Soap 15.000 826.50 12.50 103.31",
+                         "S/2 Buyer Co Oil 5.000 1000.00 4.00 40.00"});
+    w->close();
+}
+
+} // namespace
