@@ -18,6 +18,15 @@ int& invLayout()
     return layout;
 }
 
+} // namespace
+
+QString MarginsWhere()
+{
+    return QStringLiteral("\r\n\r\nGo to menu 'Utilities\\Print Bill Margin Setting', set the margins of this document and proceed.");
+}
+
+namespace {
+
 enum class Stationery { Standard, SixBySix, EightBySix };
 
 // The document kind's margins from the print-format file; none when the
@@ -27,7 +36,7 @@ std::optional<billtext::Margins> ReadMargins(int docId)
     db::ConnPtr frmt = db::OpenDatabase(Ctx().strFrmtDb, db::DbKind::Frmt);
     db::Recordset rs = frmt->Query(QStringLiteral("SELECT TopMargin, BotMargin FROM Frmt1 WHERE DocId = ?"), {docId});
     if (rs.eof()) {
-        MsgBox(QStringLiteral("Printing format margin is not defined."), vb::Information, QStringLiteral("Validation Message"));
+        MsgBox(QStringLiteral("Printing format margin is not defined.") + MarginsWhere(), vb::Information, QStringLiteral("Validation Message"));
         return std::nullopt;
     }
     return billtext::Margins{std::max(0, rs[0].toInt()), std::max(0, rs[1].toInt())};

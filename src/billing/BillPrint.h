@@ -14,6 +14,13 @@
 // (Frmt1). A document id the stationery does not know gives an empty file,
 // which is not sent.
 
+#include <QString>
+
+// Where a document kind's text margins are set (the margin window of the
+// Utilities menu): two line breaks and the way there, added to the
+// messages about missing margins.
+QString MarginsWhere();
+
 // The 8 x 6 invoice layout: 14 layout A (as the program starts), 32 layout B.
 int InvLayout();
 void SetInvLayout(int layout);

@@ -1,5 +1,6 @@
 #include "billing/RptSales.h"
 
+#include "billing/BillPrint.h"
 #include "billing/BillReport.h"
 #include "billing/ui_BillPrintFrames.h"
 #include "billing/WipBill.h"
@@ -103,7 +104,8 @@ bool RptSales::PrintTextBill()
         if (!frmt_ || !c.cnTrn || !c.cnMst2) throw db::Error(0, QStringLiteral("No company is open."));
         const std::optional<prnfrmt::Margin> m = prnfrmt::ReadMargin(*frmt_, c.intRptDocId);
         if (!m) {
-            MsgBox(QStringLiteral("Please define Print format for this document."), vb::Information, QStringLiteral("Validation Mesasge"));
+            MsgBox(QStringLiteral("Please define Print format for this document.") + MarginsWhere(), vb::Information,
+                   QStringLiteral("Validation Mesasge"));
             return false;
         }
         const std::optional<wipbill::Doc> doc = wipbill::ReadDoc(*c.cnTrn, *c.cnMst2, c.lngPrnTrnId);

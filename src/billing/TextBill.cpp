@@ -97,7 +97,7 @@ constexpr Kind6 kKinds6[] = {
 
 QString Company6()
 {
-    const QString& name = Ctx().strCompName;
+    const QString name = PrintableText(Ctx().strCompName);
     return B(24 - static_cast<int>(name.size())) + kW + name + kOff;
 }
 
@@ -180,7 +180,7 @@ PageBlocks Blocks6(const BillDoc& doc, const Kind6& k, Margins m)
 
 QString Company8()
 {
-    const QString& name = Ctx().strCompName;
+    const QString name = PrintableText(Ctx().strCompName);
     const int w = static_cast<int>(std::lround(name.size() * 6.0 / 5.0));
     int k = static_cast<int>(std::floor((78 - w) / 2.0));
     if (k < 1) k = 0;
@@ -591,6 +591,16 @@ std::optional<BillDoc> ReadBill(db::Connection& trn, db::Connection& mst, long l
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         doc.lines[i].name = products.value(ids[i].first);
         doc.lines[i].unit = units.value(ids[i].second);
+    }
+    // Names typed or merged in may carry control characters; none reaches the printer.
+    for (QString* t : {&doc.pref, &doc.no, &doc.partyName, &doc.consigneeName, &doc.dcNo, &doc.poNo, &doc.dueDays, &doc.dispDocNo,
+                       &doc.dispThrough, &doc.destination, &doc.termsDelevary, &doc.billNo, &doc.freightType})
+        *t = PrintableText(*t);
+    if (doc.address)
+        for (QString* t : {&doc.address->add1, &doc.address->add2, &doc.address->city, &doc.address->pin}) *t = PrintableText(*t);
+    for (BillLine& l : doc.lines) {
+        l.name = PrintableText(l.name);
+        l.unit = PrintableText(l.unit);
     }
     return doc;
 }

@@ -3,6 +3,7 @@
 #include "common/Amounts.h"
 #include "common/TextLayout.h"
 #include "platform/context/WorkContext.h"
+#include "platform/print/TextPrintFile.h"
 #include "platform/report/OutputFile.h"
 
 #include <cmath>
@@ -17,7 +18,7 @@ TextFileSink::TextFileSink(const QString& path) : file_(path)
 void TextFileSink::WriteLine(const QString& line)
 {
     if (!file_.isOpen()) return;
-    const QByteArray bytes = line.toLatin1() + QByteArrayLiteral("\r\n");
+    const QByteArray bytes = PrintLineBytes(line) + QByteArrayLiteral("\r\n");
     if (file_.write(bytes) != bytes.size()) failed_ = true;
 }
 

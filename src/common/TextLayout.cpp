@@ -48,6 +48,16 @@ void alignmentMessage()
 
 } // namespace
 
+QString PrintableText(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u < 32 || (u >= 127 && u < 160)) c = QLatin1Char(' ');
+    }
+    return out;
+}
+
 QString Replicate(const QString& text, int count)
 {
     return count < 1 ? QString() : text.repeated(count);
@@ -72,6 +82,7 @@ QString DigitWords(double amount)
 
 QString FitAlign(int width, QString& text, int alignment)
 {
+    text = PrintableText(text);
     if (width < 0) width = 0;
     if (text.size() > width) text = text.left(width);
     const int gap = width - static_cast<int>(text.size());
@@ -101,15 +112,17 @@ QString FitCentre(int width, const QString& text)
     return FitAlign(width, t, AlignCentre);
 }
 
-QString PadRight(int width, const QString& text, const QString& fill)
+QString PadRight(int width, const QString& field, const QString& fill)
 {
+    const QString text = PrintableText(field);
     if (width < 0) width = 0;
     if (text.size() > width) return text.left(width);
     return text + Replicate(fill, width - static_cast<int>(text.size()));
 }
 
-QString PadLeft(int width, const QString& text, const QString& fill)
+QString PadLeft(int width, const QString& field, const QString& fill)
 {
+    const QString text = PrintableText(field);
     if (width < 0) width = 0;
     if (text.size() > width) return text.left(width);
     return Replicate(fill, width - static_cast<int>(text.size())) + text;
@@ -117,6 +130,7 @@ QString PadLeft(int width, const QString& text, const QString& fill)
 
 QString FitAlignWide(int width, QString& text, int alignment)
 {
+    text = PrintableText(text);
     if (text.size() % 2 == 1) {
         if (alignment == AlignLeft) text += QLatin1Char(' ');
         else text.prepend(QLatin1Char(' '));
@@ -215,6 +229,7 @@ QString NarrationOneLine(QString& narration)
     const QChar cr(13);
     for (qsizetype at = narration.indexOf(cr); at >= 0; at = narration.indexOf(cr, at))
         narration.replace(at, at + 1 < narration.size() ? 2 : 1, QStringLiteral(" "));
+    narration = PrintableText(narration);
     return narration;
 }
 

@@ -12,6 +12,12 @@ QString JoinParts(std::initializer_list<QString> parts, const QString& sep);
 QString CompanyCityLine(const QString& city, const QString& pin, const QString& state, const QString& country,
                         const QString& phone1, const QString& phone2);
 
+// A field's text for a text print: every control character (a line break,
+// a form feed, an escape, the layouts' own 14, 15 and 18 too) becomes a
+// blank, so a name can neither add a line to a counted page nor send a
+// command to the printer. The fitting and padding routines below do this.
+QString PrintableText(const QString& text);
+
 // The text repeated count times; empty for a count below 1.
 QString Replicate(const QString& text, int count);
 // count blanks.

@@ -156,8 +156,19 @@ bool FrmTR6Chl::LookUpLineAccountByName(int row, const QString& name)
 void FrmTR6Chl::ChallanPrint()
 {
     const WorkContext& c = Ctx();
-    // The challan as stored (an edit not saved yet is not printed).
+    // The challan as stored (an edit not saved yet is not printed); a
+    // challan not saved yet, or gone meanwhile, has nothing to print.
     const long id = newFlag_ ? 0 : lngFile1Id;
+    if (id < 1) {
+        MsgBox(QStringLiteral("This challan is not saved yet: save it first, then print it."), vb::Information,
+               QStringLiteral("Validation Message"));
+        return;
+    }
+    if (GetValue(*cn_.trn, QStringLiteral("SELECT COUNT(*) FROM File1 WHERE File1Id = ?"), {id}).toInt() == 0) {
+        MsgBox(QStringLiteral("This challan was deleted by another user meanwhile: there is nothing to print."), vb::Exclamation,
+               QStringLiteral("Validation Message"));
+        return;
+    }
     auto sys = [&](const char* col) {
         return GetValue(c.cnSysDb, QStringLiteral("SELECT %1 FROM NewMst WHERE NewId = ?").arg(QString::fromLatin1(col)), {c.NewId})
             .toString();

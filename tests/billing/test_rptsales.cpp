@@ -13,8 +13,10 @@
 #include "common/Amounts.h"
 #include "common/TextLayout.h"
 #include "platform/ui/Kit.h"
+#include "shell/frmPrnFrmt.h"
 #include "support/TextOutput.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -195,7 +197,7 @@ TEST_F(RptSalesTest, NoMarginsADeletedBillAndAFailedSendAreShown)
         boxes.Clear();
         EXPECT_TRUE(printText(sp).isEmpty());
         ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Last()->text, QString::fromLatin1(c.text));
+        EXPECT_EQ(boxes.Last()->text.section(QStringLiteral("\r\n"), 0, 0), QString::fromLatin1(c.text));
         EXPECT_EQ(boxes.Last()->title, QString::fromLatin1(c.title));
         EXPECT_TRUE(lpCalls.empty());
     }
@@ -210,6 +212,43 @@ TEST_F(RptSalesTest, NoMarginsADeletedBillAndAFailedSendAreShown)
     EXPECT_FALSE(dlg.PrintTextBill());
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_TRUE(boxes.Last()->text.contains(QStringLiteral("could not be sent"))) << boxes.Last()->text.toStdString();
+}
+
+// Text Mode on the printer of a kind without margins: the person is told
+// where margins are set; set there, in the margin window, the same Ok
+// sends the text bill with them.
+TEST_F(RptSalesTest, WithoutMarginsTheMessageNamesTheMarginWindowWhichLetsTheBillPrint)
+{
+    db::OpenDatabase(Ctx().strFrmtDb, db::DbKind::Frmt)->Execute(QStringLiteral("DELETE FROM Frmt1"));
+    RptSales dlg({161, sp, QString(), 0, 0, 0});
+    click(dlg.optPrinter);
+    click(dlg.optTextMode);
+    boxes.Clear();
+    lpCalls.clear();
+    click(dlg.cmdOk);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Please define Print format for this document.\r\n\r\nGo to menu 'Utilities\\Print Bill "
+                                                 "Margin Setting', set the margins of this document and proceed."));
+    EXPECT_TRUE(lpCalls.empty());
+
+    frmPrnFrmt margins;
+    margins.show();
+    margins.cmbDocName->setCurrentIndex(margins.cmbDocName->findText(QStringLiteral("Sales Invoice Excise(Dosterim) 2")));
+    ASSERT_TRUE(margins.cmdSave->isEnabled());
+    QTest::keyClicks(margins.txtFrmtName, QStringLiteral("WIP"));
+    QTest::keyClicks(margins.txtTop, QStringLiteral("3"));
+    QTest::keyClicks(margins.txtBottom, QStringLiteral("2"));
+    margins.cmdSave_Click();
+
+    boxes.Clear();
+    click(dlg.cmdOk);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    ASSERT_EQ(lpCalls.size(), 1u);
+    QString text = QString::fromLatin1(lpCalls.back().fileBytes);
+    text.chop(2);
+    const QStringList l = text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(l.size(), 68 + 3 + 2);
+    EXPECT_TRUE(l[0].isEmpty() && l[1].isEmpty() && l[2].isEmpty() && !l[3].isEmpty());
 }
 
 TEST_F(RptSalesTest, BothTemplatesPrintTheBillWithTheirFormulas)

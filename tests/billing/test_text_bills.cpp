@@ -9,7 +9,9 @@
 #include "BillingFixture.h"
 #include "billing/BillPrint.h"
 #include "billing/TextBill.h"
+#include "common/mdlRptFun.h"
 #include "platform/print/Printers.h"
+#include "platform/print/TextPrintFile.h"
 #include "support/TextOutput.h"
 
 #include <QFileInfo>
@@ -172,6 +174,76 @@ TEST_F(TextBills, EightBySixLayoutBAndAChallan171)
     EXPECT_EQ(count(l, QStringLiteral("Destination : Nashik")), 1);
 }
 
+// A party and a product whose names carry a line feed, a form feed, an
+// escape sequence and the layouts' own condensed mark (typed, or brought
+// by a merge): the page keeps its 36 lines and the printer gets no control
+// byte of theirs, only blanks in their place.
+TEST_F(TextBills, ControlCharactersOfNamesNeverReachThePrinter)
+{
+    const QString esc(QChar(27)), ff(QChar(12)), lf(QChar(10)), si(QChar(15));
+    mst().Execute(QStringLiteral("UPDATE ActMst SET ActName = ? WHERE ActId = ?"),
+                  {QStringLiteral("Ravi") + lf + QStringLiteral("Traders") + esc + QStringLiteral("@"), static_cast<long long>(kRavi)});
+    product(62, QStringLiteral("Bolt") + ff + esc + QStringLiteral("C") + QChar(1) + si + QStringLiteral("M8"), QStringLiteral("B8"));
+    margins(7, 3, 2);
+    const long sp = bill(7, "CM/", 14, QDate(2025, 5, 10), kRavi, kRavi);
+    line(sp, 1, 62, 2, 10);
+    handOver(7, sp);
+    ASSERT_TRUE(PrnBill6X6());
+    const QStringList l = sentLines();
+    EXPECT_EQ(l.size(), 36);
+    EXPECT_EQ(count(l, QStringLiteral("Customer : Ravi Traders @")), 1);
+    EXPECT_EQ(count(l, QStringLiteral("Bolt  C  M8")), 1);
+    const QByteArray bytes = lpCalls.back().fileBytes;
+    for (char bad : {char(27), char(12), char(1)}) EXPECT_FALSE(bytes.contains(bad)) << int(bad);
+    EXPECT_EQ(bytes.count('\n'), 36);
+    EXPECT_EQ(bytes.count("\r\n"), 36);
+
+    // The standard layout and the 8 x 6 one likewise.
+    for (auto print : {&PrnBillStd, &PrnBill8X6}) {
+        lpCalls.clear();
+        handOver(7, sp);
+        ASSERT_TRUE(print());
+        const QByteArray b = lpCalls.back().fileBytes;
+        EXPECT_FALSE(b.contains(char(27)) || b.contains(char(12)));
+        EXPECT_EQ(b.count('\n'), b.count("\r\n"));
+        EXPECT_TRUE(QString::fromLatin1(b).contains(QStringLiteral("Ravi Traders @")));
+    }
+}
+
+// Each text bill file follows the output rule of every file the program
+// writes: a link planted under its name towards a data file is not written
+// through, the data file stays as it was and nothing is sent.
+TEST_F(TextBills, ATextBillIsNeverWrittenThroughALinkOntoADataFile)
+{
+    margins(7, 0, 0);
+    const long sp = bill(7, "CM/", 15, QDate(2025, 5, 10), kRavi, kRavi);
+    line(sp, 1, 1, 1, 10);
+    const QString data = Ctx().InFolder(QStringLiteral("KVSYSDB.MDB"));
+    QFile f(data);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    SetLocalFolder(Ctx().NewId);   // where the bills' text files go
+    const std::pair<const char*, bool (*)()> cases[] = {{"pur.txt", &PrnBillStd}, {"Bill6X6.txt", &PrnBill6X6}, {"Bill8X6.txt", &PrnBill8X6}};
+    for (const auto& [name, print] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = TextPrintPath(QString::fromLatin1(name));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(data, path));
+        lpCalls.clear();
+        boxes.Clear();
+        handOver(7, sp);
+        EXPECT_FALSE(print());
+        EXPECT_TRUE(lpCalls.empty());
+        ASSERT_FALSE(boxes.Shown().empty());
+        EXPECT_TRUE(boxes.Last()->text.contains(QStringLiteral("data file"))) << boxes.Last()->text.toStdString();
+        QFile g(data);
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+        EXPECT_EQ(g.readAll(), before);
+        QFile::remove(path);
+    }
+}
+
 TEST_F(TextBills, StandardInvoiceWithALongNameAndNoAddress)
 {
     // Mohan has no address row; the terms of delivery run over 18 characters;
@@ -271,7 +343,8 @@ TEST_F(TextBills, ADeletedBillMissingMarginsAndAnUnknownKindPrintNothing)
         handOver(77, q);
         EXPECT_FALSE(print());
         ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Last()->text, "Printing format margin is not defined.");
+        EXPECT_EQ(boxes.Last()->text, "Printing format margin is not defined.\r\n\r\nGo to menu 'Utilities\\Print Bill Margin Setting', "
+                                      "set the margins of this document and proceed.");
         EXPECT_EQ(boxes.Last()->title, "Validation Message");
     }
     EXPECT_TRUE(lpCalls.empty());

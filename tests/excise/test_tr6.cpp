@@ -396,4 +396,24 @@ TEST_F(Tr6Window, PrintAfterEditPrintsTheStoredChallan)
     EXPECT_FALSE(pdf.contains(QStringLiteral("9999")));
 }
 
+// A challan not saved yet is not printed as an empty form, nor one that
+// another user deleted meanwhile: the person is told why.
+TEST_F(Tr6Window, AChallanNotSavedOrGoneIsNotPrintedAndThePersonIsTold)
+{
+    fill(QStringLiteral("TR/"), {QStringLiteral("1200")});
+    boxes.Clear();
+    QTest::mouseClick(frm->cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This challan is not saved yet: save it first, then print it.")});
+    EXPECT_EQ(previews, 0);
+
+    click(6);
+    const long id = static_cast<long>(num(QStringLiteral("SELECT File1Id FROM File1")));
+    show(id);
+    cn.trn->Execute(QStringLiteral("DELETE FROM File1 WHERE File1Id = ?"), {id});
+    boxes.Clear();
+    QTest::mouseClick(frm->cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This challan was deleted by another user meanwhile: there is nothing to print.")});
+    EXPECT_EQ(previews, 0);
+}
+
 } // namespace

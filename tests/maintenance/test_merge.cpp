@@ -3,6 +3,8 @@
 // masters' matching rules and the opening balances.
 #include "maintenance/MergeFixture.h"
 
+#include "accounts/BalanceEngine.h"
+#include "common/Amounts.h"
 #include "shell/CompanyOpen.h"
 
 namespace {
@@ -14,7 +16,9 @@ TEST_F(MergeTest, AFullRunMergesMastersByNameAndTranslatesEveryReference)
 {
     const RunResult r = run(everything());
     ASSERT_EQ(r.outcome, RunResult::Merged) << r.error.toStdString();
-    EXPECT_EQ(r.skipped, 0);
+    // Only the opening of the party this year opens already is left out.
+    EXPECT_EQ(r.skipped, 1);
+    EXPECT_EQ(r.openingsKept, 1);
     EXPECT_TRUE(r.dropped.isEmpty()) << r.dropped.join(QLatin1Char(' ')).toStdString();
 
     const QStringList log = logLines();
@@ -33,6 +37,7 @@ TEST_F(MergeTest, AFullRunMergesMastersByNameAndTranslatesEveryReference)
         "Godowns Merged : 1", "Consignor Catgories Merged : 0", "No. of Nature of Removal Merged : 0", "Packing Methods Merged : 0",
         "Sp Fields Merged : 0", "Links Merged : 2", QString(), "Delivery Challan Merged : 1", "GRN Merged : 0",
         "Sales Invoice Merged : 1", "Purchase Voucher Merged : 0", "Sales Return Merged : 0", "Purchase Return Merged : 0",
+        "  Not merged: Opening balance of \"SHYAM stores\" 300.00 Cr (this year keeps its own opening balance of the account)",
         "Opening Balance Merged : 2", "Opening Stock Merged : 0", "Quotation Stock Merged : 1", "Excess of Stock Merged : 0",
         "Shortage of Stock Merged : 0", "Sales Order Merged : 1", "Purchase Order Merged : 0", QString(), "Accounts",
         "Cash Deposit Merged : 1", "Cash Withdrawal Merged : 0", "Receipt Voucher Merged : 1", "Payment Voucher Merged : 0",
@@ -166,17 +171,113 @@ TEST_F(MergeTest, AFullRunMergesMastersByNameAndTranslatesEveryReference)
               2);
 }
 
+// Every account's closing balance by name (trimmed, in capitals).
+std::map<QString, double> trialBalance(db::Connection& trn, db::Connection& mst, const QDate& to)
+{
+    std::map<QString, double> tb;
+    for (const auto& [act, bal] : GetAllActBal(trn, QStringLiteral("CL"), to, 1, 1)) {
+        db::Recordset rs = mst.Query(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {static_cast<long long>(act)});
+        const QString name = rs.eof() ? QStringLiteral("#%1").arg(act) : rs.Field(0).toString().trimmed().toUpper();
+        if (Round2(bal) != 0) tb[name] += bal;
+    }
+    return tb;
+}
+
+// Two companies numbered from 1: the source's sales bill INV/1 and receipt
+// R/12 clash with the destination's own documents of those numbers, which
+// are other documents; the source's opening of a party the destination
+// opens already is kept out. Everything else arrives, and the trial balance
+// after is the sum of the two less exactly the rows the log names.
+TEST_F(MergeTest, ClashingNumbersAreLeftOutByNameAndTheTrialBalanceIsTheSumOfTheRest)
+{
+    const QString d6 = day(6).toString(Qt::ISODate), d9 = day(9).toString(Qt::ISODate);
+    trn().ExecuteScript(QStringLiteral(
+        "INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, GrpId, ActId, ActEffect, DocAmt) VALUES "
+        " (1, '67', 'R/', 12, 1, 1, '1', '%1', 2, 1, '1', 50), (2, '165', 'INV/', 1, 1, 1, '1', '%2', 4, 31, '1', 99);"
+        "INSERT INTO File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt) VALUES (1, 1, 4, 31, '2', 50), (2, 2, 6, 2, '2', 99);"
+        "INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, DocPref, DocNo, Act1Id, Grp1Id, SttsId, UpStk, File1Id) VALUES "
+        " (1, 1, 1, 165, '%2', 'INV/', 1, 31, 4, '1', '2', 2);"
+        "INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES (1, 19, 1, 1, 2);")
+                            .arg(d6, d9));
+    const auto before = trialBalance(trn(), mst(), Ctx().OldToDt);
+    std::map<QString, double> source;
+    {
+        db::ConnPtr t = srcTrn(), m = srcMst();
+        source = trialBalance(*t, *m, Ctx().OldToDt);
+    }
+
+    const RunResult r = run(everything());
+    ASSERT_EQ(r.outcome, RunResult::Merged) << r.error.toStdString();
+    EXPECT_EQ(r.clashes, 2);
+    EXPECT_EQ(r.openingsKept, 1);
+    EXPECT_EQ(r.skipped, 3);
+    const QString dmy = QStringLiteral("dd-MMM-yyyy");
+    const QStringList log = logLines();
+    EXPECT_TRUE(log.contains(QStringLiteral("  Not merged: Sales Bill INV/1 of ") + day(9).toString(dmy) +
+                             QStringLiteral(" (this year already has Sales Bill INV/1 as another document: its party and amount differ)")))
+        << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("  Not merged: Receipt Voucher R/12 of ") + day(6).toString(dmy) +
+                             QStringLiteral(" (this year already has Receipt Voucher R/12 as another document: its party and amount differ)")));
+    EXPECT_TRUE(log.contains(QStringLiteral("  Not merged: Opening balance of \"SHYAM stores\" 300.00 Cr (this year keeps its own opening "
+                                            "balance of the account)")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Sales Invoice Merged : 0")));
+    EXPECT_TRUE(log.contains(QStringLiteral("JV Merged : 1")));
+    // The message tells the same, with the log's place.
+    const QString text = merge::ResultText(r);
+    EXPECT_TRUE(text.contains(QStringLiteral("2 document(s) whose number this year already uses for another document"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 opening row(s)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sales Bill : 0")));
+    EXPECT_TRUE(text.endsWith(QDir::toNativeSeparators(merge::LogPath())));
+
+    // after = before + source - what the log names.
+    std::map<QString, double> expected = before;
+    for (const auto& [name, bal] : source) expected[name] += bal;
+    auto less = [&expected](const char* name, double amount) { expected[QString::fromLatin1(name)] -= amount; };
+    less("RAM'S PARTY", 143.3);   // the sales bill: the party debited, sales credited
+    less("SALES ACCOUNT", -143.3);
+    less("HDFC BANK", 500);       // the receipt: the bank debited, the party credited
+    less("RAM'S PARTY", -500);
+    less("SHYAM STORES", -300);   // the kept-out opening
+    std::map<QString, double> want;
+    for (const auto& [name, bal] : expected)
+        if (Round2(bal) != 0) want[name] = Round2(bal);
+    std::map<QString, double> after;
+    for (const auto& [name, bal] : trialBalance(trn(), mst(), Ctx().OldToDt)) after[name] = Round2(bal);
+    EXPECT_EQ(after, want);
+    // The source's openings and its journal did arrive: the sum is more than the destination's.
+    EXPECT_NE(after, before);
+}
+
 TEST_F(MergeTest, ASecondRunAddsNothing)
 {
-    ASSERT_EQ(run(everything()).outcome, RunResult::Merged);
+    const RunResult first = run(everything());
+    ASSERT_EQ(first.outcome, RunResult::Merged);
     const auto masters = dump(mst()), year = dump(trn());
-    ASSERT_EQ(run(everything()).outcome, RunResult::Merged);
+    const RunResult second = run(everything());
+    ASSERT_EQ(second.outcome, RunResult::Merged);
+    // Every document found again is the same one: none clashes.
+    EXPECT_EQ(second.clashes, 0);
+    EXPECT_GE(second.already, 7);
     EXPECT_EQ(dump(mst()), masters);
     EXPECT_EQ(dump(trn()), year);
     for (const QString& l : logLines())
         if (l.contains(QStringLiteral(" Merged : "))) {
             EXPECT_TRUE(l.endsWith(QStringLiteral(" : 0"))) << l.toStdString();
         }
+
+    // Documents of this year changed since under the same numbers are other
+    // documents: the amount alone, or the date alone, tells them apart.
+    trn().Execute(QStringLiteral("UPDATE SPDet SET Rate = Rate + 1 WHERE SPId = (SELECT SPId FROM SP WHERE DocId = 165)"));
+    trn().Execute(QStringLiteral("UPDATE File1 SET DocDate = ? WHERE DocId = '69'"), {day(1)});
+    const RunResult third = run(everything());
+    EXPECT_EQ(third.clashes, 2);
+    const QString dmy = QStringLiteral("dd-MMM-yyyy");
+    const QStringList log = logLines();
+    EXPECT_TRUE(log.contains(QStringLiteral("  Not merged: Sales Bill INV/1 of ") + day(9).toString(dmy) +
+                             QStringLiteral(" (this year already has Sales Bill INV/1 as another document: its amount differs)")))
+        << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("  Not merged: Journal Voucher J/1 of ") + day(5).toString(dmy) +
+                             QStringLiteral(" (this year already has Journal Voucher J/1 as another document: its date differs)")));
 }
 
 TEST_F(MergeTest, AFailureInTheLastKindChangesNeitherFile)
@@ -230,12 +331,39 @@ TEST_F(MergeTest, TheSourceFolderStaysByteForByteWithNoFileAdded)
     ASSERT_FALSE(before.count(QStringLiteral("M1.sdb-wal")));
     ASSERT_EQ(run(everything()).outcome, RunResult::Merged);
     EXPECT_EQ(sourceFiles(), before);
-    // A source another instance holds open is read through its own -wal and -shm.
-    db::ConnPtr holder = srcMst();
-    holder->Execute(QStringLiteral("UPDATE ActMst SET ActName = 'Ram''s Party' WHERE ActId = 41"));
-    const QStringList held = QDir(srcDir.path()).entryList(QDir::Files);
-    ASSERT_EQ(run(everything()).outcome, RunResult::Merged);
-    EXPECT_EQ(QDir(srcDir.path()).entryList(QDir::Files), held);
+}
+
+// A folder copied while its program ran: the masters and the year file each
+// with a -wal holding committed rows and a -shm. The merge reads those rows
+// and leaves every file byte for byte as it was.
+TEST_F(MergeTest, ASourceCopiedWhileItsProgramRanIsReadWholeAndStaysByteForByte)
+{
+    QTemporaryDir copied;
+    {
+        db::ConnPtr m = srcMst(), t = srcTrn();
+        for (db::Connection* c : {m.get(), t.get()}) c->ExecuteScript(QStringLiteral("PRAGMA wal_autocheckpoint=0;"));
+        m->Execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId) VALUES (46, 1, 1, 'Late Party', 31)"));
+        t->Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, ActId, ActEffect, DocAmt) "
+                                  "VALUES (220, '69', 'J/', 9, 1, 1, '1', ?, 46, '1', 75)"),
+                   {day(4)});
+        ASSERT_TRUE(QFileInfo(srcPath(YearFileName(1, 1) + QStringLiteral("-wal"))).size() > 0);
+        ASSERT_TRUE(QFileInfo::exists(srcPath(QStringLiteral("M1.sdb-shm"))));
+        for (const QString& name : QDir(srcDir.path()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(srcPath(name), copied.filePath(name)));
+    }
+    // The running program is gone; its folder as it was copied comes back.
+    for (const QString& name : QDir(srcDir.path()).entryList(QDir::Files)) QFile::remove(srcPath(name));
+    for (const QString& name : QDir(copied.path()).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(copied.filePath(name), srcPath(name)));
+    const auto before = sourceFiles();
+    ASSERT_TRUE(before.count(QStringLiteral("M1.sdb-wal")) && before.count(YearFileName(1, 1) + QStringLiteral("-shm")));
+
+    const RunResult r = run(everything());
+    ASSERT_EQ(r.outcome, RunResult::Merged) << r.error.toStdString();
+    EXPECT_EQ(sourceFiles(), before);
+    // The rows only the -wal files held were merged.
+    EXPECT_EQ(count(trn(), QStringLiteral("File1"), QStringLiteral("DocId = '69' AND DocNo = 9 AND ActId = ?"),
+                    {actId(QStringLiteral("Late Party"))}),
+              1);
 }
 
 TEST_F(MergeTest, OnlyDocumentsOfThisYearThatItDoesNotHoldAndNoBillMadeAreTaken)

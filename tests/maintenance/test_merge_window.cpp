@@ -91,7 +91,13 @@ TEST_F(MergeWindow, ChoosingTheSourceShowsItAndTheRunMergesWhatIsTicked)
     QTest::mouseClick(w->CmdOk, Qt::LeftButton);
     settle();
     EXPECT_TRUE(alive.isNull());   // the window unloads after the run
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    // The person is told what was merged, what was left out and where the log is.
+    ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Merge"));
+    EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("The merge is complete."))) << boxes.Last()->text.toStdString();
+    EXPECT_TRUE(boxes.Last()->text.contains(QStringLiteral("Sales Bill : 1")));
+    EXPECT_TRUE(boxes.Last()->text.contains(QStringLiteral("Delivery Challan : 1")));
+    EXPECT_TRUE(boxes.Last()->text.endsWith(QStringLiteral("The log: ") + QDir::toNativeSeparators(merge::LogPath())));
     EXPECT_EQ(count(trn(), QStringLiteral("SP"), QStringLiteral("DocId IN (164, 165)")), 2);
     EXPECT_EQ(count(trn(), QStringLiteral("File1"), QStringLiteral("DocId <> '165'")), 0);
     EXPECT_TRUE(logLines().contains(QStringLiteral("Sales Invoice Merged : 1")));

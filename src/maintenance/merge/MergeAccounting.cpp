@@ -186,7 +186,14 @@ void Merger::ImpOpBal()
                                                           "OpBalId <= ? LIMIT 1"),
                                            {newId_, oldId_, act, before})
                                   .eof();
-            if (had) continue;
+            if (had) {
+                const double a = Col(rs, "OpAmt").toDouble();
+                ++openingsKept_;
+                leftOut(QStringLiteral("Opening balance of \"") + remap_->SourceName(Master::Act, Col(rs, "ActId").toLongLong()).trimmed() +
+                            QStringLiteral("\" ") + QString::number(std::fabs(a), 'f', 2) + (a < 0 ? QStringLiteral(" Cr") : QStringLiteral(" Dr")),
+                        QStringLiteral("this year keeps its own opening balance of the account"));
+                continue;
+            }
             opened.emplace_back(act, 0.0);
             it = opened.end() - 1;
         }
@@ -241,7 +248,15 @@ void Merger::ImpOpStk()
                                                           "OpStkId <= ? LIMIT 1"),
                                            {newId_, oldId_, prd, before})
                                   .eof();
-            if (had) continue;
+            if (had) {
+                QString unit = remap_->SourceName(Master::Unit, Col(rs, "UnitId").toLongLong()).trimmed();
+                ++openingsKept_;
+                leftOut(QStringLiteral("Opening stock of \"") + remap_->SourceName(Master::Prd, Col(rs, "PrdId").toLongLong()).trimmed() +
+                            QStringLiteral("\" ") + QString::number(Col(rs, "Qty").toDouble(), 'g', 15) +
+                            (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit),
+                        QStringLiteral("this year keeps its own opening stock of the product"));
+                continue;
+            }
             opened.push_back(prd);
         }
         w.Set("OpStkId", trnKeys_->Next(QStringLiteral("OpStk"), QStringLiteral("OpStkId")))

@@ -5,10 +5,15 @@
 //
 // Masters are matched by name and added when the destination lacks them;
 // every reference to a master is translated through the master's name
-// (MergeRows.h). Documents the destination already holds (document id,
-// prefix and number) are skipped, and so is a document whose party,
-// account or product has no namesake in the destination: it is logged,
-// never written with id 0.
+// (MergeRows.h). A source document is taken unless this year already uses
+// its document id, prefix and number: when the document found there is the
+// same one (date, party and amount too) it was merged before and is passed
+// over; when it is another document, the numbers clash and the source
+// document is left out and named in the log with the reason. A document
+// whose party, account or product has no namesake in the destination is
+// left out and logged too, never written with id 0; so is an opening row
+// of an account or product that this year already opens. The run's result
+// counts what was merged and what was left out, for the closing message.
 //
 // All or nothing: the run takes both write locks first (the masters file,
 // then the year file) and holds one transaction on each until its end; the
@@ -67,10 +72,19 @@ struct RunRequest {
 struct RunResult {
     enum Outcome { Merged, NothingMerged, MastersOnly } outcome = NothingMerged;
     QString error;            // why, when not Merged
-    int skipped = 0;          // documents and rows left out (see the log)
+    int skipped = 0;          // documents and rows left out (see the log): the three below
+    int clashes = 0;          // documents whose number this year uses for another document
+    int missing = 0;          // documents naming a master this company lacks
+    int openingsKept = 0;     // opening rows of accounts and products this year already opens
+    int already = 0;          // documents this year holds already (merged before)
+    bool masters = false;     // the masters were merged
+    std::vector<std::pair<QString, long>> kinds;   // each kind that ran: its name and how many were merged
     QStringList dropped;      // columns the destination file does not have (passed over)
+    QString log;              // the log's full path
 };
-// The message of a failed run (nothing for Merged).
+// What the run did, told the person: what was merged and what was left
+// out, or why nothing (or only the masters) was merged; with the log's path.
+QString ResultText(const RunResult& r);
 void ShowResult(const RunResult& r);
 
 // The log's file in the program folder.
@@ -100,6 +114,16 @@ private:
         QString text() const;
     };
     void skip(const DocRef& document, Master m, long long srcId);
+    // A left-out row named in the log, with why.
+    void leftOut(const QString& what, const QString& why);
+    // Why the destination's document destKey of table is not the source
+    // document on rs (date, party, amount); empty when it is the same one.
+    QString difference(const db::Recordset& rs, const QString& table, const QString& key, const char* partyColumn, long long destKey);
+    // A document's amount as the merge copies it unchanged, to tell two
+    // documents apart: a trade document's lines and charges, a stock
+    // movement's lines, else the header's DocAmt.
+    double documentAmount(bool source, const QString& table, const QString& key, const db::Value& id);
+    static double spAmount(db::Connection& cn, maint::FileTables& tables, const db::Recordset& sp);
     // The destination id of a reference whose namesake a document needs:
     // false (and the document logged as not merged) when the source names a
     // master the destination lacks.
@@ -218,7 +242,8 @@ private:
     long merged_ = 0;
     QHash<long long, bool> billWise_;
     QFile log_;
-    int skipped_ = 0;
+    int skipped_ = 0, clashes_ = 0, missing_ = 0, openingsKept_ = 0, already_ = 0;
+    std::vector<std::pair<QString, long>> kindCounts_;
     QStringList dropped_;
 };
 

@@ -1,6 +1,7 @@
 #include "maintenance/merge/MergeEngine.h"
 
 #include "accounts/BillWiseEngine.h"
+#include "common/Amounts.h"
 #include "platform/context/WorkContext.h"
 #include "platform/files/SafeFiles.h"
 #include "platform/msg/MsgBox.h"
@@ -54,21 +55,49 @@ const std::array<KindDef, kKindCount>& Kinds()
 
 QString LogPath() { return Ctx().InFolder(QStringLiteral("KMerge.log")); }
 
+QString ResultText(const RunResult& r)
+{
+    const QString nl = QStringLiteral("\r\n");
+    const QString logLine = nl + nl + QStringLiteral("The log: ") + r.log;
+    switch (r.outcome) {
+    case RunResult::NothingMerged:
+        return QStringLiteral("The merge could not be completed, so nothing was merged:") + nl + r.error + logLine;
+    case RunResult::MastersOnly:
+        return QStringLiteral("The masters were merged, but the transactions could not be saved, so none of them was merged:") + nl +
+               r.error + nl + QStringLiteral("Merge again to bring the transactions.") + logLine;
+    case RunResult::Merged:
+        break;
+    }
+    QString t = QStringLiteral("The merge is complete.");
+    if (r.masters) t += nl + QStringLiteral("Masters: merged by name (the log lists them).");
+    if (!r.kinds.empty()) {
+        t += nl + QStringLiteral("Merged:");
+        for (const auto& [name, n] : r.kinds) t += nl + QStringLiteral("    ") + name + QStringLiteral(" : ") + QString::number(n);
+    }
+    if (r.already > 0)
+        t += nl + QString::number(r.already) + QStringLiteral(" document(s) were in this year already (merged before) and were not merged again.");
+    if (r.skipped == 0) {
+        t += nl + QStringLiteral("Nothing was left out.");
+    } else {
+        t += nl + QStringLiteral("Left out, each named in the log with the reason:");
+        if (r.clashes > 0)
+            t += nl + QStringLiteral("    ") + QString::number(r.clashes) +
+                 QStringLiteral(" document(s) whose number this year already uses for another document");
+        if (r.missing > 0)
+            t += nl + QStringLiteral("    ") + QString::number(r.missing) + QStringLiteral(" document(s) naming a master this company does not have");
+        if (r.openingsKept > 0)
+            t += nl + QStringLiteral("    ") + QString::number(r.openingsKept) +
+                 QStringLiteral(" opening row(s) of accounts or products that this year opens already (its own openings are kept)");
+    }
+    return t + logLine;
+}
+
 void ShowResult(const RunResult& r)
 {
-    switch (r.outcome) {
-    case RunResult::Merged:
-        return;
-    case RunResult::NothingMerged:
-        MsgBox(QStringLiteral("The merge could not be completed, so nothing was merged:\r\n") + r.error, vb::Critical,
-               QStringLiteral("Critical message"));
-        return;
-    case RunResult::MastersOnly:
-        MsgBox(QStringLiteral("The masters were merged, but the transactions could not be saved, so none of them was merged:\r\n") +
-                   r.error + QStringLiteral("\r\nMerge again to bring the transactions."),
-               vb::Critical, QStringLiteral("Critical message"));
-        return;
-    }
+    if (r.outcome == RunResult::Merged)
+        MsgBox(ResultText(r), r.skipped > 0 ? vb::Exclamation : vb::Information, QStringLiteral("Merge"));
+    else
+        MsgBox(ResultText(r), vb::Critical, QStringLiteral("Critical message"));
 }
 
 Merger::Merger(Source& source, Feedback feedback) : src_(source), fb_(std::move(feedback)) {}
@@ -110,11 +139,9 @@ QString Merger::DocRef::text() const
 
 void Merger::skip(const DocRef& document, Master m, long long srcId)
 {
-    QString name = remap_->SourceName(m, srcId);
-    const QString what = QString::fromLatin1(Def(m).what);
-    ++skipped_;
-    line(QStringLiteral("  Not merged: ") + document.text() + QStringLiteral(" (") + what + QStringLiteral(" \"") + name.trimmed() +
-         QStringLiteral("\" is not in this company)"));
+    const QString name = remap_->SourceName(m, srcId);
+    ++missing_;
+    leftOut(document.text(), QString::fromLatin1(Def(m).what) + QStringLiteral(" \"") + name.trimmed() + QStringLiteral("\" is not in this company"));
 }
 
 bool Merger::need(Master m, const db::Value& srcId, long long* dstId, const DocRef& document)
@@ -157,9 +184,67 @@ bool Merger::takeDocument(const db::Recordset& rs, const QString& table, const Q
                           const db::Value& docId, const char* partyColumn, DocRef* doc, long long* party)
 {
     const db::Value pref = Col(rs, prefColumn), no = Col(rs, "DocNo");
-    if (findDoc(table, key, QString::fromLatin1(prefColumn), docId, pref, no)) return false;
     *doc = DocRef{QString::fromLatin1(Kinds()[static_cast<int>(kind_)].caption), pref, no, Col(rs, "DocDate")};
+    if (const long long found = findDoc(table, key, QString::fromLatin1(prefColumn), docId, pref, no)) {
+        const QString why = difference(rs, table, key, partyColumn, found);
+        if (why.isEmpty()) {
+            ++already_;   // merged before
+        } else {
+            ++clashes_;
+            leftOut(doc->text(), QStringLiteral("this year already has ") + doc->kind + QLatin1Char(' ') + pref.toString().trimmed() +
+                                     QString::number(no.toLongLong()) + QStringLiteral(" as another document: ") + why);
+        }
+        return false;
+    }
     return need(Master::Act, Col(rs, partyColumn), party, *doc);
+}
+
+QString Merger::difference(const db::Recordset& rs, const QString& table, const QString& key, const char* partyColumn,
+                           long long destKey)
+{
+    db::Recordset d = dTrn_->Query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, key), {destKey});
+    QStringList differ;
+    if (Col(d, "DocDate").toDate() != Col(rs, "DocDate").toDate()) differ << QStringLiteral("date");
+    if (Col(d, partyColumn).toLongLong() != remap_->Id(Master::Act, Col(rs, partyColumn))) differ << QStringLiteral("party");
+    if (documentAmount(false, table, key, destKey) != documentAmount(true, table, key, Col(rs, key))) differ << QStringLiteral("amount");
+    if (differ.isEmpty()) return {};
+    QString last = differ.takeLast();
+    return QStringLiteral("its ") + (differ.isEmpty() ? last : differ.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last) +
+           (differ.isEmpty() ? QStringLiteral(" differs") : QStringLiteral(" differ"));
+}
+
+double Merger::documentAmount(bool source, const QString& table, const QString& key, const db::Value& id)
+{
+    db::Connection& cn = source ? *sTrn_ : *dTrn_;
+    maint::FileTables& tables = source ? *sTrnTables_ : *dTrnTables_;
+    if (table == QLatin1String("SP")) {
+        // What every kind copies unchanged: the lines and the header's charges.
+        db::Recordset rs = cn.Query(QStringLiteral("SELECT * FROM SP WHERE SPId = ?"), {id});
+        if (rs.eof()) return 0;
+        double lines = 0;
+        if (tables.has(QStringLiteral("SPDet")))
+            lines = cn.Query(QStringLiteral("SELECT SUM(COALESCE(Qty, 0) * COALESCE(Rate, 0) - COALESCE(Disc1Val, 0) - COALESCE(Disc2Val, 0)) "
+                                            "FROM SPDet WHERE SPId = ?"),
+                             {id})
+                        .Field(0)
+                        .toDouble();
+        auto v = [&rs](const char* c) { return Col(rs, c).toDouble(); };
+        return Round2(lines - v("DiscVal") + v("STaxVal") + v("SurVal") + v("TOTVal") + v("AddOthVal") - v("LessOthVal") + v("RoundUp"));
+    }
+    if (table == QLatin1String("SF1")) {
+        if (!tables.has(QStringLiteral("SF2"))) return 0;
+        return Round2(cn.Query(QStringLiteral("SELECT SUM(COALESCE(Qty, 0) * COALESCE(Rate, 0)) FROM SF2 WHERE SF1Id = ?"), {id})
+                          .Field(0)
+                          .toDouble());
+    }
+    db::Recordset rs = cn.Query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, key), {id});
+    return rs.eof() ? 0 : Round2(Col(rs, "DocAmt").toDouble());
+}
+
+void Merger::leftOut(const QString& what, const QString& why)
+{
+    ++skipped_;
+    line(QStringLiteral("  Not merged: ") + what + QStringLiteral(" (") + why + QLatin1Char(')'));
 }
 
 bool Merger::lineProducts(const QString& sql, const db::Value& srcId, const char* column, const DocRef& doc, std::vector<long long>* prds)
@@ -205,8 +290,11 @@ RunResult Merger::Run(const RunRequest& req)
 {
     RunResult r;
     WorkContext& c = Ctx();
-    skipped_ = 0;
+    skipped_ = clashes_ = missing_ = openingsKept_ = already_ = 0;
+    kindCounts_.clear();
     dropped_.clear();
+    r.log = QDir::toNativeSeparators(LogPath());
+    r.masters = req.masters;
     log_.close();
     log_.setFileName(LogPath());
     QFile::remove(LogPath());
@@ -278,6 +366,11 @@ RunResult Merger::Run(const RunRequest& req)
     }
     remap_.reset();
     r.skipped = skipped_;
+    r.clashes = clashes_;
+    r.missing = missing_;
+    r.openingsKept = openingsKept_;
+    r.already = already_;
+    r.kinds = kindCounts_;
     r.dropped = dropped_;
     log_.close();
     return r;
@@ -313,6 +406,7 @@ void Merger::ImpTransactions(const std::array<bool, kKindCount>& kinds)
             }
             if (docIds_.empty()) {
                 line(QString::fromLatin1(k.logLabel) + QLatin1Char('0'));
+                kindCounts_.emplace_back(QString::fromLatin1(k.caption), 0);
                 continue;
             }
         } else {
@@ -338,6 +432,7 @@ void Merger::ImpTransactions(const std::array<bool, kKindCount>& kinds)
         }
         if (k.kind == Kind::OpeningStock) caption(QString::fromLatin1(k.caption));
         line(QString::fromLatin1(k.logLabel) + QString::number(merged_));
+        kindCounts_.emplace_back(QString::fromLatin1(k.caption), merged_);
     }
     sTrnTables_.reset();
 }

@@ -3,8 +3,10 @@
 #include "platform/context/WorkContext.h"
 #include "platform/files/SafeFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace merge {
 
@@ -12,7 +14,66 @@ QString FileInFolder(const QString& folder, const QString& name) { return files:
 
 QString SystemDbIn(const QString& folder) { return FileInFolder(folder, QStringLiteral("KVSYSDB.MDB")); }
 
-db::ConnPtr OpenSourceFile(const QString& path) { return std::make_shared<db::Connection>(path, db::OpenMode::ReadOnly); }
+namespace {
+
+// Size and time of change of the file and of its journals beside it.
+QString fileState(const QString& path)
+{
+    QString state;
+    for (const QString& p : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-journal")}) {
+        const QFileInfo fi(p);
+        state += fi.exists() ? QString::number(fi.size()) + QLatin1Char('@') + QString::number(fi.lastModified().toMSecsSinceEpoch())
+                             : QStringLiteral("-");
+        state += QLatin1Char('|');
+    }
+    return state;
+}
+
+bool copyPrivately(const QString& from, const QString& to) { return files::CopyOwnFile(from, to); }
+
+} // namespace
+
+db::ConnPtr OpenSourceFile(const QString& path)
+{
+    const QString wal = path + QStringLiteral("-wal"), shm = path + QStringLiteral("-shm"), journal = path + QStringLiteral("-journal");
+    // A file closed properly has nothing beside it: it is read as it stands,
+    // immutable, taking no lock and leaving no file.
+    if (!QFileInfo::exists(wal) && !QFileInfo::exists(shm) && !QFileInfo::exists(journal))
+        return std::make_shared<db::Connection>(path, db::OpenMode::ReadOnly);
+    if (!QFileInfo(path).isFile())
+        throw db::Error(0, QStringLiteral("Could not open %1: the file is not there.").arg(QDir::toNativeSeparators(path)));
+    // A file with a -wal (its program runs, or ran when the folder was
+    // copied) holds committed rows in the -wal, and even a read of it in
+    // place writes a read mark into its -shm. So the file and its journal are
+    // copied into a private folder, the copy brought up to date there (its
+    // -wal checkpointed, a hot journal rolled back) and read immutable. The
+    // copy is taken again when the source changed while it was made.
+    auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/orveld-merge-XXXXXX"));
+    if (!dir->isValid())
+        throw db::Error(0, QStringLiteral("No private copy of %1 can be made: %2").arg(QDir::toNativeSeparators(path), dir->errorString()));
+    const QString copy = dir->filePath(QFileInfo(path).fileName());
+    bool steady = false;
+    for (int attempt = 0; attempt < 3 && !steady; ++attempt) {
+        const QString state = fileState(path);
+        QFile::remove(copy + QStringLiteral("-wal"));
+        QFile::remove(copy + QStringLiteral("-journal"));
+        if (!copyPrivately(path, copy) || (QFileInfo::exists(wal) && !copyPrivately(wal, copy + QStringLiteral("-wal"))) ||
+            (QFileInfo::exists(journal) && !copyPrivately(journal, copy + QStringLiteral("-journal"))))
+            throw db::Error(0, QStringLiteral("No private copy of %1 can be made.").arg(QDir::toNativeSeparators(path)));
+        steady = fileState(path) == state;
+    }
+    if (!steady)
+        throw db::Error(0, QStringLiteral("%1 is being written by a program that has it open; close that program and merge again.")
+                               .arg(QDir::toNativeSeparators(path)));
+    {
+        db::Connection up(copy);
+        up.ExecuteScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+    }
+    QFile::remove(copy + QStringLiteral("-wal"));
+    QFile::remove(copy + QStringLiteral("-shm"));
+    // The private folder goes with the last holder of the connection.
+    return db::ConnPtr(new db::Connection(copy, db::OpenMode::ReadOnly), [dir](db::Connection* c) { delete c; });
+}
 
 namespace {
 db::ConnPtr openIn(const QString& folder, const QString& name)

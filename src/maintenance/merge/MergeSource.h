@@ -1,7 +1,8 @@
 #pragma once
 // The source of a merge: a company and one of its years in another data
 // folder (a full set of the program's files). Its files are only read:
-// never created, written or upgraded, and nothing is left beside them.
+// never created, written or upgraded, and nothing is left beside them
+// (OpenSourceFile).
 #include "platform/db/Connection.h"
 
 #include <QDate>
@@ -16,7 +17,10 @@ namespace merge {
 QString FileInFolder(const QString& folder, const QString& name);
 // The folder's system database KVSYSDB.MDB; empty when there is none.
 QString SystemDbIn(const QString& folder);
-// Opens a file of a source folder, only to read it. Throws db::Error.
+// Opens a file of a source folder, only to read it: nothing in the folder
+// is written, not even a read mark in a -shm. A file with a -wal, -shm or
+// -journal beside it is read from a private copy brought up to date (its
+// committed rows in the -wal included). Throws db::Error.
 db::ConnPtr OpenSourceFile(const QString& path);
 
 struct SourceYear {

@@ -39,22 +39,24 @@ long long Merger::challanOf(const db::Value& srcSpId)
     return findSp(rs.Field(0), rs.Field(1), rs.Field(2));
 }
 
-double Merger::billAmount(const db::Recordset& sp)
+double Merger::billAmount(const db::Recordset& sp) { return spAmount(*sTrn_, *sTrnTables_, sp); }
+
+double Merger::spAmount(db::Connection& cn, maint::FileTables& tables, const db::Recordset& sp)
 {
-    const db::Value srcId = Col(sp, "SPId");
-    // The source bill's own voucher holds what the party owes.
-    if (sTrnTables_->has(QStringLiteral("MdlsDefM"), {"MdlId", "EngnId", "EngnFrTrnId", "MdlFrTrnId"})) {
-        db::Recordset rs = sTrn_->Query(QStringLiteral("SELECT File1.DocAmt FROM MdlsDefM JOIN File1 ON File1.File1Id = MdlsDefM.EngnFrTrnId "
-                                                       "WHERE MdlsDefM.MdlId = 19 AND MdlsDefM.EngnId = 1 AND MdlsDefM.MdlFrTrnId = ? "
-                                                       "ORDER BY MdlsDefM.MdlDefMId LIMIT 1"),
-                                        {srcId});
+    const db::Value id = Col(sp, "SPId");
+    // The bill's own voucher holds what the party owes.
+    if (tables.has(QStringLiteral("MdlsDefM"), {"MdlId", "EngnId", "EngnFrTrnId", "MdlFrTrnId"}) && tables.has(QStringLiteral("File1"))) {
+        db::Recordset rs = cn.Query(QStringLiteral("SELECT File1.DocAmt FROM MdlsDefM JOIN File1 ON File1.File1Id = MdlsDefM.EngnFrTrnId "
+                                                   "WHERE MdlsDefM.MdlId = 19 AND MdlsDefM.EngnId = 1 AND MdlsDefM.MdlFrTrnId = ? "
+                                                   "ORDER BY MdlsDefM.MdlDefMId LIMIT 1"),
+                                    {id});
         if (!rs.eof() && !rs.Field(0).isNull()) return Round2(rs.Field(0).toDouble());
     }
     double lines = 0;
-    if (sTrnTables_->has(QStringLiteral("SPDet"))) {
-        db::Recordset rs = sTrn_->Query(QStringLiteral("SELECT SUM(COALESCE(Qty, 0) * COALESCE(Rate, 0) - COALESCE(Disc1Val, 0) - "
-                                                       "COALESCE(Disc2Val, 0) + COALESCE(STax1Val, 0)) FROM SPDet WHERE SPId = ?"),
-                                        {srcId});
+    if (tables.has(QStringLiteral("SPDet"))) {
+        db::Recordset rs = cn.Query(QStringLiteral("SELECT SUM(COALESCE(Qty, 0) * COALESCE(Rate, 0) - COALESCE(Disc1Val, 0) - "
+                                                   "COALESCE(Disc2Val, 0) + COALESCE(STax1Val, 0)) FROM SPDet WHERE SPId = ?"),
+                                    {id});
         lines = rs.Field(0).toDouble();
     }
     auto v = [&sp](const char* c) { return Col(sp, c).toDouble(); };

@@ -182,11 +182,10 @@ void frmMergeWIP::CmdOk_Click()
     PrgBar2->hide();
     Picture1->clear();
     Picture1->hide();
-    if (r.outcome != merge::RunResult::Merged) {
-        // Nothing (or only the masters) landed: the window stays for another try.
-        merge::ShowResult(r);
-        return;
-    }
+    // What was merged and what was left out, or why nothing was.
+    merge::ShowResult(r);
+    // Nothing (or only the masters) landed: the window stays for another try.
+    if (r.outcome != merge::RunResult::Merged) return;
     if (auto* s = qobject_cast<QMdiSubWindow*>(parentWidget())) s->close();
     else close();
 }

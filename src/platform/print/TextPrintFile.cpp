@@ -6,6 +6,16 @@
 
 #include <QDir>
 
+QByteArray PrintLineBytes(const QString& line)
+{
+    QByteArray bytes = line.toLatin1();
+    for (char& ch : bytes) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        if ((b < 32 && b != 14 && b != 15 && b != 18) || (b >= 127 && b < 160)) ch = ' ';
+    }
+    return bytes;
+}
+
 QString TextPrintFolder()
 {
     // A relative folder would lie wherever the program was started.
@@ -44,7 +54,7 @@ void TextPrintFile::WriteLine(const QString& line)
 {
     if (!file_.isOpen()) return;
     // Printers of pre-printed stationery take single bytes.
-    QByteArray bytes = line.toLatin1();
+    QByteArray bytes = PrintLineBytes(line);
     bytes += "\r\n";
     if (file_.write(bytes) != bytes.size()) {
         fail(file_.errorString());

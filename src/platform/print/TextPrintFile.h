@@ -2,12 +2,18 @@
 // Text print files: plain-text layouts for pre-printed stationery, written
 // line by line into the local output folder and then sent raw to a printer.
 //
-// Each line ends with CR LF; control characters inside lines (Chr(14)
-// double width, Chr(15) condensed on, Chr(18) condensed off) pass through
-// unchanged. No form feed is ever written: a page ends after a counted
+// Each line ends with CR LF; the layouts' control characters inside lines
+// (Chr(14) double width, Chr(15) condensed on, Chr(18) condensed off) pass
+// through unchanged, any other becomes a blank (PrintLineBytes). No form feed is ever written: a page ends after a counted
 // number of lines.
 #include <QSaveFile>
 #include <QString>
+
+// A line as the printer receives it: single bytes (Latin-1), and every
+// control character but the layouts' own (14, 15, 18) a blank, so that no
+// escape sequence, form feed or line break that a name carries reaches a
+// raw print, whichever layout wrote the line.
+QByteArray PrintLineBytes(const QString& line);
 
 // Where text print files go: the local output folder of the working
 // context (when it is an absolute path), or the program folder when none is set.

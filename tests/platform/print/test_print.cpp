@@ -113,6 +113,26 @@ TEST_F(FolderTest, APrintFileThatCannotBeMadeIsReported)
     EXPECT_TRUE(boxes.Last()->text.contains("Bill.txt"));
 }
 
+// Whatever a layout hands in, the file keeps the layouts' own printer
+// marks (14, 15, 18) and nothing else of the control characters: an escape
+// sequence, a form feed, a line feed, a carriage return or an 8-bit control
+// of a name reaches the printer as a blank. A field fitted to its column is
+// cleaned of the layouts' marks too.
+TEST_F(FolderTest, OnlyTheLayoutsOwnControlCharactersReachTheFile)
+{
+    const QString name = QStringLiteral("A") + QChar(27) + QStringLiteral("@B") + QChar(12) + QChar(10) + QChar(13) + QChar(0x9B) + QChar(7) +
+                         QStringLiteral("C");
+    {
+        TextPrintFile out("Bill.txt");
+        out.WriteLine(QChar(15) + name + QChar(14) + QStringLiteral("W") + QChar(18));
+        QString field = QStringLiteral("X") + QChar(15) + QStringLiteral("Y") + QChar(10);
+        out.WriteLine(FitAlign(6, field, AlignLeft) + PadLeft(4, QStringLiteral("Z") + QChar(27), QStringLiteral(" ")));
+        ASSERT_TRUE(out.Close());
+    }
+    EXPECT_EQ(readAll(TextPrintPath("Bill.txt")), QByteArray("\x0f" "A @B     C\x0eW\x12\r\n" "X Y     Z \r\n"));
+    EXPECT_EQ(PrintableText(QStringLiteral("a\tb") + QChar(0x85) + QStringLiteral("c")), QStringLiteral("a b c"));
+}
+
 // A text print file that is a link to a data file of the program is not
 // written through: the data file stays as it was.
 TEST_F(FolderTest, APrintFileLinkedToADataFileIsRefused)
