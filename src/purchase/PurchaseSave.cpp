@@ -122,6 +122,7 @@ sales::SaleRules PurchaseRules(Layout layout, const TDSBlock* tds, const QDateTi
     r.cessPerLine = false;
     r.cessFromLines = layout == Layout::Full;
     r.dutyPerUnit = layout == Layout::Full;
+    r.baseKeepsDate = layout == Layout::Second;
     if (layout == Layout::Full && tds) {
         const TDSBlock block = *tds;
         r.alsoWrite = [block, savedAt](db::Connection& trn, long spId, long long docNo, long grpId) {
