@@ -4,10 +4,13 @@
 
 #include "platform/context/WorkContext.h"
 #include "platform/context/YearFiles.h"
+#include "platform/db/LockMessage.h"
 #include "platform/msg/MsgBox.h"
+#include "purchase/PurchaseSave.h"
 #include "vouchers/VoucherLinks.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -198,6 +201,11 @@ void deleteDocument(const vchr::Connections& cn, Defined& def, long spId, int do
         del(QStringLiteral("LnkTrn2"), {"LnkTrn1Id"}, QStringLiteral("DELETE FROM LnkTrn2 WHERE LnkTrn1Id IN ") + mine, id);
         trn.Execute(QStringLiteral("DELETE FROM LnkTrn1 WHERE TrnId = ?"), id);
     }
+    // A purchase bill's TDS journal goes with it (found through its System row).
+    if (def.has(QStringLiteral("System"), {"ScrId", "ScrType", "ScrDocId", "DstId", "DstType", "DstDocId"})) {
+        purchase::TDSJournalIds tds = purchase::ReadTDSJournal(trn, spId);
+        if (tds.file1Id > 0 || tds.systemId > 0) purchase::DelTDSJournal(trn, tds);
+    }
     del(QStringLiteral("SP1"), {"SPId"}, QStringLiteral("DELETE FROM SP1 WHERE SPId = ?"), id);
     del(QStringLiteral("System"), {"ScrId", "ScrType"}, QStringLiteral("DELETE FROM System WHERE ScrId = ? AND trim(ScrType) = '1'"), id);
     trn.Execute(QStringLiteral("DELETE FROM MdlsDefM WHERE MdlFrTrnId = ? AND COALESCE(MdlId, 0) <> ?"),
@@ -345,9 +353,18 @@ void runCash(const vchr::Connections& cn, Defined& def, CashPlan& plan, int* vou
     }
 }
 
+// Another year's file under its write lock, held until the masters are
+// committed: a save landing in that year meanwhile waits, and then finds
+// the masters as the deletion left them.
+struct HeldYear {
+    db::ConnPtr cn;
+    std::unique_ptr<db::Transaction> lock;
+};
+
 // Another year of the company whose file holds transactions (or cannot be
-// read): the masters it shares may not go.
-QString otherYearHoldingRows()
+// read): the masters it shares may not go. Each other year's file is
+// checked under its write lock, which `held` keeps.
+QString otherYearHoldingRows(std::vector<HeldYear>& held)
 {
     const WorkContext& c = Ctx();
     QString found;
@@ -356,6 +373,7 @@ QString otherYearHoldingRows()
         c.NewId,
         [&](const ctx::YearFile& y, const db::ConnPtr& cn) {
             if (y.oldId == c.OldId) return true;
+            held.push_back({cn, std::make_unique<db::Transaction>(*cn)});
             Defined def(*cn);
             for (const QString& t : kTransactions + kDocumentRows)
                 if (def.has(t) && !cn->Query(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(t)).eof()) {
@@ -405,11 +423,17 @@ bool DeleteData(Scope scope, const CashKinds& kinds, const Progress& progress)
         return false;
     }
     const bool masters = !MasterTables(scope).isEmpty();
+    std::vector<HeldYear> otherYears;   // released (rolled back, nothing written) when this ends
     if (masters) {
         QString why;
         try {
-            why = otherYearHoldingRows();
+            why = otherYearHoldingRows(otherYears);
         } catch (const db::Error& e) {
+            if (e.isBusy()) {
+                MsgBox(db::LockConflictText() + kCr + QStringLiteral("Nothing has been deleted."), vb::Information,
+                       QStringLiteral("Information message"));
+                return false;
+            }
             why = e.message();
         }
         if (!why.isEmpty()) {

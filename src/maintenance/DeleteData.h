@@ -13,7 +13,9 @@
 // both write locks taken before anything is deleted; the year file commits
 // before the masters file). A failing statement rolls both back and says
 // so. The masters are shared by every year of the company: their scopes
-// are refused while another year's file holds transactions.
+// are refused while another year's file holds transactions, checked with
+// each such file's write lock held until the masters are committed. The
+// cash scope takes a purchase bill's TDS journal with the bill.
 //
 // A table (or a column a guard reads) that this build does not define yet
 // is passed over.

@@ -10,8 +10,16 @@
 #include "sales/StockEngine.h"
 #include "platform/files/SafeFiles.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace yearend {
 
@@ -410,7 +418,52 @@ int CarryStock(const Source& src, const Target& dst, RuleSet rules, RateOption r
     return written;
 }
 
-Generated GenerateYear(const Books& books, const GenerateRequest& req, const GenerateUi& ui)
+namespace {
+
+// One generation at a time in the program folder, across the program's
+// instances: an exclusive lock on a file of its own, which the system
+// drops when the run ends, however it ends.
+class GenerationLock {
+public:
+    explicit GenerationLock(const QString& path)
+    {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) return;
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            busy_ = true;
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~GenerationLock()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    GenerationLock(const GenerationLock&) = delete;
+    GenerationLock& operator=(const GenerationLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+    bool busy() const { return busy_; }
+
+private:
+    int fd_ = -1;
+    bool busy_ = false;
+};
+
+// The work files of the year's file that runs killed before their end left
+// behind (no other generation runs while the lock is held).
+void removeStaleWork(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    for (const QString& f : dir.entryList({name + QStringLiteral(".new-*")}, QDir::Files | QDir::Hidden)) QFile::remove(dir.filePath(f));
+}
+
+} // namespace
+
+QString GenerationLockName() { return QStringLiteral("GenYear.lck"); }
+
+namespace {
+
+Generated generateLocked(const Books& books, const GenerateRequest& req, const GenerateUi& ui)
 {
     WorkContext& c = Ctx();
     auto print = [&](const QString& line) {
@@ -471,9 +524,13 @@ Generated GenerateYear(const Books& books, const GenerateRequest& req, const Gen
                                  QStringLiteral("If you say no, then existing data, will be erased."),
                              vb::YesNo | vb::Question | vb::DefaultButton2, QStringLiteral("Confirmation question")) == vb::Yes;
 
-    // The year's file is made under a temporary name, carried into, and
-    // renamed into place with the row's commit.
-    const QString work = useExisting ? path : path + QStringLiteral(".new");
+    // The year's file is made under a name of this run's own, carried into,
+    // and renamed into place with the row's commit.
+    if (!useExisting) removeStaleWork(c.ProgramFolder, name);
+    const QString work = useExisting ? path
+                                     : path + QStringLiteral(".new-%1-%2")
+                                                  .arg(QCoreApplication::applicationPid())
+                                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     QString step = QStringLiteral("The empty year file KVDATF.MDB cannot be copied.");
     try {
         if (!useExisting) {
@@ -539,6 +596,22 @@ Generated GenerateYear(const Books& books, const GenerateRequest& req, const Gen
     }
     MsgBox(QStringLiteral("Completed Process."), vb::Information);
     return Generated::Done;
+}
+
+} // namespace
+
+Generated GenerateYear(const Books& books, const GenerateRequest& req, const GenerateUi& ui)
+{
+    const GenerationLock running(Ctx().InFolder(GenerationLockName()));
+    if (!running.held()) {
+        MsgBox(running.busy() ? QStringLiteral("Another financial year is being generated (in this or another instance of the program). "
+                                               "Wait until it has ended, then generate again. No year has been generated.")
+                              : QStringLiteral("The lock file ") + GenerationLockName() +
+                                    QStringLiteral(" cannot be made in the program folder. No year has been generated."),
+               vb::Exclamation, kValidationTitle);
+        return Generated::Refused;
+    }
+    return generateLocked(books, req, ui);
 }
 
 bool UpdateNextYear(const Books& books, bool balances, bool stock, const UpdateUi& ui)

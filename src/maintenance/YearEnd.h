@@ -138,7 +138,11 @@ struct GenerateUi {
     Progress bar;
 };
 enum class Generated { Done, Refused, Failed };
+// One generation runs at a time in the program folder: a second one, in
+// this instance or another, is refused while the first holds the lock file
+// GenerationLockName(). Its work file is named for the run alone.
 Generated GenerateYear(const Books& books, const GenerateRequest& req, const GenerateUi& ui = {});
+QString GenerationLockName();
 
 // Update next year's balances (frmUpdateBal's Update button): the
 // look-up, then the chosen steps; each step's failure is shown and the

@@ -121,6 +121,7 @@ sales::SaleRules PurchaseRules(Layout layout, const TDSBlock* tds, const QDateTi
     r.purchaseLines = true;
     r.cessFromLines = layout == Layout::Full;
     r.dutyPerUnit = layout == Layout::Full;
+    r.baseKeepsDate = layout == Layout::Second;
     if (layout == Layout::Full && tds) {
         const TDSBlock block = *tds;
         r.alsoWrite = [block, savedAt](db::Connection& trn, long spId, long long docNo, long grpId) {

@@ -8,9 +8,12 @@
 #include "platform/msg/MsgBox.h"
 #include "sales/LinkSteps.h"
 #include "sales/SaleRead.h"
+#include "sales/SaveRechecks.h"
+#include "sales/StockEngine.h"
 #include "sales/TradeTables.h"
 #include "vouchers/VoucherEngine.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -82,6 +85,8 @@ private:
     bool prepare(const SettlementAnswerer& answer);
     void readIssues();
     // Inside it.
+    void recheckBefore();
+    void recheckAfter();
     void writeHeader();
     void writeStock();
     void writeBases();
@@ -111,6 +116,8 @@ private:
     std::vector<Issue> issues_;
     std::unique_ptr<billwise::BillWiseEngine> handOver_;
     bool negative_ = false;
+    int negStock_ = 0;                        // the company's negative stock option
+    std::map<long, double> issuedBefore_;     // an edit: what the stored document issued
 
     long spId_ = 0;
     long long docNo_ = 0;
@@ -137,6 +144,7 @@ bool Saver::prepare(const SettlementAnswerer& answer)
         steps_ = rs.eof() ? 0 : static_cast<int>(rs.Field(0).toDouble());
     }
     if (r_.companionMode == QLatin1String("2") || r_.companionMode == QLatin1String("3")) readIssues();
+    negStock_ = recheck::NegativeStockOption();
     if (!r_.billWise || !billwise::IsBillWiseAccount(mst_, h_.Act1Id)) return true;
     handOver_ = std::make_unique<billwise::BillWiseEngine>();
     handOver_->PopGrid(cn_.mst, cn_.trn, Ctx().NewId, Ctx().OldId, h_.Act1Id, r_.partyEffect, 0, r_.docId, h_.DocPref,
@@ -806,6 +814,48 @@ void Saver::saveCompanion(int docId, CompanionRows& c)
     c.systemId = static_cast<long>(sys);
 }
 
+// ------------------------------------------------------------------ checks made again
+
+// What the window checked, checked again under the write lock: the masters
+// named, the link rules of an edited base, the pending quantities consumed;
+// and what the stored document issued, for the stock check after the write.
+void Saver::recheckBefore()
+{
+    auto refuse = [](const QString& text) {
+        if (!text.isEmpty()) throw Stop{text, QStringLiteral("Validation Message"), vb::Exclamation, SaleSaveStatus::Refused};
+    };
+    std::vector<long> inputs;
+    for (const Issue& i : issues_) inputs.push_back(i.prdId);
+    {
+        // Read under the masters' write lock, taken for the check alone: a
+        // Delete Data that has emptied this year and not yet committed the
+        // masters is waited for, so its deletion is seen.
+        db::Transaction hold(mst_);
+        refuse(recheck::MastersGone(mst_, d_, r_.contraAccount, inputs));
+        // The party's group as the masters hold it now.
+        grpId_ = groupOf(mst_, h_.Act1Id);
+        hold.Commit();
+    }
+    if (isNew_) {
+        refuse(recheck::PendingExceeded(trn_, mst_, d_));
+    } else {
+        const recheck::Stored stored = recheck::ReadStored(trn_, d_.SPId);
+        if (!stored.found) throw vanished();
+        refuse(recheck::BaseEditRefused(trn_, mst_, Ctx().NewId, r_.docId, d_.SPId, stored, h_, r_.baseKeepsDate));
+    }
+    if (negStock_ == 1 && !isNew_) issuedBefore_ = recheck::IssuedBy(trn_, ReadSaleRows(trn_, d_.SPId, r_.docId).sf1Id);
+}
+
+// The stock, once the document's own lines are written.
+void Saver::recheckAfter()
+{
+    if (negStock_ != 1) return;
+    const auto out = StockOutDocIds();
+    if (std::find(out.begin(), out.end(), r_.docId) == out.end()) return;
+    const QString text = recheck::StockShort(trn_, mst_, d_, issuedBefore_);
+    if (!text.isEmpty()) throw Stop{text, QStringLiteral("Stock Control Message"), vb::Exclamation, SaleSaveStatus::Refused};
+}
+
 SaleSaveOutcome Saver::Run(const SettlementAnswerer& answer)
 {
     SaleSaveOutcome out;
@@ -828,12 +878,14 @@ SaleSaveOutcome Saver::Run(const SettlementAnswerer& answer)
     std::optional<Stop> stop;
     try {
         db::Transaction tx(trn_);
+        recheckBefore();
         writeHeader();
         writeStock();
         writeBases();
         writeConsumption();
         shareCess();
         writeLines();
+        recheckAfter();
         writeExcise();
         writeVoucher();
         settle();
@@ -911,6 +963,7 @@ bool DeleteSale(const TradeConnections& cn, long spId, const SaleRules& rules)
 {
     db::Connection& trn = *cn.trn;
     bool vanishedRow = false;
+    QString refused;
     try {
         db::Transaction tx(trn);
         QString pref, stts;
@@ -929,6 +982,9 @@ bool DeleteSale(const TradeConnections& cn, long spId, const SaleRules& rules)
             party = static_cast<long>(rs["Act1Id"].toLongLong());
             stts = rs["SttsId"].toString().trimmed();
         }
+        // A document made from the bill meanwhile, under a definition that forbids deleting its base.
+        refused = recheck::BaseDeleteRefused(trn, *cn.mst, Ctx().NewId, rules.docId, spId);
+        if (!refused.isEmpty()) throw db::Error(0, refused);
         const SaleRows rows = ReadSaleRows(trn, spId, rules.docId);
         // The party's settlement of the bill goes with it.
         if (rules.billWise && party > 0 && billwise::IsBillWiseAccount(*cn.mst, party)) {
@@ -977,6 +1033,9 @@ bool DeleteSale(const TradeConnections& cn, long spId, const SaleRules& rules)
         if (vanishedRow)
             MsgBox(QStringLiteral("This bill has been deleted by another user meanwhile."), vb::Exclamation,
                    QStringLiteral("Informative message"));
+        else if (!refused.isEmpty())
+            MsgBox(QStringLiteral("Another user has made a document from this bill meanwhile. ") + refused, vb::Critical,
+                   QStringLiteral("Validation Message"));
         else
             showError(QStringLiteral("Deleting"), e);
         return false;

@@ -13,7 +13,10 @@
 // while the write lock is held) and written inside it, re-checked against
 // the tables as they are then. Everything the save overwrites or reverses
 // (the rows the document produced, its stored party, its companions) is
-// read inside the transaction, never taken from what a window read before.
+// read inside the transaction, never taken from what a window read before,
+// and what the window checked is checked again there (SaveRechecks.h): the
+// masters named, the pending quantities consumed, the stock when negative
+// stock is refused, and the link rules of a base another document used.
 // A failure rolls everything back and its message is shown after the
 // rollback; the window keeps what was typed and holds no key of the
 // rolled-back rows.
@@ -61,6 +64,9 @@ struct SaleRules {
     // block and journal): the saved document's key, number and the party's
     // group. A db::Error it throws rolls the whole save back.
     std::function<void(db::Connection& trn, long spId, long long docNo, long partyGroup)> alsoWrite;
+    // A document another one was made from keeps its party, and with this
+    // its date too, when edited.
+    bool baseKeepsDate = true;
     // Deleted inside the delete's transaction with the document.
     std::function<void(db::Connection& trn, long spId)> alsoDelete;
 };

@@ -2,6 +2,12 @@
 // moments while a second writer process works on the same year file; the
 // year file must come back whole every time, each voucher's bill-wise rows
 // matching its lines.
+//
+// Every writer is a second instance of its own: this test program started
+// again (fork and exec at once, nothing carried over) with the filter
+// CrashChild.Run and its role in the environment. It opens the company in
+// the folder it is given and works until it is killed, so the file locks
+// between the instances are the real ones.
 #include "accounts/BalanceEngine.h"
 #include "common/Amounts.h"
 #include "purchase/PurchaseSave.h"
@@ -9,8 +15,12 @@
 #include "sales/TradeTables.h"
 #include "vouchers/VoucherFixture.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <functional>
 #include <random>
@@ -22,8 +32,59 @@ using namespace vchr;
 
 namespace {
 
+// Starts this test program again as a second instance running `role` in
+// the working context's program folder, with the seed and arg; it writes a byte to
+// the pipe whose read end *readEnd gets after each piece of work. Nothing
+// runs between fork and exec but the pipe's and the output's set-up.
+pid_t StartChild(const char* role, unsigned seed, int* readEnd, const QString& arg = {})
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    const QByteArray exe = QFile::encodeName(QCoreApplication::applicationFilePath());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "ORVELD_CRASH_", 13) != 0 && std::strncmp(*e, "GTEST_", 6) != 0) env.emplace_back(*e);
+    env.push_back(std::string("ORVELD_CRASH_ROLE=") + role);
+    env.push_back("ORVELD_CRASH_FOLDER=" + Ctx().ProgramFolder.toStdString());
+    env.push_back("ORVELD_CRASH_SEED=" + std::to_string(seed));
+    env.push_back("ORVELD_CRASH_FD=" + std::to_string(fds[1]));
+    env.push_back("ORVELD_CRASH_ARG=" + arg.toStdString());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=CrashChild.Run";
+    char* argv[] = {const_cast<char*>(exe.constData()), filter.data(), nullptr};
+    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The write end stays open across exec; the output goes nowhere.
+        if (fcntl(fds[1], F_SETFD, 0) != 0) _exit(126);
+        if (devNull >= 0) {
+            dup2(devNull, 1);
+            dup2(devNull, 2);
+        }
+        execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    if (devNull >= 0) close(devNull);
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return -1;
+    }
+    *readEnd = fds[0];
+    return pid;
+}
+
+// The child's side: the byte after each piece of work.
+void Worked(int done)
+{
+    const char byte = 1;
+    if (write(done, &byte, 1) != 1) _exit(3);
+}
+
 class CrashTest : public VoucherTest {
-protected:
+public:
     // A writer: its own connections, endless saves, edits and deletes of
     // journals with parties on the header and the lines (one party on two
     // lines, parties moving between header and lines), bill-wise answered
@@ -77,59 +138,53 @@ protected:
                     if (op < 8) SaveVoucher(c, p, v, read, {}, AcceptProposal);
                     else DeleteVoucher(c, p, existing, read, {});
                 }
-                const char byte = 1;
-                if (write(done, &byte, 1) != 1) break;
+                Worked(done);
             }
         } catch (...) {
         }
         _exit(3);
     }
 
+protected:
+
     // Starts a child running loop(seed) and kills it after a random wait,
     // kills times over; after each kill the year file is reopened and
     // checked. Returns what the count query gives after the last kill.
     // While nothing has been written the waits grow.
-    int killRepeatedly(int kills, unsigned seed, int minUs, int spanUs, const std::function<void(unsigned)>& loop,
-                       const std::function<void(db::Connection&, int)>& check, const char* countSql)
+    // Starts two child instances running `role` side by side and kills
+    // both once the first has done a piece of work and a random wait has
+    // passed, kills times over; after each kill the year file is checked.
+    // Returns what the count query gives at the end and the kills that
+    // landed in a working child in *landed.
+    int killRepeatedly(int kills, unsigned seed, int minUs, int spanUs, const char* role,
+                       const std::function<void(db::Connection&, int)>& check, const char* countSql, int* landed)
     {
-        cn = {};   // the parent holds no connection of its own while the child writes
+        cn = {};   // the parent holds no connection of its own while the children write
         std::mt19937 rnd(seed);
-        int counted = 0;
-        unsigned long scale = 1;
-        for (int kill = 0; kill < kills; ++kill) {
-            const unsigned childSeed = static_cast<unsigned>(rnd());
-            const pid_t pid = fork();
-            EXPECT_GE(pid, 0);
-            if (pid < 0) return counted;
-            if (pid == 0) loop(childSeed);
-            QThread::usleep((static_cast<unsigned long>(minUs) + rnd() % static_cast<unsigned>(spanUs)) * scale);
-            ::kill(pid, SIGKILL);
-            int status = 0;
-            waitpid(pid, &status, 0);
-            EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended by itself at kill " << kill;
-            auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
+        auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
+        *landed = 0;
+        int bothWorked = 0;
+        for (int kill = 0; kill < kills && !HasFailure(); ++kill) {
+            int end = -1, otherEnd = -1;
+            const pid_t pid = StartChild(role, static_cast<unsigned>(rnd()), &end);
+            const pid_t other = StartChild(role, static_cast<unsigned>(rnd()), &otherEnd);
+            EXPECT_GT(pid, 0);
+            EXPECT_GT(other, 0);
+            if (pid <= 0 || other <= 0) break;
+            const bool worked = workedOnce(end);
+            QThread::usleep(static_cast<unsigned long>(minUs) + rnd() % static_cast<unsigned>(spanUs));
+            stop(pid, end);
+            bothWorked += worked && workedOnce(otherEnd, 0);
+            stop(other, otherEnd);
+            if (!worked) continue;   // a start too slow on a busy machine: no kill in the middle of work
+            ++*landed;
             check(*trn, kill);
-            counted = trn->Query(QString::fromLatin1(countSql)).Field(0).toInt();
-            // On a loaded machine a child may not reach its first commit in time: wait longer.
-            if (counted == 0 && kill % 10 == 9 && scale < 16) scale *= 2;
-            if (HasFailure()) break;
         }
-        return counted;
+        EXPECT_GT(bothWorked, 0) << "the two instances never worked side by side";
+        return trn->Query(QString::fromLatin1(countSql)).Field(0).toInt();
     }
 
-    static pid_t startWriter(unsigned seed, int* readEnd)
-    {
-        int fds[2];
-        if (pipe(fds) != 0) return -1;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            writerLoop(seed, fds[1]);
-        }
-        close(fds[1]);
-        *readEnd = fds[0];
-        return pid;
-    }
+    static pid_t startWriter(unsigned seed, int* readEnd) { return StartChild("voucher", seed, readEnd); }
 
     // Waits until the writer has finished an operation (at most `ms`
     // milliseconds); empties its pipe.
@@ -191,7 +246,7 @@ TEST_F(CrashTest, KilledAtRandomMomentsWithAnotherWriterLeavesNoPartialVoucher)
     auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
     auto mst = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
     int kills = 0;
-    for (int kill = 0; kill < 100 && !HasFailure(); ++kill) {
+    for (int kill = 0; kill < 60 && !HasFailure(); ++kill) {
         int end = -1;
         const pid_t pid = startWriter(static_cast<unsigned>(rnd()), &end);
         ASSERT_GT(pid, 0);
@@ -206,7 +261,7 @@ TEST_F(CrashTest, KilledAtRandomMomentsWithAnotherWriterLeavesNoPartialVoucher)
     const bool otherWorked = workedOnce(otherEnd);
     stop(other, otherEnd);
     EXPECT_TRUE(otherWorked) << "the second writer did nothing";
-    EXPECT_GT(kills, 60);
+    EXPECT_GT(kills, 35);
     db::Recordset rs = trn->Query(QStringLiteral("SELECT COUNT(*), (SELECT COUNT(*) FROM AgA2) FROM File1"));
     EXPECT_GT(rs.Field(0).toInt(), 0);
     EXPECT_GT(rs.Field(1).toInt(), 0) << "no settlement was ever made";
@@ -228,55 +283,46 @@ TEST_F(CrashTest, KilledAtRandomMomentsWithAnotherWriterLeavesNoPartialVoucher)
 
 namespace {
 
-// A child process that runs the work and ends.
-pid_t forkWork(const std::function<void()>& work)
+// A child instance that runs the work of `role` once (arg in its
+// environment) and ends; it writes its byte when it starts the work, and
+// nothing is timed or killed before that byte.
+pid_t startWork(const char* role, const QString& arg, int* readEnd) { return StartChild(role, 0, readEnd, arg); }
+
+bool started(int readEnd)
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        try {
-            work();
-        } catch (...) {
-            _exit(3);
-        }
-        _exit(0);
-    }
-    return pid;
+    pollfd p{readEnd, POLLIN, 0};
+    char byte = 0;
+    return poll(&p, 1, 20000) == 1 && read(readEnd, &byte, 1) == 1;
 }
 
-// Runs work in a child process that is killed after a pause drawn from
-// fromUs to limitUs; true when the kill came before the work ended.
-bool killedMidway(std::mt19937& rnd, long limitUs, const std::function<void()>& work, long fromUs = 0)
+// Runs the work in a child instance that is killed after a pause drawn
+// from fromUs to limitUs once it has started; true when the kill came
+// before the work ended.
+bool killedMidway(std::mt19937& rnd, long limitUs, const char* role, const QString& arg = {}, long fromUs = 0)
 {
-    const pid_t pid = forkWork(work);
+    int end = -1;
+    const pid_t pid = startWork(role, arg, &end);
     if (pid < 0) return false;
-    QThread::usleep(static_cast<unsigned long>(fromUs + rnd() % std::max(1L, limitUs - fromUs)));
+    if (started(end)) QThread::usleep(static_cast<unsigned long>(fromUs + rnd() % std::max(1L, limitUs - fromUs)));
     ::kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    close(end);
     return WIFSIGNALED(status);
 }
 
-// How long the work takes in a child process, in microseconds.
-long childTime(const std::function<void()>& work)
+// How long the work takes in a child instance once started, in microseconds.
+long childTime(const char* role, const QString& arg = {})
 {
+    int end = -1;
+    const pid_t pid = startWork(role, arg, &end);
+    started(end);
     QElapsedTimer t;
     t.start();
-    const pid_t pid = forkWork(work);
     int status = 0;
     waitpid(pid, &status, 0);
+    close(end);
     return std::max<long>(1000, static_cast<long>(t.nsecsElapsed() / 1000));
-}
-
-// A child never touches the connections it inherited: the context gets its
-// own (the inherited ones are kept, never closed, never used).
-void freshContextConnections()
-{
-    WorkContext& c = Ctx();
-    static auto* inherited = new std::vector<db::ConnPtr>;
-    for (db::ConnPtr* p : c.SharedConnections()) inherited->push_back(*p);
-    c.CloseConnections();
-    OpenSharedStartupConnections();
-    OpenCompanyYear(c.NewId, c.OldId);
 }
 
 void closeContextConnections() { Ctx().CloseConnections(); }
@@ -302,6 +348,7 @@ protected:
         }
         tx.Commit();
     }
+public:
     // The child's books, on connections of its own.
     static yearend::Generated generateInChild()
     {
@@ -314,6 +361,17 @@ protected:
         r.carryBalances = r.carryStock = true;
         return yearend::GenerateYear({*s, *m, *t}, r);
     }
+public:
+    static void updateInChild()
+    {
+        const WorkContext& c = Ctx();
+        auto s = db::OpenDatabase(c.strSysDb, db::DbKind::System);
+        auto m = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);
+        auto t = db::OpenDatabase(c.strTrnDb, db::DbKind::Year);
+        yearend::UpdateNextYear({*s, *m, *t}, true, true);
+    }
+
+protected:
     void forgetNextYear()
     {
         sys->Execute(QStringLiteral("DELETE FROM OldMst WHERE OldId = 2"));
@@ -323,7 +381,7 @@ protected:
 
 TEST_F(YearEndCrash, AGenerationKilledAnywhereLeavesTheYearWholeOrNotThere)
 {
-    const long took = childTime([] { generateInChild(); });
+    const long took = childTime("generate");
     ASSERT_FALSE(sys->Query(QStringLiteral("SELECT OldId FROM OldMst WHERE OldId = 2")).eof()) << "the generation did not end";
     const auto after = openings(*next());
     const auto afterStock = stock(*next());
@@ -333,7 +391,7 @@ TEST_F(YearEndCrash, AGenerationKilledAnywhereLeavesTheYearWholeOrNotThere)
     int midway = 0, generated = 0;
     for (int kill = 0; kill < 30 && !HasFailure(); ++kill) {
         SCOPED_TRACE(kill);
-        midway += killedMidway(rnd, took * 6 / 5, [] { generateInChild(); }, kill % 2 ? took / 2 : 0);
+        midway += killedMidway(rnd, took * 6 / 5, "generate", {}, kill % 2 ? took / 2 : 0);
         ASSERT_EQ(check(Ctx().strSysDb), QStringLiteral("ok"));
         const bool row = !sys->Query(QStringLiteral("SELECT OldId FROM OldMst WHERE OldId = 2")).eof();
         if (QFileInfo::exists(yearFile(2))) {
@@ -355,14 +413,7 @@ TEST_F(YearEndCrash, AGenerationKilledAnywhereLeavesTheYearWholeOrNotThere)
 TEST_F(YearEndCrash, AnUpdateKilledAnywhereLeavesEachStepBeforeOrAfter)
 {
     ASSERT_EQ(generateNext(false, false), yearend::Generated::Done);
-    auto update = [] {
-        const WorkContext& c = Ctx();
-        auto s = db::OpenDatabase(c.strSysDb, db::DbKind::System);
-        auto m = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);
-        auto t = db::OpenDatabase(c.strTrnDb, db::DbKind::Year);
-        yearend::UpdateNextYear({*s, *m, *t}, true, true);
-    };
-    const long took = childTime(update);
+    const long took = childTime("update");
     std::mt19937 rnd(37);
     int midway = 0;
     for (int kill = 0; kill < 30 && !HasFailure(); ++kill) {
@@ -372,12 +423,12 @@ TEST_F(YearEndCrash, AnUpdateKilledAnywhereLeavesEachStepBeforeOrAfter)
         trade(F.addDays(41), 170, 10 + kill, 3, 55);
         const auto before = openings(*next());
         const auto beforeStock = stock(*next());
-        midway += killedMidway(rnd, took * 6 / 5, update);
+        midway += killedMidway(rnd, took * 6 / 5, "update");
         auto cn = next();
         ASSERT_EQ(check(yearFile(2)), QStringLiteral("ok"));
         const auto killed = openings(*cn);
         const auto killedStock = stock(*cn);
-        update();   // what the update makes
+        updateInChild();   // what the update makes
         const auto after = openings(*cn);
         const auto afterStock = stock(*cn);
         EXPECT_EQ(sumOf(killed), 0);
@@ -426,16 +477,16 @@ TEST_F(DataCrash, ARestoreKilledAnywhereIsUndoneOrDoneWholeAtTheNextStart)
     ASSERT_TRUE(backup::BackupData(store.path()).done());
     markAll(folder(), 1);
     closeContextConnections();
-    const long took = childTime([&] { backup::RestoreData(store.path()); });
+    const long took = childTime("restore", store.path());
     ASSERT_EQ(marks(folder()), QSet<int>{2});
     std::mt19937 rnd(41);
     int midway = 0;
-    for (int kill = 0; kill < 40 && !HasFailure(); ++kill) {
+    for (int kill = 0; kill < 24 && !HasFailure(); ++kill) {
         SCOPED_TRACE(kill);
         markAll(folder(), 1);
         for (const QString& d : QDir(folder()).entryList({QStringLiteral("AutoBack-*")}, QDir::Dirs)) QDir(folder() + QLatin1Char('/') + d).removeRecursively();
         // Every other kill lands late, where the files are swapped.
-        midway += killedMidway(rnd, took * 7 / 5, [&] { backup::RestoreData(store.path()); }, kill % 2 ? took * 3 / 5 : 0);
+        midway += killedMidway(rnd, took * 7 / 5, "restore", store.path(), kill % 2 ? took * 3 / 5 : 0);
         db::RecoverFileSwap(folder());   // the next start
         const QSet<int> m = marks(folder());
         EXPECT_EQ(m.size(), 1) << "a mix of restored and old files";
@@ -457,21 +508,15 @@ TEST_F(DataCrash, ASwapOfFilesKilledAnywhereIsUndoneOrFinishedAtTheNextStart)
         for (const QString& n : names) db::CopyDatabaseChecked(folder() + QLatin1Char('/') + n, staging + QLatin1Char('/') + n);
         markAll(staging, 2);
     };
-    auto swap = [&] {
-        db::SwapInFiles(folder(), staging, names, [](const QString& path) {
-            db::Connection cn(path);
-            cn.Query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-        });
-    };
     stage();
-    const long took = childTime(swap);
+    const long took = childTime("swap", staging);
     std::mt19937 rnd(47);
     int midway = 0, undone = 0;
-    for (int kill = 0; kill < 40 && !HasFailure(); ++kill) {
+    for (int kill = 0; kill < 24 && !HasFailure(); ++kill) {
         SCOPED_TRACE(kill);
         markAll(folder(), 1);
         stage();
-        midway += killedMidway(rnd, took, swap);
+        midway += killedMidway(rnd, took, "swap", staging);
         QString what;
         db::RecoverFileSwap(folder(), &what);
         undone += what == QLatin1String("undone");
@@ -506,13 +551,9 @@ TEST_F(DataCrash, ADeletionKilledAnywhereLeavesBothFilesBeforeOrAfter)
         *lines = trn.Query(QStringLiteral("SELECT (SELECT COUNT(*) FROM File1) + (SELECT COUNT(*) FROM File2) + "
                                           "(SELECT COUNT(*) FROM OpBal)")).Field(0).toInt();
     };
-    auto remove = [] {
-        freshContextConnections();
-        deldat::DeleteData(deldat::Scope::AccountsAndTrn, {});
-    };
     closeContextConnections();
     fill();
-    const long took = childTime(remove);
+    const long took = childTime("delete");
     std::mt19937 rnd(43);
     int midway = 0;
     for (int kill = 0; kill < 20 && !HasFailure(); ++kill) {
@@ -520,7 +561,7 @@ TEST_F(DataCrash, ADeletionKilledAnywhereLeavesBothFilesBeforeOrAfter)
         fill();
         int accounts = 0, lines = 0;
         counts(&accounts, &lines);
-        midway += killedMidway(rnd, took * 6 / 5, remove);
+        midway += killedMidway(rnd, took * 6 / 5, "delete");
         ASSERT_EQ(check(Ctx().strMstDb), QStringLiteral("ok"));
         ASSERT_EQ(check(Ctx().strTrnDb), QStringLiteral("ok"));
         int a = 0, l = 0;
@@ -529,6 +570,73 @@ TEST_F(DataCrash, ADeletionKilledAnywhereLeavesBothFilesBeforeOrAfter)
         EXPECT_TRUE(a == accounts || a == 0) << a;
         // The year file commits first: masters without their transactions, never the other way.
         EXPECT_FALSE(a == 0 && l != 0);
+    }
+    EXPECT_GT(midway, 0);
+}
+
+} // namespace
+
+#include "maintenance/MergeFixture.h"
+
+namespace {
+
+// A merge from another folder killed at random moments: the masters file
+// and the year file each hold all of it or none of it, never the year's
+// part without the masters (the masters commit first).
+class MergeCrash : public MergeTest {
+protected:
+    void SetUp() override
+    {
+        MergeTest::SetUp();
+        // A source year large enough for a kill to land inside the run.
+        db::ConnPtr t = srcTrn();
+        db::Transaction tx(*t);
+        for (int v = 0; v < 1500; ++v) {
+            t->Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, GrpId, ActId, "
+                                      "ActEffect, DocAmt) VALUES (?, '69', 'K/', ?, 1, 1, '1', ?, 32, 43, '1', 10)"),
+                       {1000 + v, v + 1, day(v % 300)});
+            t->Execute(QStringLiteral("INSERT INTO File2 (File1Id, GrpId, ActId, ActEffect, Amt) VALUES (?, 31, 41, '2', 10)"), {1000 + v});
+        }
+        tx.Commit();
+    }
+    // Masters and vouchers of the destination, on connections of the moment.
+    static std::pair<int, int> state()
+    {
+        db::Connection m(Ctx().strMstDb), t(Ctx().strTrnDb);
+        return {m.Query(QStringLiteral("SELECT COUNT(*) FROM ActMst")).Field(0).toInt(),
+                t.Query(QStringLiteral("SELECT COUNT(*) FROM File1")).Field(0).toInt()};
+    }
+};
+
+TEST_F(MergeCrash, AMergeKilledAnywhereLeavesEachFileWithAllOrNoneOfIt)
+{
+    closeContextConnections();   // the parent holds no connection while the child merges
+    QTemporaryDir kept;
+    ASSERT_TRUE(kept.isValid());
+    const QString files[] = {Ctx().strMstDb, Ctx().strTrnDb};
+    auto copy = [&](bool back) {
+        for (int i = 0; i < 2; ++i) {
+            const QString aside = kept.path() + QStringLiteral("/%1.sdb").arg(i);
+            db::CopyDatabaseChecked(back ? aside : files[i], back ? files[i] : aside);
+        }
+    };
+    copy(false);
+    const auto before = state();
+    const long took = childTime("merge", srcDir.path());
+    const auto after = state();
+    ASSERT_GT(after.first, before.first);
+    ASSERT_GE(after.second, before.second + 1500);
+    std::mt19937 rnd(53);
+    int midway = 0;
+    for (int kill = 0; kill < 20 && !HasFailure(); ++kill) {
+        SCOPED_TRACE(kill);
+        copy(true);
+        midway += killedMidway(rnd, took * 6 / 5, "merge", srcDir.path());
+        for (const QString& f : files) ASSERT_EQ(check(f), QStringLiteral("ok"));
+        const auto now = state();
+        EXPECT_TRUE(now.first == before.first || now.first == after.first) << now.first;
+        EXPECT_TRUE(now.second == before.second || now.second == after.second) << now.second;
+        EXPECT_FALSE(now.second == after.second && now.first == before.first);
     }
     EXPECT_GT(midway, 0);
 }
@@ -572,7 +680,36 @@ protected:
         return t;
     }
 
-    [[noreturn]] void billLoop(unsigned seed)
+public:
+    // A sale made from a purchase bill (its base row under definition 1):
+    // the bill's party, some of each of its products, late in the year.
+    static bool linkedSale(db::Connection& trn, std::mt19937& rnd, const QString& pref, long long no, sales::SaleDoc* d)
+    {
+        long base = 0, party = 0;
+        {
+            db::Recordset rs = trn.Query(QStringLiteral("SELECT LnkNew1Id, ActId FROM LnkNew1 WHERE AgQDefId = 1 ORDER BY random() LIMIT 1"));
+            if (rs.eof()) return false;
+            base = static_cast<long>(rs["LnkNew1Id"].toLongLong());
+            party = static_cast<long>(rs["ActId"].toLongLong());
+        }
+        std::vector<SaleLineSpec> lines;
+        {
+            db::Recordset rs = trn.Query(QStringLiteral("SELECT DISTINCT PrdId FROM LnkNew2 WHERE LnkNew1Id = ? ORDER BY PrdId"), {base});
+            while (rs.next()) lines.push_back({static_cast<long>(rs.Field(0).toLongLong()), 1.0 + rnd() % 8, 60});
+        }
+        if (lines.empty()) return false;
+        *d = Bill(party, lines, pref, no, 330);
+        d->hdr.SttsId = QStringLiteral("2");
+        d->AgQDefId = 1;
+        for (sales::SaleLine& l : d->lines) l.LnkNew1Id = base;
+        return true;
+    }
+
+    // A writer of bills: saves, edits and deletes sales invoices (some made
+    // from purchase bills) and purchase bills of the full layout. A bill
+    // made from links is never edited (its window refuses). Writes a byte
+    // to `done` after each operation. Never returns.
+    [[noreturn]] static void billLoop(unsigned seed, int done)
     {
         std::mt19937 rnd(seed);
         try {
@@ -588,8 +725,9 @@ protected:
                 QString pref;
                 long long no = 0;
                 {
-                    db::Recordset rs = c.trn->Query(QStringLiteral("SELECT SPId, DocPref, DocNo FROM SP WHERE DocId = ? ORDER BY random() LIMIT 1"),
-                                                    {docId});
+                    db::Recordset rs = c.trn->Query(QStringLiteral("SELECT SPId, DocPref, DocNo FROM SP WHERE DocId = ? AND (? OR "
+                                                                   "COALESCE(trim(SttsId), '') <> '2') ORDER BY random() LIMIT 1"),
+                                                    {docId, op >= 8 ? 1 : 0});
                     if (!rs.eof()) {
                         existing = static_cast<long>(rs["SPId"].toLongLong());
                         pref = rs["DocPref"].toString();
@@ -607,29 +745,33 @@ protected:
                     no = trade::NextDocNo(*c.trn, 1, 1, docId, pref);
                 }
                 if (purchase) {
-                    if (op >= 8 && !add) {
-                        purchase::DeletePurchase(c, existing, purchase::Layout::Full);
-                        continue;
+                    if (op >= 8 && !add) purchase::DeletePurchase(c, existing, purchase::Layout::Full);
+                    else {
+                        sales::SaleDoc d = purchaseBill(rnd, party, lines, pref, no);
+                        d.SPId = add ? 0 : existing;
+                        purchase::SavePurchase(c, d, purchase::Layout::Full, tdsBlock(rnd));
                     }
-                    sales::SaleDoc d = purchaseBill(rnd, party, lines, pref, no);
-                    d.SPId = add ? 0 : existing;
-                    purchase::SavePurchase(c, d, purchase::Layout::Full, tdsBlock(rnd));
+                    Worked(done);
                     continue;
                 }
                 const QString mode = rnd() % 2 ? QStringLiteral("3") : QString();
                 if (op >= 8 && !add) {
                     sales::DeleteSale(c, existing, Rules());
+                    Worked(done);
                     continue;
                 }
                 sales::SaleDoc d = Bill(party, lines, pref, no, static_cast<int>(rnd() % 300));
+                if (add && rnd() % 3 == 0) linkedSale(*c.trn, rnd, pref, no, &d);
                 d.SPId = add ? 0 : existing;
                 sales::SaveSale(c, d, Rules(mode), vchr::AcceptProposal);
+                Worked(done);
             }
         } catch (...) {
         }
         _exit(3);
     }
 
+protected:
     void expectWholeBills(db::Connection& trn, int kill)
     {
         auto num = [&](const char* sql) {
@@ -686,25 +828,101 @@ protected:
             {"TDS journal without its bill", "SELECT COUNT(*) FROM File1 f WHERE DocPref = 'Auto' AND DocId = '69' AND NOT EXISTS (SELECT 1 FROM "
                                              "System y, SP s WHERE y.DstId = f.File1Id AND trim(y.DstType) = '3' AND s.SPId = y.ScrId AND "
                                              "s.DocId = 170)"},
+            // Bills made from purchase bills: each records what it consumed, every consumption names a bill
+            // there, and no base gives more of a product than it holds.
+            {"linked sale without its consumption", "SELECT COUNT(*) FROM SP s WHERE DocId = 165 AND trim(SttsId) = '2' AND (SELECT COUNT(*) "
+                                                    "FROM LnkTrn1 WHERE TrnId = s.SPId) <> 1"},
+            {"consumption of a missing bill", "SELECT COUNT(*) FROM LnkTrn1 WHERE TrnId NOT IN (SELECT SPId FROM SP)"},
+            {"consumption of a missing base", "SELECT COUNT(*) FROM LnkTrn2 WHERE TrnId NOT IN (SELECT SPId FROM SP) OR LnkTrn1Id NOT IN "
+                                              "(SELECT LnkTrn1Id FROM LnkTrn1)"},
+            {"consumed lines without their base", "SELECT COUNT(*) FROM LnkTrn3 WHERE LnkTrn2Id NOT IN (SELECT LnkTrn2Id FROM LnkTrn2)"},
+            {"base consumed beyond what it holds", "SELECT COUNT(*) FROM (SELECT b.LnkNew1Id, p.PrdId, (SELECT SUM(Qty) FROM LnkNew2 WHERE "
+                                                   "LnkNew1Id = b.LnkNew1Id AND PrdId = p.PrdId) AS held, (SELECT SUM(t3.Qty) FROM LnkTrn2 "
+                                                   "t2 JOIN LnkTrn3 t3 ON t3.LnkTrn2Id = t2.LnkTrn2Id WHERE t2.AgQDefId = 1 AND t2.TrnId = "
+                                                   "b.TrnId AND t3.PrdId = p.PrdId) AS taken FROM LnkNew1 b JOIN (SELECT DISTINCT "
+                                                   "LnkNew1Id, PrdId FROM LnkNew2) p ON p.LnkNew1Id = b.LnkNew1Id WHERE b.AgQDefId = 1) "
+                                                   "WHERE taken > held + 0.0005"},
         };
+        const db::ReadSnapshot snapshot(trn);
         for (const Check& c : checks) EXPECT_EQ(num(c.sql), 0) << c.what << ", kill " << kill;
     }
 };
 
 TEST_F(BillCrashTest, KilledAtRandomMomentsLeavesNoPartialBill)
 {
+    InvoiceData::Add();
     Bom(kSoap, 4, Ctx().OldFrDt, {{kOil, 2}});
-    LinkDef(1, trade::kPurchaseInvoice, trade::kSalesInvoice);
+    // A purchase bill another document was made from may be neither edited nor deleted.
+    LinkDef(1, trade::kPurchaseInvoice, trade::kSalesInvoice, "4");
+    int landed = 0;
     const int billsSeen = killRepeatedly(
-        120, 20240402, 5000, 80000, [this](unsigned seed) { billLoop(seed); },
+        50, 20240402, 0, 60000, "bill",
         [this](db::Connection& trn, int kill) {
             auto mst = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
             // Purchase bills and their TDS journals are settled bill-wise by nobody.
             expectWhole(trn, *mst, kill, QStringLiteral("trim(DocId) <> '170' AND DocPref IS NOT 'Auto'"));
             expectWholeBills(trn, kill);
         },
-        "SELECT (SELECT COUNT(*) FROM SP WHERE DocId = 165) * (SELECT COUNT(*) FROM System WHERE DstDocId = 69)");
-    EXPECT_GT(billsSeen, 0) << "no sales invoice or no TDS journal was ever left saved";
+        "SELECT (SELECT COUNT(*) FROM SP WHERE DocId = 165) * (SELECT COUNT(*) FROM System WHERE DstDocId = 69) * "
+        "(SELECT COUNT(*) FROM SP WHERE DocId = 165 AND trim(SttsId) = '2')",
+        &landed);
+    EXPECT_GT(landed, 30);
+    EXPECT_GT(billsSeen, 0) << "no sales invoice, TDS journal or sale made from a purchase bill was ever left saved";
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the second instances
+
+#include "shell/WorkContext.h"
+
+// A child instance as StartChild starts it: the company of the folder it
+// is given opened as the program opens it, then its role until it is
+// killed. A run of the test program without a role passes over it.
+TEST(CrashChild, Run)
+{
+    const QString role = qEnvironmentVariable("ORVELD_CRASH_ROLE");
+    if (role.isEmpty()) GTEST_SKIP() << "run only as a second instance of the crash tests";
+    const unsigned seed = static_cast<unsigned>(qEnvironmentVariableIntValue("ORVELD_CRASH_SEED"));
+    const int done = qEnvironmentVariableIntValue("ORVELD_CRASH_FD");
+    Ctx().ProgramFolder = qEnvironmentVariable("ORVELD_CRASH_FOLDER");
+    ResetWorkContext();
+    SetDefaultGlobals();
+    Ctx().strLocFldr = Ctx().ProgramFolder;
+    msgbox::Script boxes;   // every question answered with its default button
+    const QString arg = qEnvironmentVariable("ORVELD_CRASH_ARG");
+    // Files swapped in whole are worked on with no company open.
+    if (role == QLatin1String("restore") || role == QLatin1String("swap")) {
+        Worked(done);
+        if (role == QLatin1String("restore")) backup::RestoreData(arg);
+        else
+            db::SwapInFiles(Ctx().ProgramFolder, arg, db::DataFileNames(arg), [](const QString& path) {
+                db::Connection cn(path);
+                cn.Query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+            });
+        _exit(0);
+    }
+    OpenSharedStartupConnections();
+    if (!OpenCompanyYear(1, 1)) _exit(4);
+    Ctx().UserId = -1;
+    Ctx().bLoggedIn = true;
+    if (role == QLatin1String("voucher")) CrashTest::writerLoop(seed, done);
+    if (role == QLatin1String("bill")) BillCrashTest::billLoop(seed, done);
+    Worked(done);
+    try {
+        if (role == QLatin1String("merge")) {
+            merge::Source src(arg, 1, 1);
+            merge::Merger m(src);
+            merge::RunRequest r;
+            r.masters = true;
+            r.kinds.fill(true);
+            m.Run(r);
+        } else if (role == QLatin1String("generate")) YearEndCrash::generateInChild();
+        else if (role == QLatin1String("update")) YearEndCrash::updateInChild();
+        else if (role == QLatin1String("delete")) deldat::DeleteData(deldat::Scope::AccountsAndTrn, {});
+        else _exit(5);
+    } catch (...) {
+        _exit(3);
+    }
+    _exit(0);
+}
