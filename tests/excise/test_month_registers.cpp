@@ -1,11 +1,14 @@
 // The month of trade (support/TradeMonth.h) as the program's saves wrote
 // it, and the excise and tax registers read back from it against the
 // figures worked by hand from its bills.
+#include "books/RegisterBuild.h"
 #include "excise/ExciseFixture.h"
+#include "excise/ExciseRegisters.h"
 #include "excise/RptDailyStock.h"
 #include "excise/RptTaxWIP.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
+#include "purchase/PurchaseSave.h"
 #include "sales/StockEngine.h"
 #include "support/TradeMonth.h"
 
@@ -130,6 +133,111 @@ TEST_F(MonthRegisters, ExciseRegisterOfSalesAndPurchases)
     w->close();
 }
 
+// Beyond the month: a purchase line with discount and packing, and a sale
+// charging cess at 3 %. Each excise row and register line carries what
+// its bill charged.
+TEST_F(MonthRegisters, DiscountPackingAndAnotherCessRateReachTheRegisters)
+{
+    // P/3, full layout, 28 May, Mohan & Co, bill M-103, tax on the line:
+    // Soap 100 x 40 = 4,000.00; discount 5 % 200.00; packing 1 % of 3,800
+    // = 38.00; assessable 3,838.00; duty 10 % 383.80; cess 2 % 7.68
+    // (7.676); H.E. cess 1 % 3.84 (3.838); VAT 4 % on 4,233.32 = 169.33
+    // (169.3328); line 4,402.65. Net 4,403 (round 0.35).
+    sales::SaleDoc p;
+    p.DocId = 170;
+    p.hdr.DocPref = QStringLiteral("P/");
+    p.hdr.DocNo = 3;
+    p.hdr.DocDate = p.DueDate = p.hdr.BillDate = on(5, 28);
+    p.hdr.Act1Id = kMohan;
+    p.hdr.BillNo = QStringLiteral("M-103");
+    p.hdr.BillType = QStringLiteral("0");
+    sales::SaleLine l;
+    l.SrNo = 1;
+    l.PrdId = InvoiceData::kSoap;
+    l.UnitId = 1;
+    l.Qty = 100;
+    l.Rate = 40;
+    l.Disc1Rate = 5;
+    l.Disc1Val = 200;
+    l.PackChrgRate = 1;
+    l.PackChrgVal = 38;
+    l.ExRate = 10;
+    l.Duty = 383.80;
+    l.ECessRate = 2;
+    l.ECessVal = 7.68;
+    l.HECessRate = 1;
+    l.HECessVal = 3.84;
+    l.STax1Rate = 4;
+    l.STax1Val = 169.33;
+    l.Amount = 4402.65;
+    l.PrdExt5 = QStringLiteral("1");
+    p.lines.push_back(l);
+    p.hdr.ExcRate = 10;
+    p.hdr.ExcVal = 383.80;
+    p.hdr.ETRate = 2;
+    p.hdr.ETVal = 7.68;
+    p.hdr.STaxRate = 4;
+    p.hdr.STaxVal = 169.33;
+    p.Net = 4403;
+    p.hdr.RoundUp = 0.35;
+    const sales::SaleSaveOutcome po = purchase::SavePurchase(sales::SharedTradeConnections(), p, purchase::Layout::Full);
+    ASSERT_EQ(po.status, sales::SaleSaveStatus::Saved);
+    // S/5, 29 May, Ravi Traders, cess at 3 %: Soap 10 x 50 = 500.00, duty
+    // 50.00, cess 1.50; SubTotal II 551.50; VAT 12.5 % 68.94 (68.9375).
+    // Net 620.44 -> 620 (round -0.44).
+    sales::SaleDoc s;
+    s.hdr.DocPref = QStringLiteral("S/");
+    s.hdr.DocNo = 5;
+    s.hdr.DocDate = s.DueDate = on(5, 29);
+    s.hdr.Act1Id = kRavi;
+    l = sales::SaleLine{};
+    l.SrNo = 1;
+    l.PrdId = InvoiceData::kSoap;
+    l.UnitId = 1;
+    l.Qty = 10;
+    l.Rate = 50;
+    l.Amount = 500;
+    l.ExRate = 10;
+    l.Duty = 50;
+    s.lines.push_back(l);
+    s.hdr.ExcRate = 10;
+    s.hdr.ExcVal = 50;
+    s.hdr.ETRate = 3;
+    s.hdr.ETVal = 1.5;
+    s.hdr.STaxRate = 12.5;
+    s.hdr.STaxVal = 68.94;
+    s.Net = 620;
+    s.hdr.RoundUp = -0.44;
+    const sales::SaleSaveOutcome so = sales::SaveSale(sales::SharedTradeConnections(), s, sales::SaleRules{}, vchr::AcceptProposal);
+    ASSERT_EQ(so.status, sales::SaleSaveStatus::Saved);
+
+    EXPECT_EQ(text(QStringLiteral("SELECT AssVal || '/' || ExAmt || '/' || ETAmt || '/' || HEAmt FROM EX1 WHERE ExTrnId = ?"), {po.spId}),
+              "3838.0/383.8/7.68/3.84");
+    EXPECT_EQ(text(QStringLiteral("SELECT AssVal || '/' || ExAmt || '/' || ETRate || '/' || ETAmt || '/' || HEAmt FROM EX1 WHERE ExTrnId = ?"),
+                   {so.spId}),
+              "500.0/50.0/3.0/1.5/0.0");
+
+    QPointer<RptDailyStock> w = new RptDailyStock;
+    w->setProperty("bSales", true);
+    show(w.data());
+    w->optPurchase->setChecked(true);
+    w->cmdOk_Click();
+    expectRows(shown(), {"P/3 Mohan & Co 3838.00 383.80 7.68 3.84", "Total 20838.00 1903.80 38.08 11.84"});
+    w->optSales->setChecked(true);
+    w->cmdOk_Click();
+    expectRows(shown(), {"S/5 Ravi Traders 500.00 50.00 1.50 0.00", "Total 10000.00 900.00 18.50 0.00"});
+    w->close();
+
+    QPointer<RptTaxWIP> t = taxRegister(4, 2, 2);
+    ok(t);
+    expectRows(shown(), {"P/3 M-103", "4233.32 4.00 169.33 4403.00"});
+    t->SalOrPur(1, 2);
+    Ctx().intTaxRegMode = 3;
+    ok(t);
+    expectRows(shown(), {"S/5 Ravi Traders 551.50 12.50 68.94 620.00"});
+    t->close();
+}
+
 // Bill-wise tax registers: the value the tax was charged on (goods, duty
 // and cess), the rate and tax of VAT and C.S.T. alike, and the bill's total.
 TEST_F(MonthRegisters, BillWiseTaxRegisters)
@@ -223,6 +331,21 @@ TEST_F(MonthRegisters, ReverseCalculationTaxesOnlyBillsWithoutTax)
     expectRows(shown(), {"S/1 Ravi Traders Soap 120.000 6612.00 12.50 826.50", "S/4 Ravi Traders Soap 15.000 826.50 12.50 103.31",
                          "S/2 Buyer Co Oil 5.000 1000.00 4.00 40.00"});
     w->close();
+}
+
+// The ER-1 return of May from the month's clearances: a heading a row
+// with its quantity, assessable value, duty and cess, at the rates of its
+// latest clearance (B/1 for soap, S/2 for oil).
+TEST_F(MonthRegisters, Er1ReturnOfTheMonth)
+{
+    Ctx().cnMst2 = Ctx().cnMst;
+    books::ReportRun run(cn.trn, "ER1", "ER1Id");
+    const long long id = excise::BuildER1(run, *cn.trn, *cn.mst, on(5, 1), on(5, 31), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(r, ' ; ') FROM (SELECT ChptHdNo || '|' || Unit || '|' || TotQty || '|' || TotAssVal || "
+                                  "'|' || ExRate || '|' || ExVal || '|' || ETRate || '|' || ETVal AS r FROM ER1 WHERE ER1Id = ? ORDER BY ChptHdNo)"),
+                   {id}),
+              "1515.90|Kg|5.0|1000.0|0.0|0.0|2.0|0.0 ; 3401.11|Nos|170.0|8500.0|10.0|850.0|2.0|17.0");
+    run.Release();
 }
 
 } // namespace
