@@ -445,6 +445,7 @@ void frmPur170::NewDoc()
     }
     lngTrnId = 0;
     ids_ = {};
+    shownStamp_.clear();
     bNewBill = bLinked = bLinkLoaded = false;
     strSttsId = QStringLiteral("1");
     bill_->ClearCalcState();
@@ -598,6 +599,7 @@ void frmPur170::ShowBill(const SavedPurchase& b)
     LblNet->clear();
     lngTrnId = b.spId;
     ids_ = b.ids;
+    shownStamp_ = b.stamp;
 
     TxtDocPrefix->setText(b["DocPref"].toString());
     TxtDocNo->setText(b["DocNo"].toString());

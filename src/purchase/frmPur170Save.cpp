@@ -73,6 +73,7 @@ sales::SaleDoc frmPur170::billFromWindow() const
     sales::SaleDoc d;
     d.DocId = trade::kPurchaseInvoice;
     d.SPId = bNewBill ? 0 : lngTrnId;
+    if (d.SPId > 0) d.asRead = shownStamp_;
     d.AgQDefId = lngAgQDefId;
     d.Net = Val(LblNet->text());
     d.DueDate = DTPDueDate->date();
@@ -280,7 +281,7 @@ void frmPur170::CmdDelete_Click()
     const sales::TradeConnections cn = sales::SharedTradeConnections();
     if (!sales::CheckDelLink(cn, lngTrnId, trade::kPurchaseInvoice)) return;
     if (MsgBox(QStringLiteral("Are you sure to delete the bill?"), vb::YesNo | vb::Question) != vb::Yes) return;
-    if (!DeletePurchase(cn, lngTrnId, full() ? purchase::Layout::Full : purchase::Layout::Second)) return;
+    if (!DeletePurchase(cn, lngTrnId, full() ? purchase::Layout::Full : purchase::Layout::Second, shownStamp_)) return;
     ClearControls(this);
     ClearLockControls(this);
     lngTrnId = 0;

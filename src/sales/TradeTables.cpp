@@ -1,6 +1,7 @@
 #include "sales/TradeTables.h"
 
 #include "common/LibFun01.h"
+#include "platform/db/Stamp.h"
 
 #include <QRegularExpression>
 
@@ -107,6 +108,14 @@ DocNumber DocumentNumber(db::Connection& cnTrn, long long spId)
         ShowLibraryError(LibErrorKind::GetValue, e);
     }
     return n;
+}
+
+QString DocStamp(db::Connection& cnTrn, long long spId)
+{
+    const QString head = db::RowsStamp(cnTrn, QStringLiteral("SELECT * FROM SP WHERE SPId = ?"), {spId});
+    if (head.isEmpty()) return {};
+    return head + QLatin1Char('.') + db::RowsStamp(cnTrn, QStringLiteral("SELECT * FROM SPDet WHERE SPId = ? ORDER BY SPDetId"), {spId}) +
+           QLatin1Char('.') + db::RowsStamp(cnTrn, QStringLiteral("SELECT * FROM SP1 WHERE SPId = ? ORDER BY SP1Id"), {spId});
 }
 
 } // namespace trade
