@@ -81,9 +81,11 @@ long long AddRow(db::Connection& cn, const QString& table, const QString& key, c
 
 long long NextDocNo(db::Connection& cnTrn, int newId, int oldId, int docId, const QString& prefix)
 {
+    // The series' largest number read from the end of its index entries
+    // (ixSPSeries), one entry whatever the length of the series.
     return GetNextId(cnTrn,
-                     QStringLiteral("SELECT MAX(DocNo) FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? AND "
-                                    "upper(trim(DocPref)) = upper(trim(?))"),
+                     QStringLiteral("SELECT DocNo FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? AND "
+                                    "upper(trim(DocPref)) = upper(trim(?)) ORDER BY DocNo DESC LIMIT 1"),
                      QStringLiteral("SP"), {newId, oldId, docId, prefix});
 }
 
