@@ -645,6 +645,26 @@ void Connection::RegisterFunctions()
 
 long long NextKey(Connection& cn, const QString& table, const QString& column) { return NextKeyAtLeast(cn, table, column, 1); }
 
+long long PeekKey(Connection& cn, const QString& table, const QString& column)
+{
+    auto plain = [](const QString& name) {
+        if (name.isEmpty() || !(name[0].isLetter() || name[0] == QLatin1Char('_'))) return false;
+        return std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
+    };
+    if (!plain(table) || !plain(column)) throw Error(0, QStringLiteral("Not a table or column name: %1.%2").arg(table, column));
+    long long top = 0;
+    {
+        Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
+        if (!rs.eof()) top = rs.Field(0).toLongLong();
+    }
+    if (cn.handle() &&
+        sqlite3_table_column_metadata(cn.handle(), "main", "KeyMark", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) {
+        Recordset rs = cn.Query(QStringLiteral("SELECT LastKey FROM KeyMark WHERE TblName = ?"), {table});
+        if (!rs.eof()) top = std::max<long long>(top, rs.Field(0).toLongLong());
+    }
+    return top + 1;
+}
+
 long long NextKeyAtLeast(Connection& cn, const QString& table, const QString& column, long long atLeast)
 {
     auto plain = [](const QString& name) {
