@@ -1,9 +1,12 @@
 #include "accounts/AccountEngine.h"
 
+#include "platform/db/Keys.h"
+
 #include "common/Amounts.h"
 #include "common/DocTypes.h"
 #include "common/LibFun01.h"
 #include "platform/context/YearFiles.h"
+#include "platform/db/Keys.h"
 #include "platform/db/LockMessage.h"
 #include "platform/db/Schema.h"
 #include "platform/msg/MsgBox.h"
@@ -215,9 +218,16 @@ bool GroupTakesDetails(const QString& type)
 
 // ---------------------------------------------------------------- groups
 
+// The id proposed for a new group or account: handed out only by its save.
 long long NextGroupId()
 {
-    long long id = GetNextId(mst(), QStringLiteral("select Max(ActGrpId) from ActGrpMst"));
+    long long id = 0;
+    try {
+        id = db::PeekKey(mst(), QStringLiteral("ActGrpMst"), QStringLiteral("ActGrpId"));
+    } catch (const db::Error& e) {
+        ShowLibraryError(LibErrorKind::GetNextId, e);
+        return 0;
+    }
     return id <= kLastFixedId ? kLastFixedId + 1 : id;
 }
 
@@ -282,10 +292,11 @@ SaveOutcome SaveGroup(const GroupInput& in, bool isNew)
         db::Transaction tx(cn);
         long long id = in.id;
         bool retaken = false;
-        if (isNew && exists(cn, QStringLiteral("select ActGrpId from ActGrpMst where ActGrpId = ?"), {id})) {
-            // Someone saved a group with this id meanwhile: take the next one.
-            id = NextGroupId();
-            retaken = true;
+        if (isNew) {
+            // The key is handed out here: the one proposed unless another
+            // user took it (or a later one) meanwhile.
+            id = db::NextKeyAtLeast(cn, QStringLiteral("ActGrpMst"), QStringLiteral("ActGrpId"), std::max<long long>(in.id, kLastFixedId + 1));
+            retaken = id != in.id;
         }
         out.id = id;
         out.focus = ValidateGroup(id, in.name, in.code, in.typeIndex);
@@ -393,7 +404,13 @@ const QStringList& DealerTypes()
 
 long long NextAccountId()
 {
-    long long id = GetNextId(mst(), QStringLiteral("select Max(ActId) from ActMst"));
+    long long id = 0;
+    try {
+        id = db::PeekKey(mst(), QStringLiteral("ActMst"), QStringLiteral("ActId"));
+    } catch (const db::Error& e) {
+        ShowLibraryError(LibErrorKind::GetNextId, e);
+        return 0;
+    }
     return id <= kLastFixedId ? kLastFixedId + 1 : id;
 }
 
@@ -498,9 +515,9 @@ SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWin
         db::Transaction tx(cn);
         long long id = in.id;
         bool retaken = false;
-        if (isNew && exists(cn, QStringLiteral("select ActId from ActMst where ActId = ?"), {id})) {
-            id = NextAccountId();
-            retaken = true;
+        if (isNew) {
+            id = db::NextKeyAtLeast(cn, QStringLiteral("ActMst"), QStringLiteral("ActId"), std::max<long long>(in.id, kLastFixedId + 1));
+            retaken = id != in.id;
         }
         out.id = id;
         out.focus = ValidateAccount(id, in.name, in.code, in.groupId);

@@ -47,6 +47,8 @@ vchr::Protocol ChallanProtocol(long file1Id)
     p.docId = kChallanDocId;
     p.headerBillWise = false;
     p.linesBillWise = false;
+    p.noun = QStringLiteral("challan");
+    p.goneAsRecord = true;
     p.onSave = [](db::Connection& trn, const vchr::Voucher& v, const vchr::Link&) {
         const double duty = v.lines.size() > 0 ? v.lines[0].amt : 0.0;
         const double cess = v.lines.size() > 1 ? v.lines[1].amt : 0.0;

@@ -30,9 +30,7 @@ void SaveExOpBal(db::Connection& trn, int newId, int oldId, const QDate& opDate,
         if (!rs.eof()) id = rs.Field(0).toLongLong();
     }
     if (id == 0) {
-        db::Recordset rs = trn.Query(QStringLiteral("SELECT MAX(ExOpBalId) FROM ExOpBal"));
-        id = rs.eof() || rs.Field(0).isNull() ? 1 : rs.Field(0).toLongLong() + 1;
-        rs.Close();
+        id = db::NextKey(trn, QStringLiteral("ExOpBal"), QStringLiteral("ExOpBalId"));
         trn.Execute(QStringLiteral("INSERT INTO ExOpBal (ExOpBalId, NewId, OldId) VALUES (?, ?, ?)"), {id, newId, oldId});
     }
     trn.Execute(QStringLiteral("UPDATE ExOpBal SET LocId = 0, CostId = 0, OpDate = ?, ExAmt = ?, ETAmt = ? WHERE ExOpBalId = ?"),
@@ -86,8 +84,12 @@ void SaveExLedger(db::Connection& trn, int newId, int oldId, const std::vector<L
     for (const LedgerChoice& c : choices) {
         const QString pay = c.consider ? QStringLiteral("1") : QStringLiteral("2");
         if (c.trnId > 0) {
-            trn.Execute(QStringLiteral("UPDATE EX1 SET IsPay = ? WHERE ExDocId = 165 AND NewId = ? AND OldId = ? AND ExTrnId = ?"),
-                        {pay, newId, oldId, c.trnId});
+            // The document by its key and its number: a key that names
+            // another document now (a file from before keys were kept) is
+            // not written.
+            trn.Execute(QStringLiteral("UPDATE EX1 SET IsPay = ? WHERE ExDocId = 165 AND NewId = ? AND OldId = ? AND ExTrnId = ? AND "
+                                       "COALESCE(ExDocPref, '') = ? AND ExDocNo = ?"),
+                        {pay, newId, oldId, c.trnId, c.docPref, static_cast<double>(c.docNo)});
         } else {
             // A row without its document's key is found by its number and date.
             trn.Execute(QStringLiteral("UPDATE EX1 SET IsPay = ? WHERE ExDocId = 165 AND NewId = ? AND OldId = ? AND "

@@ -26,7 +26,7 @@ struct ExOpBalRow {
     double exAmt = 0, etAmt = 0;
 };
 ExOpBalRow ReadExOpBal(db::Connection& trn, int newId, int oldId, const QDate& yearStart);
-// Creates the company-year's row (key Max + 1) or rewrites it.
+// Creates the company-year's row (a new key, db::NextKey) or rewrites it.
 void SaveExOpBal(db::Connection& trn, int newId, int oldId, const QDate& opDate, double exAmt, double etAmt);
 
 struct LedgerRow {
@@ -48,13 +48,14 @@ std::vector<LedgerRow> ReadExLedger(db::Connection& trn, db::Connection& mst, co
 
 struct LedgerChoice {
     long trnId = 0;
-    QString docPref;         // with the number and date: a row written without its document key
+    QString docPref;         // with the number: what the key must still name; with the date too:
+                             // a row written without its document key
     long long docNo = 0;
     QDate date;
     bool consider = false;   // "YES": paid from the credit
 };
 // Writes the choices in their order to the clearances (EX1 165) of each
-// document of the company and year.
+// document of the company and year, found by its key, prefix and number.
 void SaveExLedger(db::Connection& trn, int newId, int oldId, const std::vector<LedgerChoice>& choices);
 
 } // namespace excise

@@ -69,14 +69,34 @@ void emptyTable(db::Connection& cn, const QString& table, Scope scope, Defined& 
 
 // ------------------------------------------------------------------ the cash scope
 
+// What the plan deletes is found again by its key and its kind and number,
+// so that a key naming another document now (a file from before keys were
+// kept) deletes nothing.
 struct CashVoucher {
     long file1Id = 0;
     vchr::Link link;
+    QString docId, docPref;
+    double docNo = 0;
 };
 struct CashDocument {
     long spId = 0;
     int docId = 0;
+    QString docPref;
+    double docNo = 0;
 };
+bool sameVoucher(db::Connection& trn, const CashVoucher& v)
+{
+    return !trn.Query(QStringLiteral("SELECT File1Id FROM File1 WHERE File1Id = ? AND trim(COALESCE(DocId, '')) = trim(?) AND "
+                                     "COALESCE(DocPref, '') = ? AND DocNo = ?"),
+                      {static_cast<long long>(v.file1Id), v.docId, v.docPref, v.docNo})
+                .eof();
+}
+bool sameDocument(db::Connection& trn, const CashDocument& d)
+{
+    return !trn.Query(QStringLiteral("SELECT SPId FROM SP WHERE SPId = ? AND DocId = ? AND COALESCE(DocPref, '') = ? AND DocNo = ?"),
+                      {static_cast<long long>(d.spId), d.docId, d.docPref, d.docNo})
+                .eof();
+}
 
 vchr::Link voucherLink(db::Connection& trn, long file1Id)
 {
@@ -171,7 +191,11 @@ void deleteDocument(const vchr::Connections& cn, Defined& def, long spId, int do
         if (def.has(table, cols)) trn.Execute(sql, p);
     };
     for (long file1Id : produced(trn, spId, 1)) {
-        db::Recordset rs = trn.Query(QStringLiteral("SELECT ActId, ActEffect, DocAmt FROM File1 WHERE File1Id = ?"), {static_cast<long long>(file1Id)});
+        // The bill's voucher carries its prefix and number: a key that
+        // names another voucher now is left alone.
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT f.ActId, f.ActEffect, f.DocAmt FROM File1 f, SP s WHERE f.File1Id = ? AND "
+                                                    "s.SPId = ? AND f.DocNo = s.DocNo AND COALESCE(f.DocPref, '') = COALESCE(s.DocPref, '')"),
+                                     {static_cast<long long>(file1Id), static_cast<long long>(spId)});
         if (rs.eof()) continue;
         const vchr::AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString(), rs["DocAmt"].toDouble()};
         rs.Close();
@@ -277,14 +301,19 @@ CashPlan planCash(db::Connection& mst, db::Connection& trn, db::Connection& datS
         if (!voucherIds.empty()) {
             db::Params p{static_cast<long long>(grp)};
             const QString in = inList(voucherIds, p);
-            std::vector<long> ids;
+            std::vector<CashVoucher> found;
             {
-                db::Recordset rs = trn.Query(QStringLiteral("SELECT File1Id FROM File1 WHERE GrpId = ? AND DocId IN (%1) ORDER BY File1Id").arg(in), p);
-                while (rs.next()) ids.push_back(static_cast<long>(rs.Field(0).toLongLong()));
+                db::Recordset rs = trn.Query(QStringLiteral("SELECT File1Id, DocId, COALESCE(DocPref, ''), DocNo FROM File1 WHERE GrpId = ? "
+                                                            "AND DocId IN (%1) ORDER BY File1Id")
+                                                 .arg(in),
+                                             p);
+                while (rs.next())
+                    found.push_back({static_cast<long>(rs.Field(0).toLongLong()), {}, rs.Field(1).toString(), rs.Field(2).toString(),
+                                     rs.Field(3).toDouble()});
             }
-            for (long f : ids) {
-                const vchr::Link l = voucherLink(trn, f);
-                if (canDeleteVoucher(trn, f, l)) plan.vouchers.push_back({f, l});
+            for (CashVoucher& v : found) {
+                v.link = voucherLink(trn, v.file1Id);
+                if (canDeleteVoucher(trn, v.file1Id, v.link)) plan.vouchers.push_back(v);
                 else ++plan.skipped;
             }
         }
@@ -297,10 +326,13 @@ CashPlan planCash(db::Connection& mst, db::Connection& trn, db::Connection& datS
             }
             std::vector<CashDocument> docs;
             {
-                db::Recordset rs = trn.Query(QStringLiteral("SELECT SPId, DocId FROM SP WHERE Grp1Id = ? AND DocId IN (%1) ORDER BY DocId, SPId")
+                db::Recordset rs = trn.Query(QStringLiteral("SELECT SPId, DocId, COALESCE(DocPref, ''), DocNo FROM SP WHERE Grp1Id = ? AND "
+                                                            "DocId IN (%1) ORDER BY DocId, SPId")
                                                  .arg(marks.join(QLatin1Char(','))),
                                              p);
-                while (rs.next()) docs.push_back({static_cast<long>(rs.Field(0).toLongLong()), rs.Field(1).toInt()});
+                while (rs.next())
+                    docs.push_back({static_cast<long>(rs.Field(0).toLongLong()), rs.Field(1).toInt(), rs.Field(2).toString(),
+                                    rs.Field(3).toDouble()});
             }
             for (const CashDocument& d : docs) {
                 const Refusal r = documentRefusal(trn, def, plan.challans, plan.grns, d.spId, d.docId);
@@ -325,6 +357,7 @@ void runCash(const vchr::Connections& cn, Defined& def, CashPlan& plan, int* vou
     int n = 0;
     for (const CashVoucher& v : plan.vouchers) {
         if (progress.step) progress.step(QStringLiteral("Vouchers"), ++n, total);
+        if (!sameVoucher(trn, v)) continue;
         db::Recordset rs = trn.Query(QStringLiteral("SELECT ActId, ActEffect, DocAmt, DocId FROM File1 WHERE File1Id = ?"), {static_cast<long long>(v.file1Id)});
         if (rs.eof()) continue;
         const vchr::AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString(), rs["DocAmt"].toDouble()};
@@ -343,7 +376,7 @@ void runCash(const vchr::Connections& cn, Defined& def, CashPlan& plan, int* vou
     }
     for (const CashDocument& d : plan.documents) {
         if (progress.step) progress.step(QStringLiteral("Documents"), ++n, total);
-        if (trn.Query(QStringLiteral("SELECT SPId FROM SP WHERE SPId = ?"), {static_cast<long long>(d.spId)}).eof()) continue;
+        if (!sameDocument(trn, d)) continue;
         if (!documentRefusal(trn, def, plan.challans, plan.grns, d.spId, d.docId).text.isEmpty()) {
             ++plan.skipped;
             continue;

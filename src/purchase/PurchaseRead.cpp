@@ -75,6 +75,7 @@ std::optional<SavedPurchase> ReadPurchase(db::Connection& cnTrn, db::Connection&
         if (sp.eof()) return std::nullopt;
         for (int i = 0; i < sp.FieldCount(); ++i) b.sp.insert(sp.FieldName(i), sp.Field(i));
         sp.Close();
+        b.stamp = trade::DocStamp(cnTrn, spId);
 
         db::Recordset rs = cnTrn.Query(
             QStringLiteral("SELECT SrNo, PrdId, ArtNo, PackId, Qty, UnitId, Rate, Disc1Rate, Disc1Val, PackChrgRate, PackChrgVal, ExRate, "

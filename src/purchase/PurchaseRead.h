@@ -60,6 +60,7 @@ struct SavedPurchase {
     HeldIds ids;
     // F1Rate, F1Val .. F4Rate, F4Val of its SP1 row; none without one.
     std::optional<std::array<QString, 8>> tds;
+    QString stamp;                  // the bill as stored (trade::DocStamp), read with what is shown
     db::Value operator[](const char* column) const { return sp.value(QString::fromLatin1(column)); }
 };
 

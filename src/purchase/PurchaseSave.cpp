@@ -160,9 +160,9 @@ sales::SaleSaveOutcome SavePurchase(const sales::TradeConnections& cn, sales::Sa
     return sales::SaveSale(cn, doc, PurchaseRules(layout, &tds), {});
 }
 
-bool DeletePurchase(const sales::TradeConnections& cn, long spId, Layout layout)
+bool DeletePurchase(const sales::TradeConnections& cn, long spId, Layout layout, const QString& asRead)
 {
-    return sales::DeleteSale(cn, spId, PurchaseRules(layout));
+    return sales::DeleteSale(cn, spId, PurchaseRules(layout), asRead);
 }
 
 } // namespace purchase

@@ -55,6 +55,7 @@ sales::SaleRules PurchaseRules(Layout layout, const TDSBlock* tds = nullptr, con
 // rollback, nothing on Saved. A line without a tax type stores PrdExt5 "".
 sales::SaleSaveOutcome SavePurchase(const sales::TradeConnections& cn, sales::SaleDoc doc, Layout layout, const TDSBlock& tds = {});
 // Deletes a saved bill with everything it produced, its TDS block and journal.
-bool DeletePurchase(const sales::TradeConnections& cn, long spId, Layout layout);
+// asRead: the stamp of the bill as the window shows it (see sales::DeleteSale).
+bool DeletePurchase(const sales::TradeConnections& cn, long spId, Layout layout, const QString& asRead = {});
 
 } // namespace purchase

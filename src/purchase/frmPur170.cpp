@@ -447,6 +447,7 @@ void frmPur170::NewDoc()
     }
     lngTrnId = 0;
     ids_ = {};
+    shownStamp_.clear();
     bNewBill = bLinked = bLinkLoaded = bEditing = bMadeFull = false;
     strSttsId = QStringLiteral("1");
     bill_->ClearCalcState();
@@ -645,6 +646,7 @@ void frmPur170::ShowBill(const SavedPurchase& b)
     ids_ = b.ids;
     bEditing = false;
     bMadeFull = b.tds.has_value();
+    shownStamp_ = b.stamp;
 
     TxtDocPrefix->setText(b["DocPref"].toString());
     TxtDocNo->setText(b["DocNo"].toString());

@@ -188,6 +188,7 @@ private:
     LineGrid* grid_ = nullptr;
     purchase::PurchaseSettings set_;
     purchase::HeldIds ids_;
+    QString shownStamp_;   // the shown bill as stored when shown (trade::DocStamp)
     trade::DocSeries rsBrowse{trade::kPurchaseInvoice};
 
     // Window state.

@@ -77,6 +77,7 @@ sales::SaleDoc frmPur170::billFromWindow() const
     sales::SaleDoc d;
     d.DocId = trade::kPurchaseInvoice;
     d.SPId = bNewBill ? 0 : lngTrnId;
+    if (d.SPId > 0) d.asRead = shownStamp_;
     d.AgQDefId = lngAgQDefId;
     d.Net = Val(LblNet->text());
     d.DueDate = DTPDueDate->date();
@@ -300,7 +301,7 @@ void frmPur170::CmdDelete_Click()
     if (!sales::CheckDelLink(cn, lngTrnId, trade::kPurchaseInvoice)) return;
     if (MsgBox(QStringLiteral("Are you sure to delete the bill?"), vb::YesNo | vb::Question) != vb::Yes) return;
     // Deleted as the layout that saved it: a bill with a TDS block loses its journal with it.
-    if (!DeletePurchase(cn, lngTrnId, bMadeFull ? purchase::Layout::Full : purchase::Layout::Second)) return;
+    if (!DeletePurchase(cn, lngTrnId, bMadeFull ? purchase::Layout::Full : purchase::Layout::Second, shownStamp_)) return;
     ClearControls(this);
     ClearLockControls(this);
     lngTrnId = 0;

@@ -72,6 +72,10 @@ struct SaleDoc {
     double Net = 0;           // LblNet
     QDate DueDate;            // DTPDueDate, handed to the bill-wise settlement
     long AgQDefId = 0;        // the link definition of Load from Link
+    // An edit: the stamp of the document as the window showed it
+    // (trade::DocStamp); the save refuses when the stored one differs. ""
+    // leaves it unchecked.
+    QString asRead;
 };
 
 // A companion document (179, 180) of a sale and its rows; 0 for none.

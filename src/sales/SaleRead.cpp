@@ -168,6 +168,8 @@ SavedSale ReadSavedSale(db::Connection& trn, db::Connection& mst, long spId, int
 {
     SavedSale out;
     std::vector<std::pair<SaleLine, db::Value>> raw;
+    // One state of the file for what is shown and its stamp.
+    db::ReadSnapshot snapshot(trn);
     step([&] {
         db::Recordset rs = trn.Query(QStringLiteral("SELECT * FROM SP WHERE SPId = ? AND NewId = ? AND OldId = ? AND DocId = ?"),
                                      {spId, newId, oldId, docId});
@@ -175,6 +177,8 @@ SavedSale ReadSavedSale(db::Connection& trn, db::Connection& mst, long spId, int
         out.found = true;
         out.spId = spId;
         readHeader(rs, out.hdr);
+        rs.Close();
+        out.stamp = trade::DocStamp(trn, spId);
     });
     if (!out.found) return out;
     step([&] { out.rows = ReadSaleRows(trn, spId, docId); });

@@ -34,6 +34,7 @@ struct SavedSale {
     QString partyCode, partyName, cngeeCode, cngeeName, custCode, custName, exGoodName;
     QString natRmvName, cngeeCatName;   // 161
     long lnkNew1Id = 0;          // for status "1": the invoice's own first base row
+    QString stamp;               // the document as stored (trade::DocStamp), read with what is shown
     SaleRows rows;
     std::vector<SavedLine> lines;
 };

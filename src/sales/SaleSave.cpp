@@ -37,9 +37,14 @@ struct Stop {
     SaleSaveStatus status = SaleSaveStatus::Failed;
 };
 
-Stop vanished()
+Stop vanished() { return {db::DeletedMeanwhileText(), QString(), vb::Exclamation, SaleSaveStatus::Vanished}; }
+
+// The bill is no longer what the window showed (doc.asRead): another user
+// saved it meanwhile.
+Stop changed()
 {
-    return {QStringLiteral("Can't save. Somebody else has deleted this record."), QString(), vb::Exclamation, SaleSaveStatus::Vanished};
+    return {db::ChangedMeanwhileText(QStringLiteral("bill")) + QStringLiteral(" Nothing was saved: please open it again."),
+            QStringLiteral("Informative message"), vb::Exclamation, SaleSaveStatus::Changed};
 }
 
 void showError(const QString& what, const db::Error& e)
@@ -130,6 +135,13 @@ private:
 
 bool Saver::prepare(const SettlementAnswerer& answer)
 {
+    // An edit of a bill gone or changed since it was shown asks nothing (and
+    // is checked again inside the transaction).
+    if (!isNew_ && !d_.asRead.isEmpty()) {
+        const QString stored = trade::DocStamp(trn_, d_.SPId);
+        if (stored.isEmpty()) throw vanished();
+        if (stored != d_.asRead) throw changed();
+    }
     // A masters or settings read that fails stops the save (db::Error).
     grpId_ = groupOf(mst_, h_.Act1Id);
     {
@@ -292,6 +304,7 @@ void Saver::writeHeader()
     {
         db::Recordset rs = trn_.Query(QStringLiteral("SELECT Act1Id, DocNo, Ext1 FROM SP WHERE SPId = ?"), {spId_});
         if (rs.eof()) throw vanished();
+        if (!d_.asRead.isEmpty() && trade::DocStamp(trn_, spId_) != d_.asRead) throw changed();
         storedParty_ = static_cast<long>(rs["Act1Id"].toLongLong());
         storedExt1_ = rs["Ext1"].toString();
         docNo_ = rs["DocNo"].toLongLong();
@@ -959,10 +972,10 @@ bool CheckDelLink(const TradeConnections& cn, long spId, int docId)
     return false;
 }
 
-bool DeleteSale(const TradeConnections& cn, long spId, const SaleRules& rules)
+bool DeleteSale(const TradeConnections& cn, long spId, const SaleRules& rules, const QString& asRead)
 {
     db::Connection& trn = *cn.trn;
-    bool vanishedRow = false;
+    bool vanishedRow = false, changedRow = false;
     QString refused;
     try {
         db::Transaction tx(trn);
@@ -975,6 +988,10 @@ bool DeleteSale(const TradeConnections& cn, long spId, const SaleRules& rules)
             if (rs.eof()) {
                 vanishedRow = true;
                 throw db::Error(0, QStringLiteral("the bill is no longer there"));
+            }
+            if (!asRead.isEmpty() && trade::DocStamp(trn, spId) != asRead) {
+                changedRow = true;
+                throw db::Error(0, QStringLiteral("the bill is no longer the one shown"));
             }
             pref = rs["DocPref"].toString();
             no = rs["DocNo"].toLongLong();
@@ -1031,8 +1048,10 @@ bool DeleteSale(const TradeConnections& cn, long spId, const SaleRules& rules)
         return true;
     } catch (const db::Error& e) {
         if (vanishedRow)
-            MsgBox(QStringLiteral("This bill has been deleted by another user meanwhile."), vb::Exclamation,
-                   QStringLiteral("Informative message"));
+            MsgBox(db::DeletedMeanwhileText(true), vb::Exclamation, QStringLiteral("Informative message"));
+        else if (changedRow)
+            MsgBox(db::ChangedMeanwhileText(QStringLiteral("bill")) + QStringLiteral(" It was not deleted: please open it again."),
+                   vb::Exclamation, QStringLiteral("Informative message"));
         else if (!refused.isEmpty())
             MsgBox(QStringLiteral("Another user has made a document from this bill meanwhile. ") + refused, vb::Critical,
                    QStringLiteral("Validation Message"));

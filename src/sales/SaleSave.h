@@ -75,7 +75,9 @@ struct SaleRules {
 // cess shared among its excise rows, which are sales clearances (165).
 SaleRules ExciseInvoiceRules();
 
-enum class SaleSaveStatus { Saved, Refused, Vanished, Failed };
+// Vanished: the edited bill was deleted meanwhile; Changed: it is no longer
+// the one the window showed (SaleDoc::asRead). Nothing is written.
+enum class SaleSaveStatus { Saved, Refused, Vanished, Changed, Failed };
 
 struct SaleSaveOutcome {
     SaleSaveStatus status = SaleSaveStatus::Failed;
@@ -103,7 +105,9 @@ bool CheckDelLink(const TradeConnections& cn, long spId, int docId);
 // Deletes a saved sales document in one transaction (DeleteBill): its lines,
 // stock movement, voucher, cross-references, excise rows, companion
 // documents, base rows and link rows, and (with billWise) undoes the
-// party's settlement. False after a rollback and its message.
-bool DeleteSale(const TradeConnections& cn, long spId, const SaleRules& rules);
+// party's settlement. False after a rollback and its message, also when the
+// document has gone or (asRead given: the stamp of the document the window
+// shows, trade::DocStamp) is no longer the one shown.
+bool DeleteSale(const TradeConnections& cn, long spId, const SaleRules& rules, const QString& asRead = {});
 
 } // namespace sales

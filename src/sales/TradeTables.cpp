@@ -1,6 +1,7 @@
 #include "sales/TradeTables.h"
 
 #include "common/LibFun01.h"
+#include "platform/db/Stamp.h"
 
 #include <QRegularExpression>
 
@@ -80,9 +81,11 @@ long long AddRow(db::Connection& cn, const QString& table, const QString& key, c
 
 long long NextDocNo(db::Connection& cnTrn, int newId, int oldId, int docId, const QString& prefix)
 {
+    // The series' largest number read from the end of its index entries
+    // (ixSPSeries), one entry whatever the length of the series.
     return GetNextId(cnTrn,
-                     QStringLiteral("SELECT MAX(DocNo) FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? AND "
-                                    "upper(trim(DocPref)) = upper(trim(?))"),
+                     QStringLiteral("SELECT DocNo FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? AND "
+                                    "upper(trim(DocPref)) = upper(trim(?)) ORDER BY DocNo DESC LIMIT 1"),
                      QStringLiteral("SP"), {newId, oldId, docId, prefix});
 }
 
@@ -107,6 +110,14 @@ DocNumber DocumentNumber(db::Connection& cnTrn, long long spId)
         ShowLibraryError(LibErrorKind::GetValue, e);
     }
     return n;
+}
+
+QString DocStamp(db::Connection& cnTrn, long long spId)
+{
+    const QString head = db::RowsStamp(cnTrn, QStringLiteral("SELECT * FROM SP WHERE SPId = ?"), {spId});
+    if (head.isEmpty()) return {};
+    return head + QLatin1Char('.') + db::RowsStamp(cnTrn, QStringLiteral("SELECT * FROM SPDet WHERE SPId = ? ORDER BY SPDetId"), {spId}) +
+           QLatin1Char('.') + db::RowsStamp(cnTrn, QStringLiteral("SELECT * FROM SP1 WHERE SPId = ? ORDER BY SP1Id"), {spId});
 }
 
 } // namespace trade

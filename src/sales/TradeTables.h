@@ -50,14 +50,15 @@ struct HeldRow {
 
 // Updates the held row or adds it, inside the caller's open transaction on
 // cn: when the row is there its other columns are written; when not, a row
-// is added with the next key (largest + 1, read now) and the identifying
+// is added with a new key (db::NextKey: never one handed out
+// before in the file) and the identifying
 // columns (prefix, number, serials, product) with the others. heldId takes
 // the row's key; a held id of 0 never matches, so a new document always
 // adds. Returns true when it added. Throws db::Error when a statement
 // fails or no key could be read (the save then rolls back).
 bool WriteHeldRow(db::Connection& cn, const HeldRow& row, long long& heldId, const Columns& identifying, const Columns& rest);
 
-// Adds a row with the next key of its table (lines: SPDet, SF2, LnkNew2 ...).
+// Adds a row with a new key of its table (lines: SPDet, SF2, LnkNew2 ...).
 long long AddRow(db::Connection& cn, const QString& table, const QString& key, const Columns& cols);
 
 // The next number of a document id's series for the prefix (compared
@@ -72,5 +73,11 @@ struct DocNumber {
     long long docNo = 0;
 };
 DocNumber DocumentNumber(db::Connection& cnTrn, long long spId);
+
+// The stamp of a trade document as stored (db::RowsStamp of its SP row, its
+// SPDet lines and its SP1 block): a window keeps the stamp of the document it
+// shows, and an edit or delete refuses when the stored one differs. "" when
+// the document has gone.
+QString DocStamp(db::Connection& cnTrn, long long spId);
 
 } // namespace trade

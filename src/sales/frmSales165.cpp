@@ -621,6 +621,7 @@ void frmSales165::ClearDoc()
     lngSavedPartyId = 0;
     lngLnkNew1Id = lngLnkTrn1Id = lngLnkTrn2Id = 0;
     rows_ = {};
+    shownStamp_.clear();
     bill_->ownStock.clear();
     bill_->ownStockDate = QDate();
     bill_->ClearCalcState();

@@ -220,6 +220,7 @@ private:
     long lngLnkNew1Id = 0, lngLnkTrn1Id = 0, lngLnkTrn2Id = 0;
     bool bSaved = false;
     sales::SaleRows rows_;
+    QString shownStamp_;   // the shown invoice as stored when shown (trade::DocStamp)
     trade::DocSeries rsBrowse;
     PrintHandOver print_;
     bool placed_ = false;

@@ -210,6 +210,7 @@ void frmSales165::DispBill(const SavedSale& doc)
     LblGross->clear();
     LblNet->clear();
     rows_ = doc.rows;
+    shownStamp_ = doc.stamp;
     lngTrnId = doc.spId;
     auto date = [&h](const QDate& d) { return d.isValid() ? d : h.DocDate; };
 
@@ -415,6 +416,7 @@ SaleDoc frmSales165::DocFromScreen() const
     SaleDoc d;
     d.DocId = docId_;
     d.SPId = blnNewDoc ? 0 : lngTrnId;
+    if (d.SPId > 0) d.asRead = shownStamp_;
     SaleHeader& h = d.hdr;
     auto num = [](const QWidget* w) {
         if (auto* e = qobject_cast<const QLineEdit*>(w)) return Val(e->text());
@@ -558,7 +560,7 @@ void frmSales165::CmdDelete_Click()
     const TradeConnections cn = SharedTradeConnections();
     if (!CheckDelLink(cn, lngTrnId, docId_)) return;
     if (MsgBox(QStringLiteral("Are you sure to delete the bill?"), vb::YesNo | vb::Question) != vb::Yes) return;
-    if (!DeleteSale(cn, lngTrnId, Rules())) return;
+    if (!DeleteSale(cn, lngTrnId, Rules(), shownStamp_)) return;
     ClearControls(this);
     ClearLockControls(this);
     ClearDoc();

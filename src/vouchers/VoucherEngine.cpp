@@ -3,7 +3,9 @@
 #include "common/ActGrpType.h"
 #include "common/Amounts.h"
 #include "platform/context/WorkContext.h"
+#include "platform/db/LockMessage.h"
 #include "platform/db/Schema.h"
+#include "platform/db/Stamp.h"
 #include "platform/msg/MsgBox.h"
 
 #include <algorithm>
@@ -62,18 +64,22 @@ struct StoredVoucher {
     QString eff;
     double amount = 0;
     std::vector<Stored> lines;
-    bool sameHeader(const AsRead& r) const
+    QString stamp;
+    bool sameHeader(const AsRead& r, const Protocol& p) const
     {
-        return actId == r.actId && eff == r.actEffect.trimmed() && Round2(amount) == Round2(r.amount);
+        return actId == r.actId && eff == r.actEffect.trimmed() && Round2(amount) == Round2(r.amount) &&
+               (p.shownStamp.isEmpty() || p.shownStamp == stamp);
     }
     bool operator==(const StoredVoucher& o) const
     {
-        return found == o.found && actId == o.actId && eff == o.eff && Round2(amount) == Round2(o.amount) && lines == o.lines;
+        return found == o.found && actId == o.actId && eff == o.eff && Round2(amount) == Round2(o.amount) && lines == o.lines &&
+               stamp == o.stamp;
     }
 };
 StoredVoucher readStored(db::Connection& trn, long file1Id)
 {
     StoredVoucher v;
+    v.stamp = VoucherStamp(trn, file1Id);
     {
         db::Recordset rs = trn.Query(QStringLiteral("SELECT DocPref, DocNo, DocDate, ActId, ActEffect, DocAmt FROM File1 "
                                                     "WHERE File1Id = ?"),
@@ -90,6 +96,18 @@ StoredVoucher readStored(db::Connection& trn, long file1Id)
     v.lines = storedLines(trn, file1Id);
     return v;
 }
+
+} // namespace
+
+QString VoucherStamp(db::Connection& trn, long file1Id)
+{
+    const QString head = db::RowsStamp(trn, QStringLiteral("SELECT * FROM File1 WHERE File1Id = ?"), {file1Id});
+    if (head.isEmpty()) return {};
+    return head + QLatin1Char('.') + db::RowsStamp(trn, QStringLiteral("SELECT * FROM File2 WHERE File1Id = ? ORDER BY File2Id"), {file1Id}) +
+           QLatin1Char('.') + db::RowsStamp(trn, QStringLiteral("SELECT * FROM File3 WHERE File1Id = ? ORDER BY File3Id"), {file1Id});
+}
+
+namespace {
 
 // One account's part in the bill-wise tables: the voucher's effect on it
 // and its amount.
@@ -185,7 +203,13 @@ void reverse(const Connections& cn, const DocKey& k, long actId)
     pop(e, cn, k, {actId, QStringLiteral("1"), 0}, billwise::HandOver::Reverse);
 }
 
-const QString kChangedMeanwhile = QStringLiteral("This voucher has been changed by another user meanwhile.");
+QString changedMeanwhile(const Protocol& p) { return db::ChangedMeanwhileText(p.noun); }
+QString goneMeanwhile(const Protocol& p, bool deleting)
+{
+    if (p.goneAsRecord) return db::DeletedMeanwhileText(deleting);
+    return deleting ? QStringLiteral("This voucher has been deleted by another user meanwhile.")
+                    : QStringLiteral("This voucher has been deleted by another user meanwhile. Nothing was saved.");
+}
 
 void showError(const Protocol& p, const QString& what, const db::Error& e)
 {
@@ -325,13 +349,12 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
             before = readStored(trn, v.file1Id);
             if (!before.found) {
                 out.status = SaveStatus::Vanished;
-                MsgBox(QStringLiteral("This voucher has been deleted by another user meanwhile. Nothing was saved."),
-                       vb::Exclamation, QStringLiteral("Informative message"));
+                MsgBox(goneMeanwhile(p, false), vb::Exclamation, QStringLiteral("Informative message"));
                 return out;
             }
-            if (!before.sameHeader(read)) {
+            if (!before.sameHeader(read, p)) {
                 out.status = SaveStatus::Changed;
-                MsgBox(kChangedMeanwhile + QStringLiteral(" Nothing was saved: please open it again."), vb::Exclamation,
+                MsgBox(changedMeanwhile(p) + QStringLiteral(" Nothing was saved: please open it again."), vb::Exclamation,
                        QStringLiteral("Informative message"));
                 return out;
             }
@@ -394,11 +417,9 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
             // What the hand-overs were made from must still be what is stored.
             const StoredVoucher stored = readStored(trn, file1Id);
             if (!stored.found)
-                refuse(SaveStatus::Vanished,
-                       QStringLiteral("This voucher has been deleted by another user meanwhile. Nothing was saved."),
-                       QStringLiteral("Informative message"));
+                refuse(SaveStatus::Vanished, goneMeanwhile(p, false), QStringLiteral("Informative message"));
             if (!(stored == before))
-                refuse(SaveStatus::Changed, kChangedMeanwhile + QStringLiteral(" Nothing was saved: please open it again."),
+                refuse(SaveStatus::Changed, changedMeanwhile(p) + QStringLiteral(" Nothing was saved: please open it again."),
                        QStringLiteral("Informative message"));
         }
         key.file1Id = file1Id;
@@ -472,9 +493,9 @@ void DeleteVoucherRows(const Connections& cn, const Protocol& p, long file1Id, c
 {
     db::Connection& trn = *cn.trn;
     const StoredVoucher v = readStored(trn, file1Id);
-    if (!v.found) throw db::Error(kVoucherGone, QStringLiteral("This voucher has been deleted by another user meanwhile."));
-    if (!v.sameHeader(read))
-        throw db::Error(kVoucherChanged, kChangedMeanwhile + QStringLiteral(" It was not deleted: please open it again."));
+    if (!v.found) throw db::Error(kVoucherGone, goneMeanwhile(p, true));
+    if (!v.sameHeader(read, p))
+        throw db::Error(kVoucherChanged, changedMeanwhile(p) + QStringLiteral(" It was not deleted: please open it again."));
     // The settlements of every account the voucher has as stored.
     const DocKey key{p.docId, v.docPref, v.docNo, v.date, file1Id};
     for (long actId : reversals(partsOf(*cn.mst, p, v), {})) reverse(cn, key, actId);

@@ -86,6 +86,9 @@ struct AsRead {
     QString actEffect;
     double amount = 0;   // the voucher total (File1.DocAmt)
 };
+// The stamp of a voucher as stored: its File1 row, File2 and File3 lines
+// (db::RowsStamp); "" when it has gone.
+QString VoucherStamp(db::Connection& trn, long file1Id);
 
 // The link of a shown voucher to the document that made it or follows it.
 struct Link {
@@ -112,6 +115,16 @@ struct Protocol {
     std::function<QString(db::Connection& trn, const Voucher&, const Link&)> onSave;
     // Inside the delete's transaction, after the voucher's rows.
     std::function<void(db::Connection& trn, const Link&)> onDelete;
+    // What the refusals call the document ("This voucher has been changed by
+    // another user meanwhile."), and whether one gone says the trade
+    // windows' "Can't save. Somebody else has deleted this record." (a
+    // challan) instead of the vouchers' own text.
+    QString noun = QStringLiteral("voucher");
+    bool goneAsRecord = false;
+    // The voucher as stored when the window showed it (VoucherStamp, read
+    // before the rows shown): given, an edit or delete also refuses when its
+    // header or lines changed since, whatever the total.
+    QString shownStamp;
 };
 
 // Lets a person (or a test) settle a prepared hand-over; true when answered.

@@ -365,6 +365,7 @@ void frmGridVoucher::ResetVoucher()
     readActId_ = 0;
     readEffect_.clear();
     readAmount_ = 0;
+    readStamp_.clear();
     lastRow_ = 0;
     kit::SetTag(txtActCode, QString());
     kit::SetTag(cmbActName, QString());
@@ -392,6 +393,7 @@ void frmGridVoucher::EnterNewState()
     readActId_ = 0;
     readEffect_.clear();
     readAmount_ = 0;
+    readStamp_.clear();
     lblBalance->clear();
     lblTotal->clear();
     cmbActName->setEditText(QString());
@@ -420,6 +422,9 @@ void frmGridVoucher::ShowVoucher()
 {
     const long key = lngFile1Id;
     try {
+        // Read before the rows shown: a change landing between them makes an
+        // edit refuse rather than pass.
+        readStamp_ = vchr::VoucherStamp(*cn_.trn, key);
         db::Recordset rs = cn_.trn->Query(QStringLiteral("SELECT * FROM File1 WHERE File1Id = ?"), {key});
         if (rs.eof()) {
             rs.Close();
@@ -717,7 +722,9 @@ void frmGridVoucher::SaveVoucher()
     FillVoucher(v);
     vchr::BillWiseAnswerer answer = answerer_;
     if (!answer) answer = [this](billwise::BillWiseEngine& e) { return FrmBilAdjDoc::Answer(e, this); };
-    const vchr::SaveOutcome o = vchr::SaveVoucher(cn_, MakeProtocol(), v, {readActId_, readEffect_, readAmount_}, link_, answer);
+    vchr::Protocol protocol = MakeProtocol();
+    protocol.shownStamp = readStamp_;
+    const vchr::SaveOutcome o = vchr::SaveVoucher(cn_, protocol, v, {readActId_, readEffect_, readAmount_}, link_, answer);
     if (o.status != vchr::SaveStatus::Saved) return;
     lngFile1Id = o.file1Id;
     Ctx().lngPrnTrnId = o.file1Id;
@@ -732,7 +739,9 @@ void frmGridVoucher::SaveVoucher()
 
 bool frmGridVoucher::DeleteVoucher()
 {
-    return vchr::DeleteVoucher(cn_, MakeProtocol(), lngFile1Id, {readActId_, readEffect_, readAmount_}, link_);
+    vchr::Protocol protocol = MakeProtocol();
+    protocol.shownStamp = readStamp_;
+    return vchr::DeleteVoucher(cn_, protocol, lngFile1Id, {readActId_, readEffect_, readAmount_}, link_);
 }
 
 void frmGridVoucher::PrintVoucher()

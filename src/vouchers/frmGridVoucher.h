@@ -209,6 +209,7 @@ private:
     long readActId_ = 0;
     QString readEffect_;
     double readAmount_ = 0;     // the stored total as shown
+    QString readStamp_;         // the voucher as stored when shown (vchr::VoucherStamp)
     bool closedByEnter_ = false;
     int lastRow_ = 0;
     bool inCellChange_ = false;

@@ -368,9 +368,10 @@ TEST_F(AccountsTest, DeleteRemovesTheAccountWithItsDetailsLimitAndShare)
     ASSERT_EQ(boxes.Shown().size(), 1u);
     for (const char* t : {"ActMst", "ActDet", "ActLimit", "ActExt"})
         EXPECT_EQ(num(mst(), QString("select count(*) from %1 where ActId = ?").arg(t), {a}), 0) << t;
-    // The next account with this id starts clean.
-    EXPECT_EQ(addAccount("Newcomer", 4), a);
-    EXPECT_EQ(num(mst(), "select count(*) from ActDet where ActId = ?", {a}), 0);
+    // Its id is never given again: the next account takes a new one and starts clean.
+    const long long b = addAccount("Newcomer", 4);
+    EXPECT_GT(b, a);
+    EXPECT_EQ(num(mst(), "select count(*) from ActDet where ActId = ?", {b}), 0);
 }
 
 TEST_F(AccountsTest, PartnerSavedOnlyWithSharesTotalling100)

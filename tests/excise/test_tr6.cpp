@@ -3,6 +3,7 @@
 // challan, the number series, the picker and the print of the stored
 // challan.
 #include "excise/ExciseFixture.h"
+#include "excise/ChallanEngine.h"
 #include "excise/FrmTR6Chl.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/Views.h"
@@ -262,7 +263,7 @@ TEST_F(Tr6Window, VanishedChallanAndFailedWritesLeaveNothingBehind)
     }
     const QStringList said = saveTexts();
     ASSERT_EQ(said.size(), 1);
-    EXPECT_TRUE(said[0].contains(QStringLiteral("deleted by another user"))) << said[0].toStdString();
+    EXPECT_EQ(said[0], QStringLiteral("Can't save. Somebody else has deleted this record."));
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")) + num(QStringLiteral("SELECT COUNT(*) FROM PLA")), 0);
 
     // The PLA refuses the credit row: nothing of the challan stays.
@@ -417,3 +418,103 @@ TEST_F(Tr6Window, AChallanNotSavedOrGoneIsNotPrintedAndThePersonIsTold)
 }
 
 } // namespace
+
+namespace {
+
+// Another instance of the program on the same year file: its own
+// connections, saving and deleting challans through the voucher engine.
+struct OtherInstance {
+    vchr::Connections cn = vchr::OpenVoucherConnections();
+    // The challan as stored, as the other window would hand it over.
+    vchr::Voucher stored(long id)
+    {
+        vchr::Voucher v;
+        v.file1Id = id;
+        v.docId = excise::kChallanDocId;
+        db::Recordset h = cn.trn->Query(QStringLiteral("SELECT * FROM File1 WHERE File1Id = ?"), {static_cast<long long>(id)});
+        v.docPref = h["DocPref"].toString();
+        v.docNo = static_cast<long long>(h["DocNo"].toDouble());
+        v.date = h["DocDate"].toDate();
+        v.actId = static_cast<long>(h["ActId"].toLongLong());
+        v.grpId = static_cast<long>(h["GrpId"].toLongLong());
+        v.actEffect = h["ActEffect"].toString().trimmed();
+        v.amount = h["DocAmt"].toDouble();
+        h.Close();
+        db::Recordset l = cn.trn->Query(QStringLiteral("SELECT ActId, Amt FROM File2 WHERE File1Id = ? ORDER BY File2Id"), {static_cast<long long>(id)});
+        while (l.next()) v.lines.push_back({static_cast<long>(l.Field(0).toLongLong()), 0, l.Field(1).toDouble()});
+        return v;
+    }
+    vchr::AsRead read(const vchr::Voucher& v) { return {v.actId, v.actEffect, v.amount}; }
+    long save(const vchr::Voucher& v)
+    {
+        const vchr::SaveOutcome o = vchr::SaveVoucher(cn, excise::ChallanProtocol(v.file1Id), v, read(v), {}, vchr::AcceptProposal);
+        EXPECT_EQ(o.status, vchr::SaveStatus::Saved);
+        return o.file1Id;
+    }
+};
+
+} // namespace
+
+// A window still showing a challan another instance deleted never acts on
+// the challan saved after it with the same figures: that one takes a new
+// key, and the stale Delete and Edit say the challan is gone and change
+// nothing.
+TEST_F(Tr6Window, AStaleWindowNeverReachesTheChallanSavedAfterTheOneItShows)
+{
+    fill(QStringLiteral("TR/"), {QStringLiteral("100"), QStringLiteral("2")});
+    click(6);
+    const long shown = static_cast<long>(num(QStringLiteral("SELECT File1Id FROM File1")));
+    show(shown);
+
+    OtherInstance b;
+    const vchr::Voucher same = b.stored(shown);
+    ASSERT_TRUE(vchr::DeleteVoucher(b.cn, excise::ChallanProtocol(shown), shown, b.read(same), {}));
+    vchr::Voucher again = same;
+    again.file1Id = 0;
+    const long newer = b.save(again);
+    EXPECT_GT(newer, shown);
+    EXPECT_EQ(text(QStringLiteral("SELECT DocPref || CAST(DocNo AS INTEGER) FROM File1 WHERE File1Id = ?"), {newer}), QStringLiteral("TR/1"));
+
+    boxes.Clear();
+    remove({vb::Yes});
+    EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Are you sure to delete this Challan?"),
+                                          QStringLiteral("Can't delete. Somebody else has deleted this record.")}));
+    edit();
+    cell(1, 4, QStringLiteral("120"));
+    EXPECT_EQ(saveTexts(), QStringList{QStringLiteral("Can't save. Somebody else has deleted this record.")});
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")), 1);
+    EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ?"), {newer}), 102);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File2 WHERE File1Id = ?"), {newer}), 3);
+    EXPECT_EQ(pla(QStringLiteral("CrAmtEX || '|' || CrAmtET"), newer), QStringLiteral("100.0|2.0"));
+}
+
+// An edit of a challan another instance changed since it was shown is
+// refused, even when the total stayed the same.
+TEST_F(Tr6Window, AStaleEditIsRefusedWhateverTheTotal)
+{
+    fill(QStringLiteral("TR/"), {QStringLiteral("100"), QStringLiteral("2")});
+    click(6);
+    const long id = static_cast<long>(num(QStringLiteral("SELECT File1Id FROM File1")));
+    show(id);
+    edit();
+
+    OtherInstance b;
+    vchr::Voucher moved = b.stored(id);
+    moved.lines[0].amt = 90;
+    moved.lines[1].amt = 12;
+    b.save(moved);
+
+    cell(3, 4, QStringLiteral("5"));
+    EXPECT_EQ(saveTexts(), QStringList{QStringLiteral("This challan has been changed by another user meanwhile. "
+                                                      "Nothing was saved: please open it again.")});
+    EXPECT_EQ(pla(QStringLiteral("CrAmtEX || '|' || CrAmtET"), id), QStringLiteral("90.0|12.0"));
+    EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM File1")), 102);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File2 WHERE Amt = 5")), 0);
+
+    // Shown again, the edit goes through.
+    show(id);
+    edit();
+    cell(3, 4, QStringLiteral("5"));
+    EXPECT_EQ(saveTexts(), QStringList{QStringLiteral("Voucher Saved.")});
+    EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM File1")), 107);
+}

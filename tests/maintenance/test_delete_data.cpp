@@ -293,3 +293,22 @@ TEST_F(DeleteDataTest, TheCashScopeWithNoKindTickedSaysSo)
 }
 
 } // namespace
+
+// A file from before keys were kept: the cross-reference of a cash bill
+// names a key that another voucher (a journal) took after the bill's own
+// voucher was deleted. The bill goes; the journal stays.
+TEST_F(DeleteDataTest, ACashBillLeavesTheVoucherItsOldKeyNamesNow)
+{
+    const long sale = bill(165, kCash, 2, "C", 1);
+    trn().Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, GrpId, ActId, ActEffect, "
+                                 "DocAmt) VALUES (90, '69', 'J', 4, 1, 1, '1', ?, 2, 1, '1', 75)"),
+                  {day(5)});
+    trn().Execute(QStringLiteral("INSERT INTO File2 (File1Id, GrpId, ActId, ActEffect, Amt) VALUES (90, 4, 41, '2', 75)"));
+    link(19, 1, 90, sale);
+    deldat::CashKinds k;
+    k.sale = true;
+    ASSERT_TRUE(run(Scope::Cash, k));
+    EXPECT_EQ(count(trn(), QStringLiteral("SP")), 0);
+    EXPECT_EQ(count(trn(), QStringLiteral("File1"), QStringLiteral("File1Id = 90 AND DocAmt = 75")), 1);
+    EXPECT_EQ(count(trn(), QStringLiteral("File2"), QStringLiteral("File1Id = 90")), 1);
+}

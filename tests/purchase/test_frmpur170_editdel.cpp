@@ -4,9 +4,12 @@
 // with all it produced while the browse list stays open.
 #include "purchase/PurchaseFixture.h"
 #include "purchase/PurchaseSave.h"
+#include "platform/db/Schema.h"
 #include "sales/SaleFixture.h"
+#include "sales/TradeTables.h"
 #include "shell/UserAdmin.h"
 
+#include <QDateEdit>
 #include <QPushButton>
 
 using namespace purchase;
@@ -81,6 +84,57 @@ protected:
                               {QString::fromLatin1(baseEdit)});
         if (consumed)
             Ctx().cnTrn->Execute(QStringLiteral("INSERT INTO LnkTrn2 (LnkTrn1Id, AgQDefId, DocType, TrnId) VALUES (90, 1, '1', ?)"), {sp});
+    }
+    // Another instance of the program: its own connections to the same files.
+    static TradeConnections otherInstance()
+    {
+        const WorkContext& c = Ctx();
+        return {db::OpenDatabase(c.strMstDb, db::DbKind::Masters), db::OpenDatabase(c.strTrnDb, db::DbKind::Year),
+                db::OpenDatabase(c.strCompSetDb, db::DbKind::CompSet)};
+    }
+    Layout layout() const { return std::is_same_v<W, frmPur170EX> ? Layout::Full : Layout::Second; }
+    QString lines(long sp)
+    {
+        QStringList out;
+        db::Recordset rs = Ctx().cnTrn->Query(QStringLiteral("SELECT PrdId, Qty FROM SPDet WHERE SPId = ? ORDER BY SrNo"), {sp});
+        while (rs.next()) out << QString::number(rs.Field(0).toLongLong()) + QLatin1Char('x') + QString::number(rs.Field(1).toDouble());
+        return out.join(QLatin1Char(','));
+    }
+    // Window A shows a bill another instance deletes, then saves another
+    // party's bill under the same number: that one takes a new key and A's
+    // Delete leaves it. A shows a bill "soap 2" that another instance edits
+    // to "soap 5, oil 2": A's edit of what it showed is refused.
+    void staleWindowRefused()
+    {
+        const TradeConnections b = otherInstance();
+        const long first = saved(1, {{Base::kSoap, 2, 100}});
+        show(first);
+        ASSERT_TRUE(DeletePurchase(b, first, layout()));
+        SaleDoc other = Bill(Base::kRavi, {{Base::kOil, 1, 250}}, QStringLiteral("P"), 1);
+        const SaleSaveOutcome o = SavePurchase(b, other, layout());
+        ASSERT_EQ(o.status, SaleSaveStatus::Saved);
+        EXPECT_GT(o.spId, first);
+        boxes.Answer(vb::Yes);
+        this->pastGuard("CmdDelete");
+        EXPECT_EQ(boxes.Last()->text, QStringLiteral("Can't delete. Somebody else has deleted this record."));
+        EXPECT_EQ(count("SP"), 1);
+        EXPECT_EQ(lines(o.spId), QStringLiteral("2x1"));
+
+        const long sp = saved(2, {{Base::kSoap, 2, 100}});
+        show(sp);
+        this->pastGuard("CmdEdit");
+        this->type(this->box("TxtBillNo"), QStringLiteral("B-9"));
+        this->template w<QDateEdit>("DTPBillDate")->setDate(this->template w<QDateEdit>("DTPDate")->date());
+        SaleDoc edit = Bill(Base::kMohan, {{Base::kSoap, 5, 100}, {Base::kOil, 2, 250}}, QStringLiteral("P"), 2);
+        edit.SPId = sp;
+        edit.asRead = trade::DocStamp(*b.trn, sp);
+        ASSERT_EQ(SavePurchase(b, edit, layout()).status, SaleSaveStatus::Saved);
+        boxes.Clear();
+        press("CmdSave");
+        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This bill has been changed by another user meanwhile. "
+                                                            "Nothing was saved: please open it again.")});
+        EXPECT_EQ(lines(sp), QStringLiteral("1x5,2x2"));
+        EXPECT_EQ(this->num(QStringLiteral("SELECT COUNT(*) FROM SP WHERE BillNo = 'B-9'")), 0);
     }
 };
 
@@ -275,3 +329,6 @@ TEST_F(FullEdit, DeleteRemovesEachBillWithAllItProducedAndRereadsTheBrowseList)
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Last()->text, QStringLiteral("No records"));
 }
+
+TEST_F(FullEdit, AStaleWindowNeitherDeletesANewerBillNorOverwritesAnotherUsersEdit) { staleWindowRefused(); }
+TEST_F(SecondEdit, AStaleWindowNeitherDeletesANewerBillNorOverwritesAnotherUsersEdit) { staleWindowRefused(); }

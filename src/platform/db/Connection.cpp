@@ -639,6 +639,26 @@ void Connection::RegisterFunctions()
 
 long long NextKey(Connection& cn, const QString& table, const QString& column) { return NextKeyAtLeast(cn, table, column, 1); }
 
+long long PeekKey(Connection& cn, const QString& table, const QString& column)
+{
+    auto plain = [](const QString& name) {
+        if (name.isEmpty() || !(name[0].isLetter() || name[0] == QLatin1Char('_'))) return false;
+        return std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
+    };
+    if (!plain(table) || !plain(column)) throw Error(0, QStringLiteral("Not a table or column name: %1.%2").arg(table, column));
+    long long top = 0;
+    {
+        Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
+        if (!rs.eof()) top = rs.Field(0).toLongLong();
+    }
+    if (cn.handle() &&
+        sqlite3_table_column_metadata(cn.handle(), "main", "KeyMark", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) {
+        Recordset rs = cn.Query(QStringLiteral("SELECT LastKey FROM KeyMark WHERE TblName = ?"), {table});
+        if (!rs.eof()) top = std::max<long long>(top, rs.Field(0).toLongLong());
+    }
+    return top + 1;
+}
+
 long long NextKeyAtLeast(Connection& cn, const QString& table, const QString& column, long long atLeast)
 {
     auto plain = [](const QString& name) {
@@ -656,22 +676,18 @@ long long NextKeyAtLeast(Connection& cn, const QString& table, const QString& co
         sqlite3_table_column_metadata(cn.handle(), "main", "KeyMark", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK)
         cn.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS KeyMark (TblName TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
                                   "LastKey INTEGER NOT NULL DEFAULT 0)"));
-    long long top = 0, mark = 0;
-    bool marked = false;
+    // One statement: the table's largest key (its primary key's last entry)
+    // and the mark, read and advanced together.
+    long long key = 0;
     {
-        Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
-        if (!rs.eof() && !rs.Field(0).isNull()) top = rs.Field(0).toLongLong();
+        Recordset rs = cn.Query(QStringLiteral("INSERT INTO KeyMark (TblName, LastKey) VALUES (?, max(COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, ?)) "
+                                               "ON CONFLICT (TblName) DO UPDATE SET LastKey = max(KeyMark.LastKey + 1, excluded.LastKey) "
+                                               "RETURNING LastKey")
+                                    .arg(column, table),
+                                {table, atLeast});
+        if (rs.eof()) throw Error(0, QStringLiteral("No new key for ") + table);
+        key = rs.Field(0).toLongLong();
     }
-    {
-        Recordset rs = cn.Query(QStringLiteral("SELECT LastKey FROM KeyMark WHERE TblName = ?"), {table});
-        if (!rs.eof()) {
-            marked = true;
-            mark = rs.Field(0).toLongLong();
-        }
-    }
-    const long long key = std::max({top + 1, mark + 1, atLeast});
-    if (marked) cn.Execute(QStringLiteral("UPDATE KeyMark SET LastKey = ? WHERE TblName = ?"), {key, table});
-    else cn.Execute(QStringLiteral("INSERT INTO KeyMark (TblName, LastKey) VALUES (?, ?)"), {table, key});
     if (own) own->Commit();
     return key;
 }

@@ -161,11 +161,11 @@ private:
 
 using ConnPtr = std::shared_ptr<Connection>;
 
-// A new record's key: the largest value of the table's key column + 1, or 1
-// for an empty table. Read it on the writer's connection inside its write
-// transaction, so that no other writer can take the same key. table and
-// column are names written in the code, never outside values. Errors
-// propagate (db::Error).
+// A new record's key, never handed out before in the file: one more than both
+// the table's largest key and its high-water mark, which it advances (see
+// platform/db/Keys.h). Read it on the writer's connection inside its write
+// transaction. table and column are names written in the code, never outside
+// values. Errors propagate (db::Error).
 long long NextKey(Connection& cn, const QString& table, const QString& column);
 
 // Makes a folder for data files when it is missing, readable by its owner

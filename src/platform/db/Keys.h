@@ -21,5 +21,8 @@ namespace db {
 // The same as NextKey, and at least atLeast (keys below it are kept for rows
 // the program ships).
 long long NextKeyAtLeast(Connection& cn, const QString& table, const QString& column, long long atLeast);
+// The key NextKey would give now, handing nothing out (a number a window
+// proposes before its save takes the key with NextKeyAtLeast).
+long long PeekKey(Connection& cn, const QString& table, const QString& column);
 
 } // namespace db

@@ -16,4 +16,15 @@ bool ReportLockConflict(const Error& e, const QString& tag)
     return true;
 }
 
+QString DeletedMeanwhileText(bool deleting)
+{
+    return (deleting ? QStringLiteral("Can't delete.") : QStringLiteral("Can't save.")) +
+           QStringLiteral(" Somebody else has deleted this record.");
+}
+
+QString ChangedMeanwhileText(const QString& what)
+{
+    return QStringLiteral("This ") + what + QStringLiteral(" has been changed by another user meanwhile.");
+}
+
 } // namespace db

@@ -11,4 +11,13 @@ QString LockConflictText(const QString& tag = {});
 // any other error is left to the caller.
 bool ReportLockConflict(const Error& e, const QString& tag = {});
 
+// What a save, edit or delete says of a document another user deleted since
+// the window showed it ("Can't save. Somebody else has deleted this record.";
+// deleting: "Can't delete. ..."). Nothing is written.
+QString DeletedMeanwhileText(bool deleting = false);
+// ... and of a document another user changed since the window showed it:
+// "This <what> has been changed by another user meanwhile." (what: "voucher",
+// "bill", "challan"). Nothing is written.
+QString ChangedMeanwhileText(const QString& what);
+
 } // namespace db
