@@ -515,8 +515,7 @@ void Saver::writeExcise()
         p.qty += l.Qty;
         p.assVal += l.Amount;
         p.duty += l.Duty;
-        p.et += r_.cessFromLines ? l.ECessVal : r_.cessPerLine ? l.Duty * 2 / 100 : 0;
-        p.he += r_.cessPerLine ? l.Duty * 1 / 100 : 0;
+        p.et += r_.cessFromLines ? l.ECessVal : 0;
         p.unitId = l.UnitId;
         p.rate = l.Rate;
         p.exRate = l.ExRate;
@@ -531,16 +530,41 @@ void Saver::writeExcise()
     trn_.Execute(QStringLiteral("DELETE FROM EX1 WHERE ExTrnId = ?") +
                      (marks.isEmpty() ? QString() : QStringLiteral(" AND ExPrdId NOT IN (") + marks + QLatin1Char(')')),
                  p);
-    // The bill's cess shared by duty, in paise; what rounding leaves goes to the last row.
-    if (!r_.cessPerLine && !r_.cessFromLines) {
+    // The bill's duty (on its assessable value) and the bill's cess shared
+    // by the lines' duty, in paise; what rounding leaves goes to the last
+    // row, so the rows add up to what the bill charged.
+    const auto share = [&](double Product::*part, double billTotal) {
         double duty = 0, given = 0;
         for (long prd : order) duty += sums[prd].duty;
         for (long prd : order) {
             Product& s = sums[prd];
-            s.et = prd == order.back() ? Round2(h_.ETVal - given) : duty > 0 ? Round2(h_.ETVal * s.duty / duty) : 0;
-            given += s.et;
+            s.*part = prd == order.back() ? Round2(billTotal - given) : duty > 0 ? Round2(billTotal * s.duty / duty) : 0;
+            given += s.*part;
+        }
+    };
+    if (!r_.cessPerLine && !r_.cessFromLines) share(&Product::et, h_.ETVal);
+    // A sale's rows carry the bill's duty; a purchase's, the duty of its
+    // lines. The sales invoice charges its duty on the assessable value,
+    // the lines' amount less the trade discount plus packing: its rows
+    // share that by amount (the excise invoice's duty is on the gross).
+    if (!r_.purchaseLines) share(&Product::duty, h_.ExcVal);
+    if (r_.docId == trade::kSalesInvoice && !order.empty()) {
+        double gross = 0, given = 0;
+        for (long prd : order) gross += sums[prd].assVal;
+        const double bill = gross - h_.DiscVal + h_.PackChrgVal;
+        for (long prd : order) {
+            Product& s = sums[prd];
+            s.assVal = prd == order.back() ? Round2(bill - given) : gross != 0 ? Round2(bill * s.assVal / gross) : 0;
+            given += s.assVal;
         }
     }
+    // A cess kept per row follows the duty it is charged on.
+    if (r_.cessPerLine && !r_.cessFromLines)
+        for (long prd : order) {
+            Product& s = sums[prd];
+            s.et = s.duty * 2 / 100;
+            s.he = s.duty * 1 / 100;
+        }
     const QString docType = GetDocType(r_.exciseDocId);
     for (long prd : order) {
         const Product& s = sums[prd];
