@@ -24,7 +24,7 @@ TEST_F(Registers, PlaDebitPostsEachMonthOnce)
     product(1, "Steel Rod", "ROD", "7214");
     doc(165, "S/", 1, on(4, 10), kParty, {{1, 10, 100, 10}});           // duty 100, cess 2
     doc(165, "S/", 2, on(5, 3), kParty, {{1, 5, 100, 10}});             // 50, 1
-    doc(161, "B/", 2, on(5, 20), kParty, {{1, 1, 200, 10}});            // 20, 0.4
+    doc(161, "B/", 2, on(5, 20), kParty, {{1, 1, 200, 10, 3}});         // 20, 0.6: the bill's own cess rate
     doc(165, "S/", 3, on(5, 21), kParty, {{1, 7, 100, 10}}, "1");       // paid from the credit: not in the PLA
     doc(170, "P/", 1, on(5, 22), 42, {{1, 9, 100, 10}});                // a purchase: not in the PLA
     doc(165, "S/", 4, on(6, 30), kParty, {{1, 3, 100, 10}});            // 30, 0.6
@@ -32,7 +32,7 @@ TEST_F(Registers, PlaDebitPostsEachMonthOnce)
     const QString y = QString::number(on(4, 1).year());
 
     excise::PostPLADebit(trn, on(4, 1), on(6, 30), true, 1, 1);
-    const QString byMonth = y + "-04-01=100.0/2.0 " + y + "-05-01=70.0/1.4 " + y + "-06-01=30.0/0.6";
+    const QString byMonth = y + "-04-01=100.0/2.0 " + y + "-05-01=70.0/1.6 " + y + "-06-01=30.0/0.6";
     EXPECT_EQ(plaRows(), byMonth);
     excise::PostPLADebit(trn, on(5, 1), on(6, 15), true, 1, 1);
     EXPECT_EQ(plaRows(), byMonth);
@@ -43,7 +43,7 @@ TEST_F(Registers, PlaDebitPostsEachMonthOnce)
     excise::PostPLADebit(trn, on(4, 1), on(5, 31), true, 1, 1);
     doc(165, "S/", 5, on(5, 25), kParty, {{1, 1, 100, 10}});
     excise::PostPLADebit(trn, on(4, 1), on(7, 31), true, 1, 1);
-    EXPECT_EQ(plaRows(), y + "-04-01=100.0/2.0 " + y + "-05-01=80.0/1.6 " + y + "-06-01=30.0/0.6 " + y + "-07-01=0.0/0.0");
+    EXPECT_EQ(plaRows(), y + "-04-01=100.0/2.0 " + y + "-05-01=80.0/1.8 " + y + "-06-01=30.0/0.6 " + y + "-07-01=0.0/0.0");
     EXPECT_TRUE(text(QStringLiteral("SELECT group_concat(PLAId || ':' || PLASrNo, ',') FROM PLA")).startsWith(keys));
     EXPECT_EQ(text(QStringLiteral("SELECT DISTINCT DocType || '|' || CrAmtEX || '|' || LocId || '|' || NewId FROM PLA")), "SALE|0.0|0|1");
 
