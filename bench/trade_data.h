@@ -81,6 +81,7 @@ inline sales::SaleDoc TradeDoc(int i, std::mt19937& rng, const QString& pref, in
         s.Amount = s.Qty * s.Rate;
         s.ExRate = 10;
         s.Duty = s.Amount / 10;
+        h.ExcVal += s.Duty;   // the bill's duty, which its excise rows share
         d.lines.push_back(s);
     }
     d.DueDate = h.DocDate;

@@ -3,6 +3,7 @@
 #include "books/RawRows.h"
 #include "common/Amounts.h"
 #include "excise/ExciseLedger.h"
+#include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/report/Formula.h"
 #include "sales/BillLookup.h"
@@ -97,6 +98,14 @@ RegisterFigures ReadRegisterFigures(db::Connection& trn, const QString& isPay, c
     f.salNos = ListSalNos(trn, isPay, from, to, byDay);
     f.openingEx = GetExOpBal(nullptr, from, QStringLiteral("EX"));
     f.openingEt = GetExOpBal(nullptr, from, QStringLiteral("ET"));
+    db::Recordset rs = trn.Query(QStringLiteral("SELECT COALESCE(SUM(CrAmtEX), 0) - COALESCE(SUM(DrAmtEX), 0), "
+                                                "COALESCE(SUM(CrAmtET), 0) - COALESCE(SUM(DrAmtET), 0) FROM PLA "
+                                                "WHERE NewId = ? AND OldId = ? AND PLADate < ?"),
+                                 {Ctx().NewId, Ctx().OldId, lowIso(from)});
+    if (!rs.eof()) {
+        f.plaBfEx = Round2(rs.Field(0).toDouble());
+        f.plaBfEt = Round2(rs.Field(1).toDouble());
+    }
     return f;
 }
 
@@ -285,10 +294,9 @@ long long BuildER1(books::ReportRun& run, db::Connection& trn, db::Connection& m
 // ------------------------------------------------------------------ R.G.1
 
 long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId, int newId, int oldId, const QDate& yearStart,
-                          const std::function<void(int done, int total)>& progress)
+                          const std::function<void(int done, int total)>& progress, const QDate& periodFrom, const QDate& periodTo)
 {
     namespace raw = books::raw;
-    const QString from = QStringLiteral("FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId WHERE SPDet.PrdId = ? AND SP.DocId IN (180, 182, 161, 165)");
     // The lines are read while the rows are written (a second thread
     // writes them in batches), in one state of the year file.
     db::ReadSnapshot snap(trn);
@@ -306,9 +314,20 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
                              "INSERT INTO TmpDStock (TmpId, PrdId, DocDate, Balance, Qty1, Qty2, TQty1, Amt1, ExRate, ExAmt, TQty2, Amt2, "
                              "Remark, SrNo) VALUES ",
                              14);
-        db::Recordset rs = trn.Query(QStringLiteral("SELECT SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SPDet.Qty, SPDet.Rate, SPDet.ExRate ") +
-                                         from + QStringLiteral(" ORDER BY SP.DocDate, SP.SPId, SPDet.SPDetId"),
+        // A clearance's duty and cess are what its excise row holds for the
+        // product (the bill's own cess rate, the duty on its assessable
+        // value), shared over the product's lines of the bill by quantity.
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SPDet.Qty, SPDet.Rate, SPDet.ExRate, "
+                                                    "EX1.ExQty, EX1.ExAmt, EX1.ETAmt FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId "
+                                                    "LEFT JOIN EX1 ON EX1.ExTrnId = SP.SPId AND EX1.ExPrdId = SPDet.PrdId AND EX1.ExDocId = 165 "
+                                                    "AND SP.DocId IN (161, 165) "
+                                                    "WHERE SPDet.PrdId = ? AND SP.DocId IN (180, 182, 161, 165) "
+                                                    "ORDER BY SP.DocDate, SP.SPId, SPDet.SPDetId"),
                                      {static_cast<long long>(prdId)});
+        const std::string low = periodFrom.isValid() ? periodFrom.toString(Qt::ISODate).toStdString() : std::string();
+        const std::string high = periodTo.isValid() ? periodTo.toString(Qt::ISODate).toStdString() : std::string();
+        double carried = balance;   // the stock carried into the period
+        bool inPeriod = false;
         raw::Text date, pref, no;
         std::string remark;
         int done = 0;
@@ -323,13 +342,28 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
             const double in = receipt ? qty : 0.0, cleared = receipt ? 0.0 : qty;
             const double value = receipt ? 0.0 : Round2(rate * qty);
             const double lineRate = cleared > 0 ? exRate : 0.0;
-            const double duty = Round2(value * lineRate / 100.0);
+            double duty = Round2(value * lineRate / 100.0), cess = 0;
+            if (!receipt && sqlite3_column_type(st, 7) != SQLITE_NULL) {
+                const double exQty = raw::ColumnReal(st, 7);
+                const double share = exQty != 0 ? qty / exQty : 1.0;
+                duty = Round2(raw::ColumnReal(st, 8) * share);
+                cess = Round2(raw::ColumnReal(st, 9) * share);
+            }
+            const std::string day = date.s.substr(0, 10);
+            if (!low.empty() && day < low) carried = balance + in - cleared;
+            if (!low.empty() && day >= low && (high.empty() || day <= high)) inPeriod = true;
             remark.assign(pref.s).append(no.s);
             out.Int(runId).Int(prdId).Str(date.s).Real(balance).Real(in).Real(cleared).Real(balance + in).Real(value).Real(lineRate)
-                .Real(duty).Real(balance + in - cleared).Real(Round2(duty * 2.0 / 100.0)).Str(remark).Int(++done);
+                .Real(duty).Real(balance + in - cleared).Real(cess).Str(remark).Int(++done);
             out.EndRow();
             balance += in - cleared;
             if (progress && done % 256 == 0) progress(done, std::max(total, done));
+        }
+        // A period without a document still shows the stock carried into it.
+        if (!low.empty() && !inPeriod) {
+            out.Int(runId).Int(prdId).Str(low).Real(carried).Real(0).Real(0).Real(carried).Real(0).Real(0).Real(0).Real(carried).Real(0)
+                .Str("B/F").Int(++done);
+            out.EndRow();
         }
         out.Finish();
         if (progress) progress(done, done);

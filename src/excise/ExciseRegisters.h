@@ -46,6 +46,9 @@ QString ListSalNos(db::Connection& trn, const QString& isPay, const QDate& from,
 struct RegisterFigures {
     QString salNos;
     double openingEx = 0, openingEt = 0;
+    // The PLA's balance brought forward to the first day of the period's
+    // first month: the year's credits less its debits before that day.
+    double plaBfEx = 0, plaBfEt = 0;
 };
 RegisterFigures ReadRegisterFigures(db::Connection& trn, const QString& isPay, const QDate& from, const QDate& to, bool byDay);
 // "SalNo = '...'": the first `cut` characters of the list and then `tail`,
@@ -100,8 +103,10 @@ long long BuildER1(books::ReportRun& run, db::Connection& trn, db::Connection& m
 // day). Written as a run of `run` (TmpDStock, work database; the previous
 // run goes in the same transaction); progress is told (done, total) as the
 // rows are written. A product without such lines gets an empty run.
-// Returns the run id.
+// Given a period (from, to) in which the product has no line, a "B/F" row
+// dated its first day shows the stock carried into it. Returns the run id.
 long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId, int newId, int oldId,
-                          const QDate& yearStart, const std::function<void(int done, int total)>& progress = {});
+                          const QDate& yearStart, const std::function<void(int done, int total)>& progress = {},
+                          const QDate& periodFrom = {}, const QDate& periodTo = {});
 
 } // namespace excise

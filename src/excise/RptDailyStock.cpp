@@ -159,7 +159,7 @@ void RptDailyStock::Ok()
                 PrgBar1->setMaximum(total + 1);
                 PrgBar1->setValue(done);
                 if (done % 500 == 0) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
+            }, from, to);
         } catch (const db::Error& e) {
             PrgBar1->hide();
             MsgBox(e.message() + QLatin1Char(' ') + QString::number(e.code()) + QStringLiteral(" Database"), vb::Exclamation,

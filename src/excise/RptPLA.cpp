@@ -55,6 +55,8 @@ void RptPLA::Ok()
     Cr.Formulas(9) = QStringLiteral("Daterange = ") + report::Quote(QStringLiteral("From ") + from.toString(QStringLiteral("MMM-yyyy")) +
                                                                     QStringLiteral("  To ") + to.toString(QStringLiteral("MMM-yyyy")));
     Cr.Formulas(10) = excise::SalNoFormula(SalNos, 254, QStringLiteral(")"));
+    Cr.Formulas(11) = QStringLiteral("PLABfEX= ") + report::Quote(FormatAmt(fig.plaBfEx));
+    Cr.Formulas(12) = QStringLiteral("PLABfET= ") + report::Quote(FormatAmt(fig.plaBfEt));
     Cr.DataFiles(0) = c.strTrnDb;
     Cr.DataFiles(1) = c.strTrnDb;
     Cr.DataFiles(2) = c.strSysDb;

@@ -146,10 +146,13 @@ double PurchaseBill::lineRate(int row, double amount, int taxId)
     }
 }
 
+// A new line proposes what the party charges us: the purchase rate (kind 1),
+// never the selling price, which would post the sale value to the purchase
+// account and the supplier of a bill saved without checking each rate.
 double PurchaseBill::partyRate(long prdId)
 {
     try {
-        return rates_.Rate(hdr.date, prdId, hdr.partyTag, 2);
+        return rates_.Rate(hdr.date, prdId, hdr.partyTag, 1);
     } catch (const db::Error& e) {
         ShowLibraryError(LibErrorKind::GetValue, e);
         return 0;

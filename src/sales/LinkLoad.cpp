@@ -153,6 +153,8 @@ HeaderCopy headerOf(const LoadContext& c, db::Connection& cn, const LinkBase& b)
         h.customer = account(*c.cnMst, static_cast<long>(rs["CNTId"].toLongLong()));
         h.jw = rs["IdMark1"].toString();
         h.color = rs["IdMark2"].toString();
+        h.etRate = rs["ETRate"].toDouble();
+        h.etVal = rs["ETVal"].toDouble();
     };
     if (b.family == QLatin1String("3")) {
         db::Recordset rs = cn.Query(QStringLiteral("SELECT SPOrd.* FROM SPOrd, SPOrdSch WHERE SPOrdSch.SPOrdSchId = ? "

@@ -58,6 +58,8 @@ struct HeaderCopy {
     std::optional<QDate> orderDate, dcDate, lrDate;
     std::optional<AccountShown> party, customer, consignee;
     std::optional<long> exGoodId;
+    // An order's (or a schedule's order's) cess rate and amount.
+    std::optional<double> etRate, etVal;
 };
 
 // The bill's rates from a base; an unset rate stays as it is.

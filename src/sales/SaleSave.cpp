@@ -587,6 +587,33 @@ void Saver::writeExcise()
     trn_.Execute(QStringLiteral("DELETE FROM EX1 WHERE ExTrnId = ?") +
                      (marks.isEmpty() ? QString() : QStringLiteral(" AND ExPrdId NOT IN (") + marks + QLatin1Char(')')),
                  p);
+    // The bill's duty (on its assessable value) shared by the lines' duty,
+    // in paise; what rounding leaves goes to the last row, so the rows add
+    // up to what the bill charged. The cess is shared already, line by line.
+    const auto share = [&](double Product::*part, double billTotal) {
+        double duty = 0, given = 0;
+        for (long prd : order) duty += sums[prd].duty;
+        for (long prd : order) {
+            Product& s = sums[prd];
+            s.*part = prd == order.back() ? Round2(billTotal - given) : duty > 0 ? Round2(billTotal * s.duty / duty) : 0;
+            given += s.*part;
+        }
+    };
+    // A sale's rows carry the bill's duty; a purchase's, the duty of its
+    // lines. The sales invoice charges its duty on the assessable value,
+    // the lines' amount less the trade discount plus packing: its rows
+    // share that by amount (the excise invoice's duty is on the gross).
+    if (!r_.purchaseLines) share(&Product::duty, h_.ExcVal);
+    if (r_.docId == trade::kSalesInvoice && !order.empty()) {
+        double gross = 0, given = 0;
+        for (long prd : order) gross += sums[prd].assVal;
+        const double bill = gross - h_.DiscVal + h_.PackChrgVal;
+        for (long prd : order) {
+            Product& s = sums[prd];
+            s.assVal = prd == order.back() ? Round2(bill - given) : gross != 0 ? Round2(bill * s.assVal / gross) : 0;
+            given += s.assVal;
+        }
+    }
     const QString docType = GetDocType(r_.exciseDocId);
     for (long prd : order) {
         const Product& s = sums[prd];

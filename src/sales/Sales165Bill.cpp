@@ -134,6 +134,7 @@ Sales165Bill::LineTotals Sales165Bill::lineTotals() const
         t.gross += num(r, col_.amount);
         t.extra += num(r, col_.addVal);
         t.excise = Round2(t.excise + num(r, col_.duty));
+        t.dutyPerRupee += num(r, col_.amount) * num(r, col_.exRate) / 100;
     }
     return t;
 }
@@ -147,17 +148,26 @@ void Sales165Bill::calcBillTotals(const LineTotals& lines)
         return;
     }
     CalcFrame f(boxes_, source());
-    // 1. Line totals.
-    const double g = lines.gross, extra = lines.extra, excise = lines.excise;
-    f.Set(kExcVal, excise);
-    f.Set(kGross, g);
-    f.Set(kAdColVal, extra);
-    if (intEditedFld != kETVal) f.Set(B(kETVal), f.Num(B(kETRate)) * f.Num(kExcVal) / 100);
-
-    const bool taxOn = opt.intTaxOnMode != 0;
+    const double g = lines.gross, extra = lines.extra;
     auto D = [&] { return f.Num(B(kDiscVal)); };
     auto P = [&] { return f.Num(B(kPackVal)); };
     auto E = [&] { return f.Num(kExcVal); };
+    // The bill's excise is the duty on its assessable value, the gross less
+    // the trade discount plus packing: the lines' duty, moved by the
+    // discount and the packing shared over the lines by amount at each
+    // line's duty rate (with one rate on every line: (G - D + P) x rate).
+    // The cess follows it unless its amount was typed.
+    auto excise = [&] {
+        const double shift = g != 0 ? (P() - D()) * lines.dutyPerRupee / g : 0;
+        f.Set(kExcVal, lines.excise + shift);
+        if (intEditedFld != kETVal) f.Set(B(kETVal), f.Num(B(kETRate)) * E() / 100);
+    };
+    // 1. Line totals.
+    f.Set(kGross, g);
+    f.Set(kAdColVal, extra);
+    excise();
+
+    const bool taxOn = opt.intTaxOnMode != 0;
     auto S2 = [&] { return f.Num(kSubTot2); };
     auto subTot1 = [&] { f.Set(kSubTot1, g - D() + P()); };
     auto subTot2 = [&] { f.Set(kSubTot2, f.Num(kSubTot1) + E() + f.Num(B(kETVal))); };
@@ -178,10 +188,12 @@ void Sales165Bill::calcBillTotals(const LineTotals& lines)
         else f.Derive(B(rateCode), v * 100, S2());
         f.Set(B(kSurVal), v * f.Num(B(kSurRate)) / 100);
     };
-    // What follows a change of the discount or the packing: SubTotal I and
-    // II, the tax and the TOT, on the bases of the full recalculation.
+    // What follows a change of the discount or the packing: SubTotal I, the
+    // excise and cess on the new assessable value, SubTotal II, the tax and
+    // the TOT, on the bases of the full recalculation.
     auto afterSubTotal = [&](bool clearOtherTax) {
         subTot1();
+        excise();
         subTot2();
         taxStep(clearOtherTax);
         totStep();
@@ -193,6 +205,7 @@ void Sales165Bill::calcBillTotals(const LineTotals& lines)
         f.Set(B(kDiscVal), g * f.Num(B(kDiscRate)) / 100);
         if (f.Num(kGross) == 0) f.Set(B(kPackVal), 0);
         subTot1();
+        excise();
         f.Set(B(kETVal), f.Num(B(kETRate)) * E() / 100);
         subTot2();
         taxStep(true);

@@ -170,7 +170,10 @@ public:
 
 private:
     struct LineTotals {
-        double gross = 0, extra = 0, excise = 0;
+        // dutyPerRupee: the lines' duty on one rupee of their amount (the
+        // sum of amount x duty rate / 100), which a discount or packing
+        // charge on the gross moves the excise by.
+        double gross = 0, extra = 0, excise = 0, dutyPerRupee = 0;
     };
     LineTotals lineTotals() const;
     const QString& source() const;

@@ -77,7 +77,9 @@ void frmSales165::applyHeader(const HeaderCopy& h)
     setText(txtLRNo, h.lrNo);
     setDate(DTPLRDate, h.lrDate);
     setText(txtVehNo, h.vehNo);
-    if (h.chptNo) {
+    // An order's chapter head (its Ext1) is the sales invoice's; the excise
+    // invoice keeps its own.
+    if (h.chptNo && !is161()) {
         if (cmbChptNo) cmbChptNo->setEditText(*h.chptNo);
         else TxtChptNo->setText(*h.chptNo);
     }
@@ -180,8 +182,18 @@ void frmSales165::showGrid161(LinkedLoad load)
         ChkUpStk->setEnabled(false);
     }
     applyHeader(load.header);
-    // An order or a schedule (a base whose header gives an order but no challan) brings its cess rate.
-    if (load.rates.et && load.header.orderNo && !load.header.dcNo) footerBoxes().SetText(ChargeBox(kETRate), FormatAmt(*load.rates.et));
+    // An order or a schedule brings its cess rate and amount; the bill is
+    // worked again so that the rate, the amount and the net agree: the
+    // rate on this bill's duty, or, from an order that gives only an
+    // amount, the rate that amount makes.
+    const HeaderCopy& h = load.header;
+    if (h.etRate && h.etVal) {
+        footerBoxes().SetText(ChargeBox(kETRate), FormatAmt(*h.etRate));
+        footerBoxes().SetText(ChargeBox(kETVal), FormatAmt(*h.etVal));
+        bill_->intEditedFld = *h.etRate == 0 && *h.etVal != 0 ? kETVal : kETRate;
+        bill_->CalcBillTotals();
+        bill_->intEditedFld = -1;
+    }
 }
 
 bool frmSales165::TxtDcNo_Validate()

@@ -244,6 +244,25 @@ TEST_F(TextBills, ATextBillIsNeverWrittenThroughALinkOntoADataFile)
     }
 }
 
+// The net of both paged layouts carries every charge of the bill: less the
+// discount and Less Other, plus tax, Add Other, TOT, surcharge and round-off.
+TEST_F(TextBills, ThePagedLayoutsNetCarriesTOTAndTheSurcharge)
+{
+    for (bool eight : {false, true}) {
+        SCOPED_TRACE(eight ? "8x6" : "6x6");
+        margins(7, 0, 0);
+        const long sp = bill(7, "INV/", eight ? 41 : 40, QDate(2025, 6, 2), kRavi, kRavi,
+                             QStringLiteral("DiscVal = 1, STaxVal = 2, AddOthVal = 4, LessOthVal = 8, TOTVal = 16, SurVal = 32, RoundUp = 0.5"));
+        lines(sp, 1);   // one of 10.00
+        lpCalls.clear();
+        handOver(7, sp);
+        ASSERT_TRUE(eight ? PrnBill8X6() : PrnBill6X6());
+        // 10 - 1 + 2 + 4 - 8 + 16 + 32 + 0.5
+        const QStringList l = sentLines();
+        EXPECT_EQ(count(l, QStringLiteral("55.50")), 1) << l.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST_F(TextBills, StandardInvoiceWithALongNameAndNoAddress)
 {
     // Mohan has no address row; the terms of delivery run over 18 characters;

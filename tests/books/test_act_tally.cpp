@@ -32,6 +32,7 @@ protected:
     {
         auto* w = kit::Open<frmActTally>(QStringLiteral("frmActTally"));
         EXPECT_NE(w, nullptr);
+        if (!w) return nullptr;
         kit::Find<QLineEdit>(w, QStringLiteral("txtAct"), 0)->setText(code);
         kit::Find<QLineEdit>(w, QStringLiteral("txtAct"), 1)->setText(act);
         kit::Find<QLineEdit>(w, QStringLiteral("txtActGrp"))->setText(grp);
@@ -58,6 +59,14 @@ protected:
 
 } // namespace
 
+// A key on one of the window's lists; the window may have closed after an
+// earlier check failed, which ends the test instead of crashing the binary.
+#define KEY(list, row, k) \
+    do { \
+        ASSERT_TRUE(w); \
+        key(w->list, row, k); \
+    } while (0)
+
 TEST_F(ActTally, WalkDownFromGroupsToAVoucherAndBackUp)
 {
     QPointer<frmActTally> w = open(QStringLiteral("GRP"));
@@ -66,38 +75,40 @@ TEST_F(ActTally, WalkDownFromGroupsToAVoucherAndBackUp)
     const QStringList groups = rows(w->lwActGrp);
     EXPECT_EQ(groups, (QStringList{"Bank Accounts|1000.00|1000.00|0.00 Dr", "Expenses|1000.00|0.00|1000.00 Dr",
                                    "Sundry Debtors|500.00|6500.00|6000.00 Cr"}));
-    key(w->lwActGrp, 2, Qt::Key_Return);
+    KEY(lwActGrp, 2, Qt::Key_Return);
     EXPECT_EQ(rows(w->lwAct), (QStringList{"A's Party|500.00|5000.00|4500.00 Cr", "C|0.00|1100.00|1100.00 Cr", "D|0.00|400.00|400.00 Cr"}));
 
     // C's months: twelve rows and points, the year's first month first.
-    key(w->lwAct, 1, Qt::Key_Return);
+    KEY(lwAct, 1, Qt::Key_Return);
     ASSERT_EQ(w->lwYear->topLevelItemCount(), 12);
-    EXPECT_EQ(w->chrt->Points().size(), 12u);
+    ASSERT_EQ(w->chrt->Points().size(), 12u);
     EXPECT_EQ(w->chrt->Points()[0], -1100.0);
     EXPECT_EQ(rows(w->lwYear)[0], QLocale().standaloneMonthName(F.month()) + QStringLiteral("|0.00|1100.00|1100.00 Cr"));
 
     // Days with movement; then the journal's two lines of C, each with its amount.
-    key(w->lwYear, 0, Qt::Key_Return);
+    KEY(lwYear, 0, Qt::Key_Return);
     EXPECT_EQ(rows(w->lwMonth), (QStringList{F.toString("dd-MMM-yyyy") + "|0.00|600.00|600.00 Cr",
                                              F.addDays(10).toString("dd-MMM-yyyy") + "|0.00|500.00|1100.00 Cr"}));
-    key(w->lwMonth, 1, Qt::Key_Return);
+    KEY(lwMonth, 1, Qt::Key_Return);
     EXPECT_EQ(rows(w->lwDay, 6), (QStringList{F.addDays(10).toString("dd-MMM-yyyy") + "| V3|JV|A's Party|0.00|200.00",
                                              F.addDays(10).toString("dd-MMM-yyyy") + "| V3|JV|A's Party|0.00|300.00"}));
-    key(w->lwDay, 1, Qt::Key_Return);
+    KEY(lwDay, 1, Qt::Key_Return);
     EXPECT_EQ(opened, QStringList{"3/69"});
 
     // Esc: the days as they were, then the months, the accounts, the groups; the window closes.
+    ASSERT_TRUE(w);
+    ASSERT_GE(w->lwMonth->topLevelItemCount(), 1);
     w->lwMonth->topLevelItem(0)->setText(0, QStringLiteral("kept"));
-    key(w->lwDay, -1, Qt::Key_Escape);
+    KEY(lwDay, -1, Qt::Key_Escape);
     EXPECT_EQ(w->lwMonth->topLevelItem(0)->text(0), QStringLiteral("kept"));
     EXPECT_FALSE(w->lwDay->isVisibleTo(w));
-    key(w->lwMonth, -1, Qt::Key_Escape);
+    KEY(lwMonth, -1, Qt::Key_Escape);
     EXPECT_TRUE(w->lwYear->isVisibleTo(w));
-    key(w->lwYear, -1, Qt::Key_Escape);
+    KEY(lwYear, -1, Qt::Key_Escape);
     EXPECT_TRUE(w->lwAct->isVisibleTo(w));
-    key(w->lwAct, -1, Qt::Key_Escape);
+    KEY(lwAct, -1, Qt::Key_Escape);
     EXPECT_TRUE(w->lwActGrp->isVisibleTo(w));
-    key(w->lwActGrp, -1, Qt::Key_Escape);
+    KEY(lwActGrp, -1, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_TRUE(!w || !w->isVisible());
 }
@@ -106,13 +117,13 @@ TEST_F(ActTally, OpenedAtAnAccountsMonthsTheFirstDayHoldsTheOpening)
 {
     QPointer<frmActTally> w = open(QStringLiteral("YER"), QStringLiteral("41"), QStringLiteral("4"));
     ASSERT_TRUE(w);
-    key(w->lwYear, 0, Qt::Key_Return);
+    KEY(lwYear, 0, Qt::Key_Return);
     // No voucher of A on the first day: its opening credit lists the day.
     ASSERT_GE(w->lwMonth->topLevelItemCount(), 1);
     EXPECT_EQ(rows(w->lwMonth)[0], F.toString("dd-MMM-yyyy") + "|0.00|5000.00|5000.00 Cr");
-    key(w->lwMonth, -1, Qt::Key_Escape);
+    KEY(lwMonth, -1, Qt::Key_Escape);
     // Opened at the months, Esc from them closes the window.
-    key(w->lwYear, -1, Qt::Key_Escape);
+    KEY(lwYear, -1, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_TRUE(!w || !w->isVisible());
 }
@@ -123,10 +134,12 @@ TEST_F(ActTally, DecideDispCodes)
     ASSERT_TRUE(w);
     EXPECT_EQ(rows(w->lwAct), (QStringList{"Power|700.00|0.00|700.00 Dr", "Rent|300.00|0.00|300.00 Dr"}));
     for (const char* code : {"MON", "day", " TRN "}) {
+        ASSERT_TRUE(w) << code;
         kit::Find<QLineEdit>(w, QStringLiteral("txtAct"), 0)->setText(QString::fromLatin1(code));
         w->DecideDisp();
         EXPECT_TRUE(w && w->lwAct->isVisibleTo(w)) << code;
     }
+    ASSERT_TRUE(w);
     kit::Find<QLineEdit>(w, QStringLiteral("txtAct"), 0)->setText(QStringLiteral("XYZ"));
     w->DecideDisp();
     QApplication::processEvents();
@@ -138,11 +151,11 @@ TEST_F(ActTally, AVoucherLineOpensItsJournalWindow)
     books::SetVoucherOpener(nullptr);
     QPointer<frmActTally> w = open(QStringLiteral("YER"), QStringLiteral("43"), QStringLiteral("4"));
     ASSERT_TRUE(w);
-    key(w->lwYear, 0, Qt::Key_Return);
-    key(w->lwMonth, 1, Qt::Key_Return);
+    KEY(lwYear, 0, Qt::Key_Return);
+    KEY(lwMonth, 1, Qt::Key_Return);
     ASSERT_GT(w->lwDay->topLevelItemCount(), 0);
     const QString file1Id = w->lwDay->topLevelItem(0)->text(6);
-    key(w->lwDay, 0, Qt::Key_Return);
+    KEY(lwDay, 0, Qt::Key_Return);
     QWidget* jv = kit::FindOpen(QStringLiteral("frmJVWP"));
     ASSERT_NE(jv, nullptr);
     EXPECT_EQ(Ctx().lngOpenTrnId, 0);

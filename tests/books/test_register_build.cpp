@@ -65,6 +65,8 @@ TEST_F(RegisterBuild, TraditionalDayBookCondensesSalesAndKeepsTheCashBalances)
     voucher(165, d, 43, "1", 1180, {{2, "2", 1000}, {44, "2", 180}}, "S", 7);        // the bill of 1,180
     voucher(67, d, 1, "1", 500, {{2, "2", 500}}, "R", 3);                            // the sales account again, cash in
     voucher(69, d, 2, "2", 50, {{41, "1", 50}}, "J", 4);                            // a sales account as the party
+    voucher(170, d, 44, "2", 300, {{3, "1", 300}}, "P", 5);                          // a purchase bill
+    voucher(11, d, 43, "2", 70, {{2, "1", 70}}, "SR", 6);                            // a sales return
     voucher(69, d.addDays(1), 43, "1", 9, {{2, "2", 9}});                            // the next day
 
     books::ReportRun run(work, "DayBook", "DBId");
@@ -72,9 +74,12 @@ TEST_F(RegisterBuild, TraditionalDayBookCondensesSalesAndKeepsTheCashBalances)
     ASSERT_EQ(res.outcome, RegisterOutcome::Built);
     const double op = 2100, cl = 2600;
     const std::vector<DayRow> want = {
-        {"", "", 2, 0, 1550, op, cl},             // stage 1: both uses of the sales account, and its credit as a party
+        {"", "", 2, 70, 1550, op, cl},            // stage 1: the sales account's day, the return on its debit side
+        {"", "", 3, 300, 0, op, cl},              // the purchase account's day
         {"S 7", "SALE", 43, 1180, 0, op, cl},     // stage 2: headers of other accounts
         {"R 3", "RCPT", 1, 500, 0, op, cl},
+        {"P 5", "PURC", 44, 0, 300, op, cl},
+        {"SR 6", "SLRT", 43, 0, 70, op, cl},
         {"S 7", "SALE", 44, 0, 180, op, cl},      // stage 3: lines of other accounts
         {"J 4", "JV", 41, 50, 0, op, cl},
     };
@@ -232,6 +237,15 @@ TEST_F(RegisterBuild, SummariesCountEachPostingOnceOnItsOwnSide)
     res = books::BuildSummary(inc, *trn, *mst, "INCO", {"15", "67"}, F, d, scope);
     EXPECT_EQ(res.outcome, RegisterOutcome::NoRecord);
     EXPECT_FALSE(res.found);
+    // A receipt into the bank (a debit header) whose line is interest
+    // received: income on the credit side; an income account as the
+    // header of a receipt stands on its own (debit) side.
+    voucher(67, d, 42, "1", 400, {{23, "2", 400}});
+    voucher(67, d, 9, "1", 25, {{42, "2", 25}});
+    books::ReportRun inc2(work, "JVTempReg", "TempId");
+    res = books::BuildSummary(inc2, *trn, *mst, "INCO", {"15", "67"}, F, d, scope);
+    ASSERT_EQ(res.outcome, RegisterOutcome::Built);
+    EXPECT_EQ(regRows(res.runId), (QStringList{"||||Discount Received||25|0|0|9", "||||Interest Received||0|400|0|23"}));
     // A type without accounts.
     res = books::BuildSummary(inc, *trn, *mst, "EMPY", {"15", "67"}, F, d, scope);
     EXPECT_TRUE(res.noAccounts);

@@ -4,6 +4,7 @@
 #include "books/RegisterBuild.h"
 #include "excise/ExciseFixture.h"
 #include "excise/ExciseRegisters.h"
+#include "sales/BillLookup.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST_F(Registers, PlaDebitPostsEachMonthOnce)
     product(1, "Steel Rod", "ROD", "7214");
     doc(165, "S/", 1, on(4, 10), kParty, {{1, 10, 100, 10}});           // duty 100, cess 2
     doc(165, "S/", 2, on(5, 3), kParty, {{1, 5, 100, 10}});             // 50, 1
-    doc(161, "B/", 2, on(5, 20), kParty, {{1, 1, 200, 10}});            // 20, 0.4
+    doc(161, "B/", 2, on(5, 20), kParty, {{1, 1, 200, 10, 3}});         // 20, 0.6: the bill's own cess rate
     doc(165, "S/", 3, on(5, 21), kParty, {{1, 7, 100, 10}}, "1");       // paid from the credit: not in the PLA
     doc(170, "P/", 1, on(5, 22), 42, {{1, 9, 100, 10}});                // a purchase: not in the PLA
     doc(165, "S/", 4, on(6, 30), kParty, {{1, 3, 100, 10}});            // 30, 0.6
@@ -31,7 +32,7 @@ TEST_F(Registers, PlaDebitPostsEachMonthOnce)
     const QString y = QString::number(on(4, 1).year());
 
     excise::PostPLADebit(trn, on(4, 1), on(6, 30), true, 1, 1);
-    const QString byMonth = y + "-04-01=100.0/2.0 " + y + "-05-01=70.0/1.4 " + y + "-06-01=30.0/0.6";
+    const QString byMonth = y + "-04-01=100.0/2.0 " + y + "-05-01=70.0/1.6 " + y + "-06-01=30.0/0.6";
     EXPECT_EQ(plaRows(), byMonth);
     excise::PostPLADebit(trn, on(5, 1), on(6, 15), true, 1, 1);
     EXPECT_EQ(plaRows(), byMonth);
@@ -42,7 +43,7 @@ TEST_F(Registers, PlaDebitPostsEachMonthOnce)
     excise::PostPLADebit(trn, on(4, 1), on(5, 31), true, 1, 1);
     doc(165, "S/", 5, on(5, 25), kParty, {{1, 1, 100, 10}});
     excise::PostPLADebit(trn, on(4, 1), on(7, 31), true, 1, 1);
-    EXPECT_EQ(plaRows(), y + "-04-01=100.0/2.0 " + y + "-05-01=80.0/1.6 " + y + "-06-01=30.0/0.6 " + y + "-07-01=0.0/0.0");
+    EXPECT_EQ(plaRows(), y + "-04-01=100.0/2.0 " + y + "-05-01=80.0/1.8 " + y + "-06-01=30.0/0.6 " + y + "-07-01=0.0/0.0");
     EXPECT_TRUE(text(QStringLiteral("SELECT group_concat(PLAId || ':' || PLASrNo, ',') FROM PLA")).startsWith(keys));
     EXPECT_EQ(text(QStringLiteral("SELECT DISTINCT DocType || '|' || CrAmtEX || '|' || LocId || '|' || NewId FROM PLA")), "SALE|0.0|0|1");
 
@@ -50,6 +51,24 @@ TEST_F(Registers, PlaDebitPostsEachMonthOnce)
     doc(165, "S/", 6, on(7, 2), kParty, {{1, 1, 100, 10}});
     excise::PostPLADebit(trn, on(7, 1), on(7, 31), false, 1, 1);
     EXPECT_EQ(num(QStringLiteral("SELECT DrAmtEX FROM PLA WHERE PLADate = ?"), {on(7, 1)}), 0);
+}
+
+// The CENVAT credit as at a day: the opening of its own day, the credits
+// of purchases less the sales paid from it, from the opening's day up to
+// the day before.
+TEST_F(Registers, CenvatOpeningCountsFromItsOwnDayToTheDayBefore)
+{
+    product(1, "Steel Rod", "ROD", "7214");
+    cn.trn->Execute(QStringLiteral("INSERT INTO ExOpBal (ExOpBalId, NewId, OldId, OpDate, ExAmt, ETAmt) VALUES (1, 1, 1, ?, 1000, 20)"),
+                    {on(4, 5)});
+    doc(170, "P/", 1, on(4, 4), 42, {{1, 5, 100, 10}});                 // before the opening: not counted
+    doc(170, "P/", 2, on(4, 5), 42, {{1, 10, 100, 10}});                // on the opening's day: + 100, 2
+    doc(165, "S/", 1, on(4, 20), kParty, {{1, 1, 100, 10}}, "1");       // paid from the credit: - 10, 0.2
+    doc(165, "S/", 2, on(4, 21), kParty, {{1, 1, 100, 10}});            // paid through the PLA
+    doc(170, "P/", 3, on(5, 1), 42, {{1, 3, 100, 10}});                 // on the day asked: not yet
+    EXPECT_DOUBLE_EQ(GetExOpBal(nullptr, on(5, 1), QStringLiteral("EX")), 1090);
+    EXPECT_NEAR(GetExOpBal(nullptr, on(5, 1), QStringLiteral("ET")), 21.8, 1e-9);
+    EXPECT_DOUBLE_EQ(GetExOpBal(nullptr, on(5, 2), QStringLiteral("EX")), 1120);
 }
 
 TEST_F(Registers, SalesNumberListsCutAndQuote)
@@ -147,6 +166,7 @@ TEST_F(Registers, DailyStockStartsFromTheOpeningStock)
     doc(170, "P/", 1, on(5, 3), 42, {{1, 999, 1, 10}});               // a purchase is no R.G.1 line
     doc(161, "B/", 4, on(6, 8), kParty, {{1, 200, 10, 0}});           // more than in stock, duty rate 0
     doc(182, "R/", 2, on(6, 1), 0, {{1, 5, 0}});
+    doc(161, "B/", 5, on(6, 20), kParty, {{1, 10, 10, 10, 3}});      // the bill's own cess rate, 3 %
     auto work = books::OpenWorkConnection(Ctx().strDataWorkDb);
     books::ReportRun run(work, "TmpDStock", "TmpId");
     std::vector<std::pair<int, int>> told;
@@ -163,11 +183,30 @@ TEST_F(Registers, DailyStockStartsFromTheOpeningStock)
     EXPECT_EQ(got, (QStringList{on(4, 2).toString(Qt::ISODate) + "|100|40|0|140|0|0|0|140|0|1",
                                 on(5, 2).toString(Qt::ISODate) + "|140|0|30|140|1500|10|150|110|3|S/1",
                                 on(6, 1).toString(Qt::ISODate) + "|110|5|0|115|0|0|0|115|0|R/2",
-                                on(6, 8).toString(Qt::ISODate) + "|115|0|200|115|2000|0|0|-85|0|B/4"}));
-    EXPECT_EQ(told.back(), std::make_pair(4, 4));
+                                on(6, 8).toString(Qt::ISODate) + "|115|0|200|115|2000|0|0|-85|0|B/4",
+                                on(6, 20).toString(Qt::ISODate) + "|-85|0|10|-85|100|10|10|-95|0.3|B/5"}));
+    EXPECT_EQ(told.back(), std::make_pair(5, 5));
     // A product without documents: an empty run.
     excise::BuildDailyStock(run, *cn.trn, 7, 1, 1, Ctx().OldFrDt);
     EXPECT_EQ(work->Query(QStringLiteral("SELECT COUNT(*) FROM TmpDStock")).Field(0).toInt(), 0);
+
+    // A period without a document shows the stock carried into it, on its first day.
+    auto bf = [&](long prd, const QDate& from, const QDate& to) {
+        const long long run2 = excise::BuildDailyStock(run, *cn.trn, prd, 1, 1, Ctx().OldFrDt, {}, from, to);
+        db::Recordset r = work->Query(QStringLiteral("SELECT DocDate || '|' || Balance || '|' || Qty1 || '|' || Qty2 || '|' || TQty2 || '|' || "
+                                                     "Remark FROM TmpDStock WHERE TmpId = ? AND DocDate >= ? AND DocDate <= ? ORDER BY SrNo"),
+                                      {run2, from, to});
+        QStringList rows;
+        while (r.next()) rows << r.Field(0).toString();
+        return rows;
+    };
+    EXPECT_EQ(bf(1, on(7, 1), on(7, 31)), QStringList{on(7, 1).toString(Qt::ISODate) + "|-95.0|0.0|0.0|-95.0|B/F"});
+    EXPECT_EQ(bf(1, on(5, 3), on(5, 31)), QStringList{on(5, 3).toString(Qt::ISODate) + "|110.0|0.0|0.0|110.0|B/F"});
+    product(3, "Wire", "WIRE", "7217");
+    opening(3, 25);
+    EXPECT_EQ(bf(3, on(4, 1), on(4, 30)), QStringList{on(4, 1).toString(Qt::ISODate) + "|25.0|0.0|0.0|25.0|B/F"});
+    // A period with a document needs no such row.
+    EXPECT_EQ(bf(1, on(6, 1), on(6, 10)).size(), 2);
 }
 
 } // namespace

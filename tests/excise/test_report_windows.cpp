@@ -85,6 +85,27 @@ TEST_F(ReportWindows, PlaRegisterPostsThenPrints)
                "Clearances of May", "100.00", "200.00", "Sales paid through the PLA: S/1, R's/2)", "duty 1000.00, cess 20.00"});
     EXPECT_TRUE(lastPreview().contains("From Apr-" + y + " To May-" + y));
 
+    // May alone: the balance starts from what the PLA holds on 1 May, the
+    // challan's 500.00 and 10.00 less April's debit of 100.00 and 2.00.
+    w->DTPFrDt->setDate(on(5, 1));
+    boxes.Clear();
+    QTest::mouseClick(w->cmdOk, Qt::LeftButton);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    const QByteArray mayRow = "Clearances of May-" + y.toLatin1() + " 0.00 200.00 200.00 0.00 4.00 4.00";
+    expectPdf({"Balance brought forward 400.00 8.00", mayRow.constData(), "Total 0.00 200.00 200.00 0.00 4.00 4.00"});
+    w->DTPFrDt->setDate(on(4, 1));
+
+    // Written as text, the amounts keep their two decimals.
+    w->findChild<QRadioButton*>(QStringLiteral("optFile"))->setChecked(true);
+    w->findChild<QLineEdit*>(QStringLiteral("txtFileName"))->setText(QStringLiteral("pla.txt"));
+    boxes.Clear();
+    w->cmdOk_Click();
+    QFile txt(Ctx().strLocFldr + QStringLiteral("/pla.txt"));
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly)) << boxes.Texts().join('|').toStdString();
+    const QString plain = QString::fromUtf8(txt.readAll()).simplified();
+    EXPECT_TRUE(plain.contains(QStringLiteral("duty 1000.00, cess 20.00"))) << plain.toStdString();
+    w->findChild<QRadioButton*>(QStringLiteral("optScreen"))->setChecked(true);
+
     // File without a name: the message, and the posting stays.
     w->findChild<QRadioButton*>(QStringLiteral("optFile"))->setChecked(true);
     boxes.Clear();

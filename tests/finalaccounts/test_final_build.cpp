@@ -143,6 +143,20 @@ TEST_F(FinalTest, ProfitAndLossOfTheHandWorkedYear)
                   + GetValue(work, QStringLiteral("SELECT COUNT(*) FROM PLStdDiff")).toInt(), 0);
 }
 
+// A period from the year's first day holds the opening rows of the profit
+// and loss accounts; a later start leaves them out with everything before it.
+TEST_F(FinalTest, PeriodAmountsFromTheFirstDayHoldTheOpeningRowsOfProfitAndLossAccounts)
+{
+    opening(Rent, 500);
+    opening(Sales, -800);
+    const Balances year = PeriodAmounts(books(), F, yearEnd());
+    EXPECT_DOUBLE_EQ(year.at(Rent), 6500);
+    EXPECT_DOUBLE_EQ(year.at(Sales), -70800);
+    const Balances later = PeriodAmounts(books(), F.addDays(3), yearEnd());
+    EXPECT_DOUBLE_EQ(later.at(Rent), 6000);
+    EXPECT_DOUBLE_EQ(later.count(Sales) ? later.at(Sales) : 0.0, 0);
+}
+
 // The right-hand cursor: where income entries land.
 TEST(ProfitAndLossLayout, RightHandCursorCases)
 {

@@ -142,7 +142,8 @@ TEST_F(MergeTest, AFullRunMergesMastersByNameAndTranslatesEveryReference)
 
     // Bill-wise: the party's openings on account as one opening bill, its
     // journal and receipt lines and its bill (due after 30 days).
-    EXPECT_EQ(one(trn(), QStringLiteral("SELECT DocAmt FROM AgA1 WHERE ActId = ? AND DocId = -1"), {party}).toDouble(), 1500);
+    // The party's debit openings stand on account as a debit bill.
+    EXPECT_EQ(one(trn(), QStringLiteral("SELECT DocAmt FROM AgA1 WHERE ActId = ? AND DocId = -1 AND ActEffect = '1'"), {party}).toDouble(), 1500);
     EXPECT_EQ(one(trn(), QStringLiteral("SELECT DueDate FROM AgA1 WHERE ActId = ? AND DocId = 165"), {party}).toDate(), day(9).addDays(30));
     EXPECT_EQ(count(trn(), QStringLiteral("AgA1"), QStringLiteral("ActId = ? AND DocId IN (67, 69) AND ActEffect = '2'"), {party}), 2);
     EXPECT_EQ(count(trn(), QStringLiteral("AgA1"), QStringLiteral("ActId IN (?, ?)"), {bank, freight}), 0);
@@ -394,6 +395,58 @@ TEST_F(MergeTest, OnlyDocumentsOfThisYearThatItDoesNotHoldAndNoBillMadeAreTaken)
                                         "(SELECT * FROM File1 WHERE File1Id <> 900 ORDER BY File1Id)"))
                   .toString(),
               QStringLiteral("69:1,69:2,69:3,64:7"));
+}
+
+// A merged bill's voucher puts the party on its own side: a purchase bill
+// credits the supplier and debits purchases, a sales return credits the
+// customer and debits sales, a purchase return debits the supplier; the
+// amount is the source bill's, and the party's bill stands on that side.
+TEST_F(MergeTest, PurchaseBillsAndReturnsPostThePartyOnItsSide)
+{
+    Ctx().cnDatSet->Execute(QStringLiteral("INSERT INTO DocIdDef (DocId, DocName, DocType, MdlId, ERPDocType) VALUES "
+                                           "(11, 'Sales Return', 'SLRT', 19, '1'), (12, 'Purchase Return', 'PRRT', 19, '1')"));
+    srcTrn()->Execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, DocPref, DocNo, Act1Id, Grp1Id, SttsId, UpStk, "
+                                     "DueDays, STaxVal, LessOthVal) VALUES (171, 1, 1, 170, ?, 'PB/', 1, 42, 4, '1', '1', '10', 4, 1), "
+                                     "(172, 1, 1, 11, ?, 'SR/', 1, 41, 31, '1', '1', '0', 0, 0), (173, 1, 1, 12, ?, 'PR/', 1, 42, 4, '1', '1', "
+                                     "'0', 0, 0)"),
+                      {day(2), day(3), day(4)});
+    srcTrn()->Execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, Rate, UnitId) VALUES (181, 171, 1, 51, 10, 5, 7), "
+                                     "(182, 172, 1, 51, 2, 7, 7), (183, 173, 1, 52, 3, 2, 8)"));
+    // A credit opening of a new party account.
+    srcTrn()->Execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, DocDate, ActId, ActGrpId, OpAmt) "
+                                     "VALUES (64, 1, 1, '1', 'A', 3, ?, 45, 31, -250)"),
+                      {day(0)});
+    merge::RunRequest r = only(Kind::Purchase, true);
+    r.kinds[static_cast<int>(Kind::SalesReturn)] = true;
+    r.kinds[static_cast<int>(Kind::PurchaseReturn)] = true;
+    r.kinds[static_cast<int>(Kind::OpeningBalance)] = true;
+    const RunResult res = run(r);
+    ASSERT_EQ(res.outcome, RunResult::Merged) << res.error.toStdString();
+    EXPECT_EQ(res.skipped, 0);
+    const long long ram = actId(QStringLiteral("Ram's Party")), shyam = 31;   // the destination's own Shyam Stores
+    auto voucher = [&](const char* docId) {
+        return one(trn(), QStringLiteral("SELECT CAST(File1.ActId AS INTEGER) || ':' || File1.ActEffect || ':' || File1.DocAmt || ' ' || "
+                                         "CAST(File2.ActId AS INTEGER) || ':' || File2.ActEffect || ':' || File2.Amt FROM File1 JOIN File2 "
+                                         "ON File2.File1Id = File1.File1Id WHERE File1.DocId = ?"),
+                   {QString::fromLatin1(docId)})
+            .toString();
+    };
+    EXPECT_EQ(voucher("170"), QStringLiteral("%1:2:53.0 3:1:53.0").arg(shyam));
+    EXPECT_EQ(voucher("11"), QStringLiteral("2:1:14.0 %1:2:14.0").arg(ram));
+    EXPECT_EQ(voucher("12"), QStringLiteral("%1:1:6.0 3:2:6.0").arg(shyam));
+    auto bill = [&](int docId) {
+        return one(trn(), QStringLiteral("SELECT CAST(ActId AS INTEGER) || ':' || ActEffect || ':' || DocAmt FROM AgA1 WHERE DocId = ?"), {docId})
+            .toString();
+    };
+    EXPECT_EQ(bill(170), QStringLiteral("%1:2:53.0").arg(shyam));
+    EXPECT_EQ(bill(11), QStringLiteral("%1:2:14.0").arg(ram));
+    EXPECT_EQ(bill(12), QStringLiteral("%1:1:6.0").arg(shyam));
+    // Opening bills: the debit party's on the debit side, the credit one's on the credit side.
+    auto opening = [&](long long act) {
+        return one(trn(), QStringLiteral("SELECT ActEffect || ':' || DocAmt FROM AgA1 WHERE DocId = -1 AND ActId = ?"), {act}).toString();
+    };
+    EXPECT_EQ(opening(ram), QStringLiteral("1:1500.0"));
+    EXPECT_EQ(opening(actId(QStringLiteral("Ravi Sub"))), QStringLiteral("2:250.0"));
 }
 
 TEST_F(MergeTest, ADocumentWhoseMastersAreMissingIsLoggedNotWrittenWithIdZero)

@@ -153,9 +153,13 @@ TEST_F(YearEndTest, AnAccountsRowsSumToItsBalanceWhateverRowsTheNextYearHeld)
     cn->Execute(QStringLiteral("INSERT INTO OpBal (NewId, OldId, SttsId, DocPref, DocNo, ActId, OpAmt) VALUES "
                                "(1, 2, '1', 'Auto', 5, 43, 999), (1, 2, '1', '', 0, 43, 5000), (1, 2, '1', 'AUTO ', 6, 1, 700)"));
     cn->Execute(QStringLiteral("INSERT INTO OpStk (NewId, OldId, DocId, PrdId, Qty, Rate, RefId) VALUES (1, 2, 85, 2, 4, 30, 1)"));
+    // 30 widgets entered by hand: the carried row holds the rest of the 100.
+    cn->Execute(QStringLiteral("INSERT INTO OpStk (NewId, OldId, DocId, PrdId, Qty, Rate, RefId) VALUES (1, 2, 85, 1, 30, 99, 0)"));
     const Target t{*cn, 2, nextFirst()};
     CarryBalances(source(), t, RuleSet::Carry);
     CarryStock(source(), t, RuleSet::Carry, RateOption::LastPurchase);
+    EXPECT_EQ(stock(*cn).at(Widget).qty, 100);
+    EXPECT_EQ(cn->Query(QStringLiteral("SELECT Qty FROM OpStk WHERE PrdId = 1 AND RefId = 1")).Field(0).toDouble(), 70);
     auto op = openings(*cn);
     EXPECT_EQ(op.at(Bank), 35000);
     EXPECT_EQ(op.at(1), 0);

@@ -1,7 +1,7 @@
 #pragma once
 // What a purchase bill reads, over the sales invoice's data (Soap S1 and
-// Oil O1, the parties of the voucher fixture): a purchase rate beside
-// Soap's sales rate, an RST rate, a product whose name holds an apostrophe,
+// Oil O1, the parties of the voucher fixture): purchase rates, Soap's below
+// its sales rate, an RST rate, a product whose name holds an apostrophe,
 // and builders for saved purchase bills (header, lines and what they
 // produced) and the company's settings of the purchase windows.
 #include "purchase/frmPur170.h"
@@ -19,10 +19,13 @@ struct PurchaseData : InvoiceData {
     static void Add()
     {
         InvoiceData::Add();
-        mst().Execute(QStringLiteral("UPDATE PrtyWRate SET PurRate = 40 WHERE PrdId = 1"));
+        // What the firm pays is what a purchase line proposes; Soap sells
+        // dearer than it is bought.
+        mst().Execute(QStringLiteral("UPDATE PrtyWRate SET PurRate = SalRate"));
+        mst().Execute(QStringLiteral("UPDATE PrtyWRate SET SalRate = 55 WHERE PrdId = 1"));
         mst().Execute(QStringLiteral("INSERT INTO PrdTax (NewId, PrdId, TaxId, PrdTaxDate, PrdTaxRate) VALUES (1, 1, 4, ?, 3)"), {Ctx().OldFrDt});
         mst().Execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewID, PrdName, PrdCode, PrdUnit1Id) VALUES (3, 1, 'Ram''s Oil', 'R1', 2)"));
-        mst().Execute(QStringLiteral("INSERT INTO PrtyWRate (NewID, PrdId, RateType, ActId, RateDate, SalRate) VALUES (1, 3, '1', 0, ?, 30)"),
+        mst().Execute(QStringLiteral("INSERT INTO PrtyWRate (NewID, PrdId, RateType, ActId, RateDate, SalRate, PurRate) VALUES (1, 3, '1', 0, ?, 34, 30)"),
                       {Ctx().OldFrDt});
     }
 

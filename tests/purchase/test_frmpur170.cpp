@@ -199,7 +199,7 @@ TEST_F(FullWindow, AProductByNameTakesTheSalesRateAndLineOnesRatesAndAnApostroph
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(at(1, kName), QStringLiteral("soap "));
     EXPECT_EQ(at(1, kCode), QStringLiteral("S1"));
-    EXPECT_EQ(at(1, kRate), QStringLiteral("50.00"));   // the sales rate, not the purchase rate 40
+    EXPECT_EQ(at(1, kRate), QStringLiteral("50.00"));   // the purchase rate, not the sales rate 55
     EXPECT_EQ(at(1, kUnit), QStringLiteral("Nos"));
     EXPECT_EQ(at(1, kExRate), QStringLiteral("10.00"));
     EXPECT_EQ(at(1, kAmount), QStringLiteral("55.00"));

@@ -266,6 +266,10 @@ TEST(Pur170Totals, TheNetIsRoundedToTheRupeeHalvesUpAndLessOtherLowersIt)
     x.set(QStringLiteral("txtTransIns"), QStringLiteral("10"));
     x.b.TransInsChanged();
     EXPECT_EQ(x["LblNet"], QStringLiteral("960.00"));
+    // A "Less Other" rate is on the gross and "Add Other" together.
+    x.type(QStringLiteral("txtLessOthRate"), QStringLiteral("10"));
+    EXPECT_EQ(x["txtLessOthVal"], QStringLiteral("105.00"));
+    EXPECT_EQ(x["LblNet"], QStringLiteral("955.00"));
 }
 
 TEST(Pur170Totals, SharedCodesOfTheSecondLayoutAndLineTaxModeOfTheFull)

@@ -368,7 +368,7 @@ TEST_F(Sales165Window, FooterBoxesCalculateOncePerEditAndTheTaxChoiceAndDutyRate
     tab();
     EXPECT_EQ(disc->text(), QStringLiteral("50.00"));
     EXPECT_EQ(label("lblSubTot1"), QStringLiteral("250.00"));
-    EXPECT_EQ(label("lblExcVal"), QStringLiteral("50.00"));
+    EXPECT_EQ(label("lblExcVal"), QStringLiteral("25.00"));   // 10 % on the assessable value
 
     // CST: the notice, then no VAT, surcharge or TOT; their boxes take no keys.
     w<QRadioButton>("optCST")->click();
@@ -387,7 +387,7 @@ TEST_F(Sales165Window, FooterBoxesCalculateOncePerEditAndTheTaxChoiceAndDutyRate
     duty->selectAll();
     QTest::keyClick(duty, '8');
     EXPECT_EQ(at(1, kExRate), QStringLiteral("8.00"));
-    EXPECT_EQ(label("lblExcVal"), QStringLiteral("40.00"));
+    EXPECT_EQ(label("lblExcVal"), QStringLiteral("20.00"));
     tab();
     EXPECT_EQ(duty->text(), QStringLiteral("8.00"));
 

@@ -54,8 +54,9 @@ TEST_F(PendingQty, OrderedLessConsumedOverTheYearsThatHoldTheBase)
     consume(*trn, 202, "2024-07-01", 5, 50);
     consume(*trn, 203, "2024-04-20", 5, 10);   // dated before the base: not counted
     consume(*trn, 204, "2024-07-01", 6, 4);    // another product
+    consume(*trn, 205, "2024-05-01", 6, 2);    // on the base's own day: counted
     EXPECT_EQ(pending(), 20);
-    EXPECT_EQ(pending(6), 5);
+    EXPECT_EQ(pending(6), 3);
     // The prefix is compared trimmed in any case; a later base date does not find it.
     EXPECT_EQ(pending(5, QStringLiteral(" dc")), 20);
     EXPECT_EQ(pending(5, QStringLiteral("DC"), QDate(2024, 4, 30)), 0);

@@ -99,7 +99,8 @@ TEST_F(SaleSave, ANewInvoiceWritesItsHeaderLinesStockExciseBaseVoucherAndSettlem
     ex.Close();
 
     // The voucher: party debit, sales credit, both the net.
-    EXPECT_EQ(Count("File1", QStringLiteral("File1Id = ? AND DocId = '165' AND ActId = 41 AND ActEffect = '1' AND DocAmt = ? AND DocNo = 1"),
+    EXPECT_EQ(Count("File1", QStringLiteral("File1Id = ? AND DocId = '165' AND ActId = 41 AND GrpId = 4 AND ActEffect = '1' AND DocAmt = ? "
+                                            "AND DocNo = 1"),
                     {r.file1Id, d.Net}),
               1);
     EXPECT_EQ(Count("File2", QStringLiteral("File1Id = ? AND ActId = 2 AND GrpId = 6 AND ActEffect = '2' AND Amt = ?"), {r.file1Id, d.Net}), 1);
@@ -146,6 +147,27 @@ TEST_F(SaleSave, SavedAgainAnInvoiceKeepsItsKeysRewritesItsLinesAndSumsOneProduc
     EXPECT_EQ(Count("EX1"), 1);
     EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT DocAmt FROM File1")), d.Net);
     EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT Amt FROM File2")), d.Net);
+}
+
+// The bill's duty is on its assessable value (gross less discount plus
+// packing); its excise rows carry that duty and that value, shared by the
+// lines' duty and amount, the rest on the last row.
+TEST_F(SaleSave, ExciseRowsAddUpToTheBillsDutyAndAssessableValue)
+{
+    SaleDoc d = Bill(kRavi, {{kSoap, 10, 100, 10}, {kOil, 3, 100, 10}});
+    d.hdr.DiscRate = 10;
+    d.hdr.DiscVal = 130;
+    d.hdr.PackChrgVal = 26;
+    d.hdr.ExcRate = 10;
+    d.hdr.ExcVal = 119.61;   // a paisa over the lines' share: it lands on the last row
+    const long sp = saved(d);
+    EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT ExAmt FROM EX1 WHERE ExTrnId = ? AND ExPrdId = 1"), {sp}), 92.01);
+    EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT ExAmt FROM EX1 WHERE ExTrnId = ? AND ExPrdId = 2"), {sp}), 27.6);
+    EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT AssVal FROM EX1 WHERE ExTrnId = ? AND ExPrdId = 1"), {sp}), 920);
+    EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT AssVal FROM EX1 WHERE ExTrnId = ? AND ExPrdId = 2"), {sp}), 276);
+    EXPECT_NEAR(Num(QStringLiteral("SELECT SUM(ExAmt) FROM EX1 WHERE ExTrnId = ?"), {sp}), 119.61, 1e-9);
+    // The cess kept per row follows the row's duty.
+    EXPECT_NEAR(Num(QStringLiteral("SELECT ETAmt FROM EX1 WHERE ExTrnId = ? AND ExPrdId = 1"), {sp}), 1.8402, 1e-9);
 }
 
 TEST_F(SaleSave, DontUpdateStockOnEditDropsTheStockMovement)

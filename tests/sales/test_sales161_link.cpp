@@ -82,9 +82,33 @@ TEST_F(Sales161Link, PickedChallanLinesFillTheGridTakeTheFirstProductsRatesAndLo
     frm->ShowGrid({PickedLine{kSoap, 5, 50, lnk2(order, 1), order, true, 1}});
     EXPECT_FALSE(w<QCheckBox>("ChkUpStk")->isChecked());
     EXPECT_TRUE(w<QCheckBox>("ChkUpStk")->isEnabled());
-    // The order's cess rate comes with it.
+    // The order's cess rate comes with it, its amount worked on this bill's
+    // duty (25, cess 3 % in whole rupees) so that rate, amount and net
+    // agree; the order's chapter head is the sales invoice's, not this one's.
     EXPECT_EQ(box("TxtETRate")->text(), QStringLiteral("3.00"));
     EXPECT_EQ(box("TxtOrderNo")->text(), QStringLiteral("SO12"));
+
+    trn().Execute(QStringLiteral("UPDATE SPOrd SET ETRate = 3, ETVal = 40, Ext1 = '3401.10' WHERE SPOrdId = 80"));
+    beginFor();
+    box("TxtChptNo")->setText(QStringLiteral("3305"));
+    frm->ShowGrid({PickedLine{kSoap, 5, 50, lnk2(order, 1), order, true, 1}});
+    EXPECT_EQ(label("lblExcVal"), QStringLiteral("25.00"));
+    EXPECT_EQ(box("TxtETRate")->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(box("TxtETVal")->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(label("lblSubTot2"), QStringLiteral("276.00"));
+    EXPECT_EQ(box("TxtChptNo")->text(), QStringLiteral("3305"));
+    const QString net = label("LblNet");
+    const double sum = label("lblSubTot2").toDouble() + box("TxtSTaxVal")->text().toDouble() + box("TxtAOVal")->text().toDouble() +
+                       box("txtSurVal")->text().toDouble() + box("txtTOTVal")->text().toDouble() + box("TxtRound")->text().toDouble();
+    EXPECT_NEAR(net.toDouble(), sum, 0.001);
+
+    // An order that gives only a cess amount: the rate that amount makes.
+    trn().Execute(QStringLiteral("UPDATE SPOrd SET ETRate = 0, ETVal = 5 WHERE SPOrdId = 80"));
+    beginFor();
+    frm->ShowGrid({PickedLine{kSoap, 5, 50, lnk2(order, 1), order, true, 1}});
+    EXPECT_EQ(box("TxtETVal")->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(box("TxtETRate")->text(), QStringLiteral("20.00"));
+    EXPECT_EQ(label("lblSubTot2"), QStringLiteral("280.00"));
 }
 
 TEST_F(Sales161Link, ASalesOrderNumberIsCopiedAfterItsQuestionWithNoneAsOne)

@@ -23,12 +23,15 @@ struct Bill {
         b.ClearCalcState();
         cells.SetTextMatrix(1, kSr, QStringLiteral("1"));
     }
-    // A line of the given amount, duty and extra value (an entry row after it).
+    // A line of the given amount, duty and extra value (an entry row after
+    // it); its duty rate is the duty on its assessable value.
     void line(double amount, double duty = 0, double extra = 0)
     {
         const int r = cells.Rows() - 1;
         cells.SetTextMatrix(r, kPrdId, QStringLiteral("1"));
         cells.SetTextMatrix(r, kAmount, FormatAmt(amount));
+        cells.SetTextMatrix(r, kAssVal, FormatAmt(amount + extra));
+        cells.SetTextMatrix(r, kExRate, FormatAmt(duty * 100 / (amount + extra)));
         cells.SetTextMatrix(r, kDuty, FormatAmt(duty));
         cells.SetTextMatrix(r, kAddVal, FormatAmt(extra));
         cells.SetRows(r + 2);
@@ -139,15 +142,16 @@ TEST(Sales165Calc, EachKindOfEditGivesTheFiguresOfTheBill)
          },
          {{"TxtSTaxVal", "100.00"}, {"txtSurRate", "5.00"}, {"LblNet", "1105.00"}}},
         // The discount, packing and cess steps work on the bases of the full
-        // recalculation: the excise stays the lines' duty (whatever the
-        // bill's duty rate), VAT and TOT on SubTotal II.
-        {"discount rate: excise stays the lines' duty, VAT and TOT on SubTotal II",
+        // recalculation: the excise is the duty on the assessable value
+        // G - D + P at the lines' rate (whatever the bill's duty rate box
+        // says), VAT and TOT on SubTotal II.
+        {"discount rate: excise on the assessable value, VAT and TOT on SubTotal II",
          [](Bill& x) {
              dutyVatTot(x);
              x.type(kDiscRate, QStringLiteral("10"));
          },
-         {{"TxtDiscVal", "100.00"}, {"lblSubTot1", "900.00"}, {"lblExcVal", "100.00"}, {"lblSubTot2", "1000.00"},
-          {"TxtSTaxVal", "100.00"}, {"txtTOTVal", "10.00"}, {"LblNet", "1110.00"}}},
+         {{"TxtDiscVal", "100.00"}, {"lblSubTot1", "900.00"}, {"lblExcVal", "90.00"}, {"lblSubTot2", "990.00"},
+          {"TxtSTaxVal", "99.00"}, {"txtTOTVal", "9.90"}, {"LblNet", "1099.00"}}},
         {"discount amount in tax-on mode: VAT on its share of SubTotal II",
          [](Bill& x) {
              x.b.opt.intTaxOnMode = 1;
@@ -157,14 +161,14 @@ TEST(Sales165Calc, EachKindOfEditGivesTheFiguresOfTheBill)
              x.calc();
              x.type(kDiscVal, QStringLiteral("100"));
          },
-         {{"TxtDiscRate", "10.00"}, {"lblSubTot2", "1000.00"}, {"TxtSTaxVal", "50.00"}}},
-        {"packing amount: its rate, excise stays the lines' duty",
+         {{"TxtDiscRate", "10.00"}, {"lblExcVal", "90.00"}, {"lblSubTot2", "990.00"}, {"TxtSTaxVal", "49.50"}}},
+        {"packing amount: its rate, excise on the assessable value",
          [](Bill& x) {
              dutyVatTot(x);
              x.type(kPackVal, QStringLiteral("50"));
          },
-         {{"txtPackRate", "5.00"}, {"lblSubTot1", "1050.00"}, {"lblExcVal", "100.00"}, {"lblSubTot2", "1150.00"},
-          {"TxtSTaxVal", "115.00"}, {"txtTOTVal", "11.50"}, {"LblNet", "1277.00"}}},
+         {{"txtPackRate", "5.00"}, {"lblSubTot1", "1050.00"}, {"lblExcVal", "105.00"}, {"lblSubTot2", "1155.00"},
+          {"TxtSTaxVal", "115.50"}, {"txtTOTVal", "11.55"}, {"LblNet", "1282.00"}}},
         {"packing rate gives the packing amount",
          [](Bill& x) {
              x.line(1000, 100);
@@ -172,7 +176,15 @@ TEST(Sales165Calc, EachKindOfEditGivesTheFiguresOfTheBill)
              x.calc();
              x.type(kPackRate, QStringLiteral("5"));
          },
-         {{"txtPackVal", "45.00"}, {"lblSubTot1", "945.00"}, {"lblSubTot2", "1045.00"}}},
+         {{"txtPackVal", "45.00"}, {"lblSubTot1", "945.00"}, {"lblExcVal", "94.50"}, {"lblSubTot2", "1039.50"}}},
+        {"a discount typed after a packing rate: the packing on the discounted gross",
+         [](Bill& x) {
+             x.line(1000, 100);
+             x.set("txtPackRate", QStringLiteral("5"));
+             x.calc();
+             x.type(kDiscRate, QStringLiteral("10"));
+         },
+         {{"TxtDiscVal", "100.00"}, {"txtPackVal", "45.00"}, {"lblSubTot1", "945.00"}, {"lblExcVal", "94.50"}, {"LblNet", "1040.00"}}},
         {"cess rate on the excise", [](Bill& x) { x.line(1000, 100); x.calc(); x.type(kETRate, QStringLiteral("3")); },
          {{"TxtETVal", "3.00"}, {"lblSubTot2", "1103.00"}}},
     };
@@ -183,6 +195,41 @@ TEST(Sales165Calc, EachKindOfEditGivesTheFiguresOfTheBill)
         for (const auto& [box, want] : c.want) EXPECT_EQ(x[box], QString::fromLatin1(want)) << box;
         EXPECT_TRUE(x.script.Shown().empty()) << x.script.Texts().join(QLatin1Char('|')).toStdString();
     }
+}
+
+// The excise is the duty on the assessable value, G - D + P, after every
+// kind of calculation: a later full recalculation (a line edited) keeps the
+// discount and the packing in it, and lines of other duty rates take their
+// share of the discount at their own rate.
+TEST(Sales165Calc, TheExciseIsTheDutyOnTheAssessableValueAfterEveryCalculation)
+{
+    Bill x;
+    x.line(4000, 400);   // 10 %
+    x.line(2173.50, 217.35);
+    x.set("txtDutyRate", QStringLiteral("10.00"));
+    x.set("TxtETRate", QStringLiteral("3"));
+    x.set("TxtSTaxRate", QStringLiteral("4"));
+    x.calc();
+    EXPECT_EQ(x["lblExcVal"], QStringLiteral("617.35"));
+    x.type(kDiscRate, QStringLiteral("2.5"));
+    x.type(kPackVal, QStringLiteral("120"));
+    // G 6173.50, D 154.34, P 120.00: assessable 6139.16, excise 613.92,
+    // cess 18.42, SubTotal II 6771.50, VAT 270.86, net 7042.36 -> 7042.
+    const std::vector<std::pair<const char*, const char*>> want = {
+        {"TxtDiscVal", "154.34"}, {"lblSubTot1", "6139.16"}, {"lblExcVal", "613.92"}, {"TxtETVal", "18.42"},
+        {"lblSubTot2", "6771.50"}, {"TxtSTaxVal", "270.86"}, {"LblNet", "7042.00"}, {"TxtRound", "-0.36"}};
+    for (const auto& [box, v] : want) EXPECT_EQ(x[box], QString::fromLatin1(v)) << box;
+    // A full recalculation, as after a line edit, gives the same bill.
+    x.calc();
+    for (const auto& [box, v] : want) EXPECT_EQ(x[box], QString::fromLatin1(v)) << "after -1: " << box;
+
+    // A line at 5 % beside one at 10 %: each takes its share of the discount.
+    Bill y;
+    y.line(1000, 100);
+    y.line(1000, 50);
+    y.set("TxtDiscRate", QStringLiteral("10"));
+    y.calc();
+    EXPECT_EQ(y["lblExcVal"], QStringLiteral("135.00"));
 }
 
 TEST(Sales165Calc, FiveThenZeroTypedIntoTheDiscountCalculatesAtFiveAndAtFiftyAndLeavingCalculatesNoMore)

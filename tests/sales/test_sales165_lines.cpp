@@ -188,6 +188,11 @@ TEST_F(Sales165Lines, TheExtraColumnByItsModeAndAnExtraValueTypedBack)
         ASSERT_TRUE(commit(1, kAddVal, "30"));
         EXPECT_EQ(at(1, kAddRate), QStringLiteral("3.00"));
         EXPECT_EQ(at(1, kAssVal), QStringLiteral("530.00"));
+        // A new quantity: the extra value by the mode, and in the assessable value.
+        ASSERT_TRUE(commit(1, kQty, "20"));
+        const char* extra = m.mode == 1 ? "0.60" : m.mode == 2 ? "30.00" : "60.00";
+        EXPECT_EQ(at(1, kAddVal), QString::fromLatin1(extra));
+        EXPECT_EQ(at(1, kAssVal), FormatAmt(1000 + Val(QString::fromLatin1(extra))));
     }
     // A product by name on the next line takes the figure of the line above (mode 3: figure x quantity).
     bill.opt.intAddColKind = 3;

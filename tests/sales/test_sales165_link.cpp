@@ -159,6 +159,17 @@ TEST_F(Sales165Link, TheFirstBaseGivesTheBillsRatesItsHeaderDataByKindAndTheStoc
     EXPECT_EQ(text("TxtCustCode"), QStringLiteral("BUY"));
     EXPECT_FALSE(ticked("ChkUpStk"));
 
+    // A sales invoice base under VAT hands on its surcharge and TOT rates.
+    const long vatSale = Challan(trn(), 1, "B", 5, y0.addDays(3), kRavi, {{kSoap, 3, 50}},
+                                 QStringLiteral("ExcRate = 12, STaxRate = 12.5, AddOthRate = 0, SurRate = 5, TOTRate = 1"), nullptr, kGrnLink,
+                                 165);
+    beginFor();
+    frm->ShowGrid({line(vatSale, lnk2(vatSale, 1), kSoap, 3, 50, 1)});
+    EXPECT_TRUE(w<QRadioButton>("optSTax")->isChecked());
+    EXPECT_EQ(text("TxtSTaxRate"), QStringLiteral("12.50"));
+    EXPECT_EQ(text("txtSurRate"), QStringLiteral("5.00"));
+    EXPECT_EQ(text("txtTOTRate"), QStringLiteral("1.00"));
+
     // A challan base: its own number; the goods left with it. So did those
     // of a stock-only document (128), listed first.
     beginFor();

@@ -29,6 +29,13 @@ namespace {
 
 class PrintDialog : public VprintTest {
 protected:
+    // Other tests of this binary register stand-ins under the dialog's
+    // name; these tests open the dialog itself.
+    void SetUp() override
+    {
+        VprintTest::SetUp();
+        kit::RegisterWindow(QStringLiteral("RptVoucherWP"), [] { return static_cast<QWidget*>(new RptVoucherWP); });
+    }
     void TearDown() override
     {
         std::vector<QPointer<QWidget>> open;
