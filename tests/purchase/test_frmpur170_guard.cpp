@@ -172,6 +172,15 @@ TEST_F(FullGuard, ANewBillBeginsAtItsDateWithNoDatesOfTheLastBillAndTheDueAndBil
     EXPECT_EQ(due->date(), Ctx().OldFrDt.addDays(15));
     EXPECT_EQ(this->box("TxtDueDays")->text(), QStringLiteral("10"));
     EXPECT_EQ(this->template w<QDateEdit>("DTPBillDate")->date(), Ctx().OldFrDt.addDays(5));
+    // The challan and order dates still on the receipt date go with it.
+    for (const char* d : {"DTPGRNDate", "DTPLRDate", "DTPOrderDate"})
+        EXPECT_EQ(this->template w<QDateEdit>(d)->date(), Ctx().OldFrDt.addDays(5)) << d;
+    // Tab leaves the duty rate and the charge boxes, which take only figures.
+    for (const char* b : {"txtDutyRate", "txtAddOthRate", "txtTransIns"}) {
+        this->box(b)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(this->box(b), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), this->box(b)) << b;
+    }
     // So the first save is not refused over the bill date.
     this->type(this->box("TxtParty"), QStringLiteral("MOHAN"));
     this->productByName(1, QStringLiteral("soap "));
