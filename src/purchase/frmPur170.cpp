@@ -188,8 +188,11 @@ billui::CaptionRow frmPur170::buildNumbering(int left, int height)
 
 DateBox* frmPur170::dateBox()
 {
-    // The vouchers' date box as it is: a whole date typed or picked.
-    return new DateBox(this);
+    // The vouchers' date box (a whole date typed or picked), in the short
+    // form the design's narrow boxes hold.
+    auto* d = new DateBox(this);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
 }
 
 QLabel* frmPur170::valueLabel(const char* name, int left, int top, int width)

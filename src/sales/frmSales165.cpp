@@ -674,6 +674,9 @@ void frmSales165::BeginNewDoc()
                                                       CmdPrint})
         w->setEnabled(false);
     blnNewDoc = true;
+    // No due date of the last invoice: due on the invoice's date until days are typed.
+    DTPDueDate->setDate(dtpDate->date());
+    TxtDueDays->clear();
     dtpDate->setFocus(Qt::OtherFocusReason);
 }
 
