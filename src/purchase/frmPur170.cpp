@@ -188,8 +188,11 @@ billui::CaptionRow frmPur170::buildNumbering(int left, int height)
 
 DateBox* frmPur170::dateBox()
 {
-    // The vouchers' date box as it is: a whole date typed or picked.
-    return new DateBox(this);
+    // The vouchers' date box (a whole date typed or picked), in the short
+    // form the design's narrow boxes hold.
+    auto* d = new DateBox(this);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
 }
 
 QLabel* frmPur170::valueLabel(const char* name, int left, int top, int width)
@@ -538,11 +541,17 @@ void frmPur170::newBillDates()
     for (DateBox* b : {DTPGRNDate, DTPBillDate, DTPLRDate, DTPOrderDate, DTPDueDate})
         if (b) b->setDate(d);
     TxtDueDays->clear();
+    receiptDate_ = d;
 }
 
 void frmPur170::DTPDate_Changed()
 {
+    const QDate was = receiptDate_;
+    receiptDate_ = DTPDate->date();
     if (!bNewBill && !bEditing) return;
+    // The challan, goods note and order dates not yet set apart from the receipt date go with it.
+    for (DateBox* b : {DTPGRNDate, DTPLRDate, DTPOrderDate})
+        if (b && b->date() == was) b->setDate(receiptDate_);
     // The due date keeps its days from the receipt date.
     const QString days = TxtDueDays->text();
     DTPDueDate->setDate(DTPDate->date().addDays(static_cast<qint64>(Val(days))));
@@ -864,7 +873,8 @@ bool frmPur170::previewKey(QKeyEvent* ke)
 {
     QWidget* focus = QApplication::focusWidget();
     if (!focus) return false;
-    const int code = vwin::KeyCode(ke);
+    // Tab and Shift+Tab move on from every box: they are no character a box's key filter takes or drops.
+    const int code = vwin::IsTab(ke) ? 0 : vwin::KeyCode(ke);
     const bool enter = vwin::IsEnter(ke);
     const bool typed = enter || (code != 0 && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
     // A company that makes purchase bills from links only: no key on the
@@ -926,6 +936,7 @@ void frmPur170::connectHandlers()
     for (QComboBox* c : {CboParty, CboExGood}) kit::DropApostrophe(c->lineEdit());
     for (QComboBox* c : {CboParty, CboExGood, cmbBillType, cmbChptNo, CmbSTaxType, CboTax})
         if (c) kit::DropDownOnFocus(c);
+    billui::TabLeavesList(CboExGood);
     kit::SetNumeric(TxtDocNo, false);
     kit::SetNumeric(TxtDueDays, false);
     kit::KeepSelectionOnFocus(TxtBillNo);

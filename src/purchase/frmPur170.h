@@ -197,6 +197,7 @@ private:
     bool bNewBill = false;
     bool bEditing = false;          // Edit passed: the next save rewrites the shown bill
     bool bMadeFull = false;         // the shown bill carries the full layout's TDS block
+    QDate receiptDate_;             // DTPDate as it stood before its last change
     QString strSttsId = QStringLiteral("1");
     bool bLinked = false, bLinkLoaded = false, bLinkFilling = false;
     int intBaseDocId = 0;   // the document id of the first loaded line's base

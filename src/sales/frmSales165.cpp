@@ -38,29 +38,6 @@ namespace {
 
 const QString kNoEnter = QStringLiteral("NOENTER");
 
-// Tab or Shift+Tab in a list dropped under a box with text closes the list
-// and moves on, keeping the text as typed (a new name is taken by the box's
-// check when the focus leaves it).
-class TabLeavesList : public QObject {
-public:
-    explicit TabLeavesList(QComboBox* box) : QObject(box), box_(box) { box->view()->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key != Qt::Key_Tab && key != Qt::Key_Backtab) return false;
-        const QString typed = box_->currentText();
-        box_->hidePopup();
-        box_->setEditText(typed);
-        kit::FocusNext(box_, key == Qt::Key_Backtab);
-        return true;
-    }
-
-private:
-    QComboBox* box_;
-};
 
 // The character of a key as a box's key filter sees it (8 for BackSpace);
 // 0 for keys that move or command (Tab, Escape, arrows, Ctrl and Alt keys).
@@ -698,6 +675,9 @@ void frmSales165::BeginNewDoc()
                                                       CmdPrint})
         w->setEnabled(false);
     blnNewDoc = true;
+    // No due date of the last invoice: due on the invoice's date until days are typed.
+    DTPDueDate->setDate(dtpDate->date());
+    TxtDueDays->clear();
     dtpDate->setFocus(Qt::OtherFocusReason);
 }
 
@@ -736,7 +716,7 @@ void frmSales165::connectHandlers()
         if (c) kit::DropApostrophe(c->lineEdit());
     for (QComboBox* c : {CboParty, CboCnge, CboCustName, CboExGood, CmbSTaxType, cmbChptNo, cboTrpt, cmbCngeeCat, cmbRmvNature, CmbFrieghtType})
         if (c) kit::DropDownOnFocus(c);
-    new TabLeavesList(CboExGood);
+    billui::TabLeavesList(CboExGood);
     if (is161()) {
         kit::OnValidate(cmbCngeeCat, [this] {
             return NameMaster_Validate(cmbCngeeCat, CngeeCatMaster(), QStringLiteral("Consignee Category not found."));

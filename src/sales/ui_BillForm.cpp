@@ -7,7 +7,9 @@
 #include "sales/InvoiceLookup.h"
 #include "vouchers/ui_VoucherWindow.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QPointer>
 #include <QDateEdit>
@@ -59,7 +61,33 @@ private:
     QSize applied_{0, 0};
 };
 
+// Tab or Shift+Tab in a list dropped under a box with text closes the list
+// and moves on, keeping the text as typed (a new name is taken by the box's
+// check when the focus leaves it).
+class TabLeaves : public QObject {
+public:
+    explicit TabLeaves(QComboBox* box) : QObject(box), box_(box) { box->view()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab) return false;
+        const QString typed = box_->currentText();
+        box_->hidePopup();
+        box_->setEditText(typed);
+        kit::FocusNext(box_, key == Qt::Key_Backtab);
+        return true;
+    }
+
+private:
+    QComboBox* box_;
+};
+
 } // namespace
+
+void TabLeavesList(QComboBox* box) { new TabLeaves(box); }
 
 void GrowWithWindow(QWidget* form, QWidget* grid) { new Grower(form, grid); }
 

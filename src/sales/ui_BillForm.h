@@ -31,6 +31,10 @@ namespace billui {
 // grid moves down with it. The design size is the smallest.
 void GrowWithWindow(QWidget* form, QWidget* grid);
 
+// Tab or Shift+Tab in the list a box drops down closes it and moves on,
+// keeping the text typed, so a new name can be entered past the list.
+void TabLeavesList(QComboBox* box);
+
 // A window's boxes and labels by control name (text boxes and labels).
 class WidgetBoxes : public sales::BoxTexts {
 public:

@@ -168,10 +168,23 @@ TEST_F(FullGuard, ANewBillBeginsAtItsDateWithNoDatesOfTheLastBillAndTheDueAndBil
     // A receipt date typed earlier: the party's bill date follows it down, the due date keeps its days.
     this->type(this->box("TxtDueDays"), QStringLiteral("10"));
     ASSERT_EQ(due->date(), date->date().addDays(10));
-    date->setDate(Ctx().OldFrDt.addDays(5));
+    // Typed as digits, a whole date.
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(date, Ctx().OldFrDt.addDays(5).toString(QStringLiteral("ddMMyyyy")));
+    QTest::keyClick(date, Qt::Key_Tab);
+    ASSERT_EQ(date->date(), Ctx().OldFrDt.addDays(5));
     EXPECT_EQ(due->date(), Ctx().OldFrDt.addDays(15));
     EXPECT_EQ(this->box("TxtDueDays")->text(), QStringLiteral("10"));
     EXPECT_EQ(this->template w<QDateEdit>("DTPBillDate")->date(), Ctx().OldFrDt.addDays(5));
+    // The challan and order dates still on the receipt date go with it.
+    for (const char* d : {"DTPGRNDate", "DTPLRDate", "DTPOrderDate"})
+        EXPECT_EQ(this->template w<QDateEdit>(d)->date(), Ctx().OldFrDt.addDays(5)) << d;
+    // Tab leaves the duty rate and the charge boxes, which take only figures.
+    for (const char* b : {"txtDutyRate", "txtAddOthRate", "txtTransIns"}) {
+        this->box(b)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(this->box(b), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), this->box(b)) << b;
+    }
     // So the first save is not refused over the bill date.
     this->type(this->box("TxtParty"), QStringLiteral("MOHAN"));
     this->productByName(1, QStringLiteral("soap "));

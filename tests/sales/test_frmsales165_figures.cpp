@@ -109,6 +109,9 @@ TEST_F(Sales165Figures, TheGoodsShownAreTheGoodsStored)
     ASSERT_EQ(Save(d).status, SaleSaveStatus::Saved);
     // New proposes the newest invoice's goods: name and id together.
     newInvoice();
+    // A new invoice is due on its own date, whatever the window showed before.
+    EXPECT_EQ(w<QDateEdit>("DTPDueDate")->date(), w<QDateEdit>("dtpDate")->date());
+    EXPECT_TRUE(box("TxtDueDays")->text().isEmpty());
     EXPECT_EQ(list("CboExGood")->currentText(), QStringLiteral("Paints"));
     EXPECT_EQ(goodsTag(), QStringLiteral("2"));
     // A name added now is proposed by the next New as well (the list keeps its id).
@@ -121,11 +124,14 @@ TEST_F(Sales165Figures, TheGoodsShownAreTheGoodsStored)
     QTest::keyClicks(goods->lineEdit(), QStringLiteral("Oils"));
     tab();
     ASSERT_EQ(goodsTag(), QStringLiteral("3"));
+    type(box("TxtDueDays"), QStringLiteral("20"));
     boxes.Clear();
     ASSERT_TRUE(save()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(GetValue(trn(), QStringLiteral("SELECT NatRmvId FROM SP WHERE SPId = ?"), {frm->lngTrnId}).toInt(), 3);
     boxes.Answer(vb::Yes);
     frm->CmdNew_Click();
+    EXPECT_EQ(w<QDateEdit>("DTPDueDate")->date(), w<QDateEdit>("dtpDate")->date());   // not the last invoice's
+    EXPECT_TRUE(box("TxtDueDays")->text().isEmpty());
     EXPECT_EQ(list("CboExGood")->currentText(), QStringLiteral("Oils"));
     EXPECT_EQ(goodsTag(), QStringLiteral("3"));
     // The box emptied without leaving it (the tag still says 3): the save stores no goods.
