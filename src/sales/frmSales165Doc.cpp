@@ -150,8 +150,12 @@ void frmSales165::restoreStoredNumber()
         return;
     }
     if (lngTrnId <= 0 || !Ctx().cnTrn) return;
-    txtDocNo->setText(QString::number(GetValue(*Ctx().cnTrn, QStringLiteral("SELECT DocNo FROM SP WHERE SPId = ?"), {lngTrnId}).toLongLong()));
-    TxtDocPrefix->setText(GetValue(*Ctx().cnTrn, QStringLiteral("SELECT DocPref FROM SP WHERE SPId = ?"), {lngTrnId}).toString());
+    // A bill another user deleted keeps the number shown: the save or delete
+    // that follows says it is gone.
+    db::Recordset rs = Ctx().cnTrn->Query(QStringLiteral("SELECT DocNo, DocPref FROM SP WHERE SPId = ?"), {lngTrnId});
+    if (rs.eof()) return;
+    txtDocNo->setText(QString::number(rs["DocNo"].toLongLong()));
+    TxtDocPrefix->setText(rs["DocPref"].toString());
 }
 
 void frmSales165::CmdSearch_Click()

@@ -422,7 +422,10 @@ TEST_F(MergeTest, PurchaseBillsAndReturnsPostThePartyOnItsSide)
     r.kinds[static_cast<int>(Kind::OpeningBalance)] = true;
     const RunResult res = run(r);
     ASSERT_EQ(res.outcome, RunResult::Merged) << res.error.toStdString();
-    EXPECT_EQ(res.skipped, 0);
+    // No document left out (the fixture's opening rows of accounts both
+    // companies open stay the destination's, and are counted apart).
+    EXPECT_EQ(res.clashes, 0);
+    EXPECT_EQ(res.missing, 0);
     const long long ram = actId(QStringLiteral("Ram's Party")), shyam = 31;   // the destination's own Shyam Stores
     auto voucher = [&](const char* docId) {
         return one(trn(), QStringLiteral("SELECT CAST(File1.ActId AS INTEGER) || ':' || File1.ActEffect || ':' || File1.DocAmt || ' ' || "

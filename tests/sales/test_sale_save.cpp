@@ -160,14 +160,17 @@ TEST_F(SaleSave, ExciseRowsAddUpToTheBillsDutyAndAssessableValue)
     d.hdr.PackChrgVal = 26;
     d.hdr.ExcRate = 10;
     d.hdr.ExcVal = 119.61;   // a paisa over the lines' share: it lands on the last row
+    d.hdr.ETRate = 2;
+    d.hdr.ETVal = 2.39;
     const long sp = saved(d);
     EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT ExAmt FROM EX1 WHERE ExTrnId = ? AND ExPrdId = 1"), {sp}), 92.01);
     EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT ExAmt FROM EX1 WHERE ExTrnId = ? AND ExPrdId = 2"), {sp}), 27.6);
     EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT AssVal FROM EX1 WHERE ExTrnId = ? AND ExPrdId = 1"), {sp}), 920);
     EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT AssVal FROM EX1 WHERE ExTrnId = ? AND ExPrdId = 2"), {sp}), 276);
     EXPECT_NEAR(Num(QStringLiteral("SELECT SUM(ExAmt) FROM EX1 WHERE ExTrnId = ?"), {sp}), 119.61, 1e-9);
-    // The cess kept per row follows the row's duty.
-    EXPECT_NEAR(Num(QStringLiteral("SELECT ETAmt FROM EX1 WHERE ExTrnId = ? AND ExPrdId = 1"), {sp}), 1.8402, 1e-9);
+    // The bill's cess is shared by the lines' duty (100 and 30), the rest on the last row.
+    EXPECT_NEAR(Num(QStringLiteral("SELECT ETAmt FROM EX1 WHERE ExTrnId = ? AND ExPrdId = 1"), {sp}), 1.84, 1e-9);
+    EXPECT_NEAR(Num(QStringLiteral("SELECT SUM(ETAmt) FROM EX1 WHERE ExTrnId = ?"), {sp}), 2.39, 1e-9);
 }
 
 TEST_F(SaleSave, DontUpdateStockOnEditDropsTheStockMovement)
