@@ -1,5 +1,6 @@
 #include "accounts/ui_BillWiseReport.h"
 
+#include "common/TextLayout.h"
 #include "common/Amounts.h"
 #include "common/Dates.h"
 #include "common/LibFun01.h"
@@ -147,7 +148,7 @@ void BillWiseReport::companyFormulas()
     Cr.Formulas(3) = QStringLiteral("CompAdd2= ") + report::Quote(c.strCompAdd2);
     Cr.Formulas(4) = QStringLiteral("CompCity= ") + report::Quote(c.strCompCity);
     Cr.Formulas(5) = QStringLiteral("CompPin= ") + report::Quote(c.strCompPin);
-    Cr.Formulas(6) = QStringLiteral("CompPhone=") + report::Quote(c.strCompPhone + QStringLiteral(" / ") + c.strCompPhone2);
+    Cr.Formulas(6) = QStringLiteral("CompPhone=") + report::Quote(JoinParts({c.strCompPhone, c.strCompPhone2}, QStringLiteral(" / ")));
     Cr.Formulas(8) = QStringLiteral("OnDate=") +
                      report::Quote(QLocale(QLocale::English).toString(DTPToDt->date(), QStringLiteral("dd-MMM-yyyy")));
 }

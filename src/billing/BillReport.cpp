@@ -1,5 +1,6 @@
 #include "billing/BillReport.h"
 
+#include "common/TextLayout.h"
 #include "platform/context/WorkContext.h"
 
 void SetCompanyFormulas(report::ReportControl& cr, const QString& stateName, bool withPhone2)
@@ -12,7 +13,7 @@ void SetCompanyFormulas(report::ReportControl& cr, const QString& stateName, boo
     set(4, QStringLiteral("CompCity"), c.strCompCity);
     set(5, QStringLiteral("CompPin"), c.strCompPin);
     set(6, stateName, c.strCompState);
-    set(7, QStringLiteral("CompPhone"), withPhone2 ? c.strCompPhone + QStringLiteral(" / ") + c.strCompPhone2 : c.strCompPhone);
+    set(7, QStringLiteral("CompPhone"), withPhone2 ? JoinParts({c.strCompPhone, c.strCompPhone2}, QStringLiteral(" / ")) : c.strCompPhone);
     set(8, QStringLiteral("LST"), c.strSSTNo);
     set(9, QStringLiteral("CST"), c.strCSTNo);
 }

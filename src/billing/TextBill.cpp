@@ -190,7 +190,8 @@ QString Company8()
 QString City8()
 {
     const WorkContext& c = Ctx();
-    return kOff + C(78, c.strCompCity + QStringLiteral("  Ph : ") + c.strCompPhone + QStringLiteral(", ") + c.strCompPhone2);
+    const QString phones = JoinParts({c.strCompPhone, c.strCompPhone2}, QStringLiteral(", "));
+    return kOff + C(78, JoinParts({c.strCompCity, phones.isEmpty() ? QString() : QStringLiteral("Ph : ") + phones}, QStringLiteral("  ")));
 }
 
 // Layout B's address line: both address lines joined, centred by hand.
@@ -366,8 +367,9 @@ QStringList StdHead(const BillDoc& doc, const StdHeader& h)
 {
     const WorkContext& c = Ctx();
     const std::optional<Address>& a = doc.address;
-    const QString cityPin = c.strCompCity + QStringLiteral(" - ") + c.strCompPin;
-    const QString phone = QStringLiteral("Phone : ") + c.strCompPhone + QStringLiteral(", ") + c.strCompPhone2;
+    const QString cityPin = JoinParts({c.strCompCity, c.strCompPin}, QStringLiteral(" - "));
+    const QString phones = JoinParts({c.strCompPhone, c.strCompPhone2}, QStringLiteral(", "));
+    const QString phone = phones.isEmpty() ? QString() : QStringLiteral("Phone : ") + phones;
     const QString party = QStringLiteral(" M/s. ") + doc.partyName;
     const QString dated = QStringLiteral("Dated");
     // The party's address in the left part; 42 blanks without an address row.
@@ -714,9 +716,8 @@ QStringList StandardCompanyHeading()
 {
     const WorkContext& c = Ctx();
     return {QString(), B(40 - static_cast<int>(c.strCompName.size())) + kW + c.strCompName,
-            C(80, c.strCompAdd1 + QLatin1Char(' ') + c.strCompAdd2),
-            C(80, c.strCompCity + QLatin1Char('-') + c.strCompPin + QStringLiteral(", ") + c.strCompState + QStringLiteral(", ") + c.strCompCountry +
-                      QStringLiteral(". Phone: ") + c.strCompPhone + QStringLiteral(", ") + c.strCompPhone2),
+            C(80, JoinParts({c.strCompAdd1, c.strCompAdd2}, QStringLiteral(" "))),
+            C(80, CompanyCityLine(c.strCompCity, c.strCompPin, c.strCompState, c.strCompCountry, c.strCompPhone, c.strCompPhone2)),
             D(80)};
 }
 

@@ -66,13 +66,11 @@ QString companyLine()
     const QString& n = Ctx().strCompName;
     return Spaces(40 - static_cast<int>(n.size())) + c14 + n;
 }
-QString addressLine() { return C(80, Ctx().strCompAdd1 + QLatin1Char(' ') + Ctx().strCompAdd2); }
+QString addressLine() { return C(80, JoinParts({Ctx().strCompAdd1, Ctx().strCompAdd2}, QStringLiteral(" "))); }
 QString cityLine(int width = 80)
 {
     const WorkContext& c = Ctx();
-    return C(width, c.strCompCity + QLatin1Char('-') + c.strCompPin + QStringLiteral(", ") + c.strCompState +
-                        QStringLiteral(", ") + c.strCompCountry + QStringLiteral(". Phone: ") + c.strCompPhone +
-                        QStringLiteral(", ") + c.strCompPhone2);
+    return C(width, CompanyCityLine(c.strCompCity, c.strCompPin, c.strCompState, c.strCompCountry, c.strCompPhone, c.strCompPhone2));
 }
 
 QString firstColumnHeading()

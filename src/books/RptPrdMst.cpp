@@ -1,5 +1,6 @@
 #include "books/RptPrdMst.h"
 
+#include "common/TextLayout.h"
 #include "books/RegisterFormula.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/WindowRegistry.h"
@@ -27,7 +28,7 @@ void FormulasA(report::ReportControl& cr)
     const WorkContext& c = Ctx();
     cr.Formulas(1) = bookskit::Company(QStringLiteral("CompName"), c.strCompName);
     cr.Formulas(2) = bookskit::Company(QStringLiteral("Address"), c.strCompAdd1 + QStringLiteral(", ") + c.strCompAdd2);
-    cr.Formulas(4) = bookskit::Company(QStringLiteral("City"), c.strCompCity + QStringLiteral(" - ") + c.strCompPin);
+    cr.Formulas(4) = bookskit::Company(QStringLiteral("City"), JoinParts({c.strCompCity, c.strCompPin}, QStringLiteral(" - ")));
 }
 
 // Formula set B: the company fields one by one.

@@ -187,12 +187,14 @@ void frmLedger::Build(bool cash)
                     books::ViewLine nl;
                     nl.cells << QString() << kBlank << kBlank << NarrationOneLine(n);
                     blanks(nl, 4);
+                    nl.runsOn = true;
                     out.push_back(std::move(nl));
                 }
                 if (!rs["ChNo"].toString().isEmpty()) {
                     books::ViewLine cl;
                     cl.cells << QString() << kBlank << kBlank << rs["ChBank"].toString() + QStringLiteral("  Ch.No. ") + rs["ChNo"].toString();
                     blanks(cl, 4);
+                    cl.runsOn = true;
                     out.push_back(std::move(cl));
                 }
                 if (rs["DocIND"].toString().trimmed() != QLatin1String("0")) { st->pDr += dr; st->pCr += cr; }
@@ -283,6 +285,7 @@ void frmLedger::Build(bool cash)
                     books::ViewLine n;
                     n.cells << QString() << kBlank << kBlank << rs["Narration"].toString();
                     blanks(n);
+                    n.runsOn = true;
                     out.push_back(std::move(n));
                     ++st->row;
                 }
@@ -290,6 +293,7 @@ void frmLedger::Build(bool cash)
                     books::ViewLine ch;
                     ch.cells << QString() << kBlank << kBlank << rs["ChBank"].toString() + QStringLiteral("  Ch.No. ") + rs["ChNo"].toString();
                     blanks(ch);
+                    ch.runsOn = true;
                     out.push_back(std::move(ch));
                     ++st->row;
                 }
@@ -311,6 +315,15 @@ void frmLedger::Build(bool cash)
     }
     model_ = new books::LedgerLinesModel(heads, right, std::move(next), this);
     lvw_->setModel(model_);
+    // A narration or a cheque (bank and number) is read whole: it spans
+    // Particulars and the amount columns after it, which it leaves empty.
+    const int runTo = heads.indexOf(QStringLiteral("TrnId"));
+    auto spanRows = [this, runTo](int first, int last) {
+        for (int r = first; r <= last; ++r)
+            if (model_->RunsOn(r) && runTo > 4) lvw_->setSpan(r, 3, 1, runTo - 3);
+    };
+    connect(model_, &QAbstractItemModel::rowsInserted, lvw_, [spanRows](const QModelIndex&, int first, int last) { spanRows(first, last); });
+    spanRows(0, model_->rowCount() - 1);
     // A column is never narrower than its caption, a whole date or the bold
     // total captions: the screen font is wider than the one the widths were
     // drawn for.

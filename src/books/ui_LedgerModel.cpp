@@ -91,6 +91,11 @@ bool LedgerLinesModel::IsBold(int row, int col) const
     return row >= 0 && row < static_cast<int>(lines_.size()) && (lines_[static_cast<size_t>(row)].bold & (1u << col));
 }
 
+bool LedgerLinesModel::RunsOn(int row) const
+{
+    return row >= 0 && row < static_cast<int>(lines_.size()) && lines_[static_cast<size_t>(row)].runsOn;
+}
+
 bool LedgerLinesModel::IsRed(int row, int col) const
 {
     return row >= 0 && row < static_cast<int>(lines_.size()) && (lines_[static_cast<size_t>(row)].red & (1u << col));

@@ -13,6 +13,9 @@ struct ViewLine {
     QStringList cells;
     unsigned bold = 0;   // bit per column
     unsigned red = 0;    // bit per column
+    // A narration or cheque line: its text (in Particulars) runs on over
+    // the empty amount columns after it instead of being cut.
+    bool runsOn = false;
 };
 
 class LedgerLinesModel : public QAbstractTableModel {
@@ -35,6 +38,7 @@ public:
     QString Text(int row, int col) const;
     bool IsBold(int row, int col) const;
     bool IsRed(int row, int col) const;
+    bool RunsOn(int row) const;
 
 private:
     QStringList headings_;

@@ -478,7 +478,7 @@ const EntDef kEntDefs[] = {
 struct PrnDef { int docId; const char* frmtName; int frmtListId; int formListId; };
 const PrnDef kPrnDefs[] = {
     {7, "RptSALStdVatPrd.rpt", 95, 2},  {10, "RptDCBill.rpt", 1, 1},       {11, "RptSlsRetBill.rpt", 3, 3},
-    {77, "RptQuatationSR.rpt", 4, 4},   {8, "RptQuatationSR.rpt", 136, 24}, {12, "RptPurBill.rpt", 37, 7},
+    {77, "RptQuatationSR.rpt", 4, 4},   {8, "RptQuatationSR.rpt", 136, 24}, {170, "RptPurBill.rpt", 37, 7},
     {67, "RptRctVchrWP.rpt", 71, 8},    {68, "RptPayVchrWP.rpt", 72, 9},   {62, "RptCashDep.rpt", 76, 10},
     {63, "RptCashWi.rpt", 100, 11},     {70, "RptDrNoteWP.rpt", 74, 13},   {71, "RptCrNoteWP.rpt", 75, 14},
     {69, "RptJVWP.rpt", 73, 12},        {5, "RptSLStdVatPrd8X6.rpt", 101, 23},

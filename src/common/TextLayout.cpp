@@ -3,7 +3,9 @@
 #include "common/Amounts.h"
 #include "platform/msg/MsgBox.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -39,6 +41,26 @@ QString intlScale(int group)
     case 4: return QStringLiteral(" Trillion ");
     default: return {};
     }
+}
+
+// The words as a person reads them: one blank between words, a tens word
+// joined to its unit ("Twenty-Six"), and no hyphen left hanging before a
+// scale name or at the end ("Twenty Lakh", "Paise Fifty").
+QString readableWords(const QString& words)
+{
+    const QStringList parts = words.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString out;
+    for (int i = 0; i < parts.size(); ++i) {
+        QString w = parts.at(i);
+        const bool tens = w.endsWith(QLatin1Char('-'));
+        const bool unitNext = i + 1 < parts.size()
+            && std::any_of(std::begin(kUnits) + 1, std::end(kUnits),
+                           [&](const char* u) { return parts.at(i + 1) == QLatin1String(u); });
+        if (tens && !unitNext) w.chop(1);
+        if (!out.isEmpty() && !out.endsWith(QLatin1Char('-'))) out += QLatin1Char(' ');
+        out += w;
+    }
+    return out;
 }
 
 void alignmentMessage()
@@ -205,16 +227,16 @@ QString AmtToWords(double amount, int mode)
     const int paise = static_cast<int>(std::llround((shown - whole) * 100.0));
     const QString r = QString::number(static_cast<long long>(whole));
     const QString p = paise > 0 ? QStringLiteral("%1").arg(paise, 2, 10, QLatin1Char('0')) : QString();
-    const QString pw = IndianWords(p);
+    const QString pw = readableWords(IndianWords(p));
 
     QString result;
     if (mode == 0) {
-        const QString rw = IndianWords(r);
+        const QString rw = readableWords(IndianWords(r));
         if (pw.isEmpty()) result = QStringLiteral("Rupees ") + rw.trimmed();
         else if (rw.isEmpty()) result = QStringLiteral("Paise ") + pw.trimmed();
         else result = QStringLiteral("Rupees ") + rw.trimmed() + QStringLiteral(" And Paise ") + pw.trimmed();
     } else if (mode == 1) {
-        const QString rw = IntlWords(r);
+        const QString rw = readableWords(IntlWords(r));
         if (pw.isEmpty()) result = rw;
         else if (rw.isEmpty()) result = pw;
         else result = rw + QStringLiteral(" and ") + pw;

@@ -48,7 +48,8 @@ QString PadLeft(int width, const QString& text, const QString& fill);
 QString FitAlignWide(int width, QString& text, int alignment);
 
 // Amount in words: mode 0 Indian ("Rupees ... And Paise ..."), mode 1
-// international; "Zero Ruppes" for 0; "Conversion Value is incorrect" for
+// international; one blank between words and a tens word joined to its
+// unit ("Rupees Seven Thousand Four Hundred Twenty-Six"); "Zero Ruppes" for 0; "Conversion Value is incorrect" for
 // any other mode. Callers append " Only".
 QString AmtToWords(double amount, int mode);
 // The words of a whole number given as digits, Indian scale (Lakh, Crore, ...).

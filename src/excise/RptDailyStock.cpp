@@ -1,5 +1,6 @@
 #include "excise/RptDailyStock.h"
 
+#include "common/TextLayout.h"
 #include "common/Dates.h"
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
@@ -172,7 +173,7 @@ void RptDailyStock::Ok()
     Cr.Reset();
     if (!SetDestination()) return;
     CompanyFormulas(0, QStringLiteral(" = "));
-    Cr.Formulas(5) = QStringLiteral("CompPhone = ") + report::Quote(c.strCompPhone + QLatin1Char(',') + c.strCompPhone2);
+    Cr.Formulas(5) = QStringLiteral("CompPhone = ") + report::Quote(JoinParts({c.strCompPhone, c.strCompPhone2}, QStringLiteral(",")));
     Cr.Password = QString(QChar(10)) + c.strDbPwd;
     if (bSales_) {
         const bool purchase = optPurchase->isChecked();

@@ -108,9 +108,9 @@ void FrmPNL::FillStatementView(long long runId, db::Connection& work, const QDat
         lblHdng->setText(QStringLiteral("  Balance Sheet As On ") + to.toString(fmt) + QStringLiteral("  "));
         setWindowTitle(QStringLiteral("Balance Sheet"));
     } else {
-        lblHdng->setText(QStringLiteral("  Profit && Loss Amount   From ") + from.toString(fmt) + QStringLiteral("  To ") + to.toString(fmt) +
+        lblHdng->setText(QStringLiteral("  Profit & Loss Amount   From ") + from.toString(fmt) + QStringLiteral("  To ") + to.toString(fmt) +
                          QStringLiteral("  "));
-        setWindowTitle(QStringLiteral("Profit && Loss Amount"));
+        setWindowTitle(QStringLiteral("Profit & Loss Amount"));
     }
     auto add = [&](const QStringList& texts) {
         QStringList t = texts;

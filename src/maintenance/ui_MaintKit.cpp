@@ -1,5 +1,6 @@
 #include "maintenance/ui_MaintKit.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProgressBar>
@@ -60,7 +61,8 @@ FolderWindow::FolderWindow(const char* name, const char* caption, const char* la
     Drive1 = Folders->Drive1;
     Dir1 = Folders->Dir1;
     kit::Place(Drive1, 120, 500, 5100, 330);
-    kit::Place(Dir1, 120, 930, 5100, 3000);
+    kit::Place(Dir1, 120, 930, 5100, 2700);
+    kit::Place(Folders->chkHidden, 120, 3690, 5100, 285);
     lblFolder = Make<QLabel>(this, "lblFolder", 120, 4020, 5100, 285);
     lblFolder->setTextFormat(Qt::PlainText);
     auto showFolder = [this](const QString& f) {

@@ -28,7 +28,7 @@ QHash<long, QStringList> byIds(db::Connection& cnMst, const QString& select, con
     db::Params params;
     for (long id : ids) {
         marks << QStringLiteral("?");
-        params.push_back(static_cast<long long>(id));
+        params.emplace_back(static_cast<long long>(id));   // built in place: GCC 12 misreads a moved Value as uninitialized
     }
     db::Recordset rs = cnMst.Query(select.arg(marks.join(QLatin1Char(','))), params);
     while (rs.next()) {

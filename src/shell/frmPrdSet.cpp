@@ -186,7 +186,8 @@ void frmPrdSet::buildPrinting(QWidget* t)
     Drive1 = folders_->Drive1;
     Dir1 = folders_->Dir1;
     kit::Place(Drive1, 2500, 1050, 3000, 315);
-    kit::Place(Dir1, 2500, 1450, 6000, 3500);
+    kit::Place(Dir1, 2500, 1450, 6000, 3200);
+    kit::Place(folders_->chkHidden, 2500, 4700, 6000, 285);
     connect(Dir1, &QTreeView::clicked, this, [this] { TxtFldr->setText(QDir::toNativeSeparators(folders_->Folder())); });
 
     CboPrinter->addItems(printers::InstalledPrinters());

@@ -226,8 +226,8 @@ void RptVoucherWP::CmdOk_Click()
         Cr.Password = QString(QChar(10)) + Ctx().strDbPwd;
         const WorkContext& c = Ctx();
         Cr.Formulas(1) = QStringLiteral("CompName= ") + report::Quote(c.strCompName);
-        Cr.Formulas(2) = QStringLiteral("Address= ") + report::Quote(c.strCompAdd1 + QLatin1Char(' ') + c.strCompAdd2);
-        Cr.Formulas(3) = QStringLiteral("City= ") + report::Quote(c.strCompCity + QStringLiteral(" - ") + c.strCompPin);
+        Cr.Formulas(2) = QStringLiteral("Address= ") + report::Quote(JoinParts({c.strCompAdd1, c.strCompAdd2}, QStringLiteral(" ")));
+        Cr.Formulas(3) = QStringLiteral("City= ") + report::Quote(JoinParts({c.strCompCity, c.strCompPin}, QStringLiteral(" - ")));
         // The templates spell the amount as the text prints do.
         if (!openConnections()) return;
         db::Recordset rs = cn_.trn->Query(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ?"), {id});

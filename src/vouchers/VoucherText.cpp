@@ -96,9 +96,8 @@ QStringList CompanyHeading()
     const WorkContext& c = Ctx();
     return {QString(),
             Wide(c.strCompName),
-            C(80, c.strCompAdd1 + QLatin1Char(' ') + c.strCompAdd2),
-            C(80, c.strCompCity + QLatin1Char('-') + c.strCompPin + QStringLiteral(", ") + c.strCompState + QStringLiteral(", ") +
-                      c.strCompCountry + QStringLiteral(". Phone: ") + c.strCompPhone + QStringLiteral(", ") + c.strCompPhone2),
+            C(80, JoinParts({c.strCompAdd1, c.strCompAdd2}, QStringLiteral(" "))),
+            C(80, CompanyCityLine(c.strCompCity, c.strCompPin, c.strCompState, c.strCompCountry, c.strCompPhone, c.strCompPhone2)),
             QString()};
 }
 

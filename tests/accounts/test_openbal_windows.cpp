@@ -3,6 +3,7 @@
 
 #include "accounts/FrmOpenBal.h"
 #include "accounts/frmOpBalDEt.h"
+#include "common/DocTypes.h"
 #include "common/LibFun01.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Kit.h"
@@ -509,4 +510,54 @@ TEST_F(OpenBalWindow, RegisterPreviewFromPrintComesUpOverTheRegisterAndCanBeUsed
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
     QApplication::processEvents();
     EXPECT_TRUE(preview.isNull());
+}
+
+// A supplier's opening bill entered as a "Purchase Bill" of the shipped
+// document list is a credit: the break-up takes it and the bill is saved
+// on the supplier's side. A file that still names the purchase bill under
+// document 12 (a purchase return, a debit) is mended as it is opened.
+TEST_F(OpenBalWindow, SupplierOpeningBillAsAPurchaseBillOfTheShippedListIsACredit)
+{
+    // The shipped list, as an older file had it.
+    datSet->Execute("DELETE FROM FrmtList");
+    datSet->Execute("PRAGMA user_version = 0");
+    db::EnsureSchema(*datSet, db::DbKind::DatSet);
+    datSet->Execute("UPDATE FrmtList SET DocId = 12 WHERE FrmtListId = 37");
+    datSet->Execute("UPDATE FormList SET DocId = 12 WHERE FormListId = 7");
+    datSet->Execute("PRAGMA user_version = 0");
+    db::EnsureSchema(*datSet, db::DbKind::DatSet);
+    auto dsNum = [&](const char* sql) { return datSet->Query(QString::fromLatin1(sql)).Field(0).toDouble(); };
+    EXPECT_EQ(dsNum("SELECT DocId FROM FrmtList WHERE DocName = 'Purchase Bill'"), 170.0);
+    EXPECT_EQ(dsNum("SELECT DocId FROM FormList WHERE FormUsrName = 'Purchase Bill'"), 170.0);
+    // Every name of the list is a document id of its kind: a purchase
+    // document credits the party, a sale debits it.
+    EXPECT_EQ(GetDocActEff(170), 2);
+    EXPECT_EQ(dsNum("SELECT COUNT(*) FROM FrmtList WHERE DocName LIKE '%Purchase%' AND DocId = 12"), 0.0);
+    delete frm.data();
+    open();
+
+    enterOpening(1, "DEEP", "1800", "C", [&](QWidget* dlg) {
+        auto* fg = kit::Find<FlexGrid>(dlg, QStringLiteral("fg"));
+        // The list of types, over the narrow cell, shows each name whole.
+        auto* cbo = kit::Find<QComboBox>(dlg, QStringLiteral("cboDocType"));
+        fg->setCurrentCell(1, 0);
+        QTest::keyClick(fg, Qt::Key_Space);
+        settle();
+        ASSERT_TRUE(cbo->view()->isVisible());
+        EXPECT_GE(cbo->findText(QStringLiteral("Excise Sales Invoice")), 0);
+        EXPECT_LE(cbo->view()->sizeHintForColumn(0), cbo->view()->viewport()->width());
+        QTest::keyClick(cbo->view(), Qt::Key_Escape);
+        settle();
+        addBills(dlg, {{"Purchase Bill", "P/", "77", d0.addDays(-20), "1800"}});
+        EXPECT_EQ(fg->TextMatrix(1, 0), QStringLiteral("Purchase Bill"));
+        EXPECT_EQ(fg->TextMatrix(1, 6), QStringLiteral("Cr"));
+        EXPECT_EQ(label(dlg, "lblDrCr2"), QStringLiteral("Cr"));
+        kit::Find<QPushButton>(dlg, QStringLiteral("cmdOk"))->click();
+        EXPECT_FALSE(dlg->isVisible());
+    });
+    EXPECT_FALSE(boxes.Texts().contains(QString::fromLatin1(openbal::kBillsNotMatching)));
+    save();
+    EXPECT_EQ(boxes.Texts().last(), QStringLiteral("Records Saved."));
+    EXPECT_EQ(num("SELECT COUNT(*) FROM AgA1 WHERE ActId = 44 AND DocId = 170 AND DocPref = 'P/' AND DocNo = 77 "
+                  "AND ActEffect = '2' AND DocAmt = 1800"), 1.0);
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
+#include "shell/MDIQel2.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -172,6 +175,12 @@ TEST_F(LedgerWindows, ScreenViewShowsTheRunAndOpensVouchers)
     EXPECT_EQ(v->Model()->Text(9, 5), QStringLiteral("1000"));
     EXPECT_TRUE(v->Model()->IsBold(10, 5));
     EXPECT_EQ(v->Model()->Text(0, 12), QStringLiteral(" "));         // no interest asked: Days blank
+    // A narration (or a cheque's bank and number) is read whole: it runs on
+    // over the amount columns it leaves empty, up to the balance.
+    auto* list = kit::Find<QTableView>(v, QStringLiteral("lvwLedger"));
+    EXPECT_EQ(list->columnSpan(4, 3), 5);
+    EXPECT_EQ(list->columnSpan(3, 3), 1);
+    EXPECT_GE(list->visualRect(v->Model()->index(4, 3)).width(), list->fontMetrics().horizontalAdvance(QStringLiteral("from C")));
     // A voucher line and its detail open the voucher; the opening and the totals open nothing.
     for (int row : {0, 1, 3, 9, 10}) v->DrillDown(row);
     EXPECT_EQ(opened, (QStringList{"1/67", "1/67"}));
@@ -474,6 +483,67 @@ protected:
     }
 };
 } // namespace
+
+// In the work area the voucher a drill-down opens comes to the front, over
+// the ledger and its settings dialog, with its Edit and Delete in sight.
+TEST_F(LedgerDrillRights, TheVoucherOfADrillDownComesToTheFrontOfTheWorkArea)
+{
+    MDIQel2 main;
+    main.resize(1280, 960);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(10);
+        }
+    };
+    auto* d = qobject_cast<ReportDialog*>(kit::OpenWindow(QStringLiteral("rptLedger")));
+    ASSERT_NE(d, nullptr);
+    settle();
+    d->cmbActName->setFocus();
+    d->cmbActName->setEditText(QStringLiteral("A's Party"));
+    d->DTPFrDt->setFocus();
+    d->DTPFrDt->setDate(F);
+    d->DTPToDt->setDate(F.addDays(30));
+    kit::Find<QPushButton>(d, QStringLiteral("cmdOk"))->setFocus();
+    QTest::keyClick(kit::Find<QPushButton>(d, QStringLiteral("cmdOk")), Qt::Key_Return);
+    settle();
+    auto* v = qobject_cast<frmLedger*>(kit::FindOpen(QStringLiteral("frmLedger")));
+    ASSERT_NE(v, nullptr);
+    v->Model()->FetchAll();
+    int row = -1;
+    for (int r = 0; r < v->Model()->rowCount() && row < 0; ++r)
+        if (v->Model()->Text(r, 9) == QLatin1String("69")) row = r;
+    ASSERT_GE(row, 0);
+    auto* list = kit::Find<QTableView>(v, QStringLiteral("lvwLedger"));
+    list->setFocus();
+    list->setCurrentIndex(v->Model()->index(row, 3));
+    QTest::keyClick(list, Qt::Key_Return);
+    settle();
+    QWidget* jv = kit::FindOpen(QStringLiteral("frmJVWP"));
+    ASSERT_NE(jv, nullptr);
+    ASSERT_NE(main.Area()->activeSubWindow(), nullptr);
+    EXPECT_EQ(main.Area()->activeSubWindow()->widget(), jv);
+    const QList<QMdiSubWindow*> stack = main.Area()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_FALSE(stack.isEmpty());
+    EXPECT_EQ(stack.last()->widget(), jv);
+    EXPECT_TRUE(jv->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == jv);
+    // No other frame lies over its Edit and Delete.
+    for (int i : {1, 2}) {
+        auto* b = kit::Find<QPushButton>(jv, QStringLiteral("cmdVchr"), i);
+        const QRect r(b->mapTo(main.Area()->viewport(), QPoint(0, 0)), b->size());
+        const int at = static_cast<int>(stack.indexOf(qobject_cast<QMdiSubWindow*>(jv->parentWidget())));
+        for (int k = at + 1; k < stack.size(); ++k) {
+            if (stack[k]->isVisible()) {
+                EXPECT_FALSE(stack[k]->geometry().intersects(r)) << stack[k]->windowTitle().toStdString();
+            }
+        }
+    }
+    for (QWidget* w : kit::OpenChildren()) w->close();
+    settle();
+}
 
 TEST_F(LedgerDrillRights, WithoutTheJournalsRightTheVoucherOpensToViewOnly)
 {

@@ -6,30 +6,32 @@ static QString dots(const char* s) { return QString::fromLatin1(s).replace(QLati
 
 TEST(Words, AmountInIndianAndInternationalWords)
 {
+    // One blank between words, a tens word joined to its unit, no hyphen left hanging.
     struct Case { double amount; int mode; const char* words; } cases[] = {
         {0, 0, "Zero Ruppes"}, {0, 1, "Zero Ruppes"}, {0, 5, "Zero Ruppes"},
-        {1, 0, "Rupees.One"}, {1, 1, ".One"},
-        {15, 0, "Rupees.Fifteen"}, {15, 1, ".Fifteen"},
-        {100, 0, "Rupees.One.Hundred"}, {100, 1, ".One.Hundred."},
-        {100000, 0, "Rupees.One.Lakh"}, {100000, 1, ".One.Hundred..Thousand."},
-        {10000000, 0, "Rupees.One.Crore"}, {10000000, 1, ".Ten.Million."},
-        {123456789.5, 0, "Rupees.Twelve.Crore..Thirty-.Four.Lakh..Fifty-.Six.Thousand..Seven.Hundred..Eighty-.Nine"
-                         ".And.Paise.Fifty-"},
-        {123456789.5, 1, ".One.Hundred..Twenty-.Three.Million..Four.Hundred..Fifty-.Six.Thousand..Seven.Hundred.."
-                         "Eighty-.Nine.and..Fifty-"},
+        {1, 0, "Rupees One"}, {1, 1, "One"},
+        {15, 0, "Rupees Fifteen"}, {15, 1, "Fifteen"},
+        {100, 0, "Rupees One Hundred"}, {100, 1, "One Hundred"},
+        {100000, 0, "Rupees One Lakh"}, {100000, 1, "One Hundred Thousand"},
+        {10000000, 0, "Rupees One Crore"}, {10000000, 1, "Ten Million"},
+        {123456789.5, 0, "Rupees Twelve Crore Thirty-Four Lakh Fifty-Six Thousand Seven Hundred Eighty-Nine"
+                         " And Paise Fifty"},
+        {123456789.5, 1, "One Hundred Twenty-Three Million Four Hundred Fifty-Six Thousand Seven Hundred"
+                         " Eighty-Nine and Fifty"},
         // a fraction that rounds to a whole rupee adds the rupee, not "Paise"
-        {2.996, 0, "Rupees.Three"}, {2.996, 1, ".Three"}, {0.996, 0, "Rupees.One"},
+        {2.996, 0, "Rupees Three"}, {2.996, 1, "Three"}, {0.996, 0, "Rupees One"},
         {0.004, 0, "Zero Ruppes"},
-        {12345.67, 0, "Rupees.Twelve.Thousand..Three.Hundred..Fourty-.Five.And.Paise.Sixty-.Seven"},
-        {0.5, 0, "Paise.Fifty-"}, {0.05, 0, "Paise.Five"}, {0.5, 1, ".Fifty-"},
-        {2, 0, "Rupees.Two"}, {-2, 0, "Negative.Rupees.Two"}, {-2, 1, "Negative..Two"},
-        {150000, 0, "Rupees.One.Lakh..Fifty-.Thousand"},
-        {2000000, 0, "Rupees.Twenty-.Lakh"}, {1000000, 0, "Rupees.Ten.Lakh"},
-        {1234567.05, 1, ".One.Million..Two.Hundred..Thirty-.Four.Thousand..Five.Hundred..Sixty-.Seven.and..Five"},
+        {12345.67, 0, "Rupees Twelve Thousand Three Hundred Fourty-Five And Paise Sixty-Seven"},
+        {7426, 0, "Rupees Seven Thousand Four Hundred Twenty-Six"},
+        {0.5, 0, "Paise Fifty"}, {0.05, 0, "Paise Five"}, {0.5, 1, "Fifty"}, {40, 0, "Rupees Fourty"},
+        {2, 0, "Rupees Two"}, {-2, 0, "Negative Rupees Two"}, {-2, 1, "Negative Two"},
+        {150000, 0, "Rupees One Lakh Fifty Thousand"},
+        {2000000, 0, "Rupees Twenty Lakh"}, {1000000, 0, "Rupees Ten Lakh"},
+        {1234567.05, 1, "One Million Two Hundred Thirty-Four Thousand Five Hundred Sixty-Seven and Five"},
         {12, 2, "Conversion Value is incorrect"}, {-12, 2, "Conversion Value is incorrect"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AmtToWords(c.amount, c.mode), dots(c.words)) << c.amount << " mode " << c.mode;
+        EXPECT_EQ(AmtToWords(c.amount, c.mode), QString::fromLatin1(c.words)) << c.amount << " mode " << c.mode;
 }
 
 TEST(Words, IndianAndInternationalScalesOfADigitText)

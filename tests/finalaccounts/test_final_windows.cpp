@@ -383,6 +383,10 @@ TEST_F(FinalWindows, ProfitAndLossScreenAndItsStockBoxes)
     auto* scr = qobject_cast<FrmPNL*>(kit::FindOpen(QStringLiteral("FrmPNL")));
     ASSERT_TRUE(scr);
     EXPECT_EQ(scr->strPLBS, QStringLiteral("PNL"));
+    // Its title and heading read as text, each with one "&".
+    EXPECT_EQ(scr->windowTitle(), QStringLiteral("Profit & Loss Amount"));
+    EXPECT_TRUE(scr->lblHdng->text().startsWith(QStringLiteral("  Profit & Loss Amount   From "))) << scr->lblHdng->text().toStdString();
+    for (const QString& cut : CutTexts(scr)) ADD_FAILURE() << cut.toStdString();
     ListView* lvw = scr->LvwPNL;
     const int gp = findRow(lvw, 0, QStringLiteral("Gross Profit"));
     ASSERT_GE(gp, 0);
@@ -623,6 +627,48 @@ TEST_F(FinalWindows, ScheduleTabOrderReachesEveryControl)
         order << (f ? f->objectName() : QString());
     }
     EXPECT_EQ(order, QStringList({"ChkPhone", "txtActCode", "cmbActName", "optScreen"}));
+}
+
+// The group list never traps the keyboard: Tab passes through the list
+// that dropped down (taking the group it stands on) to the next control,
+// and Escape closes the list alone, not the dialog.
+TEST_F(FinalWindows, ScheduleGroupListLetsTabThroughAndEscapeClosesOnlyTheList)
+{
+    auto* dlg = open<RptSchedule>("RptSchedule");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    dlg->txtActCode->setFocus();
+    QTest::keyClick(dlg->txtActCode, Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(dlg->cmbActName->view()->isVisible());
+    QTest::keyClick(dlg->cmbActName->view(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(dlg->cmbActName->view()->isVisible());
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(kit::FindOpen(QStringLiteral("RptSchedule")), dlg);
+    EXPECT_TRUE(dlg->cmbActName->hasFocus());
+    // Back and in again: the list drops; Tab takes its group and goes on.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), dlg->txtActCode);
+    QTest::keyClick(dlg->txtActCode, Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(dlg->cmbActName->view()->isVisible());
+    QTest::keyClick(dlg->cmbActName->view(), Qt::Key_Down);
+    const QString chosen = dlg->cmbActName->view()->currentIndex().data().toString();
+    QTest::keyClick(dlg->cmbActName->view(), Qt::Key_Tab);
+    settle();
+    EXPECT_FALSE(dlg->cmbActName->view()->isVisible());
+    EXPECT_EQ(dlg->cmbActName->currentText(), chosen);
+    EXPECT_FALSE(dlg->txtActCode->text().isEmpty());
+    QWidget* f = QApplication::focusWidget();
+    EXPECT_EQ(f ? f->objectName() : QString(), QStringLiteral("optScreen"));
+    // Escape with the list closed is the dialog's Close.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(kit::FindOpen(QStringLiteral("RptSchedule")), nullptr);
 }
 
 #include "test_final_windows.moc"

@@ -13,7 +13,9 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/MDIQel2.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -153,12 +155,54 @@ TEST_F(MaintenanceWindows, BackUpCopiesTheDataIntoTheChosenFolder)
     auto* w = open<frmBackUp>("frmBackUp");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->Label1->text(), QStringLiteral("BackUp Data To :"));
-    EXPECT_EQ(w->Drive1->itemText(0), QStringLiteral("/"));
+    EXPECT_EQ(w->Drive1->itemText(w->Drive1->count() - 1), QStringLiteral("/"));
     ASSERT_TRUE(w->Folders->SetFolder(store.path()));
     EXPECT_EQ(w->Folder(), store.path());
     click(w->cmdBackUp);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Completed back up of data")});
     EXPECT_EQ(db::DataFileNames(store.path()), db::DataFileNames(folder()));
+}
+
+// The folder lists start at the places a person keeps data (the home
+// folder first) and show hidden folders when asked, so the program's own
+// data folder can be chosen; a hidden folder set by the program shows them.
+TEST_F(MaintenanceWindows, FolderChooserStartsAtHomeAndShowsHiddenFoldersWhenAsked)
+{
+    const QString home = QDir::homePath();
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/.hidden/books")));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Plain")));
+    auto* w = open<frmBackUp>("frmBackUp");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Drive1->itemText(0), home);
+    EXPECT_EQ(w->Folder(), home);
+    auto* hidden = kit::Find<QCheckBox>(w, QStringLiteral("chkHidden"));
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(hidden->text(), QStringLiteral("Show &hidden folders"));
+    EXPECT_FALSE(hidden->isChecked());
+    auto names = [&] {
+        QStringList out;
+        QAbstractItemModel* m = w->Dir1->model();
+        const QModelIndex root = w->Dir1->rootIndex();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m->rowCount(root) > 0; }, 3000));
+        QTest::qWait(50);
+        for (int r = 0; r < m->rowCount(root); ++r) out << m->index(r, 0, root).data().toString();
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(names(), QStringList({"Plain"}));
+    // Asked for by its key: the box is ticked and the hidden folder shows.
+    w->Dir1->setFocus();
+    QTest::keyClick(w, Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(hidden->isChecked());
+    EXPECT_EQ(names(), QStringList({".hidden", "Plain"}));
+    hidden->setChecked(false);
+    EXPECT_EQ(names(), QStringList({"Plain"}));
+    // The program's own kind of folder, hidden, set by the program.
+    ASSERT_TRUE(w->Folders->SetFolder(home + QStringLiteral("/.hidden/books")));
+    EXPECT_TRUE(hidden->isChecked());
+    EXPECT_EQ(w->Folder(), home + QStringLiteral("/.hidden/books"));
+    w->close();
+    settle();
 }
 
 TEST_F(MaintenanceWindows, RestoreWaitsForTheOtherWindowsThenAsksForTheCompanyAgain)

@@ -14,6 +14,7 @@
 #include "platform/ui/Kit.h"
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QStyleOptionButton>
 #include <QTreeWidget>
 
 using namespace shelltest;
@@ -543,6 +544,12 @@ TEST_F(ShellSessionTest, LoginByKeyboardEnterMovesOnAndPressesOk)
     QTest::keyClicks(l->txtPassword, QString::fromLatin1(kSuPassword));
     QTest::keyClick(l->txtPassword, Qt::Key_Return);
     EXPECT_TRUE(l->cmdOK->hasFocus());
+    // OK shows that it holds the focus (its focus frame): Enter presses it.
+    QStyleOptionButton opt;
+    opt.initFrom(l->cmdOK);
+    EXPECT_TRUE(opt.state & QStyle::State_HasFocus);
+    EXPECT_TRUE(opt.state & QStyle::State_KeyboardFocusChange);
+    EXPECT_EQ(LoginWindow(), l);   // nothing pressed yet
     QTest::keyClick(l->cmdOK, Qt::Key_Return);
     EXPECT_EQ(Ctx().UserId, -1);
     EXPECT_EQ(LoginWindow(), nullptr);

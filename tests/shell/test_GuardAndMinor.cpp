@@ -8,7 +8,10 @@
 #include "shell/frmEdtDelPass.h"
 #include "shell/frmNewInfo.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QStyleOptionButton>
+#include <QTest>
 #include <QPushButton>
 
 using namespace shelltest;
@@ -72,6 +75,35 @@ TEST_F(GuardTest, RightWrongAndCancelledPasswords)
             EXPECT_TRUE(boxes.Shown().empty());
         }
     }
+}
+
+// Typed and answered by keys: Enter from the box moves to OK, which shows
+// its focus frame, and the next Enter presses it.
+TEST_F(GuardTest, EnterFromThePasswordShowsOkHasTheFocusAndTheNextEnterPressesIt)
+{
+    SetEdtDelPassword(QStringLiteral("edit15"));
+    bool framed = false, stillOpen = false;
+    ModalHandler h(
+        [&](QWidget* w) {
+            auto* d = qobject_cast<frmEdtDelPass*>(w);
+            ASSERT_NE(d, nullptr);
+            if (QApplication::activeWindow() != d) QApplication::setActiveWindow(d);
+            d->txtPassword->setFocus();
+            QTest::keyClicks(d->txtPassword, QStringLiteral("edit15"));
+            QTest::keyClick(d->txtPassword, Qt::Key_Return);
+            ASSERT_TRUE(d->cmdOK->hasFocus());
+            QStyleOptionButton opt;
+            opt.initFrom(d->cmdOK);
+            framed = (opt.state & QStyle::State_HasFocus) && (opt.state & QStyle::State_KeyboardFocusChange);
+            stillOpen = d->isVisible();
+            QTest::keyClick(d->cmdOK, Qt::Key_Return);
+        },
+        QStringLiteral("frmEdtDelPass"));
+    EXPECT_TRUE(AllowEdtDel(4, QDate()));
+    EXPECT_TRUE(h.ran());
+    EXPECT_TRUE(framed);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(GuardTest, CompanyWithoutPasswordPassesAnEmptyText)

@@ -37,6 +37,10 @@ QStringList CutTexts(QWidget* window)
         QString text;
         if (auto* l = qobject_cast<QLabel*>(c)) text = l->text();
         else if (qobject_cast<QRadioButton*>(c) || qobject_cast<QCheckBox*>(c)) text = static_cast<QAbstractButton*>(c)->text();
+        // A doubled "&" shows as one only where the control reads access
+        // keys: a label without a buddy shows it as it is.
+        if (auto* l = qobject_cast<QLabel*>(c); l && !l->buddy() && l->textFormat() != Qt::RichText && text.contains(QLatin1String("&&")))
+            out << QStringLiteral("%1 shows \"%2\" with its \"&&\"").arg(c->objectName(), text);
         if (!text.isEmpty() && checkedControl(c, window)) {
             auto* l = qobject_cast<QLabel*>(c);
             const bool wraps = l && l->wordWrap();
@@ -54,6 +58,8 @@ QStringList CutTexts(QWidget* window)
             if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
             const QString heading = view->model()->headerData(i, Qt::Horizontal).toString().trimmed();
             if (heading.isEmpty()) continue;
+            if (heading.contains(QLatin1String("&&")))
+                out << QStringLiteral("%1 heading \"%2\" shows its \"&&\"").arg(view->objectName(), heading);
             // The style's margins on both sides of the text.
             const int needed = fm.horizontalAdvance(heading) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
             if (needed > h->sectionSize(i))

@@ -122,6 +122,38 @@ TEST_F(JournalWindow, NewVoucherByNumberWithAccountsByCodeAndName)
     expectSound();
 }
 
+// Tab from the last cell of the last filled line leaves the grid for the
+// narration (it does not go on into the empty entry line below).
+TEST_F(JournalWindow, TabFromTheLastFilledLineGoesOnToTheNarration)
+{
+    begin(QStringLiteral("JV/"));
+    type(box("txtActCode"), QStringLiteral("rent"));
+    type(box("txtAmt"), QStringLiteral("100"));
+    cell(1, 1, QStringLiteral("cash"));
+    cell(1, 4, QStringLiteral("100"));
+    ASSERT_EQ(grid()->Rows(), 3);
+    int last = grid()->Cols() - 1;
+    while (last > 0 && grid()->ColWidth(last) == 0) --last;
+    // Tab walks the filled line's cells, then leaves from its last one.
+    grid()->setFocus();
+    grid()->setCurrentCell(1, 1);
+    for (int guard = 0; guard < 20 && grid()->Col() != last; ++guard) {
+        QTest::keyClick(grid(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), grid());
+    }
+    EXPECT_EQ(grid()->Row(), 1);
+    EXPECT_EQ(grid()->Col(), last);
+    QTest::keyClick(grid(), Qt::Key_Tab);
+    auto* rmk = w<QPlainTextEdit>("txtRmk");
+    ASSERT_EQ(QApplication::focusWidget(), rmk);
+    QTest::keyClicks(rmk, QStringLiteral("Rent for April"));
+    EXPECT_EQ(rmk->toPlainText(), QStringLiteral("Rent for April"));
+    EXPECT_TRUE(grid()->TextMatrix(2, 1).isEmpty());
+    // Shift+Tab comes back into the grid.
+    QTest::keyClick(rmk, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid());
+}
+
 // Every refusal of the window, in the order the save checks them, and the
 // grid's own refusals.
 TEST_F(JournalWindow, ValidationMessagesInOrder)
@@ -492,10 +524,12 @@ TEST_F(JournalWindow, KeysAloneFromTheDateToTheNarration)
     ASSERT_EQ(grid()->currentColumn(), 4);
     keys(QStringLiteral("150"));
     press(Qt::Key_Return);
-    // Back on the line's code: Tab walks the line to the entry row, and from there out of the grid.
+    // Back on the line's code: Tab walks the line and, from its last cell,
+    // leaves the grid (not into the empty entry row).
     ASSERT_EQ(grid()->currentColumn(), 1);
-    for (int i = 0; i < 4; ++i) press(Qt::Key_Tab);
-    EXPECT_EQ(grid()->currentRow(), 2);
+    for (int i = 0; i < 3; ++i) press(Qt::Key_Tab);
+    EXPECT_EQ(grid()->currentRow(), 1);
+    EXPECT_EQ(grid()->currentColumn(), 4);
     press(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), w("txtRmk"));
     keys(QStringLiteral("April rent"));

@@ -123,7 +123,7 @@ TEST_F(VprintTest, HeadingTitlesAndColumnMap)
     EXPECT_EQ(EndCol(rv[ravi], "10000.50"), 75);
     EXPECT_EQ(rv[ravi].size(), 75);
     EXPECT_EQ(rv[9], "  Ch.No.: 004512        Dated: 06/05/2026 Drawn On Bank: HDFC Bank");
-    EXPECT_TRUE(rv.contains("          Rupees Fifteen Thousand And Paise Fifty-"));
+    EXPECT_TRUE(rv.contains("          Rupees Fifteen Thousand And Paise Fifty"));
 
     // Cash deposit: face 21-35, X at 40, count 41-55, = at 60, amount 61-75,
     // notes by face value from the largest, the coins last.

@@ -78,7 +78,7 @@ Remap::Cache& Remap::loaded(Master m, bool src)
             db::Params p;
             if (d.company) {
                 sql += QStringLiteral(" WHERE %1 = ?").arg(L1(d.company));
-                p.push_back(dstNewId_);
+                p.emplace_back(dstNewId_);   // built in place: GCC 12 misreads a moved Value as uninitialized
             }
             sql += QStringLiteral(" ORDER BY %1").arg(L1(d.id));
             db::Recordset rs = dstMst_.Query(sql, p);

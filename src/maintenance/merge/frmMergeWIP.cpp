@@ -35,7 +35,8 @@ frmMergeWIP::frmMergeWIP(QWidget* parent) : QWidget(parent)
     Drive1 = Folders->Drive1;
     Dir1 = Folders->Dir1;
     kit::Place(Drive1, 120, 450, 4200, 330);
-    kit::Place(Dir1, 120, 850, 4200, 3300);
+    kit::Place(Dir1, 120, 850, 4200, 3000);
+    kit::Place(Folders->chkHidden, 120, 3910, 4200, 285);
     Label1->setBuddy(Drive1);
     CmdSelComp = Make<QPushButton>(this, "CmdSelComp", 120, 4260, 2200, 400);
     CmdSelComp->setText(QStringLiteral("Selec&t Company ..."));

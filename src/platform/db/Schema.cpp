@@ -44,6 +44,7 @@ struct KindDef {
     std::vector<TableDef> tables;
     std::vector<QString> indexSql;      // CREATE INDEX IF NOT EXISTS ...
     std::vector<SeedDef> seeds;
+    std::vector<QString> fixes;         // corrections of shipped rows, in the order they were made
     int count = 0;
 };
 
@@ -189,6 +190,29 @@ KindDef buildKind(DbKind kind)
             }
         }
     }
+    // <kind>.fixes.sql: "UPDATE ..." statements that correct shipped rows an
+    // older build wrote wrongly. Each runs after the shipped rows and is a
+    // step of its own; each is written to change only the wrong row, so it
+    // does nothing on a file that is right already.
+    {
+        static const QRegularExpression re(QStringLiteral("^UPDATE\\s"), QRegularExpression::CaseInsensitiveOption);
+        QDir root(QStringLiteral(":/schema"));
+        const QStringList subs = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& sub : subs) {
+            const QString file = QStringLiteral(":/schema/%1/%2.fixes.sql").arg(sub, name);
+            if (!QFile::exists(file)) continue;
+            for (const QString& st : splitStatements(readResource(file))) {
+                QString body = st;
+                body.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
+                body = body.trimmed();
+                if (body.isEmpty() || body == QLatin1String(";")) continue;
+                if (!re.match(body).hasMatch()) throw Error(0, QStringLiteral("Not a correction: %1").arg(body.left(80)), file);
+                ref.Execute(body);
+                def.fixes.push_back(body);
+                def.count += 1;
+            }
+        }
+    }
     return def;
 }
 
@@ -288,6 +312,7 @@ void EnsureSchema(Connection& cn, DbKind kind, int companyId)
         }
         addShippedRows(cn, sd, companyId);
     }
+    for (const QString& fix : def.fixes) cn.Execute(fix);
     if (complete) cn.Execute(QStringLiteral("PRAGMA user_version = %1").arg(def.count));
     tx.Commit();
 }

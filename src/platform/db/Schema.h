@@ -17,6 +17,12 @@
 // user changed stays changed. A seed of a company's file may write :NewId
 // for the company id, which the caller of OpenDatabase gives; an INTEGER
 // PRIMARY KEY written as NULL takes the table's largest key + 1.
+//
+// Corrections: <kind>.fixes.sql holds "UPDATE ..." statements that mend a
+// shipped row an older build wrote wrongly (a shipped row already in a file
+// is never written again by its seed). Each is one step, runs after the
+// shipped rows, and names the wrong row exactly, so that it changes nothing
+// on a file that is right. Append only.
 #include "platform/db/Connection.h"
 
 namespace db {

@@ -290,7 +290,15 @@ bool FlexGrid::focusNextPrevChild(bool next)
     int row = currentRow(), col = currentColumn();
     if (isEnabled() && row >= fixedRows_ && col >= fixedCols_) {
         const bool lastRow = row == rowCount() - 1;
-        const bool leave = next && lastRow && restOfRowEmpty(row, col);
+        bool leave = next && lastRow && restOfRowEmpty(row, col);
+        // From the last cell of the last row that holds anything, Tab goes
+        // on to the next control, not into the empty rows below it.
+        int r = row, c = col;
+        if (next && !leave && (!stepCell(true, r, c) || r != row)) {
+            leave = true;
+            for (int below = row + 1; below < rowCount() && leave; ++below)
+                leave = isRowHidden(below) || restOfRowEmpty(below, fixedCols_);
+        }
         if (!leave && stepCell(next, row, col)) {
             setCurrentCell(row, col);
             return true;

@@ -43,9 +43,10 @@ public:
 
 protected:
     // Tab and Shift+Tab walk the cells row by row. Tab leaves the grid for
-    // the next control from the last cell worth a visit: the last row's last
-    // column, or a cell of the last row (the entry row) with nothing in it or
-    // after it; Shift+Tab leaves it from the first cell.
+    // the next control from the last cell worth a visit: the last column of
+    // the last row that holds anything (the rows below it are empty), or a
+    // cell of the last row (the entry row) with nothing in it or after it;
+    // Shift+Tab leaves it from the first cell.
     bool focusNextPrevChild(bool next) override;
     // The grid takes the focus on a cell that takes typing: never on a fixed
     // row or column.

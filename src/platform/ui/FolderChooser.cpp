@@ -2,6 +2,7 @@
 
 #include "platform/ui/Kit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -14,8 +15,8 @@ namespace kit {
 
 namespace {
 
-// The drives of this machine: the roots of its file systems, the home
-// folder, and the media mounted for the user.
+// The places a person keeps data, first: the home folder and the media
+// mounted for the user; then the roots of the machine's file systems.
 QStringList drives()
 {
     QStringList out;
@@ -23,7 +24,6 @@ QStringList drives()
         const QString clean = QDir::cleanPath(p);
         if (!clean.isEmpty() && QFileInfo(clean).isDir() && !out.contains(clean)) out << clean;
     };
-    for (const QFileInfo& d : QDir::drives()) add(d.absoluteFilePath());
     add(QDir::homePath());
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
         const QString root = v.rootPath();
@@ -32,7 +32,17 @@ QStringList drives()
              root.startsWith(QLatin1String("/run/media/"))))
             add(root);
     }
+    for (const QFileInfo& d : QDir::drives()) add(d.absoluteFilePath());
     return out;
+}
+
+// A folder whose own name, or a folder's on its way from root, is hidden.
+bool hiddenBelow(const QString& path, const QString& root)
+{
+    const QString rest = path.mid(root.size());
+    for (const QString& part : rest.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (part.startsWith(QLatin1Char('.'))) return true;
+    return false;
 }
 
 bool inside(const QString& path, const QString& root)
@@ -57,6 +67,9 @@ FolderChooser::FolderChooser(QWidget* parent) : QObject(parent)
     Dir1->header()->hide();
     Dir1->setSortingEnabled(true);
     Dir1->sortByColumn(0, Qt::AscendingOrder);
+    chkHidden = new QCheckBox(QStringLiteral("Show &hidden folders"), parent);
+    Name(chkHidden, QStringLiteral("chkHidden"));
+    connect(chkHidden, &QCheckBox::toggled, this, [this](bool on) { ShowHidden(on); });
     Drive1->addItems(drives());
     connect(Drive1, &QComboBox::currentTextChanged, this, [this](const QString& d) { driveChosen(d); });
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -81,11 +94,28 @@ QString FolderChooser::Folder() const
     return i.isValid() ? dirs_->filePath(i) : root_;
 }
 
+void FolderChooser::ShowHidden(bool on)
+{
+    if (chkHidden->isChecked() != on) {
+        chkHidden->setChecked(on);   // comes back here through its signal
+        return;
+    }
+    const QString keep = Folder();
+    QDir::Filters f = QDir::AllDirs | QDir::NoDotAndDotDot;
+    if (on) f |= QDir::Hidden;
+    dirs_->setFilter(f);
+    // A hidden folder chosen stays chosen only while hidden folders show.
+    if (on || !hiddenBelow(keep, root_)) SetFolder(keep);
+    else driveChosen(root_);
+}
+
 bool FolderChooser::SetFolder(const QString& path)
 {
     const QFileInfo f(path);
     if (!f.isDir()) return false;
     const QString target = QDir::cleanPath(f.absoluteFilePath());
+    // A hidden folder asked for is shown, with its fellows.
+    if (!chkHidden->isChecked() && hiddenBelow(target, QString())) chkHidden->setChecked(true);
     // The drive that holds it: the longest that does.
     int best = -1;
     for (int i = 0; i < Drive1->count(); ++i)

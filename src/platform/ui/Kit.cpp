@@ -21,6 +21,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QScrollBar>
+#include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
 #include <cmath>
@@ -299,6 +302,8 @@ protected:
                 auto* w = static_cast<QWidget*>(obj);
                 if (w->isWindow() && w->isModal() && !qobject_cast<QMessageBox*>(w))
                     db::CheckNoWriteTransaction(w->objectName());
+                if (w->isWindow() && w->windowType() == Qt::Popup)
+                    if (auto* cbo = qobject_cast<QComboBox*>(w->parentWidget())) fitListWidth(w, cbo);
             }
             return false;
         case QEvent::FocusIn:
@@ -326,6 +331,30 @@ protected:
     }
 
 private:
+    // A combo's open list shows every item whole: it is made as wide as
+    // its widest item and its scroll bar need (the list a box lays over a
+    // narrow grid cell would cut "Excise Sales Invoice" in the middle),
+    // as far as the screen allows.
+    static void fitListWidth(QWidget* popup, QComboBox* cbo)
+    {
+        QAbstractItemView* view = cbo->view();
+        if (!view || !view->model()) return;
+        int needed = view->sizeHintForColumn(cbo->modelColumn());
+        if (needed <= 0) return;
+        needed += 2 * view->frameWidth() + (popup->width() - view->width());
+        if (view->verticalScrollBar() && cbo->count() > cbo->maxVisibleItems())
+            needed += view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        if (popup->width() >= needed) return;
+        QRect r = popup->geometry();
+        r.setWidth(needed);
+        if (const QScreen* screen = popup->screen()) {
+            const QRect room = screen->availableGeometry();
+            if (r.width() > room.width()) r.setWidth(room.width());
+            if (r.right() > room.right()) r.moveRight(room.right());
+        }
+        popup->setGeometry(r);
+    }
+
     // Alt alone: pressed, then released with no other key or click between.
     void trackAltAlone(QEvent* ev)
     {
@@ -682,6 +711,9 @@ void FocusNext(QWidget* from, bool backwards)
         w = backwards ? w->previousInFocusChain() : w->nextInFocusChain();
         if (!w || w == start || w == from) return;
         if (!isTabStop(w, scope)) continue;
+        // Moved by a key as Tab moves it: the control shows that it holds
+        // the focus (a button its focus frame, which Enter then presses).
+        w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         return;
     }
@@ -759,9 +791,40 @@ public:
         return true;
     }
 
+    // The open list keeps neither Tab nor Escape: Tab (or Shift+Tab) takes
+    // the item the list stands on, as Enter does, and moves on (an editable
+    // box standing on no item keeps its typed text); Escape closes the list
+    // alone, keeping the value, and never reaches the window (its Close).
+    bool leaveKey(QEvent* e)
+    {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const int k = ke->key();
+        if (k != Qt::Key_Escape && k != Qt::Key_Tab && k != Qt::Key_Backtab) return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            ke->accept();
+            return true;
+        }
+        if (k == Qt::Key_Escape) {
+            combo_->hidePopup();
+            return true;
+        }
+        const QModelIndex at = view_->currentIndex();
+        choosing_ = false;
+        combo_->hidePopup();
+        if (at.isValid()) combo_->setCurrentIndex(at.row());
+        const bool backwards = k == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier);
+        QPointer<QComboBox> cc = combo_;
+        QTimer::singleShot(0, combo_, [cc, backwards] {
+            if (cc && cc->isVisible() && cc->window()->focusWidget() == cc) FocusNext(cc, backwards);
+        });
+        return true;
+    }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (o == view_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) && view_->isVisible() && leaveKey(e))
+            return true;
         if (o == combo_ && e->type() == QEvent::FocusIn) {
             typed_.clear();   // a visit to the box starts a search of its own
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();

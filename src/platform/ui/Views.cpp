@@ -1,5 +1,6 @@
 #include "platform/ui/Views.h"
 
+#include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 #include <QStyledItemDelegate>
+#include <QTimer>
+#include <QPointer>
 #include <QValidator>
 
 #include <algorithm>
@@ -25,6 +28,20 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
     setLocale(QLocale(QLocale::English, QLocale::India));
     setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     setCalendarPopup(true);
+    lineEdit()->installEventFilter(this);
+}
+
+bool DateBox::eventFilter(QObject* o, QEvent* e)
+{
+    // A click that brought the focus selects the whole date once the click
+    // is over, as Tab does; a further click places the cursor.
+    if (o == lineEdit() && e->type() == QEvent::MouseButtonRelease && clickedIn_) {
+        clickedIn_ = false;
+        lineEdit()->event(e);
+        if (hasFocus() && !lineEdit()->hasSelectedText()) selectAll();
+        return true;
+    }
+    return QDateEdit::eventFilter(o, e);
 }
 
 bool DateBox::focusNextPrevChild(bool next)
@@ -132,15 +149,25 @@ void DateBox::StartTyping(const QString& text)
 bool DateBox::FinishTyping()
 {
     if (!typing_) return true;
-    const QDate d = ParseTyped(lineEdit()->text(), date());
+    const QString typed = lineEdit()->text().trimmed();
+    const QDate d = ParseTyped(typed, date());
     endTyping();
     const bool ok = d.isValid() && d >= minimumDate() && d <= maximumDate();
     if (ok) setDate(d);
-    else QApplication::beep();
     // The box shows its date in its own form again.
     const QString shown = textFromDateTime(dateTime());
     if (lineEdit()->text() != shown) lineEdit()->setText(shown);
     selectAll();
+    if (!ok) {
+        // Said, never put back silently: the person sees which date stays.
+        const QLocale c = QLocale::c();
+        const QString fmt = QStringLiteral("dd-MM-yyyy");
+        QString text = d.isValid() ? QStringLiteral("The date %1 is outside %2 to %3.")
+                                         .arg(c.toString(d, fmt), c.toString(minimumDate(), fmt), c.toString(maximumDate(), fmt))
+                                   : QStringLiteral("\"%1\" is not a date.").arg(typed);
+        text += QLatin1Char('\n') + QStringLiteral("Type a date such as 31-03-2026, 31/03/2026 or 31032026; the box keeps %1.").arg(shown);
+        MsgBox(text, vb::Exclamation, QStringLiteral("Validation message"));
+    }
     return ok;
 }
 
@@ -209,12 +236,18 @@ void DateBox::keyPressEvent(QKeyEvent* e)
 void DateBox::focusInEvent(QFocusEvent* e)
 {
     QDateEdit::focusInEvent(e);
-    // Reached by the keyboard, the whole date is selected, ready to be typed over.
+    // Reached by the keyboard or by a click, the whole date is selected,
+    // ready to be typed over (a click's own press and release come next:
+    // the selection is made again once they are over).
     switch (e->reason()) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
     case Qt::ShortcutFocusReason:
     case Qt::OtherFocusReason:
+        selectAll();
+        break;
+    case Qt::MouseFocusReason:
+        clickedIn_ = true;
         selectAll();
         break;
     default:
@@ -224,8 +257,21 @@ void DateBox::focusInEvent(QFocusEvent* e)
 
 void DateBox::focusOutEvent(QFocusEvent* e)
 {
-    // Leaving the box takes the date typed (one that is no date is dropped).
-    if (typing_) FinishTyping();
+    // Leaving the box for another control takes the date typed; one that is
+    // no date is said and the focus comes back. A message or another window
+    // taking the keyboard leaves the typing as it is.
+    clickedIn_ = false;
+    const Qt::FocusReason r = e->reason();
+    if (typing_ && r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+        if (!isVisible()) {
+            endTyping();
+        } else if (!FinishTyping()) {
+            QPointer<DateBox> self = this;
+            QTimer::singleShot(0, this, [self] {
+                if (self && self->isVisible() && self->isEnabled()) self->setFocus(Qt::OtherFocusReason);
+            });
+        }
+    }
     QDateEdit::focusOutEvent(e);
 }
 

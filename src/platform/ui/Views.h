@@ -5,14 +5,16 @@
 
 class QPushButton;
 
-// A date picker showing "dd-MMM-yyyy". Its day, month and year are edited
-// in place (arrow keys); Tab leaves the box in one step. A whole date is
-// typed as the box shows it ("01-Apr-2025", "01/04/2025", "1-4-25") or as
-// digits ("01042025", "010425", "0104" in the box's year, "5" the day in
-// its month): the keys stay in the box, which shows what is typed, and
-// Enter, Tab or leaving the box takes the date; one that is no date is
-// refused with a beep, the box keeping its date and the focus. Typing over
-// one part (day, month or year) replaces that part. A box placed narrower
+// The program's one date box: a date picker showing "dd-MMM-yyyy". Its
+// day, month and year are edited in place (arrow keys); Tab leaves the box
+// in one step. Reached by Tab, Enter or a click, the whole date is
+// selected. A whole date is typed as the box shows it ("01-Apr-2025",
+// "01/04/2025", "1-4-25") or as digits ("01042025", "010425", "0104" in the
+// box's year, "5" the day in its month): the keys stay in the box, which
+// shows what is typed, and Enter, Tab or leaving the box takes the date;
+// one that is no date is refused with a message, the box keeping its date
+// and the focus. Typing over one part (day, month or year, selected by the
+// arrow keys) replaces that part. A box placed narrower
 // than its whole date grows to the right, as far as its window's edge, so
 // the year is not cut off whatever the screen's font.
 class DateBox : public QDateEdit {
@@ -32,6 +34,7 @@ public:
     static QDate ParseTyped(const QString& text, const QDate& reference);
 protected:
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
@@ -43,6 +46,7 @@ private:
     void endTyping();
     void typeKey(QKeyEvent* e);
     bool typing_ = false;
+    bool clickedIn_ = false;   // the focus came by a click not yet released
     const QValidator* validator_ = nullptr;
 };
 

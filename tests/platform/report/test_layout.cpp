@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <climits>
 
 namespace {
@@ -364,4 +365,104 @@ TEST(TemplateText, DatesAndHeadingsFitTheirColumns)
         }
     }
     EXPECT_GT(dates, 20);
+}
+
+namespace {
+// The company's address and phone as the windows hand them to a report
+// (CompAdd1, CompCity, CompPin, CompState, CompPhone1, Address, City, ...):
+// a company made without an address leaves every one of them empty.
+bool companyDetail(const QString& name)
+{
+    static const QRegularExpression address(QStringLiteral("^(Comp)?(Add\\d*|Address|City|Pin|State|Country|Phone\\d*)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return address.match(name).hasMatch();
+}
+
+// The value of a template formula with every named formula empty; false
+// when it reads anything else (a field, a total) or names another formula.
+bool emptyCompanyValue(const report::TemplateFormula& tf, report::FValue* out)
+{
+    try {
+        report::Formula f = report::Formula::Parse(tf.text);
+        if (!f.Fields().isEmpty()) return false;
+        for (const QString& n : f.NamedFormulas())
+            if (!companyDetail(n)) return false;
+        std::vector<report::Aggregate> totals;
+        f.Bind([](const QString&, const QString&) { return -1; },
+               [](const QString&, QString* v) { v->clear(); return true; }, &totals);
+        if (!totals.empty()) return false;
+        *out = f.Evaluate({});
+        return true;
+    } catch (const report::ReportError&) {
+        return false;
+    }
+}
+} // namespace
+
+// A company made without an address prints no stray separators: a line
+// of the company's details shows nothing, or is left out, when they are
+// all empty ("-", ", , .", "Phone:  /" on a page are not text).
+TEST(TemplateText, CompanyLinesOfEmptyDetailsShowNothing)
+{
+    const QDir dir(QStringLiteral(ORVELD_SOURCE_TEMPLATES));
+    const QStringList files = dir.entryList({QStringLiteral("*.rpt"), QStringLiteral("*.Rpt")}, QDir::Files);
+    int lines = 0;
+    for (const QString& f : files) {
+        const report::Template t = report::Template::Load(dir.filePath(f));
+        for (const report::Section* s : t.Sections()) {
+            for (const report::Row& row : s->rows) {
+                report::FValue gone;
+                if (row.suppress && (!emptyCompanyValue(row.suppress, &gone) || gone.truth())) continue;
+                for (const report::Cell& c : row.cells) {
+                    QString text;
+                    bool company = false, checked = true;
+                    for (const report::Piece& p : c.pieces) {
+                        if (p.kind == report::Piece::Kind::Literal) text += p.text;
+                        else if (p.kind == report::Piece::Kind::Named && companyDetail(p.text)) company = true;
+                        else if (p.kind == report::Piece::Kind::Expr) {
+                            report::FValue v;
+                            if (!emptyCompanyValue(p.expr, &v)) { checked = false; break; }
+                            company = company || !report::Formula::Parse(p.expr.text).NamedFormulas().isEmpty();
+                            text += v.toText();
+                        } else {
+                            checked = false;
+                            break;
+                        }
+                    }
+                    if (!checked || !company) continue;
+                    if (c.suppress && (!emptyCompanyValue(c.suppress, &gone) || gone.truth())) continue;
+                    ++lines;
+                    EXPECT_TRUE(text.trimmed().isEmpty()) << (f + QStringLiteral(": \"") + text + QLatin1Char('"')).toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GT(lines, 30);
+}
+
+// Columns never run together: text set to the right of its cell keeps a
+// gap before the next cell's text that begins at that cell's left edge,
+// on the page ("AmountAssets", "203500.00Cash-in-Hand") and in the text
+// output.
+TEST(TemplateText, RightAlignedColumnsKeepAGapBeforeTheNext)
+{
+    const QDir dir(QStringLiteral(ORVELD_SOURCE_TEMPLATES));
+    const QStringList files = dir.entryList({QStringLiteral("*.rpt"), QStringLiteral("*.Rpt")}, QDir::Files);
+    for (const QString& f : files) {
+        const report::Template t = report::Template::Load(dir.filePath(f));
+        for (const report::Section* s : t.Sections()) {
+            for (const report::Row& row : s->rows) {
+                for (const report::Cell& a : row.cells) {
+                    if (a.align != report::Align::Right) continue;
+                    const double end = a.x + a.w;
+                    for (const report::Cell& b : row.cells) {
+                        if (b.align != report::Align::Left || b.x <= a.x || b.pieces.empty()) continue;
+                        const QString where = QStringLiteral("%1: cell at %2 and the one at %3").arg(f).arg(a.x).arg(b.x);
+                        EXPECT_GE(b.x, end + 1.5) << where.toStdString();
+                        EXPECT_GT(report::TextColumns(t.marginLeft + b.x), report::TextColumns(t.marginLeft + end)) << where.toStdString();
+                    }
+                }
+            }
+        }
+    }
 }

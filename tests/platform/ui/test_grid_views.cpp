@@ -142,12 +142,18 @@ TEST(FlexGrid, TabWalksTheCellsAndLeavesFromTheEntryRowOrTheLastCell)
     ASSERT_EQ(QApplication::focusWidget(), g);
     EXPECT_EQ(at(), QStringLiteral("1,1"));   // not the fixed Sr. column
     QStringList walk;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QTest::keyClick(g, Qt::Key_Tab);
         walk << at();
     }
-    // The hidden column is passed over; row 3 is the empty entry row.
-    EXPECT_EQ(walk, QStringList({"1,2", "1,4", "2,1", "2,2", "2,4", "3,1"}));
+    // The hidden column is passed over; from the last cell of the last
+    // filled row Tab goes on to the next box, not into the empty entry row 3.
+    EXPECT_EQ(walk, QStringList({"1,2", "1,4", "2,1", "2,2", "2,4"}));
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    // From the empty entry row itself Tab leaves as well.
+    g->setFocus();
+    g->setCurrentCell(3, 1);
     QTest::keyClick(g, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), after);
 

@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -510,6 +512,119 @@ TEST(Kit, DropDownListOpensOnceChoosesByEnterAndKeepsItsValueOnEscape)
     QTest::keyClick(f.cboC->view(), Qt::Key_Return);
     settle();
     EXPECT_EQ(f.cboC->currentText(), QStringLiteral("Two"));
+}
+
+// An open list never traps the keyboard: Tab takes the item the list
+// stands on and moves on, Shift+Tab goes back; Escape closes the list
+// alone and never reaches the window's own Escape (its Close).
+TEST(Kit, OpenListLetsTabOnAndEscapeClosesTheListAlone)
+{
+    Form f;
+    kit::DropDownOnFocus(f.cboC);
+    f.cboC->setCurrentIndex(0);
+    int closes = 0;
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), f.w.get(), nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    QObject::connect(esc, &QShortcut::activated, [&] { ++closes; });
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    f.focus(f.txtB);
+    QTest::keyClick(f.txtB, Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(f.cboC->view()->isVisible());
+    QTest::keyClick(f.cboC->view(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(f.cboC->view()->isVisible());
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(focused(), f.cboC);
+    // With the list closed Escape is the window's again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+    // Tab in the open list: the item it stands on, and on to the next box.
+    f.focus(f.txtB);
+    QTest::keyClick(f.txtB, Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(f.cboC->view()->isVisible());
+    QTest::keyClick(f.cboC->view(), Qt::Key_Down);
+    QTest::keyClick(f.cboC->view(), Qt::Key_Tab);
+    settle();
+    EXPECT_FALSE(f.cboC->view()->isVisible());
+    EXPECT_EQ(f.cboC->currentText(), QStringLiteral("Two"));
+    EXPECT_EQ(focused(), f.txtD);
+    // Shift+Tab goes back; an editable box keeps a name typed that no item begins with.
+    f.cboC->setEditable(true);
+    QTest::keyClick(f.txtD, Qt::Key_Tab, Qt::ShiftModifier);
+    settle();
+    ASSERT_TRUE(f.cboC->view()->isVisible());
+    QTest::keyClicks(f.cboC->view(), QStringLiteral("Zed"));
+    QTest::keyClick(f.cboC->view(), Qt::Key_Tab, Qt::ShiftModifier);
+    settle();
+    EXPECT_FALSE(f.cboC->view()->isVisible());
+    EXPECT_EQ(f.cboC->currentText(), QStringLiteral("Zed"));
+    EXPECT_EQ(focused(), f.txtB);
+    EXPECT_EQ(closes, 1);
+}
+
+// Enter moves the focus as Tab does, so the control reached shows it
+// holds the focus: a button draws its focus frame, and the next Enter
+// presses it.
+TEST(Kit, EnterOntoAButtonShowsItsFocusAndTheNextEnterPressesIt)
+{
+    Form f;
+    f.focus(f.txtD);
+    f.w->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    QTest::keyClick(f.txtD, Qt::Key_Return);
+    ASSERT_EQ(focused(), f.cmdSave);
+    EXPECT_TRUE(f.w->testAttribute(Qt::WA_KeyboardFocusChange));
+    QStyleOptionButton opt;
+    opt.initFrom(f.cmdSave);
+    EXPECT_TRUE(opt.state & QStyle::State_HasFocus);
+    EXPECT_TRUE(opt.state & QStyle::State_KeyboardFocusChange);
+    EXPECT_EQ(f.saves, 0);
+    QTest::keyClick(f.cmdSave, Qt::Key_Return);
+    EXPECT_EQ(f.saves, 1);
+}
+
+// A date box entered by a click is typed over whole, as after Tab; a date
+// that cannot be read is refused with a message, the box keeping its date
+// and the focus, never put back in silence.
+TEST(Kit, DateBoxEnteredByAClickTakesTheWholeDateAndRefusesWithAMessage)
+{
+    msgbox::Script boxes;
+    Form f;
+    f.dtpDate->setDate(QDate(2026, 3, 31));
+    f.focus(f.txtA);
+    QLineEdit* edit = f.dtpDate->findChild<QLineEdit*>();
+    const QPoint inMonth(edit->width() / 2, edit->height() / 2);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, inMonth);
+    ASSERT_EQ(focused(), f.dtpDate);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("31-Mar-2026"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("03/04/2025"));
+    EXPECT_EQ(f.dtpDate->text(), QStringLiteral("03/04/2025"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f.dtpDate->date(), QDate(2025, 4, 3));
+    EXPECT_EQ(focused(), f.txtB);
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    // No date: a message names what was typed; the box keeps its date and the focus.
+    f.focus(f.txtA);
+    QTest::qWait(500);   // not a double click
+    QTest::mouseClick(edit, Qt::LeftButton, {}, inMonth);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31-03/04/2025"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(boxes.Texts().last().startsWith(QStringLiteral("\"31-03/04/2025\" is not a date."))) << boxes.Texts().last().toStdString();
+    EXPECT_TRUE(boxes.Texts().last().contains(QStringLiteral("03-Apr-2025")));
+    EXPECT_EQ(boxes.Titles().last(), QStringLiteral("Validation message"));
+    EXPECT_EQ(f.dtpDate->date(), QDate(2025, 4, 3));
+    EXPECT_EQ(focused(), f.dtpDate);
+    // Left by a click, the same: said, and the focus comes back.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99"));
+    QTest::mouseClick(f.txtD, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(focused(), f.dtpDate);
+    EXPECT_EQ(f.dtpDate->date(), QDate(2025, 4, 3));
 }
 
 TEST(Kit, AccessKeysPressButtonsAndMoveToLabelledBoxes)

@@ -143,8 +143,10 @@ TEST_F(WindowTour, EveryWindowOpensAtItsDesignShowsItsControlsAndClosesWithoutAT
         }
 
         // Every label, option and check box shows its whole text, and so
-        // does every heading of a list or a grid.
+        // does every heading of a list or a grid; the title reads as text
+        // ("Profit & Loss", not "Profit && Loss").
         for (const QString& cut : CutTexts(w)) ADD_FAILURE() << cut.toStdString();
+        EXPECT_FALSE(sub->windowTitle().contains(QLatin1String("&&"))) << sub->windowTitle().toStdString();
 
         // A list opened and closed by Enter stays closed.
         if (auto* cmdNew = kit::Find<QPushButton>(w, QStringLiteral("cmdNew")); cmdNew && cmdNew->isEnabled()) cmdNew->click();
@@ -156,6 +158,8 @@ TEST_F(WindowTour, EveryWindowOpensAtItsDesignShowsItsControlsAndClosesWithoutAT
             settle();
             if (!cbo->view()->isVisible()) cbo->showPopup();
             ASSERT_TRUE(cbo->view()->isVisible());
+            // The open list shows its items whole ("Excise S… Invoice" is cut).
+            EXPECT_LE(cbo->view()->sizeHintForColumn(cbo->modelColumn()), cbo->view()->viewport()->width());
             QTest::keyClick(cbo->view(), Qt::Key_Return);
             settle();
             EXPECT_FALSE(cbo->view()->isVisible());
