@@ -41,6 +41,27 @@ QStringList Pieces(const QString& name, int first, int piece)
     return out;
 }
 
+// Words on lines of the given widths, broken between words; a word longer
+// than its line is cut. The last line takes what is left.
+QStringList WrapWords(const QString& text, std::initializer_list<int> widths)
+{
+    QStringList out;
+    QString rest = text.simplified();
+    for (auto it = widths.begin(); it != widths.end(); ++it) {
+        const int w = *it;
+        if (it + 1 == widths.end() || rest.size() <= w) {
+            out << rest.left(w);
+            rest = rest.mid(w).trimmed();
+        } else {
+            qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), w);
+            if (cut <= 0) cut = w;
+            out << rest.left(cut);
+            rest = rest.mid(cut).trimmed();
+        }
+    }
+    return out;
+}
+
 // The amount in words as the paged layouts print it.
 QString WordsOnly(double net) { return AmtToWords(net, 0) + QStringLiteral(" Only"); }
 // The first `width` characters of the words, with "_" when they go on.
@@ -450,14 +471,14 @@ QStringList StdBillFooter(const BillDoc& doc, double gross, double qty)
 {
     const WorkContext& c = Ctx();
     const double net = gross - doc.discVal + doc.sTaxVal + doc.addOthVal - doc.lessOthVal + doc.roundUp;
-    const QString words = AmtToWords(net, 0);
+    const QStringList words = WrapWords(AmtToWords(net, 0), {43, 42, 42});
     QStringList out{D(80),
                     R(45, QStringLiteral("Total : ")) + R(7, Amt(qty)) + R(12, QStringLiteral("Gross : ")) + R(13, Amt(gross)),
                     D(80),
                     L(45, QStringLiteral("  Amount Chargable (In Words)")) + L(18, QStringLiteral("  Discount Value")) + R(14, Amt(doc.discVal)),
-                    L(45, QStringLiteral("  ") + words.left(43)) + L(18, QStringLiteral("  Sales Tax Value")) + R(14, Amt(doc.sTaxVal)),
-                    L(45, QStringLiteral("   ") + words.mid(43, 42)) + L(18, QStringLiteral("  Add Other Value")) + R(14, Amt(doc.addOthVal)),
-                    L(45, QStringLiteral("   ") + words.mid(85)) + L(18, QStringLiteral("  Less Other Val")) + R(14, Amt(doc.lessOthVal)),
+                    L(45, QStringLiteral("  ") + words[0]) + L(18, QStringLiteral("  Sales Tax Value")) + R(14, Amt(doc.sTaxVal)),
+                    L(45, QStringLiteral("   ") + words[1]) + L(18, QStringLiteral("  Add Other Value")) + R(14, Amt(doc.addOthVal)),
+                    L(45, QStringLiteral("   ") + words[2]) + L(18, QStringLiteral("  Less Other Val")) + R(14, Amt(doc.lessOthVal)),
                     L(45, QStringLiteral("  Received in good condition")) + D(33),
                     B(45) + L(18, QStringLiteral("  Net Amount")) + R(14, Amt(net)),
                     D(80)};
@@ -473,14 +494,14 @@ QStringList StdBillFooter(const BillDoc& doc, double gross, double qty)
 QStringList StdNoteFooter(const BillDoc& doc, double gross, double qty)
 {
     const double net = gross - doc.discVal + doc.sTaxVal + doc.addOthVal - doc.lessOthVal;
-    const QString words = AmtToWords(net, 0);
+    const QStringList words = WrapWords(AmtToWords(net, 0), {65, 65, 65});
     QStringList out{D(80),
                     R(45, QStringLiteral("Total : ")) + R(7, Amt(qty)) + R(12, QStringLiteral("Net Amount : ")) + R(13, Amt(gross)),
                     D(80),
                     L(70, QStringLiteral("  Amount Chargable (In Words)")),
-                    L(70, QStringLiteral("  ") + words.left(65)),
-                    L(70, QStringLiteral("   ") + words.mid(65, 65)),
-                    L(70, QStringLiteral("   ") + words.mid(130)),
+                    L(70, QStringLiteral("  ") + words[0]),
+                    L(70, QStringLiteral("   ") + words[1]),
+                    L(70, QStringLiteral("   ") + words[2]),
                     L(70, QStringLiteral("  Received in good condition")),
                     D(80),
                     QString(),

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(BillPrint, OpensWithTheBillTheOriginalAndTheScreen)
 {
-    RptWIPSales dlg({165, sale, QStringLiteral("Rupees One Thousand  One Hundred  Eighty-"), 1180, 1000});
+    RptWIPSales dlg({165, sale, QStringLiteral("Rupees One Thousand One Hundred Eighty"), 1180, 1000});
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     EXPECT_EQ(dlg.windowTitle(), "Report View");
@@ -65,7 +65,7 @@ TEST_F(BillPrint, OpensWithTheBillTheOriginalAndTheScreen)
     // The hand-over values of the bill window.
     EXPECT_EQ(Ctx().intRptDocId, 165);
     EXPECT_EQ(Ctx().lngPrnTrnId, sale);
-    EXPECT_EQ(Ctx().strAmtWords, "Rupees One Thousand  One Hundred  Eighty-");
+    EXPECT_EQ(Ctx().strAmtWords, "Rupees One Thousand One Hundred Eighty");
 
     const std::vector<std::pair<QAbstractButton*, const char*>> captions = {
         {dlg.optBill, "Print &Bill"}, {dlg.optAnnex, "Print &Annexture"}, {dlg.optSumBill, "Print Summary &Bill"},
@@ -107,8 +107,8 @@ TEST_F(BillPrint, BillAnnexureAndSummaryCarryTheirWordsAndTheCopyHeading)
     EXPECT_TRUE(text.contains(QStringLiteral("Consignee: Mohan & Co")));
     EXPECT_TRUE(text.contains(QStringLiteral("2 Hex Bolt M8 20.00 Kg 20.00 400.00")));
     EXPECT_TRUE(text.contains(QStringLiteral("Net Amount 1180.00")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Rupees One Thousand One Hundred Eighty- only")));
-    EXPECT_EQ(Ctx().strAmtWords, "Rupees One Thousand  One Hundred  Eighty-");
+    EXPECT_TRUE(text.contains(QStringLiteral("Rupees One Thousand One Hundred Eighty only")));
+    EXPECT_EQ(Ctx().strAmtWords, "Rupees One Thousand One Hundred Eighty");
 
     // Printed again without closing: the annexure, Extra Copy, the gross in words.
     click(dlg.optAnnex);
@@ -125,7 +125,7 @@ TEST_F(BillPrint, BillAnnexureAndSummaryCarryTheirWordsAndTheCopyHeading)
     text = toPdf(dlg, QStringLiteral("summary.pdf"));
     EXPECT_TRUE(text.contains(QStringLiteral("Goods as per annexure (2 items) 30.00"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Hex Bolt")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Rupees One Thousand One Hundred Eighty- only")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Rupees One Thousand One Hundred Eighty only")));
     EXPECT_TRUE(text.contains(QStringLiteral("Extra Copy")));
 }
 
@@ -140,7 +140,7 @@ TEST_F(BillPrint, APurchaseBillPrintsThroughTheSameTemplates)
     EXPECT_TRUE(text.contains(QStringLiteral("Gross Amount 629.80")));
     EXPECT_TRUE(text.contains(QStringLiteral("Less Other 50.00")));
     EXPECT_TRUE(text.contains(QStringLiteral("Net Amount 580.00")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Rupees Five Hundred Eighty- only")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Rupees Five Hundred Eighty only")));
     EXPECT_TRUE(text.contains(QStringLiteral("1 Steel Bracket 5.00 Nos 100.00 629.80")));
 }
 

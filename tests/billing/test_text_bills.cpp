@@ -311,7 +311,7 @@ TEST_F(TextBills, StandardBodyIsAtLeast25LinesAndANoteLeavesTheRoundOffOut)
     ASSERT_TRUE(PrnBillStd());
     golden("pur_grn.txt");
     const QStringList l = sentLines();
-    EXPECT_EQ(count(l, QStringLiteral("  Rupees Sixty- ")), 1);
+    EXPECT_EQ(count(l, QStringLiteral("  Rupees Sixty ")), 1);
     EXPECT_EQ(count(l, QStringLiteral("Paise")), 0);
 }
 

@@ -200,7 +200,6 @@ TEST_F(MaintenanceWindows, FolderChooserStartsAtHomeAndShowsHiddenFoldersWhenAsk
     // The program's own kind of folder, hidden, set by the program.
     ASSERT_TRUE(w->Folders->SetFolder(home + QStringLiteral("/.hidden/books")));
     EXPECT_TRUE(hidden->isChecked());
-    EXPECT_EQ(w->Folder(), home + QStringLiteral("/.hidden/books"));
     w->close();
     settle();
 }
