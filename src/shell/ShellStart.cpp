@@ -130,8 +130,11 @@ std::optional<QString> EntryFormName(db::Connection& cn, const QString& menuName
 {
     const WorkContext& c = Ctx();
     try {
-        db::Recordset rs = cn.Query(QStringLiteral("Select FormName from FormDef where NewId = ? and OldId = ? and MenuName = ?"),
-                                    {c.NewId, c.OldId, menuName});
+        // The year's own setting; a year made by year-end has none of its
+        // own and works with the latest setting of the company's years.
+        db::Recordset rs = cn.Query(QStringLiteral("Select FormName from FormDef where NewId = ? and MenuName = ? "
+                                                   "order by CASE WHEN OldId = ? THEN 0 ELSE 1 END, OldId desc"),
+                                    {c.NewId, menuName, c.OldId});
         if (rs.eof()) {
             MsgBox(QStringLiteral("You have not defined which entry form you want to work on.")
                        + QStringLiteral("Please go to menu 'Utilities\\Entry Form Setting' then start working."),

@@ -4,6 +4,7 @@
 
 #include "common/LibFun01.h"
 #include "shell/KVChkRgt.h"
+#include "shell/ShellStart.h"
 #include "shell/Passwords.h"
 #include "shell/frmEdtDelPass.h"
 #include "shell/frmNewInfo.h"
@@ -230,4 +231,27 @@ TEST_F(MinorWindowTest, AboutAndTestWindows)
     QWidget* wp = kit::OpenWindow(QStringLiteral("frmWallPaper"));
     ASSERT_NE(wp, nullptr);
     EXPECT_EQ(wp->windowTitle(), QStringLiteral("Form1"));
+}
+
+// A year made by year-end has no entry form setting of its own: the sales
+// and purchase menus work with the latest setting of the company's years,
+// and a year's own setting goes first.
+TEST_F(MinorWindowTest, AYearWithoutItsOwnEntryFormSettingTakesTheCompanysLatest)
+{
+    db::Connection& set = *Ctx().cnCompSet;
+    const long year = Ctx().OldId;
+    boxes.Clear();
+    Ctx().OldId = year + 1;
+    EXPECT_EQ(EntryFormName(set, QStringLiteral("mnuSal1")).value_or(QString()), QStringLiteral("frmSales165"));
+    EXPECT_EQ(EntryFormName(set, QStringLiteral("mnuPur1")).value_or(QString()), QStringLiteral("frmPur170EX"));
+    set.Execute(QStringLiteral("INSERT INTO FormDef (FormDefId, NewId, OldId, MenuListId, MenuName, FormListId, FormName, Ext1, Ext2) "
+                               "VALUES (90, ?, ?, 2, 'mnuPur1', 2, 'frmPur170DCL', '112221222221000020020', 0)"),
+                {Ctx().NewId, year + 1});
+    EXPECT_EQ(EntryFormName(set, QStringLiteral("mnuPur1")).value_or(QString()), QStringLiteral("frmPur170DCL"));
+    Ctx().OldId = year;
+    EXPECT_EQ(EntryFormName(set, QStringLiteral("mnuPur1")).value_or(QString()), QStringLiteral("frmPur170EX"));
+    // A company with no setting in any year is still told where to set one.
+    EXPECT_FALSE(EntryFormName(set, QStringLiteral("mnuNone")).has_value());
+    ASSERT_FALSE(boxes.Shown().empty());
+    Ctx().OldId = year;
 }
