@@ -30,6 +30,20 @@ struct SaleData {
         SetLines(d, lines);
         return d;
     }
+    // One line as the sales grid fills it: its amount and its duty.
+    static sales::SaleLine GridLine(int sr, const SaleLineSpec& s)
+    {
+        sales::SaleLine l;
+        l.SrNo = sr;
+        l.PrdId = s.prd;
+        l.Qty = s.qty;
+        l.Rate = s.rate;
+        l.UnitId = s.prd == InvoiceData::kOil ? 2 : 1;
+        l.Amount = Round2(s.qty * s.rate);
+        l.ExRate = s.dutyRate;
+        l.Duty = Round2(l.Amount * s.dutyRate / 100);
+        return l;
+    }
     // Lines numbered from 1, amounts and duties as the grid computes them,
     // the bill's excise total and a net of goods plus duty.
     static void SetLines(sales::SaleDoc& d, const std::vector<SaleLineSpec>& lines)
@@ -38,15 +52,7 @@ struct SaleData {
         double gross = 0, duty = 0;
         int sr = 0;
         for (const SaleLineSpec& s : lines) {
-            sales::SaleLine l;
-            l.SrNo = ++sr;
-            l.PrdId = s.prd;
-            l.Qty = s.qty;
-            l.Rate = s.rate;
-            l.UnitId = s.prd == InvoiceData::kOil ? 2 : 1;
-            l.Amount = Round2(s.qty * s.rate);
-            l.ExRate = s.dutyRate;
-            l.Duty = Round2(l.Amount * s.dutyRate / 100);
+            const sales::SaleLine l = GridLine(++sr, s);
             gross += l.Amount;
             duty += l.Duty;
             d.lines.push_back(l);

@@ -66,6 +66,7 @@
 #include "excise/ExciseRegisters.h"
 #include "purchase/PurchaseSave.h"
 #include "sales/InvoiceFixture.h"
+#include "sales/SaleFixture.h"
 #include "sales/SaleSave.h"
 
 #include <cmath>
@@ -113,10 +114,7 @@ struct TradeMonth {
     }
 
 private:
-    struct Line {
-        long prd;
-        double qty, rate, dutyRate;
-    };
+    using Line = SaleLineSpec;
     enum class Tax { Vat, Cst };
 
     static sales::SaleDoc header(int docId, const QString& pref, long long no, const QDate& date, long party)
@@ -140,15 +138,7 @@ private:
         double gross = 0, duty = 0;
         int sr = 0;
         for (const Line& s : ls) {
-            sales::SaleLine l;
-            l.SrNo = ++sr;
-            l.PrdId = s.prd;
-            l.Qty = s.qty;
-            l.Rate = s.rate;
-            l.UnitId = s.prd == InvoiceData::kOil ? 2 : 1;
-            l.Amount = Round2(s.qty * s.rate);
-            l.ExRate = s.dutyRate;
-            l.Duty = Round2(l.Amount * s.dutyRate / 100);
+            sales::SaleLine l = SaleData::GridLine(++sr, s);
             l.LnkNew1Id = base;
             if (base) l.PrdExt4 = QString::number(sr);
             gross += l.Amount;
