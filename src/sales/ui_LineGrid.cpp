@@ -186,7 +186,10 @@ bool LineGrid::editorKey(QKeyEvent* ke)
     const int code = keyAscii(ke);
     if (code == 39) return true;
     const int col = fg_->Col();
-    if (!isEnter(ke)) {
+    // Tab takes what was typed as Enter does: a code or figure typed and
+    // tabbed past is never silently dropped.
+    const bool tab = ke->key() == Qt::Key_Tab && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+    if (!isEnter(ke) && !tab) {
         if (cfg_.columns[static_cast<size_t>(col)].kind == kNumber && code >= 32 && !(code >= 46 && code <= 57)) return true;
         return false;
     }

@@ -687,3 +687,24 @@ TEST_F(FullWindow, CloseAsksFirstAndEscapePressesIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frm.isNull());
 }
+
+TEST_F(FullWindow, TabFromACellBeingTypedTakesItAsEnterDoes)
+{
+    using namespace fgEX;
+    begin();
+    type(box("TxtParty"), QStringLiteral("MOHAN"));
+    FlexGrid* g = grid();
+    g->setFocus();
+    g->setCurrentCell(1, kCode);
+    QTest::keyClick(g, 'S');
+    QWidget* ed = QApplication::focusWidget();
+    ASSERT_EQ(ed, w("txtGrid"));
+    QTest::keyClick(ed, '1');
+    QTest::keyClick(ed, Qt::Key_Tab);
+    // The code typed is taken, the line filled, and the person stays on the line.
+    EXPECT_EQ(at(1, kName), QStringLiteral("Soap"));
+    EXPECT_FALSE(w("txtGrid")->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Col(), kName);
+}
