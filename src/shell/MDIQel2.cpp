@@ -200,6 +200,10 @@ MDIQel2::MDIQel2()
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("MDIArea"));
     area_->setBackground(QColor(0x80, 0x00, 0x80));
+    // A window that closes hands the front back to the one the person came
+    // from (a voucher opened from a ledger line gives it back to the
+    // ledger), not to whichever window was opened first.
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(area_);
     kit::SetMdiArea(area_);
     buildMenus();

@@ -541,6 +541,26 @@ TEST_F(LedgerDrillRights, TheVoucherOfADrillDownComesToTheFrontOfTheWorkArea)
             }
         }
     }
+    // Put away to an icon, the voucher drilled to again comes back whole and in front.
+    auto* jvFrame = qobject_cast<QMdiSubWindow*>(jv->parentWidget());
+    ASSERT_NE(jvFrame, nullptr);
+    jvFrame->showMinimized();
+    settle();
+    main.Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(v->parentWidget()));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(jvFrame->isMinimized());
+    EXPECT_EQ(main.Area()->activeSubWindow(), jvFrame);
+    EXPECT_EQ(main.Area()->subWindowList(QMdiArea::StackingOrder).last(), jvFrame);
+    // Closed, the voucher hands the front back to the ledger it was opened
+    // from, not to the settings dialog opened before it.
+    kit::Find<QPushButton>(jv, QStringLiteral("cmdVchr"), 8)->click();
+    settle();
+    ASSERT_EQ(kit::FindOpen(QStringLiteral("frmJVWP")), nullptr);
+    ASSERT_NE(main.Area()->activeSubWindow(), nullptr);
+    EXPECT_EQ(main.Area()->activeSubWindow()->widget(), v);
+    EXPECT_EQ(main.Area()->subWindowList(QMdiArea::StackingOrder).last()->widget(), v);
     for (QWidget* w : kit::OpenChildren()) w->close();
     settle();
 }

@@ -197,11 +197,50 @@ TEST_F(MaintenanceWindows, FolderChooserStartsAtHomeAndShowsHiddenFoldersWhenAsk
     EXPECT_EQ(names(), QStringList({".hidden", "Plain"}));
     hidden->setChecked(false);
     EXPECT_EQ(names(), QStringList({"Plain"}));
-    // The program's own kind of folder, hidden, set by the program.
-    ASSERT_TRUE(w->Folders->SetFolder(home + QStringLiteral("/.hidden/books")));
+    // The program's own kind of folder, hidden, set by the program: it is
+    // the chosen folder at once, and stays so once the lists have loaded.
+    const QString books = home + QStringLiteral("/.hidden/books");
+    ASSERT_TRUE(w->Folders->SetFolder(books));
     EXPECT_TRUE(hidden->isChecked());
+    EXPECT_EQ(w->Folder(), books);
+    QTest::qWait(300);
+    EXPECT_EQ(w->Folder(), books);
+    EXPECT_EQ(w->Dir1->currentIndex().data().toString(), QStringLiteral("books"));
     w->close();
     settle();
+}
+
+// A hidden folder several levels down in folders not yet listed (the
+// program's own data folder, as a restore or merge is first opened) becomes
+// the chosen one, in a window just opened and in one that has listed home.
+TEST_F(MaintenanceWindows, FolderChooserMakesAHiddenFolderTheChosenOne)
+{
+    const QString home = QDir::homePath();
+    const QString data = home + QStringLiteral("/.local/share/Books-Data");
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Plain")));
+    for (bool listedFirst : {false, true}) {
+        SCOPED_TRACE(listedFirst ? "after home is listed" : "at once");
+        auto* w = open<frmRestore>("frmRestore");
+        ASSERT_TRUE(w);
+        auto* hidden = kit::Find<QCheckBox>(w, QStringLiteral("chkHidden"));
+        ASSERT_TRUE(hidden);
+        if (listedFirst) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->Dir1->model()->rowCount(w->Dir1->rootIndex()) > 0; }, 3000));
+            EXPECT_FALSE(hidden->isChecked());
+        }
+        ASSERT_TRUE(w->Folders->SetFolder(data));
+        EXPECT_TRUE(hidden->isChecked());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->Folder() == data; }, 3000)) << w->Folder().toStdString();
+        QTest::qWait(300);
+        EXPECT_EQ(w->Folder(), data);
+        EXPECT_EQ(w->Dir1->currentIndex().data().toString(), QStringLiteral("Books-Data"));
+        // Hidden folders put away again: the choice goes back to the drive.
+        hidden->setChecked(false);
+        EXPECT_EQ(w->Folder(), home);
+        w->close();
+        settle();
+    }
 }
 
 TEST_F(MaintenanceWindows, RestoreWaitsForTheOtherWindowsThenAsksForTheCompanyAgain)

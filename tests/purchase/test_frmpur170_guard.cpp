@@ -8,6 +8,7 @@
 #include "sales/SaleFixture.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace purchase;
@@ -68,6 +69,46 @@ protected:
         for (int i = 0; i < 6; ++i) f << rs.Field(i).toString();
         return f.join(QLatin1Char('|')) + QStringLiteral("|SP1=") + QString::number(this->num(QStringLiteral("SELECT COUNT(*) FROM SP1"))) +
                QStringLiteral("|TDS=") + QString::number(this->num(QStringLiteral("SELECT COUNT(*) FROM File1 WHERE DocId = '69'")));
+    }
+    // A click in the middle of a date box, as a person clicks (never taken
+    // with the click before it for a double click).
+    static void clickInto(QDateEdit* d)
+    {
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        auto* e = d->findChild<QLineEdit*>();
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() / 2, e->height() / 2));
+    }
+    static bool inBox(QWidget* d) { return QApplication::focusWidget() == d || d->isAncestorOf(QApplication::focusWidget()); }
+    // The receipt date clicked again where a new bill put the focus, and the
+    // party's bill date entered by a click, each take a whole typed date;
+    // one that is no date is said and the box keeps its date and the focus.
+    void datesTypedAfterAClick()
+    {
+        this->begin();
+        auto* date = this->template w<QDateEdit>("DTPDate");
+        auto* bill = this->template w<QDateEdit>("DTPBillDate");
+        const QDate d5 = Ctx().OldFrDt.addDays(5), d3 = Ctx().OldFrDt.addDays(3);
+        ASSERT_TRUE(inBox(date));
+        clickInto(date);
+        QTest::keyClicks(QApplication::focusWidget(), d5.toString(QStringLiteral("dd/MM/yyyy")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(date->date(), d5);
+        EXPECT_FALSE(inBox(date));
+        clickInto(bill);
+        ASSERT_TRUE(inBox(bill));
+        QTest::keyClicks(QApplication::focusWidget(), d3.toString(QStringLiteral("ddMMyyyy")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(bill->date(), d3);
+        EXPECT_FALSE(inBox(bill));
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        clickInto(bill);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31-03/04/2025"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("\"31-03/04/2025\" is not a date."))) << boxes.Last()->text.toStdString();
+        EXPECT_EQ(bill->date(), d3);
+        EXPECT_EQ(bill->text(), d3.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_TRUE(inBox(bill));
     }
 };
 
@@ -205,6 +246,9 @@ TEST_F(SecondGuard, ANewBillBeginsAtTheReceiptDateWithTheDueAndChallanDatesOnIt)
     EXPECT_TRUE(this->box("TxtDueDays")->text().isEmpty());
     for (const char* d : {"DTPDueDate", "DTPGRNDate", "DTPBillDate", "DTPLRDate"}) EXPECT_EQ(this->template w<QDateEdit>(d)->date(), date->date()) << d;
 }
+
+TEST_F(FullGuard, DateBoxesTakeAWholeDateTypedAfterAClick) { datesTypedAfterAClick(); }
+TEST_F(SecondGuard, DateBoxesTakeAWholeDateTypedAfterAClick) { datesTypedAfterAClick(); }
 
 // Each figure too large for its box is refused with its message, and a
 // save then writes nothing.

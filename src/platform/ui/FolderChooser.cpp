@@ -104,6 +104,10 @@ void FolderChooser::ShowHidden(bool on)
     QDir::Filters f = QDir::AllDirs | QDir::NoDotAndDotDot;
     if (on) f |= QDir::Hidden;
     dirs_->setFilter(f);
+    // The model filters its loaded folders again only on its next sort,
+    // which it puts off to the event loop: until then a hidden folder has no
+    // index. Sorted now, the folder asked for can be made current at once.
+    dirs_->sort(Dir1->header()->sortIndicatorSection(), Dir1->header()->sortIndicatorOrder());
     // A hidden folder chosen stays chosen only while hidden folders show.
     if (on || !hiddenBelow(keep, root_)) SetFolder(keep);
     else driveChosen(root_);

@@ -146,8 +146,12 @@ QWidget* ShowChild(QWidget* window)
             }
             sub->move(at);
         }
+        // Shown again (a drill-down to a window already open), it comes
+        // back whole and in front, also from an icon.
+        if (sub->isMinimized()) sub->showNormal();
         sub->show();
         window->show();
+        sub->raise();
         g_area->setActiveSubWindow(sub);
     } else {
         window->show();

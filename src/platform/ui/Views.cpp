@@ -33,12 +33,15 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
 
 bool DateBox::eventFilter(QObject* o, QEvent* e)
 {
-    // A click that brought the focus selects the whole date once the click
-    // is over, as Tab does; a further click places the cursor.
-    if (o == lineEdit() && e->type() == QEvent::MouseButtonRelease && clickedIn_) {
+    // A click selects the whole date once it is over, as Tab does, also in
+    // a box that has the focus already (a new voucher puts it in its date):
+    // what is typed next is a whole date, never keys in the middle of the
+    // old one. A drag still selects what it covers, a double click a part,
+    // and while a date is being typed a click places the cursor in it.
+    if (o == lineEdit() && e->type() == QEvent::MouseButtonRelease && (clickedIn_ || !typing_)) {
         clickedIn_ = false;
         lineEdit()->event(e);
-        if (hasFocus() && !lineEdit()->hasSelectedText()) selectAll();
+        if (hasFocus() && !typing_ && !lineEdit()->hasSelectedText()) selectAll();
         return true;
     }
     return QDateEdit::eventFilter(o, e);
@@ -116,11 +119,11 @@ QDate DateBox::ParseTyped(const QString& text, const QDate& reference)
     return QDate(y, m, d);
 }
 
-void DateBox::beginTyping()
+void DateBox::beginTyping(bool overPart)
 {
     QLineEdit* le = lineEdit();
     // Typed where nothing is selected, the part at the cursor is replaced.
-    if (!le->hasSelectedText()) setSelectedSection(currentSection());
+    if (overPart && !le->hasSelectedText()) setSelectedSection(currentSection());
     // While a date is typed the box holds free text: the box's own check of
     // every key is off and it does not follow the text.
     validator_ = le->validator();
@@ -141,7 +144,7 @@ void DateBox::StartTyping(const QString& text)
 {
     if (!typing_) {
         lineEdit()->selectAll();
-        beginTyping();
+        beginTyping(true);
     }
     lineEdit()->insert(text);
 }
@@ -185,8 +188,16 @@ void DateBox::keyPressEvent(QKeyEvent* e)
     const bool printable = mods == Qt::NoModifier && t.size() == 1 && t.at(0).isPrint();
     if (!typing_) {
         if (printable && isDateChar(t.at(0)) && !isReadOnly()) {
-            beginTyping();
+            beginTyping(true);
             typeKey(e);
+            return;
+        }
+        // Deleting, cutting or pasting starts a typed date too: the box
+        // never holds part of a date that leaving it would silently put back.
+        if (!isReadOnly() && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete || e->matches(QKeySequence::Cut) ||
+                              e->matches(QKeySequence::Paste))) {
+            beginTyping(false);
+            lineEdit()->event(e);
             return;
         }
         QDateEdit::keyPressEvent(e);

@@ -7,14 +7,16 @@ class QPushButton;
 
 // The program's one date box: a date picker showing "dd-MMM-yyyy". Its
 // day, month and year are edited in place (arrow keys); Tab leaves the box
-// in one step. Reached by Tab, Enter or a click, the whole date is
-// selected. A whole date is typed as the box shows it ("01-Apr-2025",
-// "01/04/2025", "1-4-25") or as digits ("01042025", "010425", "0104" in the
-// box's year, "5" the day in its month): the keys stay in the box, which
-// shows what is typed, and Enter, Tab or leaving the box takes the date;
-// one that is no date is refused with a message, the box keeping its date
-// and the focus. Typing over one part (day, month or year, selected by the
-// arrow keys) replaces that part. A box placed narrower
+// in one step. Reached by Tab, Enter or a click, and at every click in it,
+// the whole date is selected. A whole date is typed as the box shows it
+// ("01-Apr-2025", "01/04/2025", "1-4-25") or as digits ("01042025",
+// "010425", "0104" in the box's year, "5" the day in its month): the keys
+// stay in the box, which shows what is typed, and Enter, Tab or leaving the
+// box takes the date; one that is no date is refused with a message, the
+// box keeping its date and the focus. BackSpace, Delete, cutting and
+// pasting edit such a typed date too. Typing over one part (day, month or
+// year, selected by the arrow keys or a double click) replaces that part.
+// A box placed narrower
 // than its whole date grows to the right, as far as its window's edge, so
 // the year is not cut off whatever the screen's font.
 class DateBox : public QDateEdit {
@@ -42,7 +44,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 private:
     void fitDate();
-    void beginTyping();
+    void beginTyping(bool overPart);
     void endTyping();
     void typeKey(QKeyEvent* e);
     bool typing_ = false;

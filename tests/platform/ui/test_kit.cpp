@@ -606,6 +606,30 @@ TEST(Kit, DateBoxEnteredByAClickTakesTheWholeDateAndRefusesWithAMessage)
     EXPECT_EQ(focused(), f.txtB);
     EXPECT_TRUE(boxes.Shown().empty());
 
+    // A box that has the focus already (a new voucher puts it in its date)
+    // and is clicked again selects the whole date too: the date typed
+    // replaces it, not the part under the mouse.
+    f.focus(f.txtA);
+    QTest::keyClick(f.txtA, Qt::Key_Tab);
+    ASSERT_EQ(focused(), f.dtpDate);
+    QTest::qWait(500);   // not a double click
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 8, edit->height() / 2));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("03-Apr-2025"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31/03/2026"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(f.dtpDate->date(), QDate(2026, 3, 31));
+    EXPECT_TRUE(boxes.Shown().empty());
+    // While a date is being typed a click places the cursor in it.
+    f.focus(f.txtA);
+    QTest::keyClick(f.txtA, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3/04/2025"));
+    QTest::qWait(500);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, edit->height() / 2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
+    EXPECT_EQ(f.dtpDate->text(), QStringLiteral("03/04/2025"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f.dtpDate->date(), QDate(2025, 4, 3));
+
     // No date: a message names what was typed; the box keeps its date and the focus.
     f.focus(f.txtA);
     QTest::qWait(500);   // not a double click
@@ -625,6 +649,21 @@ TEST(Kit, DateBoxEnteredByAClickTakesTheWholeDateAndRefusesWithAMessage)
     EXPECT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(focused(), f.dtpDate);
     EXPECT_EQ(f.dtpDate->date(), QDate(2025, 4, 3));
+    // BackSpace edits the text as typing does: a date rubbed out and left
+    // by Tab is said, not put back in silence; one mended is taken.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(f.dtpDate->text(), QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    EXPECT_TRUE(boxes.Texts().last().startsWith(QStringLiteral("\"\" is not a date."))) << boxes.Texts().last().toStdString();
+    EXPECT_EQ(focused(), f.dtpDate);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_6);
+    EXPECT_EQ(f.dtpDate->text(), QStringLiteral("03-Apr-2026"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(f.dtpDate->date(), QDate(2026, 4, 3));
+    EXPECT_EQ(focused(), f.txtB);
 }
 
 TEST(Kit, AccessKeysPressButtonsAndMoveToLabelledBoxes)

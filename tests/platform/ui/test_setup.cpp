@@ -300,6 +300,40 @@ TEST_F(SetupWindow, KeysReachTheBoxesTabLeavesTheDateAndCancelAsksFirst)
     EXPECT_FALSE(InstallationExists(folder()));
 }
 
+// A year typed short of its digits does not hold Tab back in silence: it
+// is said, the box keeps its date and the focus, and the whole date typed
+// next is taken and Tab goes on.
+TEST_F(SetupWindow, AnIncompleteDateIsSaidAndTheWholeDateTypedNextIsTaken)
+{
+    QString afterShort, afterWhole;
+    QDate keptDay, startDay, takenDay;
+    ModalHandler h([&](QWidget* dlg) {
+        activate(dlg);
+        auto* day = kit::Find<DateBox>(dlg, QStringLiteral("dtpFirstDay"));
+        startDay = day->date();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01-04-202"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* f = QApplication::focusWidget();
+        afterShort = day->isAncestorOf(f) ? day->objectName() : f->objectName();
+        keptDay = day->date();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01-04-2024"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        afterWhole = QApplication::focusWidget()->objectName();
+        takenDay = day->date();
+        kit::Find<QPushButton>(dlg, QStringLiteral("cmdCancel"))->click();
+    }, QStringLiteral("frmSetup"));
+    boxes.Answers({vb::OK, vb::Yes});
+    EXPECT_FALSE(RunFirstStartSetup(folder()));
+    ASSERT_TRUE(h.ran());
+    EXPECT_EQ(afterShort, QStringLiteral("dtpFirstDay"));
+    EXPECT_EQ(keptDay, startDay);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_TRUE(boxes.Shown()[0].text.startsWith(QStringLiteral("\"01-04-202\" is not a date."))) << boxes.Shown()[0].text.toStdString();
+    EXPECT_EQ(afterWhole, QStringLiteral("txtPassword"));
+    EXPECT_EQ(takenDay, QDate(2024, 4, 1));
+}
+
 TEST_F(SetupWindow, AFolderThatCannotBeMadeIsReportedAndTheWindowStays)
 {
     QFile blocker(file(QStringLiteral("blocker")));
