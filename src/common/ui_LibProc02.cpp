@@ -16,7 +16,14 @@ int voucherDocId(long file1Id, db::Connection& conn)
 // menu item sees the voucher but cannot change it.
 void showForm(const QString& name)
 {
-    if (!name.isEmpty() && kit::IsRegistered(name)) kit::OpenWindow(name, kit::Route::LookUp);
+    const long trnId = Ctx().lngOpenTrnId;
+    if (!name.isEmpty() && kit::IsRegistered(name)) {
+        QWidget* open = kit::FindOpen(name);
+        QWidget* w = kit::OpenWindow(name, kit::Route::LookUp);
+        // A window open already does not load again: it is asked to show the
+        // voucher itself.
+        if (w && w == open && trnId >= 1) QMetaObject::invokeMethod(w, "ShowLookedUp", Q_ARG(qlonglong, static_cast<qlonglong>(trnId)));
+    }
     Ctx().lngOpenTrnId = 0;
 }
 

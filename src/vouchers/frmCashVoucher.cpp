@@ -288,6 +288,16 @@ QString frmCashVoucher::balanceText(long actId)
                                Ctx().SttsId));
 }
 
+void frmCashVoucher::ShowLookedUp(qlonglong file1Id)
+{
+    if (file1Id < 1 || vwin::RefuseLookUpWhileEntering(cmdVchr[6])) return;
+    ResetVoucher();
+    lngFile1Id = static_cast<long>(file1Id);
+    ShowVoucher();
+    if (cmdVchr[1]->isEnabled()) cmdVchr[1]->setFocus();
+    closeList();
+}
+
 void frmCashVoucher::ShowVoucher()
 {
     const long key = lngFile1Id;

@@ -30,6 +30,8 @@ public:
 
     void ResetVoucher();
     void ShowVoucher();
+    // A ledger line asks for a voucher while this window is open already.
+    Q_INVOKABLE void ShowLookedUp(qlonglong file1Id);
     bool ValidateVoucher();
     void SaveVoucher();
     void cmdVchr_Click(int index);

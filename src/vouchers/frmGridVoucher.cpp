@@ -418,6 +418,15 @@ QString frmGridVoucher::balanceText(long actId)
                                Ctx().SttsId));
 }
 
+void frmGridVoucher::ShowLookedUp(qlonglong file1Id)
+{
+    if (file1Id < 1 || vwin::RefuseLookUpWhileEntering(cmdVchr[6])) return;
+    closeList();
+    ResetVoucher();
+    lngFile1Id = static_cast<long>(file1Id);
+    ShowVoucher();
+}
+
 void frmGridVoucher::ShowVoucher()
 {
     const long key = lngFile1Id;

@@ -69,6 +69,8 @@ public:
     // The operations every grid voucher window shares.
     void ResetVoucher();
     void ShowVoucher();
+    // A ledger line asks for a voucher while this window is open already.
+    Q_INVOKABLE void ShowLookedUp(qlonglong file1Id);
     virtual bool ValidateVoucher();
     void SaveVoucher();
     bool DeleteVoucher();

@@ -262,4 +262,12 @@ void OpenPrintDialog(int docId)
     if (auto* d = qobject_cast<QDialog*>(kit::OpenWindow(QStringLiteral("RptVoucherWP")))) d->exec();
 }
 
+bool RefuseLookUpWhileEntering(const QWidget* save)
+{
+    if (!save->isEnabled()) return false;
+    MsgBox(QStringLiteral("A voucher is being entered in this window. Save or cancel it, then open the voucher again from the ledger."),
+           vb::Information, QStringLiteral("Information message"));
+    return true;
+}
+
 } // namespace vwin

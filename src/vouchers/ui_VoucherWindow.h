@@ -107,4 +107,9 @@ bool ConfirmLinkedDelete(long billId, const QString& billNo);
 // Hands the voucher to the print dialog.
 void OpenPrintDialog(int docId);
 
+// A voucher asked for from a ledger line while the window holds an entry
+// being made or changed (its Save is on): the entry stays, and the person is
+// told to finish it first. True when the window must not show the voucher.
+bool RefuseLookUpWhileEntering(const QWidget* save);
+
 } // namespace vwin

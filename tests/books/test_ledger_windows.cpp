@@ -587,3 +587,31 @@ TEST_F(LedgerDrillRights, WithoutTheJournalsRightTheVoucherOpensToViewOnly)
     EXPECT_TRUE(commands(jv)[0]);   // New
     EXPECT_TRUE(commands(jv)[1]);   // Edit
 }
+
+// A voucher window open already shows the voucher a later ledger line asks
+// for; one holding an entry keeps it and says so.
+TEST_F(LedgerDrillRights, AVoucherWindowOpenAlreadyShowsTheVoucherAskedForNext)
+{
+    voucher(4, 69, F.addDays(12), 41, "1", 250, {{43, "2", 250}});
+    QWidget* jv = drillToJournal();
+    ASSERT_NE(jv, nullptr);
+    auto* number = kit::Find<QLineEdit>(jv, QStringLiteral("txtDocNo"), 1);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text(), QStringLiteral("3"));
+    books::OpenLedgerVoucher(4, 69);
+    EXPECT_EQ(kit::FindOpen(QStringLiteral("frmJVWP")), jv);
+    EXPECT_EQ(number->text(), QStringLiteral("4"));
+    EXPECT_TRUE(commands(jv)[1]);   // Edit of the voucher shown
+
+    // A new voucher being entered stays as it is.
+    boxes.Answer(vb::Yes);
+    kit::Find<QPushButton>(jv, QStringLiteral("cmdVchr"), 0)->click();
+    ASSERT_TRUE(commands(jv)[6]);   // Save: an entry is being made
+    const QString newNumber = number->text();
+    boxes.Clear();
+    books::OpenLedgerVoucher(3, 69);
+    ASSERT_NE(boxes.Last(), nullptr);
+    EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("A voucher is being entered in this window."))) << boxes.Last()->text.toStdString();
+    EXPECT_EQ(number->text(), newNumber);
+    EXPECT_TRUE(commands(jv)[6]);
+}

@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(DrillDown, LedgerLineOpensItsVoucherAndAnOpenWindowKeepsItsOwn)
+TEST_F(DrillDown, LedgerLineOpensItsVoucherAlsoInAWindowOpenAlready)
 {
     const long first = save(journal(kRent, "1", {{kCash, 10}}, QStringLiteral("JV/"), 1)).file1Id;
     const long second = save(journal(kRent, "1", {{kCash, 20}}, QStringLiteral("JV/"), 2)).file1Id;
@@ -39,9 +39,10 @@ TEST_F(DrillDown, LedgerLineOpensItsVoucherAndAnOpenWindowKeepsItsOwn)
     EXPECT_EQ(shownNumber(), QStringLiteral("1"));
     EXPECT_EQ(qobject_cast<frmJVWP*>(kit::FindOpen(QStringLiteral("frmJVWP")))->lngFile1Id, first);
 
-    // Already open: brought to the front, still showing its voucher.
+    // Already open and idle: brought to the front with the voucher asked for.
     OpenSrcDoc(second, 139, *cn.trn);
-    EXPECT_EQ(shownNumber(), QStringLiteral("1"));
+    EXPECT_EQ(shownNumber(), QStringLiteral("2"));
+    EXPECT_EQ(qobject_cast<frmJVWP*>(kit::FindOpen(QStringLiteral("frmJVWP")))->lngFile1Id, second);
     EXPECT_EQ(Ctx().lngOpenTrnId, 0);
 }
 
