@@ -96,16 +96,22 @@ TEST_F(MonthRegisters, TheSavesWroteTheBillsAsWorkedByHand)
     EXPECT_EQ(text(QStringLiteral("SELECT AddOthRate || '/' || AddOthVal || '/' || STaxRate FROM SP WHERE SPId = ?"), {m.s2}), "4.0/84.08/0.0");
     // The TDS journal of P/1: Mohan debit, TDS credit, 1 % of the net.
     EXPECT_EQ(at(QStringLiteral("SELECT DocAmt FROM File1 WHERE DocId = '69' AND DocPref = 'Auto'")), 91.77);
+    // S/3 is paid from the CENVAT credit, the other clearances through the PLA.
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(DISTINCT ExDocPref || CAST(ExDocNo AS INTEGER)) FROM EX1 WHERE ExDocId = 165 AND IsPay = '1'")), "S/3");
+    // S/1's production receipt: Soap 120 on its day.
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(SP.DocDate || ':' || SPDet.PrdId || 'x' || SPDet.Qty) FROM SP JOIN SPDet ON "
+                                  "SPDet.SPId = SP.SPId WHERE SP.DocId = 180")),
+              on(5, 5).toString(Qt::ISODate) + ":1x120.0");
     // The PLA: the challan's credit in April, the debits of April and May.
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(PLADate || ':' || COALESCE(CrAmtEX, 0.0) || '/' || COALESCE(CrAmtET, 0.0) || '/' || "
                                   "COALESCE(DrAmtEX, 0.0) || '/' || COALESCE(DrAmtET, 0.0), ' ') "
                                   "FROM (SELECT * FROM PLA ORDER BY PLADate, PLAId)")),
-              QStringLiteral("%1:0.0/0.0/0.0/0.0 %2:1000.0/20.0/0.0/0.0 %3:0.0/0.0/850.0/17.0")
+              QStringLiteral("%1:0.0/0.0/0.0/0.0 %2:1000.0/20.0/0.0/0.0 %3:0.0/0.0/800.0/16.0")
                   .arg(on(4, 1).toString(Qt::ISODate), on(4, 25).toString(Qt::ISODate), on(5, 1).toString(Qt::ISODate)));
     // Both bases consumed; stock at the month's end.
     EXPECT_EQ(at(QStringLiteral("SELECT COUNT(*) FROM LnkTrn2 WHERE TrnId IN (?, ?)"), {m.dc1, m.so1}), 2);
     db::Connection& trn = *Ctx().cnTrn;
-    EXPECT_EQ(GetStkQty(on(5, 31), on(5, 31), InvoiceData::kSoap, trn, QStringLiteral("CL"), 1, 1), 40);
+    EXPECT_EQ(GetStkQty(on(5, 31), on(5, 31), InvoiceData::kSoap, trn, QStringLiteral("CL"), 1, 1), 200);
     EXPECT_EQ(GetStkQty(on(5, 31), on(5, 31), InvoiceData::kOil, trn, QStringLiteral("CL"), 1, 1), 145);
 }
 
@@ -216,6 +222,21 @@ TEST_F(MonthRegisters, DiscountPackingAndAnotherCessRateReachTheRegisters)
     EXPECT_EQ(text(QStringLiteral("SELECT AssVal || '/' || ExAmt || '/' || ETRate || '/' || ETAmt || '/' || HEAmt FROM EX1 WHERE ExTrnId = ?"),
                    {so.spId}),
               "500.0/50.0/3.0/1.5/0.0");
+
+    // The R.G.1 of Soap: S/5 clears 10 from the 0 left after B/1, its cess
+    // the 1.50 its bill charged at 3 %.
+    {
+        auto work = books::OpenWorkConnection(Ctx().strDataWorkDb);
+        books::ReportRun run(work, "TmpDStock", "TmpId");
+        const long long id = excise::BuildDailyStock(run, *cn.trn, InvoiceData::kSoap, 1, 1, Ctx().OldFrDt);
+        EXPECT_EQ(work->Query(QStringLiteral("SELECT Balance || '/' || Qty2 || '/' || Amt1 || '/' || ExAmt || '/' || Amt2 || '/' || TQty2 "
+                                             "FROM TmpDStock WHERE TmpId = ? AND Remark = 'S/5'"),
+                              {id})
+                      .Field(0)
+                      .toString(),
+                  "0.0/10.0/500.0/50.0/1.5/-10.0");
+        run.Release();
+    }
 
     QPointer<RptDailyStock> w = new RptDailyStock;
     w->setProperty("bSales", true);
