@@ -12,8 +12,13 @@
 #include "sales/StockEngine.h"
 #include "support/TradeMonth.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -51,6 +56,15 @@ struct MonthRegisters : ExciseFixture<TradeMonthFixture<VoucherTest>> {
         w->optSal->setText(indicator == 1 ? QStringLiteral("Sales") : QStringLiteral("Purchase"));
         w->SalOrPur(indicator, showOrHid);
         return show(w);
+    }
+    static void typeLeave(QComboBox* cbo, const QString& text)
+    {
+        cbo->setFocus();
+        QApplication::processEvents();
+        cbo->hidePopup();
+        cbo->lineEdit()->selectAll();
+        QTest::keyClicks(cbo->lineEdit(), text);
+        QTest::keyClick(cbo->lineEdit(), Qt::Key_Tab);
     }
     void ok(RptTaxWIP* w)
     {
@@ -349,8 +363,145 @@ TEST_F(MonthRegisters, ReverseCalculationTaxesOnlyBillsWithoutTax)
     w->chkRev->setChecked(true);
     boxes.Answer(vb::Yes);
     ok(w);
-    expectRows(shown(), {"S/1 Ravi Traders Soap 120.000 6612.00 12.50 826.50", "S/4 Ravi Traders Soap 15.000 826.50 12.50 103.31",
-                         "S/2 Buyer Co Oil 5.000 1000.00 4.00 40.00"});
+    // Asked first: the month's two products.
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("It may take some time"));
+    EXPECT_TRUE(boxes.Shown()[0].text.contains(QStringLiteral("Now it will start searching tax definition for 2 products, and time taken")))
+        << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(w->Cr.ReportFileName, Ctx().InFolder(QStringLiteral("RptTaxRegDtPrdRGrp.rpt")));
+    db::ConnPtr work = books::OpenWorkConnection(Ctx().strDataWorkDb);
+    EXPECT_EQ(work->Query(QStringLiteral("SELECT COUNT(*) FROM TempTax WHERE TempId = ?"), {w->TaxRunId()}).Field(0).toInt(), 2);
+    QString pdf = shown();
+    expectRows(pdf, {"S/1 Ravi Traders Soap 120.000 6612.00 12.50 826.50", "S/4 Ravi Traders Soap 15.000 826.50 12.50 103.31",
+                     "S/2 Buyer Co Oil 5.000 1000.00 4.00 40.00", "Tax rate 12.50 %", "No tax definition"});
+
+    // Declined: the register prints without calculated tax.
+    w->optNoPrd->setChecked(true);
+    boxes.Answer(vb::No);
+    ok(w);
+    EXPECT_EQ(w->Cr.ReportFileName, Ctx().InFolder(QStringLiteral("RptTaxRegRGrpSum.rpt")));
+    pdf = shown();
+    expectRows(pdf, {"No tax definition"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("103.31"))) << pdf.toStdString();
+    // Closing takes the window's run.
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(work->Query(QStringLiteral("SELECT COUNT(*) FROM TempTax")).Field(0).toInt(), 0);
+}
+
+// The register's options on the month and two documents of another
+// program (a cash memo 5 and a sales return 11, which no save here
+// writes): sales, returns, an account and a rate, cash memos.
+TEST_F(MonthRegisters, TaxRegisterOptions)
+{
+    Ctx().strCompName = QStringLiteral("Ram's Traders");
+    for (const auto& [docId, pref, party, qty, rate] : {std::tuple{5, "CM/", 1L, 2.0, 50.0}, std::tuple{11, "SR/", kRavi, 1.0, 100.0}}) {
+        cn.trn->Execute(QStringLiteral("INSERT INTO SP (NewId, OldId, DocId, DocDate, DocPref, DocNo, Act1Id, Act2Id) VALUES (1, 1, ?, ?, ?, 1, ?, 2)"),
+                        {docId, on(5, 10), QString::fromLatin1(pref), party});
+        cn.trn->Execute(QStringLiteral("INSERT INTO SPDet (SPId, SrNo, PrdId, Qty, Rate) VALUES (?, 1, 2, ?, ?)"),
+                        {cn.trn->LastInsertRowId(), qty, rate});
+    }
+    QPointer<RptTaxWIP> w = taxRegister(1, 1, 1);
+    ok(w);
+    QString pdf = shown();
+    expectRows(pdf, {"Ram's Traders", "All taxes Tax Register Sales of All Account for the period from 01-May-", "S/1", "S/2", "S/3"});
+    for (const char* no : {"SR/1", "CM/1", "P/1"}) EXPECT_FALSE(pdf.contains(QLatin1String(no))) << no;
+
+    // The returns, not the sales.
+    w->optSalRet->setChecked(true);
+    ok(w);
+    pdf = shown();
+    expectRows(pdf, {"SR/1", "Tax Register Sales Return of All Account"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("S/1"))) << pdf.toStdString();
+
+    // The sales account at 12.5 %: S/1 and S/3, not the C.S.T. bill S/2.
+    w->optSal->setChecked(true);
+    typeLeave(w->CmbActSal, QStringLiteral("sales account "));
+    EXPECT_EQ(w->AccountId(), 2);
+    w->txtTax->setText(QStringLiteral("12.5"));
+    ok(w);
+    pdf = shown();
+    expectRows(pdf, {"All taxes Tax Register Sales of sales account for the period", "@ 12.5 %", "S/1", "S/3", "Total 7163.00 895.38 8058.38"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("S/2"))) << pdf.toStdString();
+
+    // Bill-wise: cash memos, then sales and cash memos (no heading).
+    w->txtTax->clear();
+    typeLeave(w->CmbActSal, QStringLiteral("All Account"));
+    Ctx().intTaxRegMode = 3;
+    w->optCashMem->setChecked(true);
+    ok(w);
+    EXPECT_EQ(w->Cr.ReportFileName, Ctx().InFolder(QStringLiteral("RptTaxWIP23.rpt")));
+    pdf = shown();
+    expectRows(pdf, {"CM/1", "Cash", "100.00"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("S/1"))) << pdf.toStdString();
+    w->optSalNCM->setChecked(true);
+    ok(w);
+    expectRows(shown(), {"CM/1", "S/1 Ravi Traders 6612.00 12.50 826.50 7439.00", "S/2 Buyer Co 2102.00 4.00 84.08 2186.00",
+                         "Total 9365.00 979.46 10345.00"});
+    w->close();
+}
+
+TEST_F(MonthRegisters, TaxRegisterFileDatesAndFailures)
+{
+    Ctx().strCompName = QStringLiteral("Ram's Traders");
+    QPointer<RptTaxWIP> w = taxRegister(3, 1, 2);
+    // Reversed dates: the message, both pickers today.
+    w->DTPFrDt->setDate(on(6, 1));
+    boxes.Clear();
+    w->cmdOk_Click();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Invalid Date Entered.\rPlease Enter New Date")});
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Date Input Error"));
+    EXPECT_EQ(w->DTPFrDt->date(), QDate::currentDate());
+    EXPECT_EQ(w->DTPToDt->date(), QDate::currentDate());
+    w->DTPFrDt->setDate(on(5, 1));
+    w->DTPToDt->setDate(on(5, 31));
+
+    // File: a name is needed; the text file is told only once written.
+    w->findChild<QRadioButton*>(QStringLiteral("optFile"))->setChecked(true);
+    EXPECT_TRUE(w->TxtFilename->isVisible());
+    EXPECT_TRUE(w->lblFilename->isVisible());
+    boxes.Clear();
+    w->cmdOk_Click();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Please enter correct file name.")});
+    w->TxtFilename->setText(QStringLiteral("taxreg"));
+    boxes.Clear();
+    w->cmdOk_Click();
+    const QString path = QDir::toNativeSeparators(Ctx().strLocFldr + QStringLiteral("/taxreg.Txt"));
+    ASSERT_TRUE(QFile::exists(path));
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().back().text, "Report Transferd in " + path + " File Successfully.");
+    EXPECT_EQ(boxes.Shown().back().title, QStringLiteral("Stock Transfer Out Report ( To File )"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLocal8Bit(f.readAll()).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ram's Traders")));
+    EXPECT_TRUE(text.contains(QStringLiteral("S/1 Ravi Traders 6612.00 12.50 826.50 7439.00"))) << text.toStdString();
+    // Declining to replace it writes nothing and tells nothing.
+    boxes.Clear();
+    boxes.Answer(vb::No);
+    w->cmdOk_Click();
+    EXPECT_EQ(boxes.Shown().size(), 1u) << boxes.Texts().join('|').toStdString();
+
+    // A missing template, then a broken one.
+    w->findChild<QRadioButton*>(QStringLiteral("optScreen"))->setChecked(true);
+    const QString tpl = Ctx().InFolder(QStringLiteral("RptTaxWIP23.rpt"));
+    QFile::rename(tpl, tpl + QStringLiteral(".old"));
+    const int before = previews;
+    boxes.Clear();
+    w->cmdOk_Click();
+    EXPECT_EQ(previews, before);
+    EXPECT_EQ(boxes.Texts(), QStringList{"Following file is missing.\r\r" + tpl});
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Information message"));
+    QFile broken(tpl);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("table SP\n[detail]\nrow\n  cell 0 10 \"{SP.NoSuchField}\"\n");
+    broken.close();
+    boxes.Clear();
+    w->cmdOk_Click();
+    EXPECT_EQ(previews, before);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Kelvaro internal error(Printing)"));
+    EXPECT_TRUE(boxes.Shown()[0].text.startsWith(QStringLiteral("Kelvaro library detected following error.\r\r")));
     w->close();
 }
 
