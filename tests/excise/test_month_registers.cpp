@@ -6,6 +6,7 @@
 #include "excise/ExciseRegisters.h"
 #include "excise/RptDailyStock.h"
 #include "excise/RptTaxWIP.h"
+#include "excise/RptTradeReports.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "purchase/PurchaseSave.h"
@@ -503,6 +504,34 @@ TEST_F(MonthRegisters, TaxRegisterFileDatesAndFailures)
     EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Kelvaro internal error(Printing)"));
     EXPECT_TRUE(boxes.Shown()[0].text.startsWith(QStringLiteral("Kelvaro library detected following error.\r\r")));
     w->close();
+}
+
+// The analysis reports of the purchases (every purchase id, 8, takes in
+// the purchase bills 170): by product the goods, by party each bill with
+// its tax and its total, which is what the bill came to (with its duty,
+// cesses and round-off).
+TEST_F(MonthRegisters, PurchaseAnalysisByProductAndParty)
+{
+    auto run = [&](auto* w) {
+        kit::ShowChild(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        kit::Find<QDateEdit>(w, QStringLiteral("DTPFrDt"))->setDate(on(5, 1));
+        kit::Find<QDateEdit>(w, QStringLiteral("DTPToDt"))->setDate(on(5, 31));
+        boxes.Clear();
+        w->cmdOk_Click();
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+        const QString pdf = shown();
+        w->close();
+        return pdf;
+    };
+    Ctx().intRptDocId = 8;
+    // P/1 Soap 200 x 40 = 8,000.00; P/2 Oil 50 x 180 = 9,000.00.
+    expectRows(run(new RptProductWise), {"Product Wise Purchase report - from", "Oil O1", "P/2 Mohan & Co 50.000 180.00 9000.00",
+                                         "Soap S1", "P/1 Mohan & Co 200.000 40.00 8000.00", "Total 250.000 17000.00"});
+    // P/1: 8,000.00, VAT 352.96, bill 9,177.00; P/2: 9,000.00, VAT 389.38, bill 10,124.00.
+    expectRows(run(new RptPartyWise), {"Party Wise Purchase report - from", "Mohan & Co", "P/1 200.000 8000.00 352.96 9177.00",
+                                       "P/2 50.000 9000.00 389.38 10124.00", "Total of the party 250.000 17000.00 742.34 19301.00",
+                                       "Total 250.000 17000.00 742.34 19301.00"});
 }
 
 // The ER-1 return of May from the month's clearances: a heading a row
