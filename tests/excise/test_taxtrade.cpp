@@ -378,7 +378,7 @@ TEST_F(TradeRuns, PendingChallansOfTheRangeThatNoBillNames)
     doc(164, "C/", 8, on(5, 5), kRavi, {{1, 1, 10}});           // another kind of document
     setDoc(doc(87, "B/", 1, on(6, 5), kRavi, {{1, 1, 10}}), "DCGRN = ?", {static_cast<long long>(billed87)});
     setDoc(doc(7, "B/", 2, on(5, 20), kRavi, {{1, 1, 10}}), "DCGRN = ?", {static_cast<long long>(billed7)});
-    setDoc(doc(165, "S/", 3, on(5, 20), kRavi, {{1, 1, 10}}), "DCGRN = ?", {static_cast<long long>(otherBill)});
+    setDoc(doc(5, "CM/", 3, on(5, 20), kRavi, {{1, 1, 10}}), "DCGRN = ?", {static_cast<long long>(otherBill)});   // a bill of another id
     books::ReportRun run(work, QStringLiteral("SPTmp"), QStringLiteral("TmpId"));
     std::vector<int> steps;
     const excise::PendingChallans p = excise::FillPendingDC(run, *cn.trn, from, to, 1, 1, [&](int done, int total) {
