@@ -1,7 +1,7 @@
 // The excise registers' engines: the monthly PLA debit, the CENVAT credit
 // as at a day, the sales-number list and the R.G.1 daily stock account on
-// the month the program's saves wrote (support/TradeMonth.h); the period
-// check; the ER-1 rows by chapter heading.
+// the month the program's saves wrote (support/TradeMonth.h), with the
+// ER-1 rows by chapter heading; the period check.
 #include "books/RegisterBuild.h"
 #include "excise/ExciseFixture.h"
 #include "excise/ExciseLedger.h"
@@ -11,14 +11,7 @@
 
 namespace {
 
-struct Registers : ExciseTest {
-    static constexpr long kParty = 41;
-    QString plaRows()
-    {
-        return text(QStringLiteral("SELECT group_concat(d, ' ') FROM (SELECT PLADate || '=' || DrAmtEX || '/' || DrAmtET AS d FROM PLA "
-                                   "WHERE File1Id = 0 ORDER BY PLADate)"));
-    }
-};
+using Registers = ExciseTest;
 
 TEST_F(Registers, PeriodCheck)
 {
@@ -44,40 +37,6 @@ TEST_F(Registers, PeriodCheck)
         EXPECT_EQ(boxes.Last()->text, QString::fromLatin1(c.text));
         EXPECT_EQ(boxes.Last()->title, QString::fromLatin1(c.title));
     }
-}
-
-TEST_F(Registers, Er1OneRowPerHeadingWithTheRatesOfItsLatestClearance)
-{
-    unit(1, "KGS");
-    unit(2, "NOS");
-    product(1, "Steel Rod", "ROD", "7214.10", 1);
-    product(2, "Steel Bar", "BAR", " 7214.10 ", 1);   // the same heading, blanks around
-    product(3, "Pipe", "PIPE", "7306.a", 2);
-    product(4, "Pipe Bend", "BEND", "7306.A", 2);     // the same heading, another case
-    product(5, "Wire", "WIRE", "7217", 1);            // no clearance in the months
-    doc(165, "S/", 1, on(4, 5), kParty, {{1, 10, 100, 16, 2}, {3, 2, 50, 8, 2}});
-    doc(161, "B/", 1, on(5, 9), kParty, {{2, 4, 100, 14, 3}});                  // the heading's latest clearance
-    doc(165, "S/", 2, on(5, 9), kParty, {{4, 1, 100, 12, 3}}, "1");             // from the credit: counted too
-    doc(165, "S/", 3, on(7, 1), kParty, {{1, 5, 100, 10, 1}});                  // outside the months
-    doc(170, "P/", 1, on(5, 1), 42, {{5, 50, 10, 16, 2}});                      // a purchase
-    Ctx().cnMst2 = Ctx().cnMst;
-    books::ReportRun run(cn.trn, "ER1", "ER1Id");
-    const long long first = excise::BuildER1(run, *cn.trn, *cn.mst, on(4, 20), on(5, 3), 1);
-    auto rows = [&](long long id) {
-        return text(QStringLiteral("SELECT group_concat(r, ' ; ') FROM (SELECT ChptHdNo || '|' || Unit || '|' || TotQty || '|' || TotAssVal || "
-                                   "'|' || ExRate || '|' || ExVal || '|' || ETRate || '|' || ETVal AS r FROM ER1 WHERE ER1Id = ? ORDER BY ChptHdNo)"),
-                    {id});
-    };
-    // April and May whole (the days of the pickers do not count).
-    EXPECT_EQ(rows(first), "7214.10|KGS|14.0|1400.0|14.0|216.0|3.0|4.88 ; 7217|KGS|0.0|0.0|0.0|0.0|0.0|0.0 ; "
-                           "7306.A|NOS|3.0|200.0|12.0|20.0|3.0|0.52");
-    // The second run replaces the first; one month gives that month only.
-    const long long second = excise::BuildER1(run, *cn.trn, *cn.mst, on(7, 1), on(7, 1), 1);
-    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM ER1")), 3);
-    EXPECT_EQ(rows(second), "7214.10|KGS|5.0|500.0|10.0|50.0|1.0|0.5 ; 7217|KGS|0.0|0.0|0.0|0.0|0.0|0.0 ; "
-                            "7306.A|NOS|0.0|0.0|0.0|0.0|0.0|0.0");
-    run.Release();
-    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM ER1")), 0);
 }
 
 // ------------------------------------------------------------------ on the month
@@ -219,6 +178,53 @@ TEST_F(MonthEngines, DailyStockFromTheOpeningStockOverReceiptsAndClearances)
     EXPECT_EQ(period(InvoiceData::kSoap, on(5, 10), on(5, 31)),
               (QStringList{iso(5, 12) + "|30|0|10|30|500|10|50|20|1|S/3", iso(5, 20) + "|20|0|20|20|1000|10|100|0|2|B/1"}));
     run.Release();
+}
+
+// The ER-1: one row a chapter heading of the company's products (the
+// month's Soap and Oil, and these), with the totals of the clearances of
+// the months and the rates of the heading's latest clearance.
+TEST_F(MonthEngines, Er1OneRowPerHeadingWithTheRatesOfItsLatestClearance)
+{
+    cn.mst->Execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewID, PrdName, PrdCode, PrdChaptHead, PrdUnit1Id) VALUES "
+                                   "(3, 1, 'Steel Rod', 'ROD', '7214.10', 2), (4, 1, 'Steel Bar', 'BAR', ' 7214.10 ', 2), "
+                                   "(5, 1, 'Pipe', 'PIPE', '7306.a', 1), (6, 1, 'Pipe Bend', 'BEND', '7306.A', 1), "
+                                   "(7, 1, 'Wire', 'WIRE', '7217', 2)"));
+    // X/1, 4 Apr: Rod 10 x 100, duty 16 % 160.00; Pipe 2 x 50, 8 % 8.00;
+    // cess 2 % of 168 = 3.36, shared by duty: 3.20 and 0.16.
+    month.Sale(QStringLiteral("X/"), 1, on(4, 4), {{3, 10, 100, 16}, {5, 2, 50, 8}});
+    // X/2, 9 May: Bar (the same heading, blanks around) 4 x 100, 14 %
+    // 56.00, cess 3 % 1.68: the heading's latest clearance.
+    month.Sale(QStringLiteral("X/"), 2, on(5, 9), {{4, 4, 100, 14}}, 3);
+    // X/3, 9 May: Bend (the same heading, another case) 1 x 100, 12 %
+    // 12.00, cess 3 % 0.36, paid from the credit: counted too.
+    const long x3 = month.Sale(QStringLiteral("X/"), 3, on(5, 9), {{6, 1, 100, 12}}, 3);
+    excise::SaveExLedger(*cn.trn, 1, 1, {{x3, QStringLiteral("X/"), 3, on(5, 9), true}});
+    // X/4, 1 Jul, outside the months: Rod 5 x 100, 10 % 50.00, cess 1 % 0.50.
+    month.Sale(QStringLiteral("X/"), 4, on(7, 1), {{3, 5, 100, 10}}, 1);
+    Ctx().cnMst2 = Ctx().cnMst;
+    books::ReportRun run(cn.trn, "ER1", "ER1Id");
+    auto rows = [&](long long id) {
+        return text(QStringLiteral("SELECT group_concat(r, ' ; ') FROM (SELECT ChptHdNo || '|' || Unit || '|' || TotQty || '|' || TotAssVal || "
+                                   "'|' || ExRate || '|' || ExVal || '|' || ETRate || '|' || ETVal AS r FROM ER1 WHERE ER1Id = ? ORDER BY ChptHdNo)"),
+                    {id});
+    };
+    // April and May whole (the days of the pickers do not count): the
+    // month's Soap 170 / 8,500 / 850 / 17 and Oil (no duty); Rod and Bar
+    // 14 / 1,400 / 216 / 3.20 + 1.68 = 4.88 at X/2's rates; Pipe and Bend 3
+    // / 200 / 20 / 0.52 at X/3's; Wire without clearances. The purchases
+    // are no clearances.
+    const long long first = excise::BuildER1(run, *cn.trn, *cn.mst, on(4, 20), on(5, 3), 1);
+    EXPECT_EQ(rows(first), "1515.90|Kg|5.0|1000.0|0.0|0.0|2.0|0.0 ; 3401.11|Nos|170.0|8500.0|10.0|850.0|2.0|17.0 ; "
+                           "7214.10|Kg|14.0|1400.0|14.0|216.0|3.0|4.88 ; 7217|Kg|0.0|0.0|0.0|0.0|0.0|0.0 ; "
+                           "7306.A|Nos|3.0|200.0|12.0|20.0|3.0|0.52");
+    // The second run replaces the first; one month gives that month only.
+    const long long second = excise::BuildER1(run, *cn.trn, *cn.mst, on(7, 1), on(7, 1), 1);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM ER1")), 5);
+    EXPECT_EQ(rows(second), "1515.90|Kg|0.0|0.0|0.0|0.0|0.0|0.0 ; 3401.11|Nos|0.0|0.0|0.0|0.0|0.0|0.0 ; "
+                            "7214.10|Kg|5.0|500.0|10.0|50.0|1.0|0.5 ; 7217|Kg|0.0|0.0|0.0|0.0|0.0|0.0 ; "
+                            "7306.A|Nos|0.0|0.0|0.0|0.0|0.0|0.0");
+    run.Release();
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM ER1")), 0);
 }
 
 } // namespace

@@ -130,11 +130,16 @@ struct TradeMonth {
         excise::PostPLADebit(trn(), On(4, 1), On(5, 31), true, Ctx().NewId, Ctx().OldId);
     }
 
-    // A further sale 165 of Soap at 50, duty 10 %, VAT 12.5 %, its cess at
-    // cessRate % of the duty, to Ravi Traders; its key.
+    // A further sale 165 to Ravi Traders with VAT 12.5 %, its cess at
+    // cessRate % of the duty; its key.
+    long Sale(const QString& pref, long long no, const QDate& date, const std::vector<SaleLineSpec>& ls, double cessRate = 2)
+    {
+        return sale(pref, no, date, 41, ls, Tax::Vat, 12.5, 0, 0, QString(), cessRate);
+    }
+    // Of Soap at 50, duty 10 %.
     long SoapSale(const QString& pref, long long no, const QDate& date, double qty, double cessRate = 2)
     {
-        return sale(pref, no, date, 41, {{InvoiceData::kSoap, qty, 50, 10}}, Tax::Vat, 12.5, 0, 0, QString(), cessRate);
+        return Sale(pref, no, date, {{InvoiceData::kSoap, qty, 50, 10}}, cessRate);
     }
 
 private:
