@@ -98,7 +98,13 @@ TEST_F(ReportWindows, PlaRegisterPostsThenPrints)
                    "Clearances of May-" + y() + " 0.00 820.00 180.00 0.00 16.40 3.60",
                    "Total 0.00 820.00 180.00 0.00 16.40 3.60"},
              {"TR-6 Challan"});
+    // June alone: what May left, 1,000 - 820 = 180.00 and 20 - 16.40 = 3.60.
+    w->DTPFrDt->setDate(on(6, 1));
+    w->DTPToDt->setDate(on(6, 30));
+    pdf = ok(w.data());
+    expectIn(pdf, {"Balance brought forward 180.00 3.60", "Total 0.00 0.00 180.00 0.00 0.00 3.60"});
     w->DTPFrDt->setDate(on(4, 1));
+    w->DTPToDt->setDate(on(5, 31));
 
     // Written as text, the amounts keep their two decimals.
     w->findChild<QRadioButton*>(QStringLiteral("optFile"))->setChecked(true);
