@@ -272,6 +272,49 @@ TEST_F(MonthRegisters, DiscountPackingAndAnotherCessRateReachTheRegisters)
     ok(t);
     expectRows(shown(), {"S/5 Ravi Traders 551.50 12.50 68.94 620.00"});
     t->close();
+
+    // S/6, 30 May, with packing: Soap 4 x 50 = 200.00; packing 5 % 10.00;
+    // assessable 210.00; duty 10 % 21.00 (the line's 20.00 and 1.00 on the
+    // packing); cess 2 % 0.42; SubTotal II 231.42; VAT 12.5 % 28.93
+    // (28.9275). Net 260.35 -> 260 (round -0.35). Its R.G.1 line keeps the
+    // goods' value (rate x quantity) and the duty and cess the bill charged.
+    s = sales::SaleDoc{};
+    s.hdr.DocPref = QStringLiteral("S/");
+    s.hdr.DocNo = 6;
+    s.hdr.DocDate = s.DueDate = on(5, 30);
+    s.hdr.Act1Id = kRavi;
+    l = sales::SaleLine{};
+    l.SrNo = 1;
+    l.PrdId = InvoiceData::kSoap;
+    l.UnitId = 1;
+    l.Qty = 4;
+    l.Rate = 50;
+    l.Amount = 200;
+    l.ExRate = 10;
+    l.Duty = 20;
+    s.lines.push_back(l);
+    s.hdr.PackChrgRate = 5;
+    s.hdr.PackChrgVal = 10;
+    s.hdr.ExcRate = 10;
+    s.hdr.ExcVal = 21;
+    s.hdr.ETRate = 2;
+    s.hdr.ETVal = 0.42;
+    s.hdr.STaxRate = 12.5;
+    s.hdr.STaxVal = 28.93;
+    s.Net = 260;
+    s.hdr.RoundUp = -0.35;
+    ASSERT_EQ(sales::SaveSale(sales::SharedTradeConnections(), s, sales::SaleRules{}, vchr::AcceptProposal).status,
+              sales::SaleSaveStatus::Saved);
+    auto work = books::OpenWorkConnection(Ctx().strDataWorkDb);
+    books::ReportRun run(work, "TmpDStock", "TmpId");
+    const long long id = excise::BuildDailyStock(run, *cn.trn, InvoiceData::kSoap, 1, 1, Ctx().OldFrDt);
+    EXPECT_EQ(work->Query(QStringLiteral("SELECT Balance || '/' || Qty2 || '/' || Amt1 || '/' || ExAmt || '/' || Amt2 || '/' || TQty2 "
+                                         "FROM TmpDStock WHERE TmpId = ? AND Remark = 'S/6'"),
+                          {id})
+                  .Field(0)
+                  .toString(),
+              "-10.0/4.0/200.0/21.0/0.42/-14.0");
+    run.Release();
 }
 
 // Bill-wise tax registers: the value the tax was charged on (goods, duty

@@ -177,6 +177,7 @@ TEST_F(MonthEngines, DailyStockFromTheOpeningStockOverReceiptsAndClearances)
     // A period with a document needs no such row; its first line starts from the stock carried to it.
     EXPECT_EQ(period(InvoiceData::kSoap, on(5, 10), on(5, 31)),
               (QStringList{iso(5, 12) + "|30|0|10|30|500|10|50|20|1|S/3", iso(5, 20) + "|20|0|20|20|1000|10|100|0|2|B/1"}));
+    EXPECT_EQ(period(InvoiceData::kSoap, on(5, 12), on(5, 19)), QStringList{iso(5, 12) + "|30|0|10|30|500|10|50|20|1|S/3"});
     run.Release();
 }
 
