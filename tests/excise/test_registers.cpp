@@ -193,8 +193,10 @@ TEST_F(MonthEngines, Er1OneRowPerHeadingWithTheRatesOfItsLatestClearance)
     // X/1, 4 Apr: Rod 10 x 100, duty 16 % 160.00; Pipe 2 x 50, 8 % 8.00;
     // cess 2 % of 168 = 3.36, shared by duty: 3.20 and 0.16.
     month.Sale(QStringLiteral("X/"), 1, on(4, 4), {{3, 10, 100, 16}, {5, 2, 50, 8}});
-    // X/2, 9 May: Bar (the same heading, blanks around) 4 x 100, 14 %
-    // 56.00, cess 3 % 1.68: the heading's latest clearance.
+    // X/5, 1 May: Bar (the same heading, blanks around) 1 x 100, 15 %
+    // 15.00, cess 1 % 0.15. X/2, 9 May: Bar 4 x 100, 14 % 56.00, cess 3 %
+    // 1.68: the heading's latest clearance.
+    month.Sale(QStringLiteral("X/"), 5, on(5, 1), {{4, 1, 100, 15}}, 1);
     month.Sale(QStringLiteral("X/"), 2, on(5, 9), {{4, 4, 100, 14}}, 3);
     // X/3, 9 May: Bend (the same heading, another case) 1 x 100, 12 %
     // 12.00, cess 3 % 0.36, paid from the credit: counted too.
@@ -211,12 +213,12 @@ TEST_F(MonthEngines, Er1OneRowPerHeadingWithTheRatesOfItsLatestClearance)
     };
     // April and May whole (the days of the pickers do not count): the
     // month's Soap 170 / 8,500 / 850 / 17 and Oil (no duty); Rod and Bar
-    // 14 / 1,400 / 216 / 3.20 + 1.68 = 4.88 at X/2's rates; Pipe and Bend 3
+    // 15 / 1,500 / 231 / 3.20 + 0.15 + 1.68 = 5.03 at X/2's rates; Pipe and Bend 3
     // / 200 / 20 / 0.52 at X/3's; Wire without clearances. The purchases
     // are no clearances.
     const long long first = excise::BuildER1(run, *cn.trn, *cn.mst, on(4, 20), on(5, 3), 1);
     EXPECT_EQ(rows(first), "1515.90|Kg|5.0|1000.0|0.0|0.0|2.0|0.0 ; 3401.11|Nos|170.0|8500.0|10.0|850.0|2.0|17.0 ; "
-                           "7214.10|Kg|14.0|1400.0|14.0|216.0|3.0|4.88 ; 7217|Kg|0.0|0.0|0.0|0.0|0.0|0.0 ; "
+                           "7214.10|Kg|15.0|1500.0|14.0|231.0|3.0|5.03 ; 7217|Kg|0.0|0.0|0.0|0.0|0.0|0.0 ; "
                            "7306.A|Nos|3.0|200.0|12.0|20.0|3.0|0.52");
     // The second run replaces the first; one month gives that month only.
     const long long second = excise::BuildER1(run, *cn.trn, *cn.mst, on(7, 1), on(7, 1), 1);
