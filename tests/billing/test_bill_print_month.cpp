@@ -1,6 +1,7 @@
 // The bill print on the month the program's saves wrote (support/TradeMonth.h):
 // sales bills 165 and 161, purchase bills of both layouts.
 #include "billing/RptWIPSales.h"
+#include "purchase/PurchaseSave.h"
 #include "platform/ui/Kit.h"
 #include "support/PrintWatch.h"
 #include "support/TextOutput.h"
@@ -68,6 +69,47 @@ TEST_F(MonthBillPrint, EachBillAddsUpToItsNet)
     expectIn(print(170, month.p2, 10124, 9000, &RptWIPSales::optSumBill),
              {"Goods as per annexure (1 items) 50.00", "Gross Amount 9000.00", "Excise Duty 720.00", "Net Amount 10124.00"});
     expectIn(print(170, month.p2, 10124, 9000, &RptWIPSales::optAnnex), {"1 Oil 50.00 Kg 180.00 9000.00", "Gross Amount 9000.00"});
+
+    // P/3, second layout, 28 May, bill M-103, with Less Other and Add Other:
+    // Oil 10 x 180 = 1,800.00; duty 8 % 144.00; cess 2 % 2.88; Less Other
+    // 1 % of the goods 18.00; SubTotal II 1,928.88; VAT 4 % 77.16
+    // (77.1552); Add Other 1 1 % of SubTotal II 19.29 (19.2888). Net
+    // 2,025.33 -> 2,025 (round -0.33).
+    sales::SaleDoc d;
+    d.DocId = 170;
+    sales::SaleHeader& h = d.hdr;
+    h.DocPref = QStringLiteral("P/");
+    h.DocNo = 3;
+    h.DocDate = h.BillDate = d.DueDate = TradeMonth::On(5, 28);
+    h.Act1Id = 42;
+    h.BillNo = QStringLiteral("M-103");
+    sales::SaleLine l;
+    l.SrNo = 1;
+    l.PrdId = InvoiceData::kOil;
+    l.UnitId = 2;
+    l.Qty = 10;
+    l.Rate = 180;
+    l.Amount = 1800;
+    l.ExRate = 8;
+    l.Duty = 144;
+    l.PrdExt3 = QStringLiteral("0");
+    d.lines.push_back(l);
+    h.ExcRate = 8;
+    h.ExcVal = 144;
+    h.ETRate = 2;
+    h.ETVal = 2.88;
+    h.LessOthRate = 1;
+    h.LessOthVal = 18;
+    h.STaxRate = 4;
+    h.STaxVal = 77.16;
+    h.AddOthRate = 1;
+    h.AddOthVal = 19.29;
+    d.Net = 2025;
+    h.RoundUp = -0.33;
+    const sales::SaleSaveOutcome o = purchase::SavePurchase(sales::SharedTradeConnections(), d, purchase::Layout::Second);
+    ASSERT_EQ(o.status, sales::SaleSaveStatus::Saved);
+    expectIn(print(170, o.spId, 2025, 1800), {"Gross Amount 1800.00", "Excise Duty 144.00", "Education Cess 2.88", "Less Other 18.00",
+                                               "VAT 77.16", "Add Other 1 19.29", "Round Off -0.33", "Net Amount 2025.00"});
 }
 
 } // namespace
