@@ -93,7 +93,7 @@ void BM_BareDailyStockLines(benchmark::State& state)
     sqlite3_stmt* st = excise_data::Prepare(
         f.trn->handle(), "SELECT SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SPDet.Qty, SPDet.Rate, SPDet.ExRate FROM SPDet "
                          "JOIN SP ON SP.SPId = SPDet.SPId WHERE SPDet.PrdId = ? AND SP.DocId IN (180, 182, 161, 165) "
-                         "ORDER BY SP.DocDate, SP.SPId, SPDet.SPDetId");
+                         "ORDER BY SP.DocDate, CASE WHEN SP.DocId IN (180, 182) THEN 0 ELSE 1 END, SP.SPId, SPDet.SPDetId");
     sqlite3_bind_int(st, 1, kData.busyProduct);
     for (auto _ : state) {
         double total = 0;

@@ -314,6 +314,9 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
                              "INSERT INTO TmpDStock (TmpId, PrdId, DocDate, Balance, Qty1, Qty2, TQty1, Amt1, ExRate, ExAmt, TQty2, Amt2, "
                              "Remark, SrNo) VALUES ",
                              14);
+        // A day's receipts come before its clearances: goods are made (a
+        // sale that makes what it sells writes its receipt after itself)
+        // before they are cleared.
         // A clearance's duty and cess are what its excise row holds for the
         // product (the bill's own cess rate, the duty on its assessable
         // value), shared over the product's lines of the bill by quantity.
@@ -322,7 +325,8 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
                                                     "LEFT JOIN EX1 ON EX1.ExTrnId = SP.SPId AND EX1.ExPrdId = SPDet.PrdId AND EX1.ExDocId = 165 "
                                                     "AND SP.DocId IN (161, 165) "
                                                     "WHERE SPDet.PrdId = ? AND SP.DocId IN (180, 182, 161, 165) "
-                                                    "ORDER BY SP.DocDate, SP.SPId, SPDet.SPDetId"),
+                                                    "ORDER BY SP.DocDate, CASE WHEN SP.DocId IN (180, 182) THEN 0 ELSE 1 END, "
+                                                    "SP.SPId, SPDet.SPDetId"),
                                      {static_cast<long long>(prdId)});
         const std::string low = periodFrom.isValid() ? periodFrom.toString(Qt::ISODate).toStdString() : std::string();
         const std::string high = periodTo.isValid() ? periodTo.toString(Qt::ISODate).toStdString() : std::string();

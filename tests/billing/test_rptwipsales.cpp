@@ -29,8 +29,9 @@ protected:
         sale = bill(165, "INV/", 14, QDate::currentDate(), kRavi, kMohan, QStringLiteral("STaxVal = 180"));
         line(sale, 1, 1, 10, 60);
         line(sale, 2, 2, 20, 20, 0, 2);
-        // A purchase: line totals with duty and tax, less a discount on the bill.
-        purchase = bill(170, "PB/", 3, QDate::currentDate(), kSupplier, 0, QStringLiteral("LessOthVal = 50, RoundUp = 0.2"));
+        // A purchase of the full layout (its bill type opens Ext1): line
+        // totals with duty and tax, less a discount on the bill.
+        purchase = bill(170, "PB/", 3, QDate::currentDate(), kSupplier, 0, QStringLiteral("LessOthVal = 50, RoundUp = 0.2, Ext1 = '2'"));
         trn().Execute(QStringLiteral("INSERT INTO SPDet (SPId, SrNo, PrdId, Qty, Rate, Disc1Val, EDVal, STax1Val, UnitId) "
                                      "VALUES (?, 1, 1, 5, 100, 0, 80, 49.8, 1)"),
                       {purchase});

@@ -1,9 +1,12 @@
 #pragma once
-// The default company with the trade-document rows the excise registers
-// read, written straight into the year file: products with chapter
-// headings and units, documents (SP, SPDet), their stock movements (SF1,
-// SF2) and excise rows (EX1), opening stock. Report previews are written
-// as PDF files into the test folder instead.
+// The default company for the excise and trade report tests, report
+// previews written as PDF files into the test folder; with builders for
+// what no save of this program writes, straight into the files: masters
+// (units, products with chapter headings, product groups, tax
+// definitions), opening stock, and documents of other programs (SP, SPDet
+// and their stock movement SF1, SF2: bills 86 and 87, challans 89 and 10,
+// cash memos 5, ...). Bills of this program (161, 165, 170) are saved by
+// its own saves: support/TradeMonth.h.
 #include "common/Amounts.h"
 #include "platform/report/ReportControl.h"
 #include "support/TextOutput.h"
@@ -53,13 +56,12 @@ struct ExciseFixture : Base {
 
     struct Ln {
         long prd;
-        double qty, rate, exRate = 0, etRate = 2;
+        double qty, rate;
     };
-    // A document with its lines: SP, SPDet, the stock movement, and for a
-    // clearance (161, 165: EX1 165) or a purchase (170) one EX1 row a line.
-    long doc(int docId, const QString& pref, long long no, const QDate& date, long party, std::vector<Ln> lines,
-             const char* isPay = "2")
+    // A document of another program with its lines: SP, SPDet and the stock movement.
+    long doc(int docId, const QString& pref, long long no, const QDate& date, long party, std::vector<Ln> lines)
     {
+        EXPECT_TRUE(docId != 161 && docId != 165 && docId != 170) << "bills of this program are saved by its saves";
         cn.trn->Execute(QStringLiteral("INSERT INTO SP (NewId, OldId, DocId, DocDate, DocPref, DocNo, Act1Id) VALUES (1, 1, ?, ?, ?, ?, ?)"),
                         {docId, date, pref, no, party});
         const long sp = static_cast<long>(cn.trn->LastInsertRowId());
@@ -68,25 +70,11 @@ struct ExciseFixture : Base {
         const long sf = static_cast<long>(cn.trn->LastInsertRowId());
         int sr = 0;
         for (const Ln& l : lines) {
-            cn.trn->Execute(QStringLiteral("INSERT INTO SPDet (SPId, PrdId, Qty, Rate, ExRate, SrNo) VALUES (?, ?, ?, ?, ?, ?)"),
-                            {sp, l.prd, l.qty, l.rate, l.exRate, ++sr});
+            cn.trn->Execute(QStringLiteral("INSERT INTO SPDet (SPId, PrdId, Qty, Rate, SrNo) VALUES (?, ?, ?, ?, ?)"),
+                            {sp, l.prd, l.qty, l.rate, ++sr});
             cn.trn->Execute(QStringLiteral("INSERT INTO SF2 (SF1Id, PrdId, Qty, SrNo) VALUES (?, ?, ?, ?)"), {sf, l.prd, l.qty, sr});
-            const int exDoc = docId == 170 ? 170 : (docId == 161 || docId == 165 ? 165 : 0);
-            if (exDoc == 0) continue;
-            const double ass = Round2(l.qty * l.rate), duty = Round2(ass * l.exRate / 100.0);
-            exRow(sp, exDoc, pref, no, date, party, l.prd, l.qty, ass, l.exRate, duty, l.etRate, Round2(duty * l.etRate / 100.0),
-                  exDoc == 165 ? isPay : "");
         }
         return sp;
-    }
-    void exRow(long trnId, int exDocId, const QString& pref, long long no, const QDate& date, long party, long prd, double qty,
-               double ass, double exRate, double exAmt, double etRate, double etAmt, const char* isPay)
-    {
-        cn.trn->Execute(QStringLiteral("INSERT INTO EX1 (NewId, OldId, ExTrnId, ExDocId, DocType, ExDocPref, ExDocNo, ExDocDate, EXActId, "
-                                       "ExPrdId, ExQty, AssVal, ExRate, ExAmt, ETRate, ETAmt, IsPay) VALUES "
-                                       "(1, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {trnId, exDocId, exDocId == 170 ? QStringLiteral("PURC") : QStringLiteral("SALE"), pref, no, date, party, prd,
-                         qty, ass, exRate, exAmt, etRate, etAmt, QString::fromLatin1(isPay)});
     }
     // Further columns of a document written by doc(), or of all its lines:
     // setDoc(sp, "Act2Id = ?, STaxRate = ?", {2, 12.5}).

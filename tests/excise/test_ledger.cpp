@@ -8,6 +8,7 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "sales/BillLookup.h"
+#include "support/TradeMonth.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,20 +21,12 @@
 namespace {
 
 struct Ledger : ExciseTest {
-    static constexpr long kParty = 41;
     template <class W> W* open()
     {
         auto* w = new W;
         kit::ShowChild(w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
-    }
-    QString isPay() { return text(QStringLiteral("SELECT group_concat(ExTrnId || '=' || IsPay, ' ') FROM (SELECT * FROM EX1 WHERE ExDocId = 165 ORDER BY EX1Id)")); }
-    QStringList column(FlexGrid* g, int col)
-    {
-        QStringList out;
-        for (int r = 1; r < g->Rows(); ++r) out << g->TextMatrix(r, col);
-        return out;
     }
 };
 
@@ -80,57 +73,87 @@ TEST_F(Ledger, OpeningBalanceShowsZeroUntilSavedThenOneRow)
     w->close();
 }
 
-// Rows and Save go by document: "A1" 5 and "A" 15, and a 161 and a 165
-// bill of one number, are four documents; a document whose rows carry two
-// choices shows twice and takes its lower row's choice.
-TEST_F(Ledger, ChoicesGoByDocument)
+// The ledger of May on the month the program's saves wrote
+// (support/TradeMonth.h) and a few more sales: rows and Save go by
+// document: "A1" 5 and "A" 15, and the excise invoice B/1 (161) and a sale
+// B/1 (165), are four documents; a document whose rows carry two choices
+// (as a file from before the ledger wrote whole documents may hold) shows
+// twice and takes its lower row's choice.
+struct MonthLedger : ExciseFixture<TradeMonthFixture<VoucherTest>> {
+    template <class W> W* open()
+    {
+        auto* w = new W;
+        kit::ShowChild(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    QStringList column(FlexGrid* g, int col)
+    {
+        QStringList out;
+        for (int r = 1; r < g->Rows(); ++r) out << g->TextMatrix(r, col);
+        return out;
+    }
+};
+
+TEST_F(MonthLedger, ChoicesGoByDocument)
 {
-    product(1, "Steel Rod", "ROD", "7214");
-    product(2, "Steel Bar", "BAR", "7214");
-    cn.trn->Execute(QStringLiteral("INSERT INTO ExOpBal (ExOpBalId, NewId, OldId, OpDate, ExAmt, ETAmt) VALUES (1, 1, 1, ?, 500, 10)"),
-                    {Ctx().OldFrDt});
-    const long a15 = doc(165, "A", 15, on(5, 3), kParty, {{1, 1, 100, 10}});            // 10
-    const long a1_5 = doc(165, "A1", 5, on(5, 4), kParty, {{1, 2, 100, 10}});           // 20
-    const long b161 = doc(161, "B", 7, on(5, 5), 42, {{1, 3, 100, 10}});                // 30
-    const long b165 = doc(165, "B", 7, on(5, 6), 42, {{1, 4, 100, 10}});                // 40
-    const long mixed = doc(165, "M", 8, on(5, 7), kParty, {{1, 5, 100, 10}, {2, 6, 100, 10}});   // 50 + 60
-    cn.trn->Execute(QStringLiteral("UPDATE EX1 SET IsPay = '1' WHERE ExTrnId = ? AND ExPrdId = 2"), {mixed});
-    doc(170, "P/", 1, on(5, 8), 42, {{1, 10, 100, 10}});                                   // credit 100
-    const long june = doc(165, "A", 15, on(6, 1), kParty, {{1, 1, 100, 10}});           // another month
+    // Soap at 50, duty 10 %: A/15 (4 May) 2 -> duty 10.00; A1/5 (6 May) 4
+    // -> 20.00; B/1 (165, 21 May) 6 -> 30.00; M/8 (22 May) Soap 8 -> 40.00
+    // and Oil 1 x 200 at 10 % -> 20.00, its Oil row paid from the credit.
+    const long a15 = month.Sale(QStringLiteral("A"), 15, on(5, 4), {{InvoiceData::kSoap, 2, 50, 10}});
+    const long a1_5 = month.Sale(QStringLiteral("A1"), 5, on(5, 6), {{InvoiceData::kSoap, 4, 50, 10}});
+    const long b165 = month.Sale(QStringLiteral("B/"), 1, on(5, 21), {{InvoiceData::kSoap, 6, 50, 10}});
+    const long mixed = month.Sale(QStringLiteral("M"), 8, on(5, 22), {{InvoiceData::kSoap, 8, 50, 10}, {InvoiceData::kOil, 1, 200, 10}});
+    cn.trn->Execute(QStringLiteral("UPDATE EX1 SET IsPay = '1' WHERE ExTrnId = ? AND ExPrdId = ?"), {mixed, InvoiceData::kOil});
+    const long june = month.SoapSale(QStringLiteral("J/"), 1, on(6, 1), 1);   // another month
 
     QPointer<FrmExLedger> w = open<FrmExLedger>();
     w->DTPDate->setDate(on(5, 17));
     EXPECT_EQ(w->DTPDate->date(), on(5, 1));
     QTest::mouseClick(w->cmdShow, Qt::LeftButton);
     FlexGrid* g = w->FG;
-    // By number: P/1 (1), A1 5, B 7 (161), B 7 (165), M 8 twice, A 15.
-    EXPECT_EQ(column(g, FrmExLedger::kNo), QStringList({"", "P/1", "A15", "B7", "B7", "M8", "M8", "A15"}));
-    EXPECT_EQ(column(g, FrmExLedger::kConsider), QStringList({"", "", "NO", "NO", "NO", "YES", "NO", "NO"}));
-    EXPECT_EQ(column(g, FrmExLedger::kBal),
-              QStringList({"500.00", "600.00", "600.00", "600.00", "600.00", "540.00", "540.00", "540.00"}));
+    // By number, then date: the credit 500.00 at 1 May; P/1 + 800 ->
+    // 1,300.00; S/1, B/1 (161), B/1 (165), P/2 + 720 -> 2,020.00; S/2; S/3
+    // from the credit - 50 -> 1,970.00; A1/5; M/8's Oil row from the credit
+    // - 20 -> 1,950.00, its Soap row; A/15.
+    EXPECT_EQ(column(g, FrmExLedger::kNo),
+              QStringList({"", "P/1", "S/1", "B/1", "B/1", "P/2", "S/2", "S/3", "A15", "M8", "M8", "A15"}));
+    EXPECT_EQ(column(g, FrmExLedger::kConsider), QStringList({"", "", "NO", "NO", "NO", "", "NO", "YES", "NO", "YES", "NO", "NO"}));
+    EXPECT_EQ(column(g, FrmExLedger::kBal), QStringList({"500.00", "1300.00", "1300.00", "1300.00", "1300.00", "2020.00", "2020.00",
+                                                         "1970.00", "1970.00", "1950.00", "1950.00", "1950.00"}));
     EXPECT_EQ(g->TextMatrix(1, FrmExLedger::kParty), QStringLiteral("Opening Balance"));
-    EXPECT_EQ(w->LblClBal->text(), QStringLiteral("540.00"));
+    EXPECT_EQ(w->LblClBal->text(), QStringLiteral("1950.00"));
 
-    // Y on the "A1" 5 row lowers it and every row below; M 8 gets N on its
-    // upper row and Y on its lower one.
+    // Y on the A1/5 row lowers it and every row below by 20.00; M/8 gets N
+    // on its upper row and Y on its lower one (40.00).
     g->setFocus();
     auto key = [&](int row, Qt::Key k) {
         g->setCurrentCell(row, FrmExLedger::kConsider);
         QTest::keyClick(g, k);
     };
-    key(3, Qt::Key_Y);
-    EXPECT_EQ(column(g, FrmExLedger::kBal).mid(2), QStringList({"580.00", "580.00", "580.00", "520.00", "520.00", "520.00"}));
-    key(6, Qt::Key_N);
-    key(7, Qt::Key_Y);
+    key(9, Qt::Key_Y);
+    EXPECT_EQ(column(g, FrmExLedger::kBal).mid(8), QStringList({"1950.00", "1930.00", "1930.00", "1930.00"}));
+    key(10, Qt::Key_N);
+    key(11, Qt::Key_Y);
     key(2, Qt::Key_Y);   // a purchase has no choice
-    EXPECT_EQ(column(g, FrmExLedger::kConsider), QStringList({"", "", "YES", "NO", "NO", "NO", "YES", "NO"}));
-    EXPECT_EQ(w->LblClBal->text(), QStringLiteral("530.00"));
+    EXPECT_EQ(column(g, FrmExLedger::kConsider), QStringList({"", "", "NO", "NO", "NO", "", "NO", "YES", "YES", "NO", "YES", "NO"}));
+    EXPECT_EQ(w->LblClBal->text(), QStringLiteral("1910.00"));
     boxes.Clear();
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Changes Saved.")});
     QApplication::processEvents();
     EXPECT_TRUE(w.isNull());
-    EXPECT_EQ(isPay(), QStringLiteral("%1=2 %2=1 %3=2 %4=2 %5=1 %5=1 %6=2").arg(a15).arg(a1_5).arg(b161).arg(b165).arg(mixed).arg(june));
+    auto pay = [&](long sp) {
+        return text(QStringLiteral("SELECT group_concat(IsPay, '') FROM (SELECT IsPay FROM EX1 WHERE ExTrnId = ? ORDER BY EX1Id)"), {sp});
+    };
+    EXPECT_EQ(pay(a15), "2");
+    EXPECT_EQ(pay(a1_5), "1");
+    EXPECT_EQ(pay(b165), "2");
+    EXPECT_EQ(pay(month.b1), "2");
+    EXPECT_EQ(pay(mixed), "11");
+    EXPECT_EQ(pay(month.s3), "1");
+    EXPECT_EQ(pay(month.s1), "2");
+    EXPECT_EQ(pay(june), "2");
 
     // A failed write is shown, never followed by "Changes Saved.".
     w = open<FrmExLedger>();

@@ -6,14 +6,20 @@
 #include "excise/ExciseRegisters.h"
 #include "excise/RptDailyStock.h"
 #include "excise/RptTaxWIP.h"
+#include "excise/RptTradeReports.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "purchase/PurchaseSave.h"
 #include "sales/StockEngine.h"
 #include "support/TradeMonth.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -51,6 +57,15 @@ struct MonthRegisters : ExciseFixture<TradeMonthFixture<VoucherTest>> {
         w->optSal->setText(indicator == 1 ? QStringLiteral("Sales") : QStringLiteral("Purchase"));
         w->SalOrPur(indicator, showOrHid);
         return show(w);
+    }
+    static void typeLeave(QComboBox* cbo, const QString& text)
+    {
+        cbo->setFocus();
+        QApplication::processEvents();
+        cbo->hidePopup();
+        cbo->lineEdit()->selectAll();
+        QTest::keyClicks(cbo->lineEdit(), text);
+        QTest::keyClick(cbo->lineEdit(), Qt::Key_Tab);
     }
     void ok(RptTaxWIP* w)
     {
@@ -96,16 +111,22 @@ TEST_F(MonthRegisters, TheSavesWroteTheBillsAsWorkedByHand)
     EXPECT_EQ(text(QStringLiteral("SELECT AddOthRate || '/' || AddOthVal || '/' || STaxRate FROM SP WHERE SPId = ?"), {m.s2}), "4.0/84.08/0.0");
     // The TDS journal of P/1: Mohan debit, TDS credit, 1 % of the net.
     EXPECT_EQ(at(QStringLiteral("SELECT DocAmt FROM File1 WHERE DocId = '69' AND DocPref = 'Auto'")), 91.77);
+    // S/3 is paid from the CENVAT credit, the other clearances through the PLA.
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(DISTINCT ExDocPref || CAST(ExDocNo AS INTEGER)) FROM EX1 WHERE ExDocId = 165 AND IsPay = '1'")), "S/3");
+    // S/1's production receipt: Soap 120 on its day.
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(SP.DocDate || ':' || SPDet.PrdId || 'x' || SPDet.Qty) FROM SP JOIN SPDet ON "
+                                  "SPDet.SPId = SP.SPId WHERE SP.DocId = 180")),
+              on(5, 5).toString(Qt::ISODate) + ":1x120.0");
     // The PLA: the challan's credit in April, the debits of April and May.
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(PLADate || ':' || COALESCE(CrAmtEX, 0.0) || '/' || COALESCE(CrAmtET, 0.0) || '/' || "
                                   "COALESCE(DrAmtEX, 0.0) || '/' || COALESCE(DrAmtET, 0.0), ' ') "
                                   "FROM (SELECT * FROM PLA ORDER BY PLADate, PLAId)")),
-              QStringLiteral("%1:0.0/0.0/0.0/0.0 %2:1000.0/20.0/0.0/0.0 %3:0.0/0.0/850.0/17.0")
+              QStringLiteral("%1:0.0/0.0/0.0/0.0 %2:1000.0/20.0/0.0/0.0 %3:0.0/0.0/800.0/16.0")
                   .arg(on(4, 1).toString(Qt::ISODate), on(4, 25).toString(Qt::ISODate), on(5, 1).toString(Qt::ISODate)));
     // Both bases consumed; stock at the month's end.
     EXPECT_EQ(at(QStringLiteral("SELECT COUNT(*) FROM LnkTrn2 WHERE TrnId IN (?, ?)"), {m.dc1, m.so1}), 2);
     db::Connection& trn = *Ctx().cnTrn;
-    EXPECT_EQ(GetStkQty(on(5, 31), on(5, 31), InvoiceData::kSoap, trn, QStringLiteral("CL"), 1, 1), 40);
+    EXPECT_EQ(GetStkQty(on(5, 31), on(5, 31), InvoiceData::kSoap, trn, QStringLiteral("CL"), 1, 1), 200);
     EXPECT_EQ(GetStkQty(on(5, 31), on(5, 31), InvoiceData::kOil, trn, QStringLiteral("CL"), 1, 1), 145);
 }
 
@@ -217,6 +238,21 @@ TEST_F(MonthRegisters, DiscountPackingAndAnotherCessRateReachTheRegisters)
                    {so.spId}),
               "500.0/50.0/3.0/1.5/0.0");
 
+    // The R.G.1 of Soap: S/5 clears 10 from the 0 left after B/1, its cess
+    // the 1.50 its bill charged at 3 %.
+    {
+        auto work = books::OpenWorkConnection(Ctx().strDataWorkDb);
+        books::ReportRun run(work, "TmpDStock", "TmpId");
+        const long long id = excise::BuildDailyStock(run, *cn.trn, InvoiceData::kSoap, 1, 1, Ctx().OldFrDt);
+        EXPECT_EQ(work->Query(QStringLiteral("SELECT Balance || '/' || Qty2 || '/' || Amt1 || '/' || ExAmt || '/' || Amt2 || '/' || TQty2 "
+                                             "FROM TmpDStock WHERE TmpId = ? AND Remark = 'S/5'"),
+                              {id})
+                      .Field(0)
+                      .toString(),
+                  "0.0/10.0/500.0/50.0/1.5/-10.0");
+        run.Release();
+    }
+
     QPointer<RptDailyStock> w = new RptDailyStock;
     w->setProperty("bSales", true);
     show(w.data());
@@ -236,6 +272,49 @@ TEST_F(MonthRegisters, DiscountPackingAndAnotherCessRateReachTheRegisters)
     ok(t);
     expectRows(shown(), {"S/5 Ravi Traders 551.50 12.50 68.94 620.00"});
     t->close();
+
+    // S/6, 30 May, with packing: Soap 4 x 50 = 200.00; packing 5 % 10.00;
+    // assessable 210.00; duty 10 % 21.00 (the line's 20.00 and 1.00 on the
+    // packing); cess 2 % 0.42; SubTotal II 231.42; VAT 12.5 % 28.93
+    // (28.9275). Net 260.35 -> 260 (round -0.35). Its R.G.1 line keeps the
+    // goods' value (rate x quantity) and the duty and cess the bill charged.
+    s = sales::SaleDoc{};
+    s.hdr.DocPref = QStringLiteral("S/");
+    s.hdr.DocNo = 6;
+    s.hdr.DocDate = s.DueDate = on(5, 30);
+    s.hdr.Act1Id = kRavi;
+    l = sales::SaleLine{};
+    l.SrNo = 1;
+    l.PrdId = InvoiceData::kSoap;
+    l.UnitId = 1;
+    l.Qty = 4;
+    l.Rate = 50;
+    l.Amount = 200;
+    l.ExRate = 10;
+    l.Duty = 20;
+    s.lines.push_back(l);
+    s.hdr.PackChrgRate = 5;
+    s.hdr.PackChrgVal = 10;
+    s.hdr.ExcRate = 10;
+    s.hdr.ExcVal = 21;
+    s.hdr.ETRate = 2;
+    s.hdr.ETVal = 0.42;
+    s.hdr.STaxRate = 12.5;
+    s.hdr.STaxVal = 28.93;
+    s.Net = 260;
+    s.hdr.RoundUp = -0.35;
+    ASSERT_EQ(sales::SaveSale(sales::SharedTradeConnections(), s, sales::SaleRules{}, vchr::AcceptProposal).status,
+              sales::SaleSaveStatus::Saved);
+    auto work = books::OpenWorkConnection(Ctx().strDataWorkDb);
+    books::ReportRun run(work, "TmpDStock", "TmpId");
+    const long long id = excise::BuildDailyStock(run, *cn.trn, InvoiceData::kSoap, 1, 1, Ctx().OldFrDt);
+    EXPECT_EQ(work->Query(QStringLiteral("SELECT Balance || '/' || Qty2 || '/' || Amt1 || '/' || ExAmt || '/' || Amt2 || '/' || TQty2 "
+                                         "FROM TmpDStock WHERE TmpId = ? AND Remark = 'S/6'"),
+                          {id})
+                  .Field(0)
+                  .toString(),
+              "-10.0/4.0/200.0/21.0/0.42/-14.0");
+    run.Release();
 }
 
 // Bill-wise tax registers: the value the tax was charged on (goods, duty
@@ -328,9 +407,174 @@ TEST_F(MonthRegisters, ReverseCalculationTaxesOnlyBillsWithoutTax)
     w->chkRev->setChecked(true);
     boxes.Answer(vb::Yes);
     ok(w);
-    expectRows(shown(), {"S/1 Ravi Traders Soap 120.000 6612.00 12.50 826.50", "S/4 Ravi Traders Soap 15.000 826.50 12.50 103.31",
-                         "S/2 Buyer Co Oil 5.000 1000.00 4.00 40.00"});
+    // Asked first: the month's two products.
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("It may take some time"));
+    EXPECT_TRUE(boxes.Shown()[0].text.contains(QStringLiteral("Now it will start searching tax definition for 2 products, and time taken")))
+        << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(w->Cr.ReportFileName, Ctx().InFolder(QStringLiteral("RptTaxRegDtPrdRGrp.rpt")));
+    db::ConnPtr work = books::OpenWorkConnection(Ctx().strDataWorkDb);
+    EXPECT_EQ(work->Query(QStringLiteral("SELECT COUNT(*) FROM TempTax WHERE TempId = ?"), {w->TaxRunId()}).Field(0).toInt(), 2);
+    QString pdf = shown();
+    expectRows(pdf, {"S/1 Ravi Traders Soap 120.000 6612.00 12.50 826.50", "S/4 Ravi Traders Soap 15.000 826.50 12.50 103.31",
+                     "S/2 Buyer Co Oil 5.000 1000.00 4.00 40.00", "Tax rate 12.50 %", "No tax definition"});
+
+    // Declined: the register prints without calculated tax.
+    w->optNoPrd->setChecked(true);
+    boxes.Answer(vb::No);
+    ok(w);
+    EXPECT_EQ(w->Cr.ReportFileName, Ctx().InFolder(QStringLiteral("RptTaxRegRGrpSum.rpt")));
+    pdf = shown();
+    expectRows(pdf, {"No tax definition"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("103.31"))) << pdf.toStdString();
+    // Closing takes the window's run.
     w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(work->Query(QStringLiteral("SELECT COUNT(*) FROM TempTax")).Field(0).toInt(), 0);
+}
+
+// The register's options on the month and two documents of another
+// program (a cash memo 5 and a sales return 11, which no save here
+// writes): sales, returns, an account and a rate, cash memos.
+TEST_F(MonthRegisters, TaxRegisterOptions)
+{
+    Ctx().strCompName = QStringLiteral("Ram's Traders");
+    for (const auto& [docId, pref, party, qty, rate] : {std::tuple{5, "CM/", 1L, 2.0, 50.0}, std::tuple{11, "SR/", kRavi, 1.0, 100.0}}) {
+        cn.trn->Execute(QStringLiteral("INSERT INTO SP (NewId, OldId, DocId, DocDate, DocPref, DocNo, Act1Id, Act2Id) VALUES (1, 1, ?, ?, ?, 1, ?, 2)"),
+                        {docId, on(5, 10), QString::fromLatin1(pref), party});
+        cn.trn->Execute(QStringLiteral("INSERT INTO SPDet (SPId, SrNo, PrdId, Qty, Rate) VALUES (?, 1, 2, ?, ?)"),
+                        {cn.trn->LastInsertRowId(), qty, rate});
+    }
+    QPointer<RptTaxWIP> w = taxRegister(1, 1, 1);
+    ok(w);
+    QString pdf = shown();
+    expectRows(pdf, {"Ram's Traders", "All taxes Tax Register Sales of All Account for the period from 01-May-", "S/1", "S/2", "S/3"});
+    for (const char* no : {"SR/1", "CM/1", "P/1"}) EXPECT_FALSE(pdf.contains(QLatin1String(no))) << no;
+
+    // The returns, not the sales.
+    w->optSalRet->setChecked(true);
+    ok(w);
+    pdf = shown();
+    expectRows(pdf, {"SR/1", "Tax Register Sales Return of All Account"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("S/1"))) << pdf.toStdString();
+
+    // The sales account at 12.5 %: S/1 and S/3, not the C.S.T. bill S/2.
+    w->optSal->setChecked(true);
+    typeLeave(w->CmbActSal, QStringLiteral("sales account "));
+    EXPECT_EQ(w->AccountId(), 2);
+    w->txtTax->setText(QStringLiteral("12.5"));
+    ok(w);
+    pdf = shown();
+    expectRows(pdf, {"All taxes Tax Register Sales of sales account for the period", "@ 12.5 %", "S/1", "S/3", "Total 7163.00 895.38 8058.38"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("S/2"))) << pdf.toStdString();
+
+    // Bill-wise: cash memos, then sales and cash memos (no heading).
+    w->txtTax->clear();
+    typeLeave(w->CmbActSal, QStringLiteral("All Account"));
+    Ctx().intTaxRegMode = 3;
+    w->optCashMem->setChecked(true);
+    ok(w);
+    EXPECT_EQ(w->Cr.ReportFileName, Ctx().InFolder(QStringLiteral("RptTaxWIP23.rpt")));
+    pdf = shown();
+    expectRows(pdf, {"CM/1", "Cash", "100.00"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("S/1"))) << pdf.toStdString();
+    w->optSalNCM->setChecked(true);
+    ok(w);
+    expectRows(shown(), {"CM/1", "S/1 Ravi Traders 6612.00 12.50 826.50 7439.00", "S/2 Buyer Co 2102.00 4.00 84.08 2186.00",
+                         "Total 9365.00 979.46 10345.00"});
+    w->close();
+}
+
+TEST_F(MonthRegisters, TaxRegisterFileDatesAndFailures)
+{
+    Ctx().strCompName = QStringLiteral("Ram's Traders");
+    QPointer<RptTaxWIP> w = taxRegister(3, 1, 2);
+    // Reversed dates: the message, both pickers today.
+    w->DTPFrDt->setDate(on(6, 1));
+    boxes.Clear();
+    w->cmdOk_Click();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Invalid Date Entered.\rPlease Enter New Date")});
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Date Input Error"));
+    EXPECT_EQ(w->DTPFrDt->date(), QDate::currentDate());
+    EXPECT_EQ(w->DTPToDt->date(), QDate::currentDate());
+    w->DTPFrDt->setDate(on(5, 1));
+    w->DTPToDt->setDate(on(5, 31));
+
+    // File: a name is needed; the text file is told only once written.
+    w->findChild<QRadioButton*>(QStringLiteral("optFile"))->setChecked(true);
+    EXPECT_TRUE(w->TxtFilename->isVisible());
+    EXPECT_TRUE(w->lblFilename->isVisible());
+    boxes.Clear();
+    w->cmdOk_Click();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Please enter correct file name.")});
+    w->TxtFilename->setText(QStringLiteral("taxreg"));
+    boxes.Clear();
+    w->cmdOk_Click();
+    const QString path = QDir::toNativeSeparators(Ctx().strLocFldr + QStringLiteral("/taxreg.Txt"));
+    ASSERT_TRUE(QFile::exists(path));
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().back().text, "Report Transferd in " + path + " File Successfully.");
+    EXPECT_EQ(boxes.Shown().back().title, QStringLiteral("Stock Transfer Out Report ( To File )"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLocal8Bit(f.readAll()).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ram's Traders")));
+    EXPECT_TRUE(text.contains(QStringLiteral("S/1 Ravi Traders 6612.00 12.50 826.50 7439.00"))) << text.toStdString();
+    // Declining to replace it writes nothing and tells nothing.
+    boxes.Clear();
+    boxes.Answer(vb::No);
+    w->cmdOk_Click();
+    EXPECT_EQ(boxes.Shown().size(), 1u) << boxes.Texts().join('|').toStdString();
+
+    // A missing template, then a broken one.
+    w->findChild<QRadioButton*>(QStringLiteral("optScreen"))->setChecked(true);
+    const QString tpl = Ctx().InFolder(QStringLiteral("RptTaxWIP23.rpt"));
+    QFile::rename(tpl, tpl + QStringLiteral(".old"));
+    const int before = previews;
+    boxes.Clear();
+    w->cmdOk_Click();
+    EXPECT_EQ(previews, before);
+    EXPECT_EQ(boxes.Texts(), QStringList{"Following file is missing.\r\r" + tpl});
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Information message"));
+    QFile broken(tpl);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("table SP\n[detail]\nrow\n  cell 0 10 \"{SP.NoSuchField}\"\n");
+    broken.close();
+    boxes.Clear();
+    w->cmdOk_Click();
+    EXPECT_EQ(previews, before);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Kelvaro internal error(Printing)"));
+    EXPECT_TRUE(boxes.Shown()[0].text.startsWith(QStringLiteral("Kelvaro library detected following error.\r\r")));
+    w->close();
+}
+
+// The analysis reports of the purchases (every purchase id, 8, takes in
+// the purchase bills 170): by product the goods, by party each bill with
+// its tax and its total, which is what the bill came to (with its duty,
+// cesses and round-off).
+TEST_F(MonthRegisters, PurchaseAnalysisByProductAndParty)
+{
+    auto run = [&](auto* w) {
+        kit::ShowChild(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        kit::Find<QDateEdit>(w, QStringLiteral("DTPFrDt"))->setDate(on(5, 1));
+        kit::Find<QDateEdit>(w, QStringLiteral("DTPToDt"))->setDate(on(5, 31));
+        boxes.Clear();
+        w->cmdOk_Click();
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+        const QString pdf = shown();
+        w->close();
+        return pdf;
+    };
+    Ctx().intRptDocId = 8;
+    // P/1 Soap 200 x 40 = 8,000.00; P/2 Oil 50 x 180 = 9,000.00.
+    expectRows(run(new RptProductWise), {"Product Wise Purchase report - from", "Oil O1", "P/2 Mohan & Co 50.000 180.00 9000.00",
+                                         "Soap S1", "P/1 Mohan & Co 200.000 40.00 8000.00", "Total 250.000 17000.00"});
+    // P/1: 8,000.00, VAT 352.96, bill 9,177.00; P/2: 9,000.00, VAT 389.38, bill 10,124.00.
+    expectRows(run(new RptPartyWise), {"Party Wise Purchase report - from", "Mohan & Co", "P/1 200.000 8000.00 352.96 9177.00",
+                                       "P/2 50.000 9000.00 389.38 10124.00", "Total of the party 250.000 17000.00 742.34 19301.00",
+                                       "Total 250.000 17000.00 742.34 19301.00"});
 }
 
 // The ER-1 return of May from the month's clearances: a heading a row

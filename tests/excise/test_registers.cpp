@@ -1,97 +1,17 @@
-// The excise registers' engines on fixture rows: the monthly PLA debit,
-// the sales-number list, the period check, the ER-1 rows and the R.G.1
-// daily stock account.
+// The excise registers' engines: the monthly PLA debit, the CENVAT credit
+// as at a day, the sales-number list and the R.G.1 daily stock account on
+// the month the program's saves wrote (support/TradeMonth.h), with the
+// ER-1 rows by chapter heading; the period check.
 #include "books/RegisterBuild.h"
 #include "excise/ExciseFixture.h"
+#include "excise/ExciseLedger.h"
 #include "excise/ExciseRegisters.h"
 #include "sales/BillLookup.h"
+#include "support/TradeMonth.h"
 
 namespace {
 
-struct Registers : ExciseTest {
-    static constexpr long kParty = 41;
-    QString plaRows()
-    {
-        return text(QStringLiteral("SELECT group_concat(d, ' ') FROM (SELECT PLADate || '=' || DrAmtEX || '/' || DrAmtET AS d FROM PLA "
-                                   "WHERE File1Id = 0 ORDER BY PLADate)"));
-    }
-};
-
-// Each month of the range gets its own debit row with its own sums, so a
-// later run over part of the range debits no clearance twice.
-TEST_F(Registers, PlaDebitPostsEachMonthOnce)
-{
-    product(1, "Steel Rod", "ROD", "7214");
-    doc(165, "S/", 1, on(4, 10), kParty, {{1, 10, 100, 10}});           // duty 100, cess 2
-    doc(165, "S/", 2, on(5, 3), kParty, {{1, 5, 100, 10}});             // 50, 1
-    doc(161, "B/", 2, on(5, 20), kParty, {{1, 1, 200, 10, 3}});         // 20, 0.6: the bill's own cess rate
-    doc(165, "S/", 3, on(5, 21), kParty, {{1, 7, 100, 10}}, "1");       // paid from the credit: not in the PLA
-    doc(170, "P/", 1, on(5, 22), 42, {{1, 9, 100, 10}});                // a purchase: not in the PLA
-    doc(165, "S/", 4, on(6, 30), kParty, {{1, 3, 100, 10}});            // 30, 0.6
-    db::Connection& trn = *cn.trn;
-    const QString y = QString::number(on(4, 1).year());
-
-    excise::PostPLADebit(trn, on(4, 1), on(6, 30), true, 1, 1);
-    const QString byMonth = y + "-04-01=100.0/2.0 " + y + "-05-01=70.0/1.6 " + y + "-06-01=30.0/0.6";
-    EXPECT_EQ(plaRows(), byMonth);
-    excise::PostPLADebit(trn, on(5, 1), on(6, 15), true, 1, 1);
-    EXPECT_EQ(plaRows(), byMonth);
-    EXPECT_EQ(num(QStringLiteral("SELECT SUM(DrAmtEX) FROM PLA")), 200);
-
-    // A shorter run and then a longer one: still one row a month, the keys kept.
-    const QString keys = text(QStringLiteral("SELECT group_concat(PLAId || ':' || PLASrNo, ',') FROM PLA"));
-    excise::PostPLADebit(trn, on(4, 1), on(5, 31), true, 1, 1);
-    doc(165, "S/", 5, on(5, 25), kParty, {{1, 1, 100, 10}});
-    excise::PostPLADebit(trn, on(4, 1), on(7, 31), true, 1, 1);
-    EXPECT_EQ(plaRows(), y + "-04-01=100.0/2.0 " + y + "-05-01=80.0/1.8 " + y + "-06-01=30.0/0.6 " + y + "-07-01=0.0/0.0");
-    EXPECT_TRUE(text(QStringLiteral("SELECT group_concat(PLAId || ':' || PLASrNo, ',') FROM PLA")).startsWith(keys));
-    EXPECT_EQ(text(QStringLiteral("SELECT DISTINCT DocType || '|' || CrAmtEX || '|' || LocId || '|' || NewId FROM PLA")), "SALE|0.0|0|1");
-
-    // Without repost an existing month stays as it was.
-    doc(165, "S/", 6, on(7, 2), kParty, {{1, 1, 100, 10}});
-    excise::PostPLADebit(trn, on(7, 1), on(7, 31), false, 1, 1);
-    EXPECT_EQ(num(QStringLiteral("SELECT DrAmtEX FROM PLA WHERE PLADate = ?"), {on(7, 1)}), 0);
-}
-
-// The CENVAT credit as at a day: the opening of its own day, the credits
-// of purchases less the sales paid from it, from the opening's day up to
-// the day before.
-TEST_F(Registers, CenvatOpeningCountsFromItsOwnDayToTheDayBefore)
-{
-    product(1, "Steel Rod", "ROD", "7214");
-    cn.trn->Execute(QStringLiteral("INSERT INTO ExOpBal (ExOpBalId, NewId, OldId, OpDate, ExAmt, ETAmt) VALUES (1, 1, 1, ?, 1000, 20)"),
-                    {on(4, 5)});
-    doc(170, "P/", 1, on(4, 4), 42, {{1, 5, 100, 10}});                 // before the opening: not counted
-    doc(170, "P/", 2, on(4, 5), 42, {{1, 10, 100, 10}});                // on the opening's day: + 100, 2
-    doc(165, "S/", 1, on(4, 20), kParty, {{1, 1, 100, 10}}, "1");       // paid from the credit: - 10, 0.2
-    doc(165, "S/", 2, on(4, 21), kParty, {{1, 1, 100, 10}});            // paid through the PLA
-    doc(170, "P/", 3, on(5, 1), 42, {{1, 3, 100, 10}});                 // on the day asked: not yet
-    EXPECT_DOUBLE_EQ(GetExOpBal(nullptr, on(5, 1), QStringLiteral("EX")), 1090);
-    EXPECT_NEAR(GetExOpBal(nullptr, on(5, 1), QStringLiteral("ET")), 21.8, 1e-9);
-    EXPECT_DOUBLE_EQ(GetExOpBal(nullptr, on(5, 2), QStringLiteral("EX")), 1120);
-}
-
-TEST_F(Registers, SalesNumberListsCutAndQuote)
-{
-    product(1, "Steel Rod", "ROD", "7214");
-    // One document a clearance, listed once for its two lines.
-    doc(165, "S/", 1, on(4, 2), kParty, {{1, 1, 10, 10}, {1, 2, 10, 10}});
-    doc(165, "R's/", 2, on(4, 3), kParty, {{1, 1, 10, 10}});
-    doc(165, "S/", 3, on(4, 4), kParty, {{1, 1, 10, 10}}, "1");
-    doc(165, "S/", 9, on(5, 1), kParty, {{1, 1, 10, 10}});
-    EXPECT_EQ(excise::ListSalNos(*cn.trn, "2", on(4, 1), on(4, 1), false), "S/1, R's/2");
-    EXPECT_EQ(excise::ListSalNos(*cn.trn, "1", on(4, 1), on(4, 4), true), "S/3");
-    EXPECT_EQ(excise::ListSalNos(*cn.trn, "1", on(4, 1), on(4, 3), true), "");
-    EXPECT_EQ(excise::SalNoFormula("S/1, R's/2", 254, ")"), "SalNo = 'S/1, R''s/2)'");
-    EXPECT_EQ(excise::SalNoFormula("", 255, ")"), "SalNo = ')'");
-
-    // A long list stops growing once it reaches 255 characters; the PLA cuts at 254.
-    for (int i = 100; i < 200; ++i) doc(165, "INV/", i, on(6, 1), kParty, {{1, 1, 10, 10}});
-    const QString list = excise::ListSalNos(*cn.trn, "2", on(6, 1), on(6, 1), false);
-    EXPECT_GE(list.size(), 255);
-    EXPECT_LT(list.size(), 255 + 9);
-    EXPECT_EQ(excise::SalNoFormula(list, 254, ")"), "SalNo = '" + list.left(254) + ")'");
-}
+using Registers = ExciseTest;
 
 TEST_F(Registers, PeriodCheck)
 {
@@ -119,94 +39,195 @@ TEST_F(Registers, PeriodCheck)
     }
 }
 
-TEST_F(Registers, Er1OneRowPerHeadingWithTheRatesOfItsLatestClearance)
+// ------------------------------------------------------------------ on the month
+
+struct MonthEngines : ExciseFixture<TradeMonthFixture<VoucherTest>> {
+    QString iso(int m, int d) const { return on(m, d).toString(Qt::ISODate); }
+    QString plaRows()
+    {
+        return text(QStringLiteral("SELECT group_concat(d, ' ') FROM (SELECT PLADate || '=' || DrAmtEX || '/' || DrAmtET AS d FROM PLA "
+                                   "WHERE File1Id = 0 ORDER BY PLADate)"));
+    }
+};
+
+// Each month of a range gets its own debit row with its own clearances
+// paid through the PLA, so a later run over part of the range debits no
+// clearance twice.
+TEST_F(MonthEngines, PlaDebitPostsEachMonthOnce)
 {
-    unit(1, "KGS");
-    unit(2, "NOS");
-    product(1, "Steel Rod", "ROD", "7214.10", 1);
-    product(2, "Steel Bar", "BAR", " 7214.10 ", 1);   // the same heading, blanks around
-    product(3, "Pipe", "PIPE", "7306.a", 2);
-    product(4, "Pipe Bend", "BEND", "7306.A", 2);     // the same heading, another case
-    product(5, "Wire", "WIRE", "7217", 1);            // no clearance in the months
-    doc(165, "S/", 1, on(4, 5), kParty, {{1, 10, 100, 16, 2}, {3, 2, 50, 8, 2}});
-    doc(161, "B/", 1, on(5, 9), kParty, {{2, 4, 100, 14, 3}});                  // the heading's latest clearance
-    doc(165, "S/", 2, on(5, 9), kParty, {{4, 1, 100, 12, 3}}, "1");             // from the credit: counted too
-    doc(165, "S/", 3, on(7, 1), kParty, {{1, 5, 100, 10, 1}});                  // outside the months
-    doc(170, "P/", 1, on(5, 1), 42, {{5, 50, 10, 16, 2}});                      // a purchase
+    db::Connection& trn = *cn.trn;
+    // The month posted April (none) and May: S/1 600 + S/2 100 + B/1 100 =
+    // 800, cess 12 + 2 + 2 = 16 (S/3 is paid from the credit, the purchases
+    // are credits of the CENVAT, not the PLA).
+    // T/1, 15 Jun: Soap 6 x 50 = 300, duty 30.00, cess at the bill's 3 % 0.90.
+    month.SoapSale(QStringLiteral("T/"), 1, on(6, 15), 6, 3);
+    excise::PostPLADebit(trn, on(4, 1), on(6, 30), true, 1, 1);
+    const QString byMonth = iso(4, 1) + "=0.0/0.0 " + iso(5, 1) + "=800.0/16.0 " + iso(6, 1) + "=30.0/0.9";
+    EXPECT_EQ(plaRows(), byMonth);
+    const QString keys = text(QStringLiteral("SELECT group_concat(PLAId || ':' || PLASrNo, ',') FROM PLA"));
+    excise::PostPLADebit(trn, on(5, 1), on(6, 15), true, 1, 1);
+    EXPECT_EQ(plaRows(), byMonth);
+    EXPECT_EQ(num(QStringLiteral("SELECT SUM(DrAmtEX) FROM PLA")), 830);
+
+    // T/2, 25 May: Soap 2 x 50 = 100, duty 10.00, cess 0.20: May 810 / 16.20 on the next run; a month more gets its row.
+    month.SoapSale(QStringLiteral("T/"), 2, on(5, 25), 2);
+    excise::PostPLADebit(trn, on(4, 1), on(7, 31), true, 1, 1);
+    EXPECT_EQ(plaRows(), iso(4, 1) + "=0.0/0.0 " + iso(5, 1) + "=810.0/16.2 " + iso(6, 1) + "=30.0/0.9 " + iso(7, 1) + "=0.0/0.0");
+    EXPECT_TRUE(text(QStringLiteral("SELECT group_concat(PLAId || ':' || PLASrNo, ',') FROM PLA")).startsWith(keys));
+    EXPECT_EQ(text(QStringLiteral("SELECT DISTINCT DocType || '|' || CrAmtEX || '|' || LocId || '|' || NewId FROM PLA WHERE File1Id = 0")),
+              "SALE|0.0|0|1");
+
+    // Without repost an existing month stays as it was.
+    month.SoapSale(QStringLiteral("T/"), 3, on(7, 2), 1);
+    excise::PostPLADebit(trn, on(7, 1), on(7, 31), false, 1, 1);
+    EXPECT_EQ(num(QStringLiteral("SELECT DrAmtEX FROM PLA WHERE PLADate = ?"), {on(7, 1)}), 0);
+}
+
+// The CENVAT credit as at a day: the opening of its own day, the credits
+// of purchases less the clearances paid from it, from the opening's day up
+// to the day before.
+TEST_F(MonthEngines, CenvatCreditCountsFromTheOpeningsDayToTheDayBefore)
+{
+    struct Case {
+        int m, d;
+        double ex, et;
+    };
+    auto check = [&](const std::initializer_list<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(iso(c.m, c.d).toStdString());
+            EXPECT_EQ(Round2(GetExOpBal(nullptr, on(c.m, c.d), QStringLiteral("EX"))), c.ex);
+            EXPECT_EQ(Round2(GetExOpBal(nullptr, on(c.m, c.d), QStringLiteral("ET"))), c.et);
+        }
+    };
+    // Opening 500 / 10 on 1 Apr; P/1 (2 May) + 800 / 16; P/2 (3 May) + 720 /
+    // 14.40; S/3 (12 May, from the credit) - 50 / 1.
+    check({{4, 1, 500, 10}, {5, 2, 500, 10}, {5, 3, 1300, 26}, {5, 12, 2020, 40.40}, {5, 13, 1970, 39.40}});
+    // The opening dated 3 May (the opening window's save): P/1 before it no
+    // longer counts; P/2 on its day does.
+    excise::SaveExOpBal(*cn.trn, 1, 1, on(5, 3), 500, 10);
+    check({{5, 3, 500, 10}, {5, 4, 1220, 24.40}, {5, 13, 1170, 23.40}});
+}
+
+TEST_F(MonthEngines, SalesNumberListsCutAndQuote)
+{
+    db::Connection& trn = *cn.trn;
+    // Through the PLA: the months whole, each bill once for its two lines (S/2).
+    EXPECT_EQ(excise::ListSalNos(trn, "2", on(5, 10), on(5, 20), false), "S/1, S/2, B/1");
+    EXPECT_EQ(excise::ListSalNos(trn, "2", on(4, 1), on(4, 30), false), "");
+    // From the credit: the days.
+    EXPECT_EQ(excise::ListSalNos(trn, "1", on(5, 1), on(5, 12), true), "S/3");
+    EXPECT_EQ(excise::ListSalNos(trn, "1", on(5, 1), on(5, 11), true), "");
+    EXPECT_EQ(excise::SalNoFormula("S/1, R's/2", 254, ")"), "SalNo = 'S/1, R''s/2)'");
+    EXPECT_EQ(excise::SalNoFormula("", 255, ")"), "SalNo = ')'");
+
+    // A long list stops growing once it reaches 255 characters; the PLA cuts at 254.
+    for (int i = 100; i < 130; ++i) month.SoapSale(QStringLiteral("R's/"), i, on(6, 1), 1);
+    const QString list = excise::ListSalNos(trn, "2", on(6, 1), on(6, 1), false);
+    EXPECT_TRUE(list.startsWith(QStringLiteral("R's/100, R's/101, "))) << list.toStdString();
+    EXPECT_GE(list.size(), 255);
+    EXPECT_LT(list.size(), 255 + 9);
+    EXPECT_EQ(excise::SalNoFormula(list, 254, ")"), "SalNo = '" + QString(list.left(254)).replace("'", "''") + ")'");
+}
+
+// The R.G.1 of a product: from its opening stock over the receipts (180,
+// 182) and clearances (161, 165) of the year in date order, a day's
+// receipts first; each clearance's value, duty rate, and the duty and cess
+// its excise row holds. A period without documents shows the stock carried
+// into it.
+TEST_F(MonthEngines, DailyStockFromTheOpeningStockOverReceiptsAndClearances)
+{
+    auto work = books::OpenWorkConnection(Ctx().strDataWorkDb);
+    books::ReportRun run(work, "TmpDStock", "TmpId");
+    auto rows = [&](long long id, const QDate& from = {}, const QDate& to = {}) {
+        db::Recordset rs = work->Query(QStringLiteral("SELECT DocDate, Balance, Qty1, Qty2, TQty1, Amt1, ExRate, ExAmt, TQty2, Amt2, Remark "
+                                                      "FROM TmpDStock WHERE TmpId = ? AND DocDate >= ? AND DocDate <= ? ORDER BY SrNo"),
+                                       {id, from.isValid() ? from : Ctx().OldFrDt, to.isValid() ? to : Ctx().OldToDt});
+        QStringList got;
+        while (rs.next()) {
+            QStringList f;
+            for (int i = 0; i < 11; ++i) f << rs.Field(i).toString();
+            got << f.join('|');
+        }
+        return got;
+    };
+    std::vector<std::pair<int, int>> told;
+    const long long soap = excise::BuildDailyStock(run, *cn.trn, InvoiceData::kSoap, 1, 1, Ctx().OldFrDt,
+                                                   [&](int d, int t) { told.push_back({d, t}); });
+    // Opening 50. 5 May: S/1's production receipt 120 -> 170, then S/1
+    // clears 120: 6,000.00 at 10 %, duty 600.00, cess 12.00 -> 50. S/2 20:
+    // 1,000.00, 100.00, 2.00 -> 30. S/3 10: 500.00, 50.00, 1.00 -> 20. B/1
+    // 20: 1,000.00, 100.00, 2.00 -> 0. The purchase P/1 is no R.G.1 line.
+    EXPECT_EQ(rows(soap), (QStringList{iso(5, 5) + "|50|120|0|170|0|0|0|170|0|Auto1", iso(5, 5) + "|170|0|120|170|6000|10|600|50|12|S/1",
+                                       iso(5, 8) + "|50|0|20|50|1000|10|100|30|2|S/2", iso(5, 12) + "|30|0|10|30|500|10|50|20|1|S/3",
+                                       iso(5, 20) + "|20|0|20|20|1000|10|100|0|2|B/1"}));
+    EXPECT_EQ(told.back(), std::make_pair(5, 5));
+    // Oil: opening 100; S/2 clears 5 at no duty: value 1,000.00, duty and cess 0 -> 95.
+    const long long oil = excise::BuildDailyStock(run, *cn.trn, InvoiceData::kOil, 1, 1, Ctx().OldFrDt);
+    EXPECT_EQ(rows(oil), QStringList{iso(5, 8) + "|100|0|5|100|1000|0|0|95|0|S/2"});
+    // A product without documents: an empty run.
+    product(3, "Wax", "W1", "3404");
+    EXPECT_TRUE(rows(excise::BuildDailyStock(run, *cn.trn, 3, 1, 1, Ctx().OldFrDt)).isEmpty());
+
+    // A period without a document shows the stock carried into it, on its first day.
+    auto period = [&](long prd, const QDate& from, const QDate& to) {
+        return rows(excise::BuildDailyStock(run, *cn.trn, prd, 1, 1, Ctx().OldFrDt, {}, from, to), from, to);
+    };
+    EXPECT_EQ(period(InvoiceData::kOil, on(6, 1), on(6, 30)), QStringList{iso(6, 1) + "|95|0|0|95|0|0|0|95|0|B/F"});
+    EXPECT_EQ(period(InvoiceData::kSoap, on(4, 1), on(4, 30)), QStringList{iso(4, 1) + "|50|0|0|50|0|0|0|50|0|B/F"});
+    // A period with a document needs no such row; its first line starts from the stock carried to it.
+    EXPECT_EQ(period(InvoiceData::kSoap, on(5, 10), on(5, 31)),
+              (QStringList{iso(5, 12) + "|30|0|10|30|500|10|50|20|1|S/3", iso(5, 20) + "|20|0|20|20|1000|10|100|0|2|B/1"}));
+    EXPECT_EQ(period(InvoiceData::kSoap, on(5, 12), on(5, 19)), QStringList{iso(5, 12) + "|30|0|10|30|500|10|50|20|1|S/3"});
+    run.Release();
+}
+
+// The ER-1: one row a chapter heading of the company's products (the
+// month's Soap and Oil, and these), with the totals of the clearances of
+// the months and the rates of the heading's latest clearance.
+TEST_F(MonthEngines, Er1OneRowPerHeadingWithTheRatesOfItsLatestClearance)
+{
+    cn.mst->Execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewID, PrdName, PrdCode, PrdChaptHead, PrdUnit1Id) VALUES "
+                                   "(3, 1, 'Steel Rod', 'ROD', '7214.10', 2), (4, 1, 'Steel Bar', 'BAR', ' 7214.10 ', 2), "
+                                   "(5, 1, 'Pipe', 'PIPE', '7306.a', 1), (6, 1, 'Pipe Bend', 'BEND', '7306.A', 1), "
+                                   "(7, 1, 'Wire', 'WIRE', '7217', 2)"));
+    // X/1, 4 Apr: Rod 10 x 100, duty 16 % 160.00; Pipe 2 x 50, 8 % 8.00;
+    // cess 2 % of 168 = 3.36, shared by duty: 3.20 and 0.16.
+    month.Sale(QStringLiteral("X/"), 1, on(4, 4), {{3, 10, 100, 16}, {5, 2, 50, 8}});
+    // X/5, 1 May: Bar (the same heading, blanks around) 1 x 100, 15 %
+    // 15.00, cess 1 % 0.15. X/2, 9 May: Bar 4 x 100, 14 % 56.00, cess 3 %
+    // 1.68: the heading's latest clearance.
+    month.Sale(QStringLiteral("X/"), 5, on(5, 1), {{4, 1, 100, 15}}, 1);
+    month.Sale(QStringLiteral("X/"), 2, on(5, 9), {{4, 4, 100, 14}}, 3);
+    // X/3, 9 May: Bend (the same heading, another case) 1 x 100, 12 %
+    // 12.00, cess 3 % 0.36, paid from the credit: counted too.
+    const long x3 = month.Sale(QStringLiteral("X/"), 3, on(5, 9), {{6, 1, 100, 12}}, 3);
+    excise::SaveExLedger(*cn.trn, 1, 1, {{x3, QStringLiteral("X/"), 3, on(5, 9), true}});
+    // X/4, 1 Jul, outside the months: Rod 5 x 100, 10 % 50.00, cess 1 % 0.50.
+    month.Sale(QStringLiteral("X/"), 4, on(7, 1), {{3, 5, 100, 10}}, 1);
     Ctx().cnMst2 = Ctx().cnMst;
     books::ReportRun run(cn.trn, "ER1", "ER1Id");
-    const long long first = excise::BuildER1(run, *cn.trn, *cn.mst, on(4, 20), on(5, 3), 1);
     auto rows = [&](long long id) {
         return text(QStringLiteral("SELECT group_concat(r, ' ; ') FROM (SELECT ChptHdNo || '|' || Unit || '|' || TotQty || '|' || TotAssVal || "
                                    "'|' || ExRate || '|' || ExVal || '|' || ETRate || '|' || ETVal AS r FROM ER1 WHERE ER1Id = ? ORDER BY ChptHdNo)"),
                     {id});
     };
-    // April and May whole (the days of the pickers do not count).
-    EXPECT_EQ(rows(first), "7214.10|KGS|14.0|1400.0|14.0|216.0|3.0|4.88 ; 7217|KGS|0.0|0.0|0.0|0.0|0.0|0.0 ; "
-                           "7306.A|NOS|3.0|200.0|12.0|20.0|3.0|0.52");
+    // April and May whole (the days of the pickers do not count): the
+    // month's Soap 170 / 8,500 / 850 / 17 and Oil (no duty); Rod and Bar
+    // 15 / 1,500 / 231 / 3.20 + 0.15 + 1.68 = 5.03 at X/2's rates; Pipe and Bend 3
+    // / 200 / 20 / 0.52 at X/3's; Wire without clearances. The purchases
+    // are no clearances.
+    const long long first = excise::BuildER1(run, *cn.trn, *cn.mst, on(4, 20), on(5, 3), 1);
+    EXPECT_EQ(rows(first), "1515.90|Kg|5.0|1000.0|0.0|0.0|2.0|0.0 ; 3401.11|Nos|170.0|8500.0|10.0|850.0|2.0|17.0 ; "
+                           "7214.10|Kg|15.0|1500.0|14.0|231.0|3.0|5.03 ; 7217|Kg|0.0|0.0|0.0|0.0|0.0|0.0 ; "
+                           "7306.A|Nos|3.0|200.0|12.0|20.0|3.0|0.52");
     // The second run replaces the first; one month gives that month only.
     const long long second = excise::BuildER1(run, *cn.trn, *cn.mst, on(7, 1), on(7, 1), 1);
-    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM ER1")), 3);
-    EXPECT_EQ(rows(second), "7214.10|KGS|5.0|500.0|10.0|50.0|1.0|0.5 ; 7217|KGS|0.0|0.0|0.0|0.0|0.0|0.0 ; "
-                            "7306.A|NOS|0.0|0.0|0.0|0.0|0.0|0.0");
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM ER1")), 5);
+    EXPECT_EQ(rows(second), "1515.90|Kg|0.0|0.0|0.0|0.0|0.0|0.0 ; 3401.11|Nos|0.0|0.0|0.0|0.0|0.0|0.0 ; "
+                            "7214.10|Kg|5.0|500.0|10.0|50.0|1.0|0.5 ; 7217|Kg|0.0|0.0|0.0|0.0|0.0|0.0 ; "
+                            "7306.A|Nos|0.0|0.0|0.0|0.0|0.0|0.0");
     run.Release();
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM ER1")), 0);
-}
-
-// The R.G.1 balance starts from the product's opening stock and runs over
-// the year's documents in date order; a mid-year period starts from the
-// stock carried to it.
-TEST_F(Registers, DailyStockStartsFromTheOpeningStock)
-{
-    product(1, "Steel Rod", "ROD", "7214");
-    product(2, "Other", "OTH", "7214");
-    opening(1, 100);
-    doc(180, "", 1, on(4, 2), 0, {{1, 40, 0}});                       // received
-    doc(165, "S/", 1, on(5, 2), kParty, {{1, 30, 50, 10}, {2, 5, 10, 10}});
-    doc(170, "P/", 1, on(5, 3), 42, {{1, 999, 1, 10}});               // a purchase is no R.G.1 line
-    doc(161, "B/", 4, on(6, 8), kParty, {{1, 200, 10, 0}});           // more than in stock, duty rate 0
-    doc(182, "R/", 2, on(6, 1), 0, {{1, 5, 0}});
-    doc(161, "B/", 5, on(6, 20), kParty, {{1, 10, 10, 10, 3}});      // the bill's own cess rate, 3 %
-    auto work = books::OpenWorkConnection(Ctx().strDataWorkDb);
-    books::ReportRun run(work, "TmpDStock", "TmpId");
-    std::vector<std::pair<int, int>> told;
-    const long long id = excise::BuildDailyStock(run, *cn.trn, 1, 1, 1, Ctx().OldFrDt, [&](int d, int t) { told.push_back({d, t}); });
-    db::Recordset rs = work->Query(QStringLiteral("SELECT DocDate, Balance, Qty1, Qty2, TQty1, Amt1, ExRate, ExAmt, TQty2, Amt2, Remark "
-                                                  "FROM TmpDStock WHERE TmpId = ? ORDER BY SrNo"),
-                                   {id});
-    QStringList got;
-    while (rs.next()) {
-        QStringList f;
-        for (int i = 0; i < 11; ++i) f << rs.Field(i).toString();
-        got << f.join('|');
-    }
-    EXPECT_EQ(got, (QStringList{on(4, 2).toString(Qt::ISODate) + "|100|40|0|140|0|0|0|140|0|1",
-                                on(5, 2).toString(Qt::ISODate) + "|140|0|30|140|1500|10|150|110|3|S/1",
-                                on(6, 1).toString(Qt::ISODate) + "|110|5|0|115|0|0|0|115|0|R/2",
-                                on(6, 8).toString(Qt::ISODate) + "|115|0|200|115|2000|0|0|-85|0|B/4",
-                                on(6, 20).toString(Qt::ISODate) + "|-85|0|10|-85|100|10|10|-95|0.3|B/5"}));
-    EXPECT_EQ(told.back(), std::make_pair(5, 5));
-    // A product without documents: an empty run.
-    excise::BuildDailyStock(run, *cn.trn, 7, 1, 1, Ctx().OldFrDt);
-    EXPECT_EQ(work->Query(QStringLiteral("SELECT COUNT(*) FROM TmpDStock")).Field(0).toInt(), 0);
-
-    // A period without a document shows the stock carried into it, on its first day.
-    auto bf = [&](long prd, const QDate& from, const QDate& to) {
-        const long long run2 = excise::BuildDailyStock(run, *cn.trn, prd, 1, 1, Ctx().OldFrDt, {}, from, to);
-        db::Recordset r = work->Query(QStringLiteral("SELECT DocDate || '|' || Balance || '|' || Qty1 || '|' || Qty2 || '|' || TQty2 || '|' || "
-                                                     "Remark FROM TmpDStock WHERE TmpId = ? AND DocDate >= ? AND DocDate <= ? ORDER BY SrNo"),
-                                      {run2, from, to});
-        QStringList rows;
-        while (r.next()) rows << r.Field(0).toString();
-        return rows;
-    };
-    EXPECT_EQ(bf(1, on(7, 1), on(7, 31)), QStringList{on(7, 1).toString(Qt::ISODate) + "|-95.0|0.0|0.0|-95.0|B/F"});
-    EXPECT_EQ(bf(1, on(5, 3), on(5, 31)), QStringList{on(5, 3).toString(Qt::ISODate) + "|110.0|0.0|0.0|110.0|B/F"});
-    product(3, "Wire", "WIRE", "7217");
-    opening(3, 25);
-    EXPECT_EQ(bf(3, on(4, 1), on(4, 30)), QStringList{on(4, 1).toString(Qt::ISODate) + "|25.0|0.0|0.0|25.0|B/F"});
-    // A period with a document needs no such row.
-    EXPECT_EQ(bf(1, on(6, 1), on(6, 10)).size(), 2);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
-// The excise register windows driven as a user drives them, every
-// template read back from its PDF, with a company name holding a quote.
+// The excise register windows driven as a user drives them on the month
+// the program's saves wrote (support/TradeMonth.h), every template read
+// back from its PDF against the figures worked by hand from the bills,
+// with a company name holding a quote.
 #include "excise/ExciseFixture.h"
 #include "excise/RptCENVAT.h"
 #include "excise/RptDailyStock.h"
@@ -7,37 +9,27 @@
 #include "excise/RptPLA.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
+#include "support/TradeMonth.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QProgressBar>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 namespace {
 
-struct ReportWindows : ExciseTest {
-    static constexpr long kParty = 41;
+struct ReportWindows : ExciseFixture<TradeMonthFixture<VoucherTest>> {
     void SetUp() override
     {
-        ExciseTest::SetUp();
+        ExciseFixture::SetUp();
+        if (HasFatalFailure()) return;
         Ctx().strCompName = QStringLiteral("Ram's Traders");
         Ctx().strEccNo = QStringLiteral("AAAPR1234QXM001");
-        unit(1, "KGS");
-        product(1, "Steel Rod", "ROD", "7214", 1);
-        product(2, "Pipe", "PIPE", "7306", 1);
-        cn.trn->Execute(QStringLiteral("INSERT INTO ExOpBal (ExOpBalId, NewId, OldId, OpDate, ExAmt, ETAmt) VALUES (1, 1, 1, ?, 1000, 20)"),
-                        {Ctx().OldFrDt});
-        opening(1, 50);
-        doc(180, "", 1, on(4, 2), 0, {{1, 100, 0}});
-        doc(165, "S/", 1, on(4, 10), kParty, {{1, 10, 100, 10}});        // PLA: 100, 2
-        doc(165, "R's/", 2, on(5, 3), kParty, {{1, 20, 100, 10}});       // PLA: 200, 4
-        doc(165, "S/", 3, on(5, 9), kParty, {{2, 5, 100, 12}}, "1");     // credit: 60, 1.2
-        doc(170, "P/", 1, on(5, 12), 42, {{2, 30, 50, 10}});             // credit + 150, 3
     }
     template <class W> W* open()
     {
@@ -46,13 +38,25 @@ struct ReportWindows : ExciseTest {
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
     }
-    void expectPdf(const std::initializer_list<const char*>& parts)
+    // Ok, with no message; the preview's text with runs of blanks folded.
+    template <class W> QString ok(W* w)
     {
-        const QString pdf = lastPreview();
-        for (const char* p : parts) EXPECT_TRUE(pdf.contains(QString::fromUtf8(p))) << p << "\n" << pdf.toStdString();
+        boxes.Clear();
+        w->cmdOk_Click();
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+        return lastPreview().simplified();
     }
+    void expectIn(const QString& pdf, const QStringList& parts, const QStringList& not_ = {})
+    {
+        for (const QString& p : parts) EXPECT_TRUE(pdf.contains(p)) << p.toStdString() << "\n" << pdf.toStdString();
+        for (const QString& p : not_) EXPECT_FALSE(pdf.contains(p)) << p.toStdString() << "\n" << pdf.toStdString();
+    }
+    QString y() const { return QString::number(on(4, 1).year()); }
+    QString dmy(int m, int d) const { return on(m, d).toString(QStringLiteral("dd-MM-yyyy")); }
 };
 
+// The PLA of April and May: the challan's credit, the monthly debits of the
+// clearances paid through it, the balance run from what was brought forward.
 TEST_F(ReportWindows, PlaRegisterPostsThenPrints)
 {
     QPointer<RptPLA> w = open<RptPLA>();
@@ -60,40 +64,47 @@ TEST_F(ReportWindows, PlaRegisterPostsThenPrints)
     EXPECT_FALSE(w->ChkRepost->isVisible());
     EXPECT_TRUE(w->ChkRepost->isChecked());
     EXPECT_EQ(w->DTPFrDt->date(), Ctx().OldFrDt);
-    // A challan's credit.
-    cn.trn->Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate) VALUES (9, '176', 'TR/', 4, 1, 1, '1', ?)"),
-                    {on(4, 20)});
-    cn.trn->Execute(QStringLiteral("INSERT INTO PLA (PLAId, NewId, OldId, PLASrNo, PLADate, DocType, CrAmtEX, CrAmtET, DrAmtEX, DrAmtET, File1Id) "
-                                   "VALUES (1, 1, 1, 1, ?, 'TR-6', 500, 10, 0, 0, 9)"),
-                    {on(4, 20)});
-    w->DTPFrDt->setDate(on(4, 1));
     w->DTPToDt->setDate(on(5, 31));
     // From after to: the message only, nothing posted.
     w->DTPFrDt->setDate(on(6, 1));
     boxes.Clear();
     QTest::mouseClick(w->cmdOk, Qt::LeftButton);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("From Date Should not be Greater than To Date")});
-    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM PLA")), 1);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM PLA")), 3);
+
+    // T/1, 28 May, through the PLA: Soap 4 x 50 = 200, duty 20.00, cess
+    // 0.40. The May debit becomes 800 + 20 = 820.00 and 16 + 0.40 = 16.40.
+    month.SoapSale(QStringLiteral("T/"), 1, on(5, 28), 4);
     w->DTPFrDt->setDate(on(4, 1));
-    boxes.Clear();
-    QTest::mouseClick(w->cmdOk, Qt::LeftButton);
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    QString pdf = ok(w.data());
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM PLA WHERE File1Id = 0")), 2);
-    EXPECT_EQ(w->SalNos, QStringLiteral("S/1, R's/2"));
-    const QString y = QString::number(on(4, 1).year());
-    expectPdf({"Ram's Traders", "AAAPR1234QXM001", "PERSONAL LEDGER ACCOUNT", "TR-6 Challan TR/4", "500.00", "Clearances of Apr",
-               "Clearances of May", "100.00", "200.00", "Sales paid through the PLA: S/1, R's/2)", "duty 1000.00, cess 20.00"});
-    EXPECT_TRUE(lastPreview().contains("From Apr-" + y + " To May-" + y));
+    EXPECT_EQ(w->SalNos, QStringLiteral("S/1, S/2, B/1, T/1"));
+    // Rows by date: April's debit (none), the challan TR/1 (credit 1,000 /
+    // 20), May's debit; the balance 1,000 - 820 = 180.00, 20 - 16.40 = 3.60.
+    expectIn(pdf, {"Ram's Traders", "AAAPR1234QXM001", "PERSONAL LEDGER ACCOUNT",
+                   "CENVAT credit at the start of the period: duty 500.00, cess 10.00", "Balance brought forward 0.00 0.00",
+                   "Clearances of Apr-", "0.00 0.00 0.00 0.00 0.00 0.00", "TR-6 Challan TR/1 1000.00 0.00 1000.00 20.00 0.00 20.00",
+                   "Clearances of May-", "0.00 820.00 180.00 0.00 16.40 3.60", "Total 1000.00 820.00 180.00 20.00 16.40 3.60",
+                   "Sales paid through the PLA: S/1, S/2, B/1, T/1)"},
+             {"S/3,"});
+    EXPECT_TRUE(pdf.contains("From Apr-" + y() + " To May-" + y()));
 
     // May alone: the balance starts from what the PLA holds on 1 May, the
-    // challan's 500.00 and 10.00 less April's debit of 100.00 and 2.00.
+    // challan's 1,000.00 and 20.00 (April's debit is 0); the CENVAT credit
+    // then is the opening's 500.00 and 10.00 (no April movement).
     w->DTPFrDt->setDate(on(5, 1));
-    boxes.Clear();
-    QTest::mouseClick(w->cmdOk, Qt::LeftButton);
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
-    const QByteArray mayRow = "Clearances of May-" + y.toLatin1() + " 0.00 200.00 200.00 0.00 4.00 4.00";
-    expectPdf({"Balance brought forward 400.00 8.00", mayRow.constData(), "Total 0.00 200.00 200.00 0.00 4.00 4.00"});
+    pdf = ok(w.data());
+    expectIn(pdf, {"CENVAT credit at the start of the period: duty 500.00, cess 10.00", "Balance brought forward 1000.00 20.00",
+                   "Clearances of May-" + y() + " 0.00 820.00 180.00 0.00 16.40 3.60",
+                   "Total 0.00 820.00 180.00 0.00 16.40 3.60"},
+             {"TR-6 Challan"});
+    // June alone: what May left, 1,000 - 820 = 180.00 and 20 - 16.40 = 3.60.
+    w->DTPFrDt->setDate(on(6, 1));
+    w->DTPToDt->setDate(on(6, 30));
+    pdf = ok(w.data());
+    expectIn(pdf, {"Balance brought forward 180.00 3.60", "Total 0.00 0.00 180.00 0.00 0.00 3.60"});
     w->DTPFrDt->setDate(on(4, 1));
+    w->DTPToDt->setDate(on(5, 31));
 
     // Written as text, the amounts keep their two decimals.
     w->findChild<QRadioButton*>(QStringLiteral("optFile"))->setChecked(true);
@@ -103,11 +114,10 @@ TEST_F(ReportWindows, PlaRegisterPostsThenPrints)
     QFile txt(Ctx().strLocFldr + QStringLiteral("/pla.txt"));
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly)) << boxes.Texts().join('|').toStdString();
     const QString plain = QString::fromUtf8(txt.readAll()).simplified();
-    EXPECT_TRUE(plain.contains(QStringLiteral("duty 1000.00, cess 20.00"))) << plain.toStdString();
-    w->findChild<QRadioButton*>(QStringLiteral("optScreen"))->setChecked(true);
+    EXPECT_TRUE(plain.contains(QStringLiteral("Total 1000.00 820.00 180.00 20.00 16.40 3.60"))) << plain.toStdString();
 
     // File without a name: the message, and the posting stays.
-    w->findChild<QRadioButton*>(QStringLiteral("optFile"))->setChecked(true);
+    w->findChild<QLineEdit*>(QStringLiteral("txtFileName"))->clear();
     boxes.Clear();
     w->cmdOk_Click();
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Please enter correct file name.")});
@@ -119,44 +129,68 @@ TEST_F(ReportWindows, PlaRegisterPostsThenPrints)
     w->close();
 }
 
+// The CENVAT credit of May: the opening, the purchases' credits, the
+// clearance paid from it, the running balance; duty and cess alike.
 TEST_F(ReportWindows, CenvatRegistersOfDutyAndCess)
 {
     QPointer<RptCENVAT> w = open<RptCENVAT>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("CENVAT Report"));
     w->DTPFrDt->setDate(on(5, 1));
     w->DTPToDt->setDate(on(5, 31));
-    w->cmdOk_Click();
+    QString pdf = ok(w.data());
     EXPECT_EQ(w->SalNos, QStringLiteral("S/3"));
-    // Opening at 1 May: 1000 (no April movement from the credit); purchases add, S/3 uses.
-    expectPdf({"Ram's Traders", "CENVAT CREDIT REGISTER - BASIC EXCISE DUTY", "Opening balance 1000.00", "P/1", "150.00", "S/3",
-               "60.00", "1090.00", "Sales paid from the CENVAT credit: S/3)"});
-    EXPECT_FALSE(lastPreview().contains(QStringLiteral("R's/2")));
+    // Duty: 500.00 at 1 May; P/1 + 800.00 -> 1,300.00; P/2 + 720.00 ->
+    // 2,020.00; S/3 - 50.00 -> 1,970.00.
+    expectIn(pdf, {"Ram's Traders", "CENVAT CREDIT REGISTER - BASIC EXCISE DUTY", "Opening balance 500.00",
+                   "P/1 Soap 200.000 Nos 10.00 800.00 1300.00", "P/2 Oil 50.000 Kg 8.00 720.00 2020.00",
+                   "S/3 Soap 10.000 Nos 10.00 50.00 1970.00", "Total 1520.00 50.00 1970.00", "Sales paid from the CENVAT credit: S/3)"},
+             {"S/1", "S/2", "B/1"});
+    // Cess: 10.00; P/1 + 16.00 -> 26.00; P/2 + 14.40 -> 40.40; S/3 - 1.00 -> 39.40.
     w->OptET->setChecked(true);
-    boxes.Clear();
-    w->cmdOk_Click();
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
-    expectPdf({"Ram's Traders", "CENVAT CREDIT REGISTER - EDUCATION CESS", "Opening balance 20.00", "3.00", "1.20", "21.80"});
+    pdf = ok(w.data());
+    expectIn(pdf, {"CENVAT CREDIT REGISTER - EDUCATION CESS", "Opening balance 10.00", "P/1 Soap 200.000 Nos 2.00 16.00 26.00",
+                   "P/2 Oil 50.000 Kg 2.00 14.40 40.40", "S/3 Soap 10.000 Nos 2.00 1.00 39.40", "Total 30.40 1.00 39.40"});
+
+    // From 3 May: P/1 of 2 May is in the opening (500 + 800 = 1,300.00),
+    // P/2 of the from-date itself in the period.
+    w->OptExc->setChecked(true);
+    w->DTPFrDt->setDate(on(5, 3));
+    pdf = ok(w.data());
+    expectIn(pdf, {"Opening balance 1300.00", "P/2 Oil 50.000 Kg 8.00 720.00 2020.00", "Total 720.00 50.00 1970.00"}, {"P/1"});
+    // One day, none paid from the credit: the list holds ")" alone.
+    w->DTPFrDt->setDate(on(5, 20));
+    w->DTPToDt->setDate(on(5, 20));
+    pdf = ok(w.data());
+    expectIn(pdf, {"Opening balance 1970.00", "Total 0.00 0.00 1970.00", "Sales paid from the CENVAT credit: )"});
     w->close();
 }
 
+// The ER-1 of April and May: a row a heading, and the CENVAT details of the
+// months in its subreport.
 TEST_F(ReportWindows, Er1ReturnWithItsCenvatSubreport)
 {
     QPointer<RptER1> w = open<RptER1>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("FORM E.R.-1"));
     w->DTPFrDt->setDate(on(4, 1));
     w->DTPToDt->setDate(on(5, 31));
-    w->cmdOk_Click();
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    const QString pdf = ok(w.data());
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM ER1")), 2);
-    expectPdf({"Ram's Traders", "FORM E.R.-1", "7214", "KGS", "30.000", "3000.00", "300.00", "7306", "500.00", "60.00",
-               "Clearances paid through the PLA: S/1, R's/2", "Details of CENVAT credit", "Opening balance 1000.00 20.00",
-               "Credit taken on inputs 150.00 3.00", "Credit utilised for payment of duty 60.00 1.20", "Closing balance 1090.00 21.80"});
+    // Soap: 120 + 20 + 10 + 20 = 170, 8,500.00, duty 850.00, cess 17.00;
+    // Oil: 5, 1,000.00, no duty. Opening 500 / 10; credit taken P/1 + P/2
+    // = 1,520.00 / 30.40; utilised S/3 50.00 / 1.00; closing 1,970.00 / 39.40.
+    expectIn(pdf, {"Ram's Traders", "FORM E.R.-1", "1515.90 Kg 5.000 1000.00 0.00 0.00 2.00 0.00",
+                   "3401.11 Nos 170.000 8500.00 10.00 850.00 2.00 17.00", "Total 9500.00 850.00 17.00",
+                   "Clearances paid through the PLA: S/1, S/2, B/1", "Details of CENVAT credit", "Opening balance 500.00 10.00",
+                   "Credit taken on inputs 1520.00 30.40", "Credit utilised for payment of duty 50.00 1.00",
+                   "Closing balance 1970.00 39.40"});
     // Closing the window takes its rows.
     w->close();
     QApplication::processEvents();
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM ER1")), 0);
 }
 
+// The R.G.1 of Soap chosen by its code, for a period inside the year, and
+// the excise register's layout.
 TEST_F(ReportWindows, DailyStockAndExciseRegister)
 {
     QPointer<RptDailyStock> w = open<RptDailyStock>();
@@ -166,38 +200,39 @@ TEST_F(ReportWindows, DailyStockAndExciseRegister)
     boxes.Clear();
     w->cmdOk_Click();
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Select Product Name.")});
-    // The code finds the product; a mid-year period starts from the stock carried to it.
+    // The code finds the product.
     w->txtPrdCode->setFocus();
-    QTest::keyClicks(w->txtPrdCode, QStringLiteral("rod"));
+    QTest::keyClicks(w->txtPrdCode, QStringLiteral("s1"));
     QTest::keyClick(w->txtPrdCode, Qt::Key_Tab);
-    EXPECT_EQ(w->cboProduct->currentText(), QStringLiteral("Steel Rod"));
-    w->DTPFrDt->setDate(on(5, 1));
+    EXPECT_EQ(w->cboProduct->currentText(), QStringLiteral("Soap"));
+    // From 6 May: 50 opening + 120 made - 120 cleared on 5 May = 50 carried.
+    w->DTPFrDt->setDate(on(5, 6));
     w->DTPToDt->setDate(on(5, 31));
-    boxes.Clear();
-    w->cmdOk_Click();
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    QString pdf = ok(w.data());
     EXPECT_FALSE(w->PrgBar1->isVisible());
-    // 50 opening + 100 received - 10 cleared = 140 carried into May; 20 cleared.
-    expectPdf({"Ram's Traders", "FORM R.G. 1 - DAILY STOCK ACCOUNT", "Steel Rod (ROD)", "R's/2", "140.000", "20.000", "2000.00",
-               "200.00", "4.00", "120.000"});
-    EXPECT_FALSE(lastPreview().contains(QStringLiteral("S/1")));
+    expectIn(pdf, {"Ram's Traders", "FORM R.G. 1 - DAILY STOCK ACCOUNT", "Soap (S1)",
+                   (dmy(5, 8) + " S/2 50.000 0.000 50.000 20.000 1000.00 10.00 100.00 2.00 30.000"),
+                   (dmy(5, 12) + " S/3 30.000 0.000 30.000 10.000 500.00 10.00 50.00 1.00 20.000"),
+                   (dmy(5, 20) + " B/1 20.000 0.000 20.000 20.000 1000.00 10.00 100.00 2.00 0.000"),
+                   "Total 0.000 50.000 2500.00 250.00 5.00"},
+             {"S/1", "Auto1"});
+    // The whole of May: the receipt before the day's clearance.
+    w->DTPFrDt->setDate(on(5, 1));
+    pdf = ok(w.data());
+    expectIn(pdf, {(dmy(5, 5) + " Auto1 50.000 120.000 170.000 0.000 0.00 0.00 0.00 0.00 170.000"),
+                   (dmy(5, 5) + " S/1 170.000 0.000 170.000 120.000 6000.00 10.00 600.00 12.00 50.000"),
+                   "Total 120.000 170.000 8500.00 850.00 17.00"});
 
     // The menu's switch lays the window out for the excise register (its
-    // figures are read back on saved bills in test_month_registers.cpp).
+    // figures are read back in test_month_registers.cpp).
     w->setProperty("bSales", true);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Excise Duty and Education Cess"));
     EXPECT_FALSE(w->cboProduct->isVisible());
     EXPECT_TRUE(w->optSales->isVisible());
     w->DTPFrDt->setDate(Ctx().OldFrDt);
-    w->DTPToDt->setDate(on(5, 31));
-    w->cmdOk_Click();
-    const QString y = QString::number(on(4, 1).year());
-    EXPECT_TRUE(lastPreview().contains("Excise duty and education cess report for Sales from 01-Apr-" + y));
-    expectPdf({"S/1", "R's/2", "S/3", "Ravi Traders"});
-    w->optPurchase->setChecked(true);
-    w->cmdOk_Click();
-    expectPdf({"report for Purchase", "P/1", "Mohan & Co"});
-    EXPECT_FALSE(lastPreview().contains(QStringLiteral("S/1")));
+    pdf = ok(w.data());
+    EXPECT_TRUE(pdf.contains("Excise duty and education cess report for Sales from 01-Apr-" + y()));
+    expectIn(pdf, {"S/1", "S/3", "B/1", "Buyer Co"}, {"Auto1"});
     w->close();
 }
 

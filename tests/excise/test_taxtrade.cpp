@@ -6,6 +6,7 @@
 #include "excise/ExciseFixture.h"
 #include "excise/TaxRegister.h"
 #include "excise/TradeReports.h"
+#include "support/TradeMonth.h"
 
 #include <QRegularExpression>
 
@@ -111,27 +112,31 @@ TEST(TaxRegisterPlan, TemplateSelectionDataFilesAndHeadingByChoice)
 
 // ------------------------------------------------------------------ reverse calculation
 
-struct ReverseCalc : ExciseTest {
+// June of the open year, after the saved month (support/TradeMonth.h),
+// whose products (Soap 1, Oil 2) sell in May: products 3 to 8 in groups
+// and main groups, sold through the sales save.
+struct ReverseCalc : ExciseFixture<TradeMonthFixture<VoucherTest>> {
     db::ConnPtr work;
     std::unique_ptr<books::ReportRun> run;
     int asked = -1;
     bool answer = true;
     void SetUp() override
     {
-        ExciseTest::SetUp();
+        ExciseFixture::SetUp();
+        if (HasFatalFailure()) return;
         work = books::OpenWorkConnection(Ctx().strDataWorkDb);
         run = std::make_unique<books::ReportRun>(work, QStringLiteral("TempTax"), QStringLiteral("TempId"));
         mainGroup(1, "Metals");
         group(10, "Rods", 1);
         group(20, "Pipes", 1);
         group(30, "Sheets", 0);
-        for (long p = 1; p <= 6; ++p) product(p, "P", "C", "7214");
-        inGroup(1, 10);
-        inGroup(2, 30);
+        for (long p = 3; p <= 8; ++p) product(p, "P", "C", "7214");
         inGroup(3, 10);
-        inGroup(4, 20);
-        inGroup(5, 20);
-        inGroup(6, 10);
+        inGroup(4, 30);
+        inGroup(5, 10);
+        inGroup(6, 20);
+        inGroup(7, 20);
+        inGroup(8, 10);
     }
     excise::ReverseTax calc(const QDate& from, const QDate& to)
     {
@@ -156,71 +161,71 @@ struct ReverseCalc : ExciseTest {
 
 TEST_F(ReverseCalc, EachLevelTakesItsLatestDefinitionOnOrBeforeTheFromDate)
 {
-    const QDate from = on(5, 1), to = on(5, 31);
-    // 1: its own definition wins over its group's.
-    taxDef("1", 1, on(4, 1), "1", 12.5);
+    const QDate from = on(6, 1), to = on(6, 30);
+    // 3: its own definition wins over its group's.
+    taxDef("1", 3, on(4, 1), "1", 12.5);
     taxDef("2", 10, on(4, 1), "2", 4);
-    // 2: its only definition is dated inside the period, after the from-date.
-    taxDef("1", 2, on(5, 10), "1", 5);
-    // 3: a rate of 0 counts at no level: its group's.
-    taxDef("1", 3, on(4, 1), "1", 0);
-    // 4 and 5 (group 20): two definitions of the group, the later one on or
+    // 4: its only definition is dated inside the period, after the from-date.
+    taxDef("1", 4, on(6, 10), "1", 5);
+    // 5: a rate of 0 counts at no level: its group's.
+    taxDef("1", 5, on(4, 1), "1", 0);
+    // 6 and 7 (group 20): two definitions of the group, the later one on or
     // before the from-date wins; of two on one day the higher id; one after
     // the from-date does not count.
     taxDef("2", 20, on(4, 2), "3", 8);
     taxDef("2", 20, on(4, 20), "3", 6);
     taxDef("2", 20, on(4, 20), "4", 7);
-    taxDef("2", 20, on(5, 2), "3", 9);
-    // 6 (group 10, main group 1): only the main group's would do, but group 10's comes first.
+    taxDef("2", 20, on(6, 2), "3", 9);
+    // 8 (group 10, main group 1): only the main group's would do, but group 10's comes first.
     taxDef("3", 1, on(4, 1), "10", 2);
-    // Another company's definition of product 2 is not this company's.
-    cn.mst->Execute(QStringLiteral("INSERT INTO PrtyWRate (NewID, PrdId, RateDate, DefType, TaxType, TaxRate) VALUES (2, 2, ?, '1', '1', 3)"),
+    // Another company's definition of product 4 is not this company's.
+    cn.mst->Execute(QStringLiteral("INSERT INTO PrtyWRate (NewID, PrdId, RateDate, DefType, TaxType, TaxRate) VALUES (2, 4, ?, '1', '1', 3)"),
                     {on(4, 1)});
-    for (long p : {1, 2, 3, 4, 5}) doc(165, "S/", p, on(5, 3), kRavi, {{p, 1, 100}});
-    doc(170, "P/", 1, on(5, 31), kMohan, {{6, 1, 100}});   // every document kind, the last day too
-    doc(165, "S/", 9, on(6, 1), kRavi, {{2, 1, 100}});     // after the period
+    for (long p : {3, 4, 5, 6, 7}) month.Sale(QStringLiteral("T/"), p, on(6, 3), {{p, 1, 100}});
+    month.Sale(QStringLiteral("T/"), 8, on(6, 30), {{8, 1, 100}});   // the last day too
+    month.Sale(QStringLiteral("T/"), 9, on(7, 1), {{4, 1, 100}});    // after the period
     const excise::ReverseTax r = calc(from, to);
     EXPECT_EQ(asked, 6);
     EXPECT_TRUE(r.confirmed);
     EXPECT_EQ(r.products, 6);
     EXPECT_EQ(r.found, 5);
-    EXPECT_EQ(rows(r.run), "1:1/12.5/10 2:/0.0/30 3:2/4.0/10 4:4/7.0/20 5:4/7.0/20 6:2/4.0/10");
+    EXPECT_EQ(rows(r.run), "3:1/12.5/10 4:/0.0/30 5:2/4.0/10 6:4/7.0/20 7:4/7.0/20 8:2/4.0/10");
 
     // Group 10 without a definition: the main group's.
     cn.mst->Execute(QStringLiteral("DELETE FROM PrtyWRate WHERE DefType = '2' AND PrdId = 10"));
     const excise::ReverseTax again = calc(from, to);
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM TempTax")), "6");   // the window's previous run went
-    EXPECT_EQ(rows(again.run), "1:1/12.5/10 2:/0.0/30 3:10/2.0/10 4:4/7.0/20 5:4/7.0/20 6:10/2.0/10");
+    EXPECT_EQ(rows(again.run), "3:1/12.5/10 4:/0.0/30 5:10/2.0/10 6:4/7.0/20 7:4/7.0/20 8:10/2.0/10");
 }
 
 TEST_F(ReverseCalc, DeclinedOrEmptyPeriodsAndTwoWindowsKeepTheirOwnRows)
 {
-    taxDef("1", 1, on(4, 1), "1", 12.5);
-    doc(165, "S/", 1, on(5, 3), kRavi, {{1, 1, 100}, {4, 2, 50}});
+    taxDef("1", 3, on(4, 1), "1", 12.5);
+    month.Sale(QStringLiteral("T/"), 1, on(6, 3), {{3, 1, 100}, {6, 2, 50}});
     // Another window's run stays through this window's runs and its closing.
     books::ReportRun other(work, QStringLiteral("TempTax"), QStringLiteral("TempId"));
-    const excise::ReverseTax theirs = excise::ReverseTaxCalc(other, *cn.trn, *cn.mst, on(5, 1), on(5, 31), 1, 1, {});
-    EXPECT_EQ(rows(theirs.run), "1:1/12.5/10 4:/0.0/20");
+    const excise::ReverseTax theirs = excise::ReverseTaxCalc(other, *cn.trn, *cn.mst, on(6, 1), on(6, 30), 1, 1, {});
+    EXPECT_EQ(rows(theirs.run), "3:1/12.5/10 6:/0.0/20");
 
     // No: every product of the period without a definition, the register still prints.
     answer = false;
-    const excise::ReverseTax no = calc(on(5, 1), on(5, 31));
+    const excise::ReverseTax no = calc(on(6, 1), on(6, 30));
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(no.confirmed);
     EXPECT_EQ(no.found, 0);
     EXPECT_NE(no.run, theirs.run);
-    EXPECT_EQ(rows(no.run), "1:/0.0/10 4:/0.0/20");
+    EXPECT_EQ(rows(no.run), "3:/0.0/10 6:/0.0/20");
 
     // A period without documents: no question, an empty run.
     asked = -1;
-    const excise::ReverseTax none = calc(on(7, 1), on(7, 31));
+    const excise::ReverseTax none = calc(on(8, 1), on(8, 31));
     EXPECT_EQ(asked, -1);
     EXPECT_EQ(none.products, 0);
     EXPECT_EQ(rows(none.run), "");
     EXPECT_EQ(rows(no.run), "");
     run->Release();
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM TempTax")), "2");
-    EXPECT_EQ(rows(theirs.run), "1:1/12.5/10 4:/0.0/20");
+    EXPECT_EQ(rows(theirs.run), "3:1/12.5/10 6:/0.0/20");
 }
 
 // ------------------------------------------------------------------ analysis reports
@@ -378,7 +383,7 @@ TEST_F(TradeRuns, PendingChallansOfTheRangeThatNoBillNames)
     doc(164, "C/", 8, on(5, 5), kRavi, {{1, 1, 10}});           // another kind of document
     setDoc(doc(87, "B/", 1, on(6, 5), kRavi, {{1, 1, 10}}), "DCGRN = ?", {static_cast<long long>(billed87)});
     setDoc(doc(7, "B/", 2, on(5, 20), kRavi, {{1, 1, 10}}), "DCGRN = ?", {static_cast<long long>(billed7)});
-    setDoc(doc(165, "S/", 3, on(5, 20), kRavi, {{1, 1, 10}}), "DCGRN = ?", {static_cast<long long>(otherBill)});
+    setDoc(doc(5, "CM/", 3, on(5, 20), kRavi, {{1, 1, 10}}), "DCGRN = ?", {static_cast<long long>(otherBill)});   // a bill of another id
     books::ReportRun run(work, QStringLiteral("SPTmp"), QStringLiteral("TmpId"));
     std::vector<int> steps;
     const excise::PendingChallans p = excise::FillPendingDC(run, *cn.trn, from, to, 1, 1, [&](int done, int total) {

@@ -1,6 +1,9 @@
-// The tax register and the sales and purchase analysis dialogs driven as a
-// user drives them, every report read back from its PDF, the company's
-// name holding a quote.
+// The tax register's layout and the sales and purchase analysis dialogs
+// driven as a user drives them, every report read back from its PDF, the
+// company's name holding a quote. The analysis reports read documents of
+// other programs (bills 86 and 87, challans 89 and 10, a cash memo 5),
+// which no save of this program writes; the tax registers' figures are
+// read back on the saved month in test_month_registers.cpp.
 #include "billing/frmSrchMultiPrd.h"
 #include "billing/ui_ProductSearch.h"
 #include "books/RegisterBuild.h"
@@ -30,7 +33,7 @@
 namespace {
 
 struct TaxTradeWindows : ExciseTest {
-    long s1 = 0, s2 = 0, dc1 = 0, dc4 = 0, dc5 = 0;
+    long dc1 = 0, dc4 = 0, dc5 = 0;
     void SetUp() override
     {
         ExciseTest::SetUp();
@@ -45,17 +48,8 @@ struct TaxTradeWindows : ExciseTest {
         product(7, "Rivet", "X7", "");
         inGroup(1, 10);
         inGroup(2, 20);
-        taxDef("2", 20, Ctx().OldFrDt, "1", 4);
-        // Tax registers: sales invoices (one with its tax, one without), a
-        // cash memo, a sales return, a purchase.
-        s1 = doc(165, "S/", 1, on(5, 3), kRavi, {{1, 10, 100}});
-        setDoc(s1, "Act2Id = 2, STaxType = 1, STaxRate = 12.5, STaxVal = 125", {});
-        setLines(s1, "Disc2Rate = 12.5, Disc2Val = 125, PrdExt5 = '1 rods'", {});
-        s2 = doc(165, "S/", 2, on(5, 9), kRavi, {{2, 5, 200}});
-        doc(5, "CM/", 1, on(5, 10), 1, {{3, 2, 50}});
-        doc(11, "SR/", 1, on(5, 12), kRavi, {{1, 1, 100}});
-        const long p1 = doc(170, "P/", 1, on(5, 12), kMohan, {{2, 30, 50}});
-        setDoc(p1, "Act2Id = 3, STaxRate = 4, STaxVal = 60, BillNo = 'MB-77', BillDate = ?", {on(5, 11)});
+        // A cash memo (5) of another program, which names a challan of another kind.
+        const long cm1 = doc(5, "CM/", 1, on(5, 10), 1, {{3, 2, 50}});
         // Analysis reports: sales bills (87), a purchase bill (86) of June
         // whose party's bill is dated in May, challans (89, 10).
         const long b1 = doc(87, "B/", 1, on(5, 20), kRavi, {{1, 4, 100}, {3, 10, 5}});
@@ -69,7 +63,7 @@ struct TaxTradeWindows : ExciseTest {
         dc5 = doc(10, "D/", 5, on(5, 12), kRavi, {{1, 4, 0}});
         doc(10, "D/", 6, on(6, 1), kRavi, {{1, 5, 0}});
         setDoc(b1, "DCGRN = ?", {static_cast<long long>(dc4)});
-        setDoc(s2, "DCGRN = ?", {static_cast<long long>(dc5)});   // a bill of another id does not count
+        setDoc(cm1, "DCGRN = ?", {static_cast<long long>(dc5)});   // a bill of another id does not count
     }
     template <class W> W* open(int docId = 0)
     {
@@ -160,133 +154,6 @@ TEST_F(TaxTradeWindows, TaxRegisterWindowsOfSalesAndPurchases)
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Invalid Indicator Passed")});
     EXPECT_EQ(w->Indicator(), 2);
     EXPECT_FALSE(w->Frame2->isVisible());
-    w->close();
-}
-
-TEST_F(TaxTradeWindows, TaxRegistersReadBackByOption)
-{
-    QPointer<RptTaxWIP> w = openTax(1, "Tax Register - Sales", 1, 1);
-    may(w);
-    QString pdf = run([&] { w->cmdOk_Click(); });
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
-    expectIn(pdf, {"Ram's Traders", "S/1", "Steel Rod", "1000.00", "12.50", "125.00", "1125.00", "S/2", "Pipe"}, {"SR/1", "CM/1", "P/1"});
-    EXPECT_TRUE(pdf.contains("All taxes Tax Register Sales of All Account for the period from 01-May-" + y() + " To 31-May-" + y()));
-
-    // The returns, not the sales.
-    w->optSalRet->setChecked(true);
-    pdf = run([&] { w->cmdOk_Click(); });
-    expectIn(pdf, {"SR/1", "Tax Register Sales Return of All Account"}, {"S/1", "S/2"});
-
-    // One account, VAT at a rate: the bill of that account at that rate only.
-    w->optSal->setChecked(true);
-    typeLeave(w->CmbActSal, QStringLiteral("sales account "));
-    EXPECT_EQ(w->AccountId(), 2);
-    w->CboTax->setCurrentIndex(1);
-    w->txtTax->setText(QStringLiteral("12.5"));
-    pdf = run([&] { w->cmdOk_Click(); });
-    expectIn(pdf, {"S/1", "VAT Tax Register Sales of sales account for the period", "@ 12.5 %"}, {"S/2"});
-
-    // Bill-wise: cash memos, then sales and cash memos (no heading).
-    w->CboTax->setCurrentIndex(0);
-    w->txtTax->clear();
-    typeLeave(w->CmbActSal, QStringLiteral("All Account"));
-    Ctx().intTaxRegMode = 3;
-    w->optCashMem->setChecked(true);
-    pdf = run([&] { w->cmdOk_Click(); });
-    EXPECT_EQ(w->Cr.ReportFileName, Ctx().InFolder(QStringLiteral("RptTaxWIP23.rpt")));
-    expectIn(pdf, {"Ram's Traders", "CM/1", "Cash", "100.00"}, {"S/1", "Tax Register"});
-    w->optSalNCM->setChecked(true);
-    pdf = run([&] { w->cmdOk_Click(); });
-    expectIn(pdf, {"CM/1", "S/1", "S/2", "125.00", "1000.00"});
-
-    // Purchases bill-wise, with the supplier's bill.
-    w->SalOrPur(2, 2);
-    Ctx().intTaxRegMode = 4;
-    pdf = run([&] { w->cmdOk_Click(); });
-    expectIn(pdf, {"All taxes Tax Register Purchase of All Account From 01-May-" , "P/1", "MB-77", "Mohan & Co", "1500.00", "60.00", "1560.00"},
-             {"S/1"});
-    w->close();
-}
-
-TEST_F(TaxTradeWindows, ReverseCalculationAskedThenItsRunPrinted)
-{
-    QPointer<RptTaxWIP> w = openTax(1, "Tax Register - Sales", 1, 1);
-    may(w);
-    w->chkRev->setChecked(true);
-    boxes.Answer(vb::Yes);
-    QString pdf = run([&] { w->cmdOk_Click(); });
-    ASSERT_FALSE(boxes.Shown().empty());
-    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("It may take some time"));
-    EXPECT_TRUE(boxes.Shown()[0].text.contains(QStringLiteral("Now it will start searching tax definition for 4 products, and time taken")))
-        << boxes.Texts().join('|').toStdString();
-    EXPECT_EQ(w->Cr.ReportFileName, Ctx().InFolder(QStringLiteral("RptTaxRegDtPrdRGrp.rpt")));
-    EXPECT_EQ(work(QStringLiteral("SELECT COUNT(*) FROM TempTax WHERE TempId = ?"), {w->TaxRunId()}), 4);
-    // Pipe's group defines 4 %: S/2 saved without a rate gets 40.00; S/1 keeps its own.
-    expectIn(pdf, {"Ram's Traders", "Tax rate 4.00 %", "S/2", "Pipe", "1000.00", "40.00", "No tax definition", "S/1", "125.00"});
-
-    // Declined: the register prints without calculated tax.
-    w->optNoPrd->setChecked(true);
-    boxes.Answer(vb::No);
-    pdf = run([&] { w->cmdOk_Click(); });
-    EXPECT_EQ(w->Cr.ReportFileName, Ctx().InFolder(QStringLiteral("RptTaxRegRGrpSum.rpt")));
-    expectIn(pdf, {"No tax definition", "2000.00", "125.00"}, {"Tax rate 4.00 %"});
-    // Closing takes the window's run.
-    w->close();
-    QApplication::processEvents();
-    EXPECT_EQ(work(QStringLiteral("SELECT COUNT(*) FROM TempTax")), 0);
-}
-
-TEST_F(TaxTradeWindows, TaxRegisterFileDatesAndFailures)
-{
-    QPointer<RptTaxWIP> w = openTax(3, "Tax Register - Sales Bill Wise", 1, 2);
-    may(w);
-    // Reversed dates: the message, both pickers today.
-    w->DTPFrDt->setDate(on(6, 1));
-    run([&] { w->cmdOk_Click(); });
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Invalid Date Entered.\rPlease Enter New Date")});
-    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Date Input Error"));
-    EXPECT_EQ(w->DTPFrDt->date(), QDate::currentDate());
-    EXPECT_EQ(w->DTPToDt->date(), QDate::currentDate());
-    may(w);
-
-    // File: a name is needed; the text file is told only once written.
-    w->findChild<QRadioButton*>(QStringLiteral("optFile"))->setChecked(true);
-    EXPECT_TRUE(w->TxtFilename->isVisible());
-    EXPECT_TRUE(w->lblFilename->isVisible());
-    run([&] { w->cmdOk_Click(); });
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Please enter correct file name.")});
-    w->TxtFilename->setText(QStringLiteral("taxreg"));
-    run([&] { w->cmdOk_Click(); });
-    const QString path = QDir::toNativeSeparators(Ctx().strLocFldr + QStringLiteral("/taxreg.Txt"));
-    ASSERT_TRUE(QFile::exists(path));
-    ASSERT_FALSE(boxes.Shown().empty());
-    EXPECT_EQ(boxes.Shown().back().text, "Report Transferd in " + path + " File Successfully.");
-    EXPECT_EQ(boxes.Shown().back().title, QStringLiteral("Stock Transfer Out Report ( To File )"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString text = QString::fromLocal8Bit(f.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("Ram's Traders")));
-    EXPECT_TRUE(text.contains(QStringLiteral("S/1")));
-    // Declining to replace it writes nothing and tells nothing.
-    boxes.Answer(vb::No);
-    run([&] { w->cmdOk_Click(); });
-    EXPECT_EQ(boxes.Shown().size(), 1u) << boxes.Texts().join('|').toStdString();
-
-    // A missing template, then a broken one.
-    w->findChild<QRadioButton*>(QStringLiteral("optScreen"))->setChecked(true);
-    const QString tpl = Ctx().InFolder(QStringLiteral("RptTaxWIP23.rpt"));
-    QFile::rename(tpl, tpl + QStringLiteral(".old"));
-    EXPECT_EQ(run([&] { w->cmdOk_Click(); }), QString());
-    EXPECT_EQ(boxes.Texts(), QStringList{"Following file is missing.\r\r" + tpl});
-    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Information message"));
-    QFile broken(tpl);
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("table SP\n[detail]\nrow\n  cell 0 10 \"{SP.NoSuchField}\"\n");
-    broken.close();
-    EXPECT_EQ(run([&] { w->cmdOk_Click(); }), QString());
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Kelvaro internal error(Printing)"));
-    EXPECT_TRUE(boxes.Shown()[0].text.startsWith(QStringLiteral("Kelvaro library detected following error.\r\r")));
     w->close();
 }
 

@@ -1,21 +1,25 @@
 #pragma once
 // One month of trade (May of the open year) saved through the program's
 // own saves, for every register and report that reads trade rows: sales
-// bills 165 with VAT and with C.S.T., a 165 bill made from a delivery
+// bills 165 with VAT and with C.S.T. (one making its goods, with the
+// production receipt 180 beside it), a 165 bill made from a delivery
 // challan, an excise invoice 161 made from a sales order, purchase bills of
-// both layouts with duty (the full one with TDS), a TR-6 challan in April,
-// and the PLA debit of April and May. Only what no save of this program
-// writes is filled by hand: the masters, the opening stock, the delivery
-// challan and the sales order (with their link definitions and base rows).
+// both layouts with duty (the full one with TDS), the CENVAT opening and a
+// clearance paid from the credit (the excise ledger's saves), a TR-6
+// challan in April, and the PLA debit of April and May. Only what no save
+// of this program writes is filled by hand: the masters, the opening
+// stock, the delivery challan and the sales order (with their link
+// definitions and base rows).
 //
-// Masters (sales/InvoiceFixture.h): Soap (1, Nos, chapter 3401.11, sales
-// rate 50, purchase rate 40, duty 10 %, VAT 12.5 %, C.S.T. 4 %, cess 2 %,
-// opening stock 10), Oil (2, Kg, chapter 1515.90, rate 200, no tax rows,
-// stock 100); parties Ravi Traders 41 (debtor), Mohan & Co 42 (creditor),
-// Buyer Co 46.
+// Masters (sales/InvoiceFixture.h): Soap (1, code S1, Nos, chapter
+// 3401.11, sales rate 50, purchase rate 40, duty 10 %, VAT 12.5 %, C.S.T.
+// 4 %, cess 2 %, opening stock 50 here), Oil (2, O1, Kg, chapter 1515.90,
+// rate 200, no tax rows, stock 100); parties Ravi Traders 41 (debtor),
+// Mohan & Co 42 (creditor), Buyer Co 46.
 //
 // The bills, worked by hand as their windows work them:
 //
+// CENVAT opening (excise opening balance), 1 Apr: duty 500.00, cess 10.00.
 // TR/1  TR-6 challan, 25 Apr, paid from Cash (1): duty 1,000.00 (PLA
 //       duty, 11), cess 20.00 (PLA cess, 12), interest 0 (24). PLA credit
 //       1,000 / 20.
@@ -31,7 +35,9 @@
 //       9,000); cess 2 % of duty 14.40; SubTotal II 9,734.40; VAT 4 %
 //       389.38 (389.376). Net 10,123.78 -> 10,124 (round 0.22).
 //       EX1 170: qty 50, duty 720, cess 14.40 (the bill's, on its only row).
-// S/1   sale 165 with VAT, 5 May, Ravi Traders:
+// S/1   sale 165 with VAT, 5 May, Ravi Traders, the company making what it
+//       sells (companion documents: the issue 179 Auto/1, no inputs, and
+//       the production receipt 180 Auto/1 of Soap 120):
 //       Soap 120 x 50 = 6,000.00; duty 10 % 600.00; cess 2 % of duty
 //       12.00; SubTotal II 6,612.00; VAT 12.5 % 826.50. Net 7,438.50 ->
 //       7,439 (round 0.50). EX1 165: qty 120, ass. 6,000, duty 600, cess 12.
@@ -46,7 +52,8 @@
 // S/3   sale 165 with VAT made from DC/1, 12 May, Ravi Traders:
 //       Soap 10 x 50 = 500.00; duty 10 % 50.00; cess 1.00; SubTotal II
 //       551.00; VAT 12.5 % 68.88 (68.875). Net 619.88 -> 620 (round 0.12).
-//       EX1 165: 10 / 500 / 50 / 1.
+//       EX1 165: 10 / 500 / 50 / 1. Its duty is then paid from the CENVAT
+//       credit (the excise ledger's "YES": IsPay 1).
 // SO/1  sales order (by hand), 15 May, Ravi Traders: Soap 20 x 50, offered
 //       under "Order to excise bill".
 // B/1   excise invoice 161 made from SO/1, 20 May, Ravi Traders:
@@ -54,15 +61,22 @@
 //       SubTotal II 1,102.00; VAT 12.5 % 137.75. Net 1,239.75 -> 1,240
 //       (round 0.25). EX1 165: 20 / 1,000 / 100 / 2.
 // PLA   debit rows of April (0 / 0) and May: the clearances paid through
-//       the PLA, S/1 + S/2 + S/3 + B/1: duty 600 + 100 + 50 + 100 = 850,
-//       cess 12 + 2 + 1 + 2 = 17. Balance at 31 May: 150.00 / 3.00.
+//       the PLA, S/1 + S/2 + B/1: duty 600 + 100 + 100 = 800, cess 12 + 2
+//       + 2 = 16. Balance at 31 May: 1,000 - 800 = 200.00; 20 - 16 = 4.00.
+// CENVAT credit: 500 at 1 May (no April movement); + P/1 800 + P/2 720 -
+//       S/3 50 = 1,970.00 at the month's end; cess 10 + 16 + 14.40 - 1 =
+//       39.40.
 //
 // Totals of May: sales duty 850, cess 17; VAT 826.50 + 68.88 + 137.75 =
 // 1,033.13; C.S.T. 84.08; purchase duty 1,520, cess 30.40.
-// Stock at 31 May: Soap 10 + 200 - 120 - 20 - 10 - 20 = 40; Oil 100 + 50
-// - 5 = 145.
+// Stock at 31 May: Soap 50 + 200 + 120 (the receipt) - 120 - 20 - 10 - 20
+// = 200; Oil 100 + 50 - 5 = 145.
+// R.G.1 of Soap (receipts 180 and clearances 161/165 only): 50; 5 May
+// receipt 120 -> 170, S/1 120 -> 50; S/2 20 -> 30; S/3 10 -> 20; B/1 20
+// -> 0. Of Oil: 100; S/2 5 at duty 0 % -> 95.
 #include "common/Amounts.h"
 #include "excise/ChallanEngine.h"
+#include "excise/ExciseLedger.h"
 #include "excise/ExciseRegisters.h"
 #include "purchase/PurchaseSave.h"
 #include "sales/InvoiceFixture.h"
@@ -91,6 +105,7 @@ struct TradeMonth {
     {
         InvoiceData::Add();
         mst().Execute(QStringLiteral("UPDATE PrtyWRate SET PurRate = 40 WHERE PrdId = 1"));
+        trn().Execute(QStringLiteral("UPDATE OpStk SET Qty = 50 WHERE PrdId = 1"));
         mst().Execute(QStringLiteral("UPDATE PrdMst SET PrdChaptHead = '3401.11' WHERE PrdId = 1"));
         mst().Execute(QStringLiteral("UPDATE PrdMst SET PrdChaptHead = '1515.90' WHERE PrdId = 2"));
         mst().Execute(QStringLiteral("INSERT INTO AgQDef (AgQDefId, NewId, LinkName, DocType1, DocId1, DocType2, DocId2, BaseEdit) VALUES "
@@ -101,16 +116,30 @@ struct TradeMonth {
     // Everything of the month, saved in date order; each save must land.
     void Post()
     {
+        excise::SaveExOpBal(trn(), Ctx().NewId, Ctx().OldId, On(4, 1), 500, 10);
         tr6 = challan();
         p1 = purchaseFull();
         p2 = purchaseSecond();
-        s1 = sale(QStringLiteral("S/"), 1, On(5, 5), 41, {{InvoiceData::kSoap, 120, 50, 10}}, Tax::Vat, 12.5);
+        s1 = sale(QStringLiteral("S/"), 1, On(5, 5), 41, {{InvoiceData::kSoap, 120, 50, 10}}, Tax::Vat, 12.5, 0, 0, QStringLiteral("3"));
         s2 = sale(QStringLiteral("S/"), 2, On(5, 8), 46, {{InvoiceData::kSoap, 20, 50, 10}, {InvoiceData::kOil, 5, 200, 0}}, Tax::Cst, 4);
         const long dcBase = deliveryChallan();
         s3 = sale(QStringLiteral("S/"), 3, On(5, 12), 41, {{InvoiceData::kSoap, 10, 50, 10}}, Tax::Vat, 12.5, dcBase, kDcLink);
+        excise::SaveExLedger(trn(), Ctx().NewId, Ctx().OldId, {{s3, QStringLiteral("S/"), 3, On(5, 12), true}});
         const long orderBase = salesOrder();
         b1 = exciseInvoice(orderBase);
         excise::PostPLADebit(trn(), On(4, 1), On(5, 31), true, Ctx().NewId, Ctx().OldId);
+    }
+
+    // A further sale 165 to Ravi Traders with VAT 12.5 %, its cess at
+    // cessRate % of the duty; its key.
+    long Sale(const QString& pref, long long no, const QDate& date, const std::vector<SaleLineSpec>& ls, double cessRate = 2)
+    {
+        return sale(pref, no, date, 41, ls, Tax::Vat, 12.5, 0, 0, QString(), cessRate);
+    }
+    // Of Soap at 50, duty 10 %.
+    long SoapSale(const QString& pref, long long no, const QDate& date, double qty, double cessRate = 2)
+    {
+        return Sale(pref, no, date, {{InvoiceData::kSoap, qty, 50, 10}}, cessRate);
     }
 
 private:
@@ -147,14 +176,15 @@ private:
         }
         return {gross, duty};
     }
-    // The footer of a sale: cess 2 % of the duty, the tax on SubTotal II, the net in whole rupees.
-    static void footer(sales::SaleDoc& d, double gross, double duty, double dutyRate, Tax tax, double taxRate, bool wholeRupees)
+    // The footer of a sale: the cess (2 %) of the duty, the tax on SubTotal II, the net in whole rupees.
+    static void footer(sales::SaleDoc& d, double gross, double duty, double dutyRate, Tax tax, double taxRate, bool wholeRupees,
+                       double cessRate = 2)
     {
         sales::SaleHeader& h = d.hdr;
         h.ExcRate = dutyRate;
         h.ExcVal = wholeRupees ? std::floor(duty + 0.5) : duty;
-        h.ETRate = 2;
-        h.ETVal = wholeRupees ? std::floor(h.ExcVal * 2 / 100 + 0.5) : Round2(h.ExcVal * 2 / 100);
+        h.ETRate = cessRate;
+        h.ETVal = wholeRupees ? std::floor(h.ExcVal * cessRate / 100 + 0.5) : Round2(h.ExcVal * cessRate / 100);
         const double sub2 = gross + h.ExcVal + h.ETVal;
         if (tax == Tax::Vat) {
             h.STaxRate = taxRate;
@@ -174,16 +204,17 @@ private:
     }
 
     long sale(const QString& pref, long long no, const QDate& date, long party, const std::vector<Line>& ls, Tax tax, double taxRate,
-              long base = 0, long agQDefId = 0)
+              long base = 0, long agQDefId = 0, const QString& companionMode = QString(), double cessRate = 2)
     {
         sales::SaleDoc d = header(165, pref, no, date, party);
         const auto [gross, duty] = lines(d, ls, base);
-        footer(d, gross, duty, 10, tax, taxRate, false);
+        footer(d, gross, duty, 10, tax, taxRate, false, cessRate);
         if (base) {
             d.hdr.SttsId = QStringLiteral("2");
             d.AgQDefId = agQDefId;
         }
         sales::SaleRules r;
+        r.companionMode = companionMode;
         return saved(sales::SaveSale(sales::SharedTradeConnections(), d, r, vchr::AcceptProposal), "a sale");
     }
     long exciseInvoice(long base)
