@@ -11,7 +11,7 @@ namespace excise {
 
 const std::vector<TaxTypeItem>& TaxTypes()
 {
-    static const std::vector<TaxTypeItem> types{{"All taxes", kAllTaxes}, {"VAT", 1}, {"CST", 2}, {"LST", 3}, {"RST", 4},
+    static const std::vector<TaxTypeItem> types{{"All taxes", kAllTaxes}, {"VAT", kVat}, {"CST", kCst}, {"LST", 3}, {"RST", 4},
                                                 {"URD", 11},               {"S.T.", 10}, {"No tax", kNoTax}};
     return types;
 }
@@ -51,6 +51,26 @@ QString LineTaxRate()
 QString BillTaxRate()
 {
     return QStringLiteral("(If {SP.DocId} <> 170 And {SP.STaxVal} = 0 And {SP.AddOthVal} <> 0 Then {SP.AddOthRate} Else {SP.STaxRate})");
+}
+
+// A sales bill of this program charges its tax in the footer: VAT in the
+// sales-tax columns, C.S.T. in Add Other with no VAT. Its type is what it
+// charged (its lines keep their description where other documents keep
+// a tax type, and its own tax-type list is the forms', not the taxes').
+static QString salesBillTaxType()
+{
+    return QStringLiteral("(If {SP.STaxVal} <> 0 Then '") + QString::number(kVat) + QStringLiteral("' Else If {SP.AddOthVal} <> 0 Then '") +
+           QString::number(kCst) + QStringLiteral("' Else '')");
+}
+
+QString LineTaxType()
+{
+    return QStringLiteral("(If {SP.DocId} = 165 Then ") + salesBillTaxType() + QStringLiteral(" Else Trim(Left({SPDet.PrdExt5},2)))");
+}
+
+QString BillTaxType()
+{
+    return QStringLiteral("(If {SP.DocId} = 165 Then ") + salesBillTaxType() + QStringLiteral(" Else Trim({SP.STaxType}))");
 }
 
 TaxRegisterPlan PlanTaxRegister(const TaxRegisterChoice& c)
@@ -95,8 +115,7 @@ TaxRegisterPlan PlanTaxRegister(const TaxRegisterChoice& c)
     // Tax type and tax-on percentage.
     if (c.taxType.id != kAllTaxes) {
         const QString id = c.taxType.id == kNoTax ? QString() : QString::number(c.taxType.id);
-        s += (lines ? QStringLiteral(" and Trim(Left({SPDet.PrdExt5},2)) = '") : QStringLiteral(" and Trim({SP.STaxType}) = '")) + id +
-             QLatin1Char('\'');
+        s += QStringLiteral(" and ") + (lines ? LineTaxType() : BillTaxType()) + QStringLiteral(" = '") + id + QLatin1Char('\'');
     }
     const double taxOn = db::Val(c.taxOnText);
     if (taxOn > 0) s += QStringLiteral(" and {SP.AmtRct} = ") + number(taxOn);

@@ -23,6 +23,7 @@ struct TaxTypeItem {
 const std::vector<TaxTypeItem>& TaxTypes();
 constexpr int kAllTaxes = 0;
 constexpr int kNoTax = 14;
+constexpr int kVat = 1, kCst = 2;
 
 // Which documents a register takes ("Sales"/"Purchase", "Sales Return"/
 // "Purchase Return", "Cash Memo", "Sales & Cash Memo").
@@ -61,10 +62,15 @@ struct TaxRegisterPlan {
 //   line tax another program kept in Disc2Rate), else its bill's footer
 //   tax rate (0 when the bill charged none);
 // - BillTaxRate: a bill's VAT rate, or a sale's C.S.T. rate when it
-//   charged C.S.T. only.
+//   charged C.S.T. only;
+// - LineTaxType, BillTaxType: the tax type id a line or bill is chosen by
+//   ('' for none): what a sales bill charged (VAT, else C.S.T., else
+//   none), the type another document keeps (SPDet.PrdExt5, SP.STaxType).
 QString FooterTax();
 QString LineTaxRate();
 QString BillTaxRate();
+QString LineTaxType();
+QString BillTaxType();
 
 // The register of a choice. Modes outside 1..4 give an empty plan.
 TaxRegisterPlan PlanTaxRegister(const TaxRegisterChoice& c);

@@ -7,6 +7,7 @@
 #include "excise/RptDailyStock.h"
 #include "excise/RptTaxWIP.h"
 #include "excise/RptTradeReports.h"
+#include "excise/TaxRegister.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "purchase/PurchaseSave.h"
@@ -331,6 +332,15 @@ TEST_F(MonthRegisters, BillWiseTaxRegisters)
     QString pdf = shown();
     expectRows(pdf, {"S/2 Buyer Co 2102.00 4.00 84.08 2186.00", "Total 2102.00 84.08 2186.00"});
     EXPECT_FALSE(pdf.contains(QStringLiteral("S/1"))) << pdf.toStdString();
+    // And by its type, C.S.T.
+    w->txtTax->clear();
+    for (int i = 0; i < w->CboTax->count(); ++i)
+        if (excise::TaxTypes()[static_cast<size_t>(i)].id == excise::kCst) w->CboTax->setCurrentIndex(i);
+    ok(w);
+    pdf = shown();
+    expectRows(pdf, {"S/2 Buyer Co 2102.00 4.00 84.08 2186.00", "Total 2102.00 84.08 2186.00"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("S/3"))) << pdf.toStdString();
+    w->CboTax->setCurrentIndex(0);
 
     w->txtTax->clear();
     w->SalOrPur(2, 2);
@@ -358,6 +368,30 @@ TEST_F(MonthRegisters, ProductWiseTaxRegisters)
     EXPECT_FALSE(pdf.contains(QStringLiteral("S/2"))) << pdf.toStdString();
 
     w->txtTax->clear();
+    // A tax type finds the lines of the bills that charged it: the C.S.T.
+    // bill's two lines, the VAT bills' lines, none without tax.
+    const auto typeIndex = [](int id) {
+        const auto& types = excise::TaxTypes();
+        for (size_t i = 0; i < types.size(); ++i)
+            if (types[i].id == id) return static_cast<int>(i);
+        return -1;
+    };
+    w->CboTax->setCurrentIndex(typeIndex(excise::kCst));
+    ok(w);
+    pdf = shown();
+    expectRows(pdf, {"Soap 20.000 1102.00 4.00 44.08 1146.08", "Oil 5.000 1000.00 4.00 40.00 1040.00", "Total 2102.00 84.08 2186.08"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("S/1"))) << pdf.toStdString();
+    w->CboTax->setCurrentIndex(typeIndex(excise::kVat));
+    ok(w);
+    pdf = shown();
+    expectRows(pdf, {"S/1", "S/3", "Total 7163.00 895.38 8058.38"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("S/2"))) << pdf.toStdString();
+    w->CboTax->setCurrentIndex(typeIndex(excise::kNoTax));
+    ok(w);
+    pdf = shown();
+    for (const char* no : {"S/1", "S/2", "S/3"}) EXPECT_FALSE(pdf.contains(QLatin1String(no))) << no;
+    w->CboTax->setCurrentIndex(0);
+
     w->optNoPrd->setChecked(true);
     ok(w);
     expectRows(shown(), {"S/2 Buyer Co", "2102.00 4.00 84.08 2186.08", "Total 9265.00 979.46 10244.46"});

@@ -40,6 +40,10 @@ TEST(TaxRegisterPlan, TemplateSelectionDataFilesAndHeadingByChoice)
     const QString lineRate = "(If {SPDet.STax1Val} <> 0 Then {SPDet.STax1Rate} Else If {SPDet.Disc2Val} <> 0 Then {SPDet.Disc2Rate} Else (If " +
                              footer + " = 0 Then 0 Else If {SP.DocId} = 170 Or {SP.STaxVal} <> 0 Then {SP.STaxRate} Else {SP.AddOthRate}))";
     const QString billRate = "(If {SP.DocId} <> 170 And {SP.STaxVal} = 0 And {SP.AddOthVal} <> 0 Then {SP.AddOthRate} Else {SP.STaxRate})";
+    // A sales bill's type is the tax it charged; other documents keep theirs.
+    const QString saleType = "(If {SP.STaxVal} <> 0 Then '1' Else If {SP.AddOthVal} <> 0 Then '2' Else '')";
+    const QString lineType = "(If {SP.DocId} = 165 Then " + saleType + " Else Trim(Left({SPDet.PrdExt5},2)))";
+    const QString billType = "(If {SP.DocId} = 165 Then " + saleType + " Else Trim({SP.STaxType}))";
     struct Case {
         const char* what;
         int mode;
@@ -57,7 +61,7 @@ TEST(TaxRegisterPlan, TemplateSelectionDataFilesAndHeadingByChoice)
         {"sales lines", 1, TaxDocs::Bills, true, false, 0, 0, "", "", "RptTaxWip.rpt", "MMTTM", period + lines + "165]" + co,
          "RptHead='All taxes Tax Register Sales of All Account" + sales + "'"},
         {"sales returns at a rate, VAT", 1, TaxDocs::Returns, true, false, 0, 1, "12.5", "", "RptTaxWip.rpt", "MMTTM",
-         period + lines + "11,80,90,96,142]" + co + " and " + lineRate + " = 12.5 and Trim(Left({SPDet.PrdExt5},2)) = '1'",
+         period + lines + "11,80,90,96,142]" + co + " and " + lineRate + " = 12.5 and " + lineType + " = '1'",
          "RptHead='VAT Tax Register Sales return of All Account" + sales + " @ 12.5 %'"},
         {"sales returns, no rate", 1, TaxDocs::Returns, false, false, 0, 0, "", "", "RptTaxRegDt.rpt", "MMTTM",
          period + lines + "11,80,90,96,142]" + co, "RptHead='All taxes Tax Register Sales Return of All Account" + sales + "'"},
@@ -69,17 +73,17 @@ TEST(TaxRegisterPlan, TemplateSelectionDataFilesAndHeadingByChoice)
         {"sales and cash memos by bill", 3, TaxDocs::BillsAndCashMemo, true, true, 0, 0, "", "", "RptTaxWIP23.rpt", "MTMMMT",
          period + heads + "165,5]" + co, ""},
         {"one account, no tax, a rate typed as text", 3, TaxDocs::Bills, true, false, 2, 7, "abc", "", "RptTaxWIP23.rpt", "MTMMMT",
-         period + heads + "165]" + co + " And {Sp.Act2Id} = 2 and " + billRate + " = 0 and Trim({SP.STaxType}) = ''",
+         period + heads + "165]" + co + " And {Sp.Act2Id} = 2 and " + billRate + " = 0 and " + billType + " = ''",
          "RptHead='No tax Tax Register Sales of Sales Account" + sales + " @ abc %'"},
         {"purchase lines", 2, TaxDocs::Bills, true, false, 0, 0, "", "", "RptTaxWIP23.rpt", "MTMMMT", period + lines + "170]" + co,
          "RptHead='All taxes Tax Register Purchase of All Account" + purchases + "'"},
         {"purchase lines, reverse", 2, TaxDocs::Bills, true, true, 0, 2, "", "", "RptTaxRegDtPrdRGrp.rpt", "MMTTMWMM",
-         period + lines + "170]" + co + " and Trim(Left({SPDet.PrdExt5},2)) = '2' and {TempTax.TempId} = 9",
+         period + lines + "170]" + co + " and " + lineType + " = '2' and {TempTax.TempId} = 9",
          "RptHead='CST Tax Register Purchase of All Account" + purchases + "'"},
         {"purchase lines without products, reverse", 2, TaxDocs::Bills, false, true, 0, 0, "", "0", "RptTaxRegDt.rpt", "MMTTM",
          period + lines + "170]" + co, "RptHead='All taxes Tax Register Purchase of All Account" + purchases + "'"},
         {"purchase returns by bill, tax on 4 %", 4, TaxDocs::Returns, true, false, 0, 5, "4", "4", "RptTaxReg.rpt", "MTMMMT",
-         period + heads + "12,81,91,97]" + co + " and " + billRate + " = 4 and Trim({SP.STaxType}) = '11' and {SP.AmtRct} = 4",
+         period + heads + "12,81,91,97]" + co + " and " + billRate + " = 4 and " + billType + " = '11' and {SP.AmtRct} = 4",
          "RptHead='URD Tax Register Purchase return of All Account" + purchases + " @ 4 %'"},
     };
     for (const Case& c : cases) {
