@@ -3,7 +3,6 @@
 #include "common/LibFun01.h"
 #include "platform/db/Stamp.h"
 
-#include <QRegularExpression>
 
 namespace trade {
 
@@ -11,10 +10,17 @@ namespace {
 
 // Table and column names come from the code, never from what a user typed;
 // a name that is no plain identifier is refused all the same.
+// A plain ASCII identifier: a letter or '_', then letters, digits and '_'
+// (checked by hand: a save checks some thousand names).
 const QString& checked(const QString& name)
 {
-    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!ident.match(name).hasMatch()) throw db::Error(0, QStringLiteral("Not a column or table name: ") + name);
+    const auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+    bool plain = !name.isEmpty() && letter(name.front().unicode());
+    for (qsizetype i = 1; plain && i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        plain = letter(c) || (c >= u'0' && c <= u'9');
+    }
+    if (!plain) throw db::Error(0, QStringLiteral("Not a column or table name: ") + name);
     return name;
 }
 

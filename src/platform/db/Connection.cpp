@@ -676,15 +676,18 @@ long long NextKeyAtLeast(Connection& cn, const QString& table, const QString& co
         sqlite3_table_column_metadata(cn.handle(), "main", "KeyMark", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK)
         cn.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS KeyMark (TblName TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
                                   "LastKey INTEGER NOT NULL DEFAULT 0)"));
-    // One statement: the table's largest key (its primary key's last entry)
-    // and the mark, read and advanced together.
+    // The table's largest key (its primary key's last entry) and the mark,
+    // advanced together in one statement, then the mark read back. No
+    // RETURNING clause: SQLite runs one as a trigger, which gives every key
+    // a statement journal of its own (a copy of the mark's page, and a
+    // chunk of memory taken and given back at each key).
+    cn.Execute(QStringLiteral("INSERT INTO KeyMark (TblName, LastKey) VALUES (?, max(COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, ?)) "
+                              "ON CONFLICT (TblName) DO UPDATE SET LastKey = max(KeyMark.LastKey + 1, excluded.LastKey)")
+                   .arg(column, table),
+               {table, atLeast});
     long long key = 0;
     {
-        Recordset rs = cn.Query(QStringLiteral("INSERT INTO KeyMark (TblName, LastKey) VALUES (?, max(COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, ?)) "
-                                               "ON CONFLICT (TblName) DO UPDATE SET LastKey = max(KeyMark.LastKey + 1, excluded.LastKey) "
-                                               "RETURNING LastKey")
-                                    .arg(column, table),
-                                {table, atLeast});
+        Recordset rs = cn.Query(QStringLiteral("SELECT LastKey FROM KeyMark WHERE TblName = ?"), {table});
         if (rs.eof()) throw Error(0, QStringLiteral("No new key for ") + table);
         key = rs.Field(0).toLongLong();
     }
