@@ -33,17 +33,23 @@ long long nextKey(db::Connection& cn, const QString& table, const QString& key)
 
 void insertRow(db::Connection& cn, const QString& table, const QString& key, long long id, const Columns& a, const Columns& b)
 {
-    QStringList names{checked(key)}, marks{QStringLiteral("?")};
-    db::Params values{id};
+    // The statement's text made in one buffer: a save adds some hundred rows.
+    const size_t n = 1 + a.size() + b.size();
+    QString sql;
+    sql.reserve(32 + table.size() + static_cast<qsizetype>(n) * 20);
+    sql += QLatin1String("INSERT INTO ") + checked(table) + QLatin1String(" (") + checked(key);
+    db::Params values;
+    values.reserve(n);
+    values.push_back(id);
     for (const Columns* cols : {&a, &b})
         for (const auto& [name, v] : *cols) {
-            names << checked(name);
-            marks << QStringLiteral("?");
+            sql += QLatin1String(", ") + checked(name);
             values.push_back(v);
         }
-    cn.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(checked(table), names.join(QStringLiteral(", ")),
-                                                                     marks.join(QStringLiteral(", "))),
-               values);
+    sql += QLatin1String(") VALUES (?");
+    for (size_t i = 1; i < n; ++i) sql += QLatin1String(", ?");
+    sql += QLatin1Char(')');
+    cn.Execute(sql, values);
 }
 
 } // namespace
