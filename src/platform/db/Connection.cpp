@@ -557,8 +557,9 @@ void Connection::CommitTrans()
         if (levels_.empty()) {
             heldMarks_.clear();
             noteWriteEnded(this);
+        } else {
+            MarkFailed(why, SQLITE_ABORT);
         }
-        else MarkFailed(why, SQLITE_ABORT);
         throw Error(SQLITE_ABORT, QStringLiteral("The save was cancelled because an earlier step failed: %1").arg(why));
     }
     if (levels_.size() == 1) {
