@@ -114,6 +114,7 @@ private:
     db::Connection& mst_;
     const SaleHeader& h_;
     const bool isNew_;
+    const QString today_ = today();   // the date the save stamps on its rows
 
     long grpId_ = 0;
     std::vector<long> agQDefs_;
@@ -204,7 +205,7 @@ void Saver::readIssues()
 
 Columns Saver::header() const
 {
-    const QString now = today();
+    const QString& now = today_;
     Columns c{{QStringLiteral("DocPref"), h_.DocPref},
               {QStringLiteral("DocNo"), docNo_},
               {QStringLiteral("NewId"), Ctx().NewId},
@@ -342,7 +343,7 @@ void Saver::writeStock()
 
 void Saver::writeBases()
 {
-    const QString now = today();
+    const QString& now = today_;
     for (long agq : agQDefs_) {
         long long id = 0;
         trade::WriteHeldRow(trn_,
@@ -656,7 +657,7 @@ void Saver::writeExcise()
 
 void Saver::writeVoucher()
 {
-    const QString now = today();
+    const QString& now = today_;
     long long id = rows_.file1Id;
     trade::WriteHeldRow(trn_, held(QStringLiteral("File1"), QStringLiteral("File1Id")), id,
                         {{QStringLiteral("DocPref"), h_.DocPref}, {QStringLiteral("DocNo"), docNo_}},
@@ -734,7 +735,7 @@ void Saver::writeCrossRef(long& mdlDefMId, long source, int engine, long generat
 
 Columns Saver::companionHeader(int docId, long long docNo) const
 {
-    const QString now = today();
+    const QString& now = today_;
     const bool issue = docId == trade::kIssueCompanion;
     Columns c{{QStringLiteral("DocPref"), kAuto},
               {QStringLiteral("DocNo"), docNo},

@@ -3,7 +3,6 @@
 #include "common/LibFun01.h"
 #include "platform/db/Stamp.h"
 
-#include <QRegularExpression>
 
 namespace trade {
 
@@ -11,10 +10,17 @@ namespace {
 
 // Table and column names come from the code, never from what a user typed;
 // a name that is no plain identifier is refused all the same.
+// A plain ASCII identifier: a letter or '_', then letters, digits and '_'
+// (checked by hand: a save checks some thousand names).
 const QString& checked(const QString& name)
 {
-    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!ident.match(name).hasMatch()) throw db::Error(0, QStringLiteral("Not a column or table name: ") + name);
+    const auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+    bool plain = !name.isEmpty() && letter(name.front().unicode());
+    for (qsizetype i = 1; plain && i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        plain = letter(c) || (c >= u'0' && c <= u'9');
+    }
+    if (!plain) throw db::Error(0, QStringLiteral("Not a column or table name: ") + name);
     return name;
 }
 
@@ -27,17 +33,23 @@ long long nextKey(db::Connection& cn, const QString& table, const QString& key)
 
 void insertRow(db::Connection& cn, const QString& table, const QString& key, long long id, const Columns& a, const Columns& b)
 {
-    QStringList names{checked(key)}, marks{QStringLiteral("?")};
-    db::Params values{id};
+    // The statement's text made in one buffer: a save adds some hundred rows.
+    const size_t n = 1 + a.size() + b.size();
+    QString sql;
+    sql.reserve(32 + table.size() + static_cast<qsizetype>(n) * 20);
+    sql += QLatin1String("INSERT INTO ") + checked(table) + QLatin1String(" (") + checked(key);
+    db::Params values;
+    values.reserve(n);
+    values.push_back(id);
     for (const Columns* cols : {&a, &b})
         for (const auto& [name, v] : *cols) {
-            names << checked(name);
-            marks << QStringLiteral("?");
+            sql += QLatin1String(", ") + checked(name);
             values.push_back(v);
         }
-    cn.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(checked(table), names.join(QStringLiteral(", ")),
-                                                                     marks.join(QStringLiteral(", "))),
-               values);
+    sql += QLatin1String(") VALUES (?");
+    for (size_t i = 1; i < n; ++i) sql += QLatin1String(", ?");
+    sql += QLatin1Char(')');
+    cn.Execute(sql, values);
 }
 
 } // namespace

@@ -535,6 +535,7 @@ void Connection::endOutermost()
 {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     levels_.clear();
+    heldMarks_.clear();
     noteWriteEnded(this);
 }
 
@@ -553,12 +554,17 @@ void Connection::CommitTrans()
         // and the enclosing levels may not commit either.
         const QString why = QStringLiteral("The transaction was rolled back by the database after an error.");
         levels_.pop_back();
-        if (levels_.empty()) noteWriteEnded(this);
-        else MarkFailed(why, SQLITE_ABORT);
+        if (levels_.empty()) {
+            heldMarks_.clear();
+            noteWriteEnded(this);
+        } else {
+            MarkFailed(why, SQLITE_ABORT);
+        }
         throw Error(SQLITE_ABORT, QStringLiteral("The save was cancelled because an earlier step failed: %1").arg(why));
     }
     if (levels_.size() == 1) {
         try {
+            writeHeldMarks();
             ExecuteScript(QStringLiteral("COMMIT"));
         } catch (const Error&) {
             // A commit that cannot land leaves nothing half-written.
@@ -566,6 +572,7 @@ void Connection::CommitTrans()
             throw;
         }
         levels_.pop_back();
+        heldMarks_.clear();
         noteWriteEnded(this);
         return;
     }
@@ -586,6 +593,7 @@ void Connection::RollbackTrans()
     levels_.pop_back();
     if (levels_.empty()) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        heldMarks_.clear();
         noteWriteEnded(this);
     } else {
         QByteArray n = QByteArray::number(static_cast<qulonglong>(levels_.size()));
@@ -639,57 +647,98 @@ void Connection::RegisterFunctions()
 
 long long NextKey(Connection& cn, const QString& table, const QString& column) { return NextKeyAtLeast(cn, table, column, 1); }
 
+namespace {
+bool plainName(const QString& name)
+{
+    if (name.isEmpty() || !(name[0].isLetter() || name[0] == QLatin1Char('_'))) return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
+}
+
+bool hasKeyMarks(Connection& cn)
+{
+    // The look-up reads the schema in memory.
+    return cn.handle() &&
+           sqlite3_table_column_metadata(cn.handle(), "main", "KeyMark", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// A file of no kind (a scratch file) gets the mark table here, as every
+// kind's schema defines it.
+void ensureKeyMarks(Connection& cn)
+{
+    if (!hasKeyMarks(cn))
+        cn.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS KeyMark (TblName TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
+                                  "LastKey INTEGER NOT NULL DEFAULT 0)"));
+}
+
+long long largestKey(Connection& cn, const QString& table, const QString& column)
+{
+    Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
+    return rs.eof() ? 0 : rs.Field(0).toLongLong();
+}
+} // namespace
+
 long long PeekKey(Connection& cn, const QString& table, const QString& column)
 {
-    auto plain = [](const QString& name) {
-        if (name.isEmpty() || !(name[0].isLetter() || name[0] == QLatin1Char('_'))) return false;
-        return std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
-    };
-    if (!plain(table) || !plain(column)) throw Error(0, QStringLiteral("Not a table or column name: %1.%2").arg(table, column));
-    long long top = 0;
-    {
-        Recordset rs = cn.Query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
-        if (!rs.eof()) top = rs.Field(0).toLongLong();
-    }
-    if (cn.handle() &&
-        sqlite3_table_column_metadata(cn.handle(), "main", "KeyMark", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) {
+    if (!plainName(table) || !plainName(column)) throw Error(0, QStringLiteral("Not a table or column name: %1.%2").arg(table, column));
+    long long top = largestKey(cn, table, column);
+    if (hasKeyMarks(cn)) {
         Recordset rs = cn.Query(QStringLiteral("SELECT LastKey FROM KeyMark WHERE TblName = ?"), {table});
         if (!rs.eof()) top = std::max<long long>(top, rs.Field(0).toLongLong());
     }
+    if (const auto it = cn.heldMarks_.constFind(table.toLower()); it != cn.heldMarks_.cend()) top = std::max(top, it->key);
     return top + 1;
 }
 
 long long NextKeyAtLeast(Connection& cn, const QString& table, const QString& column, long long atLeast)
 {
-    auto plain = [](const QString& name) {
-        if (name.isEmpty() || !(name[0].isLetter() || name[0] == QLatin1Char('_'))) return false;
-        return std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
-    };
-    if (!plain(table) || !plain(column)) throw Error(0, QStringLiteral("Not a table or column name: %1.%2").arg(table, column));
+    if (!plainName(table) || !plainName(column)) throw Error(0, QStringLiteral("Not a table or column name: %1.%2").arg(table, column));
+    const QString name = table.toLower();
+    // A later key of the table in the same write transaction: one more than
+    // the last one it handed out and the table's largest key; the mark takes
+    // the last at the commit (writeHeldMarks), under the same write lock.
+    if (cn.InTrans()) {
+        const auto it = cn.heldMarks_.find(name);
+        if (it != cn.heldMarks_.end()) {
+            it->key = std::max({it->key + 1, largestKey(cn, table, column) + 1, atLeast});
+            return it->key;
+        }
+    }
     // Outside a transaction the key is taken and kept in one of its own, so
     // that reading the mark and advancing it cannot be split by another writer.
     std::unique_ptr<Transaction> own;
     if (!cn.InTrans() && cn.handle() && sqlite3_get_autocommit(cn.handle())) own = std::make_unique<Transaction>(cn);
-    // A file of no kind (a scratch file) gets the mark table here, as every
-    // kind's schema defines it. The look-up reads the schema in memory.
-    if (cn.handle() &&
-        sqlite3_table_column_metadata(cn.handle(), "main", "KeyMark", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK)
-        cn.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS KeyMark (TblName TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
-                                  "LastKey INTEGER NOT NULL DEFAULT 0)"));
-    // One statement: the table's largest key (its primary key's last entry)
-    // and the mark, read and advanced together.
+    ensureKeyMarks(cn);
+    // The table's largest key (its primary key's last entry) and the mark,
+    // advanced together in one statement, then the mark read back. No
+    // RETURNING clause: SQLite runs one as a trigger, which gives every key
+    // a statement journal of its own (a copy of the mark's page, and a
+    // chunk of memory taken and given back at each key).
+    cn.Execute(QStringLiteral("INSERT INTO KeyMark (TblName, LastKey) VALUES (?, max(COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, ?)) "
+                              "ON CONFLICT (TblName) DO UPDATE SET LastKey = max(KeyMark.LastKey + 1, excluded.LastKey)")
+                   .arg(column, table),
+               {table, atLeast});
     long long key = 0;
     {
-        Recordset rs = cn.Query(QStringLiteral("INSERT INTO KeyMark (TblName, LastKey) VALUES (?, max(COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, ?)) "
-                                               "ON CONFLICT (TblName) DO UPDATE SET LastKey = max(KeyMark.LastKey + 1, excluded.LastKey) "
-                                               "RETURNING LastKey")
-                                    .arg(column, table),
-                                {table, atLeast});
+        Recordset rs = cn.Query(QStringLiteral("SELECT LastKey FROM KeyMark WHERE TblName = ?"), {table});
         if (rs.eof()) throw Error(0, QStringLiteral("No new key for ") + table);
         key = rs.Field(0).toLongLong();
     }
     if (own) own->Commit();
+    else if (cn.InTrans()) cn.heldMarks_.insert(name, {table, key});
     return key;
+}
+
+// The marks of the keys handed out in the transaction, written before it
+// commits. A mark is only ever raised: a savepoint rolled back after its
+// keys were handed out keeps them given.
+void Connection::writeHeldMarks()
+{
+    if (heldMarks_.isEmpty()) return;
+    ensureKeyMarks(*this);
+    for (const HeldMark& m : std::as_const(heldMarks_))
+        Execute(QStringLiteral("INSERT INTO KeyMark (TblName, LastKey) VALUES (?, ?) "
+                               "ON CONFLICT (TblName) DO UPDATE SET LastKey = max(KeyMark.LastKey, excluded.LastKey)"),
+                {m.table, m.key});
 }
 
 // -------------------------------------------------------------- Transaction

@@ -17,6 +17,7 @@
 // a transaction still open on that thread is reported.
 #include "platform/db/Value.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -150,6 +151,15 @@ private:
 
     // Prepared statements are kept by their SQL text and reused.
     void release(const QString& sql, sqlite3_stmt* st);
+
+    // Keys handed out in the open write transaction (platform/db/Keys.h):
+    // the last key of each table, by its name in lower case. The tables'
+    // KeyMark rows take them when the transaction commits.
+    struct HeldMark { QString table; long long key = 0; };
+    QHash<QString, HeldMark> heldMarks_;
+    void writeHeldMarks();
+    friend long long NextKeyAtLeast(Connection& cn, const QString& table, const QString& column, long long atLeast);
+    friend long long PeekKey(Connection& cn, const QString& table, const QString& column);
 
     struct Level { bool failed = false; QString why; int code = 0; };
     QString path_;

@@ -9,8 +9,12 @@
 //
 // Read keys on the writer's connection inside its write transaction: the
 // mark moves with that transaction (and is rolled back with it), and no
-// other writer can take the same key. Called outside a transaction, a key is
-// taken and kept in a transaction of its own. table and column are names
+// other writer can take the same key. The first key of a table in a
+// transaction advances its mark in the file; the later ones are counted on
+// the connection (one more than the last and than the table's largest key),
+// and the mark takes the last of them when the transaction commits, so a
+// save of many lines writes its marks once. Called outside a transaction, a
+// key is taken and kept in a transaction of its own. table and column are names
 // written in the code (anything but a plain name is refused); the column is
 // the table's key and should be indexed (an INTEGER PRIMARY KEY), so the
 // read costs the same late in a year as early. Errors propagate (db::Error).

@@ -490,6 +490,41 @@ TEST_F(DbTest, KeysAreNeverHandedOutTwiceEvenAfterTheNewestRowIsDeleted)
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
+// Many keys of a table in one transaction: the mark in the file takes the
+// last of them when it commits, also after a savepoint that took some was
+// rolled back (they stay given), and not at all when the whole is rolled back.
+TEST_F(DbTest, TheKeysOfATransactionReachTheMarkWhenItCommits)
+{
+    cn->Execute("insert into File1 (File1Id) values (5)");
+    cn->Execute("create table File2 (File2Id INTEGER PRIMARY KEY)");
+    Connection other(file("t.sdb"));
+    cn->BeginTrans();
+    EXPECT_EQ(db::NextKey(*cn, "File1", "File1Id"), 6);
+    EXPECT_EQ(db::NextKey(*cn, "file1", "File1Id"), 7);   // the table's name in any case
+    cn->BeginTrans();
+    EXPECT_EQ(db::NextKey(*cn, "File1", "File1Id"), 8);
+    cn->Execute("insert into File1 (File1Id) values (20)");   // a row with a key of its own
+    EXPECT_EQ(db::NextKey(*cn, "File1", "File1Id"), 21);
+    cn->RollbackTrans();
+    EXPECT_EQ(db::PeekKey(*cn, "File1", "File1Id"), 22);
+    EXPECT_EQ(db::NextKey(*cn, "File1", "File1Id"), 22);
+    EXPECT_EQ(db::NextKey(*cn, "File2", "File2Id"), 1);
+    cn->CommitTrans();
+    EXPECT_EQ(GetValue(other, "select group_concat(TblName || '=' || LastKey) from (select * from KeyMark order by TblName)").toString(),
+              "File1=22,File2=1");
+    EXPECT_EQ(db::NextKey(other, "File1", "File1Id"), 23);
+
+    cn->BeginTrans();
+    for (long long k : {24, 25, 26}) EXPECT_EQ(db::NextKey(*cn, "File1", "File1Id"), k);
+    cn->RollbackTrans();
+    EXPECT_EQ(db::NextKey(other, "File1", "File1Id"), 24);
+    // The next transaction starts from the file's mark, not from what the last one counted.
+    cn->BeginTrans();
+    EXPECT_EQ(db::NextKey(*cn, "File1", "File1Id"), 25);
+    cn->CommitTrans();
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
 // Every kind of file carries the mark table from its making.
 TEST_F(FolderTest, EveryKindOfFileCarriesTheKeyMarks)
 {
