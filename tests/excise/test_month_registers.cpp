@@ -207,36 +207,12 @@ TEST_F(MonthRegisters, DiscountPackingAndAnotherCessRateReachTheRegisters)
     // S/5, 29 May, Ravi Traders, cess at 3 %: Soap 10 x 50 = 500.00, duty
     // 50.00, cess 1.50; SubTotal II 551.50; VAT 12.5 % 68.94 (68.9375).
     // Net 620.44 -> 620 (round -0.44).
-    sales::SaleDoc s;
-    s.hdr.DocPref = QStringLiteral("S/");
-    s.hdr.DocNo = 5;
-    s.hdr.DocDate = s.DueDate = on(5, 29);
-    s.hdr.Act1Id = kRavi;
-    l = sales::SaleLine{};
-    l.SrNo = 1;
-    l.PrdId = InvoiceData::kSoap;
-    l.UnitId = 1;
-    l.Qty = 10;
-    l.Rate = 50;
-    l.Amount = 500;
-    l.ExRate = 10;
-    l.Duty = 50;
-    s.lines.push_back(l);
-    s.hdr.ExcRate = 10;
-    s.hdr.ExcVal = 50;
-    s.hdr.ETRate = 3;
-    s.hdr.ETVal = 1.5;
-    s.hdr.STaxRate = 12.5;
-    s.hdr.STaxVal = 68.94;
-    s.Net = 620;
-    s.hdr.RoundUp = -0.44;
-    const sales::SaleSaveOutcome so = sales::SaveSale(sales::SharedTradeConnections(), s, sales::SaleRules{}, vchr::AcceptProposal);
-    ASSERT_EQ(so.status, sales::SaleSaveStatus::Saved);
+    const long s5 = month.SoapSale(QStringLiteral("S/"), 5, on(5, 29), 10, 3);
 
     EXPECT_EQ(text(QStringLiteral("SELECT AssVal || '/' || ExAmt || '/' || ETAmt || '/' || HEAmt FROM EX1 WHERE ExTrnId = ?"), {po.spId}),
               "3838.0/383.8/7.68/3.84");
     EXPECT_EQ(text(QStringLiteral("SELECT AssVal || '/' || ExAmt || '/' || ETRate || '/' || ETAmt || '/' || HEAmt FROM EX1 WHERE ExTrnId = ?"),
-                   {so.spId}),
+                   {static_cast<long long>(s5)}),
               "500.0/50.0/3.0/1.5/0.0");
 
     // The R.G.1 of Soap: S/5 clears 10 from the 0 left after B/1, its cess
@@ -279,7 +255,7 @@ TEST_F(MonthRegisters, DiscountPackingAndAnotherCessRateReachTheRegisters)
     // packing); cess 2 % 0.42; SubTotal II 231.42; VAT 12.5 % 28.93
     // (28.9275). Net 260.35 -> 260 (round -0.35). Its R.G.1 line keeps the
     // goods' value (rate x quantity) and the duty and cess the bill charged.
-    s = sales::SaleDoc{};
+    sales::SaleDoc s;
     s.hdr.DocPref = QStringLiteral("S/");
     s.hdr.DocNo = 6;
     s.hdr.DocDate = s.DueDate = on(5, 30);
