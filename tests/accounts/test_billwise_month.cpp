@@ -2,6 +2,7 @@
 // (support/TradeMonth.h): the sales bills as their saves registered them,
 // and a receipt settled as the voucher window proposes.
 #include "accounts/BillWiseReports.h"
+#include "accounts/BillWiseRuns.h"
 #include "support/TradeMonth.h"
 #include "vouchers/VoucherEngine.h"
 
@@ -22,17 +23,7 @@ struct MonthBillWise : TradeMonthFixture<VoucherTest> {
     // The run's rows, ordered, as "col|col|..." of the asked columns.
     QStringList rows(long run, const QString& cols, const QString& order = QStringLiteral("DocDate, DocNo"))
     {
-        QStringList out;
-        db::Recordset rs = work->Query(QStringLiteral("SELECT %1 FROM TmpBW WHERE TmpBWId = ? ORDER BY %2").arg(cols, order), {run});
-        while (rs.next()) {
-            QStringList f;
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                const db::Value v = rs.Field(i);
-                f << (v.kind() == db::Value::Kind::Real ? QString::number(v.toDouble(), 'f', 2) : v.toString());
-            }
-            out << f.join('|');
-        }
-        return out;
+        return BillWiseRunRows(*work, run, cols, order);
     }
     // R/no: a receipt in cash from the party, settled as the window proposes.
     void receipt(long long no, const QDate& date, long party, double amt)

@@ -3,6 +3,7 @@
 #include "support/TextOutput.h"
 
 #include "accounts/BillWiseReports.h"
+#include "accounts/BillWiseRuns.h"
 #include "accounts/rptBWAgin.h"
 #include "accounts/rptBWOST.h"
 #include "accounts/rptBWOSTGrp.h"
@@ -85,17 +86,7 @@ protected:
     // The run's rows, ordered, as "col|col|..." of the asked columns.
     QStringList rows(long run, const QString& cols, const QString& order = QStringLiteral("DocDate, DocNo"))
     {
-        QStringList out;
-        db::Recordset rs = work->Query(QStringLiteral("SELECT %1 FROM TmpBW WHERE TmpBWId = ? ORDER BY %2").arg(cols, order), {run});
-        while (rs.next()) {
-            QStringList f;
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                const db::Value v = rs.Field(i);
-                f << (v.kind() == db::Value::Kind::Real ? QString::number(v.toDouble(), 'f', 2) : v.toString());
-            }
-            out << f.join('|');
-        }
-        return out;
+        return BillWiseRunRows(*work, run, cols, order);
     }
     double workNum(const QString& sql, const db::Params& p = {})
     {

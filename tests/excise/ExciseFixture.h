@@ -12,10 +12,26 @@
 #include "support/TextOutput.h"
 #include "vouchers/VoucherFixture.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 
 template <class Base>
 struct ExciseFixture : Base {
+    // Types into a list box's text as a person does (its list closed) and
+    // leaves it with Tab, so its leaving check runs.
+    static void typeLeave(QComboBox* cbo, const QString& text)
+    {
+        cbo->setFocus();
+        QApplication::processEvents();
+        cbo->hidePopup();
+        cbo->lineEdit()->selectAll();
+        QTest::keyClicks(cbo->lineEdit(), text);
+        QTest::keyClick(cbo->lineEdit(), Qt::Key_Tab);
+    }
+
     using Base::cn;
     using Base::file;
     void SetUp() override

@@ -59,15 +59,6 @@ struct MonthRegisters : ExciseFixture<TradeMonthFixture<VoucherTest>> {
         w->SalOrPur(indicator, showOrHid);
         return show(w);
     }
-    static void typeLeave(QComboBox* cbo, const QString& text)
-    {
-        cbo->setFocus();
-        QApplication::processEvents();
-        cbo->hidePopup();
-        cbo->lineEdit()->selectAll();
-        QTest::keyClicks(cbo->lineEdit(), text);
-        QTest::keyClick(cbo->lineEdit(), Qt::Key_Tab);
-    }
     void ok(RptTaxWIP* w)
     {
         boxes.Clear();

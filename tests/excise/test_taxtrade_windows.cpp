@@ -104,15 +104,6 @@ struct TaxTradeWindows : ExciseTest {
         for (const char* p : not_) EXPECT_FALSE(pdf.contains(QString::fromUtf8(p))) << p << "\n" << pdf.toStdString();
     }
     QString y() const { return QString::number(on(5, 1).year()); }
-    static void typeLeave(QComboBox* cbo, const QString& text)
-    {
-        cbo->setFocus();
-        QApplication::processEvents();
-        cbo->hidePopup();
-        cbo->lineEdit()->selectAll();
-        QTest::keyClicks(cbo->lineEdit(), text);
-        QTest::keyClick(cbo->lineEdit(), Qt::Key_Tab);
-    }
     double work(const QString& sql, const db::Params& p = {})
     {
         db::ConnPtr w = books::OpenWorkConnection(Ctx().strDataWorkDb);
