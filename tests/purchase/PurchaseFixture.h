@@ -114,7 +114,7 @@ protected:
     // A button of the shown bill pressed past the edit/delete guard (no password set).
     void pastGuard(const char* button)
     {
-        Ctx().cnSysDb->Execute(QStringLiteral("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1"));
+        ClearEditDeletePassword();
         {
             auto g = this->guard();
             QTest::mouseClick(this->template w<QPushButton>(button), Qt::LeftButton);

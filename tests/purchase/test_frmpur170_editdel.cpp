@@ -29,7 +29,7 @@ protected:
     {
         Base::SetUp();
         // No edit/delete password: the guard is passed with OK.
-        Ctx().cnSysDb->Execute(QStringLiteral("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1"));
+        ClearEditDeletePassword();
     }
     static TDSBlock tds(const char* amount)
     {

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         Base::SetUp();
-        Ctx().cnSysDb->Execute(QStringLiteral("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1"));
+        ClearEditDeletePassword();
     }
     // Bill P/no of Mohan saved through the engine in a layout, with a TDS amount in the full one.
     long saved(purchase::Layout layout, long long no = 1)

@@ -17,7 +17,7 @@ protected:
     {
         VoucherWindowTest<frmSales161>::SetUp();
         InvoiceData::Add();
-        Ctx().cnSysDb->Execute(QStringLiteral("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1"));
+        ClearEditDeletePassword();
     }
     QComboBox* list(const char* name) { return w<QComboBox>(name); }
     QString at(int row, int col) { return grid()->TextMatrix(row, col); }

@@ -22,12 +22,12 @@ protected:
     {
         Sales165Window::SetUp();
         // No edit/delete password: the guard is passed with OK.
-        Ctx().cnSysDb->Execute(QStringLiteral("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1"));
+        ClearEditDeletePassword();
     }
     // Bill-wise answered as the person does: Save & Close (F12).
     std::unique_ptr<ModalHandler> settle()
     {
-        return std::make_unique<ModalHandler>([](QWidget* d) { QTest::keyClick(d, Qt::Key_F12); }, QStringLiteral("FrmBilAdjDoc"));
+        return SaveAndCloseBillWise();
     }
     QPushButton* button(const char* name) { return w<QPushButton>(name); }
     void press(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }

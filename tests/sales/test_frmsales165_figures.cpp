@@ -16,7 +16,7 @@ class Sales165Figures : public Sales165Window, public SaleData {
 protected:
     std::unique_ptr<ModalHandler> settle()
     {
-        return std::make_unique<ModalHandler>([](QWidget* d) { QTest::keyClick(d, Qt::Key_F12); }, QStringLiteral("FrmBilAdjDoc"));
+        return SaveAndCloseBillWise();
     }
     // Save pressed with the bill-wise dialog answered; true when the invoice landed.
     bool save()

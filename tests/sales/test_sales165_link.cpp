@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         Sales165Window::SetUp();
-        Ctx().cnSysDb->Execute(QStringLiteral("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1"));
+        ClearEditDeletePassword();
         Defs();
         // LR, order, job, destination, vehicle, transport and the consignee shown.
         QString set1(37, QLatin1Char('0'));

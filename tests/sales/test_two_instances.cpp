@@ -25,11 +25,11 @@ protected:
     void SetUp() override
     {
         Sales165Window::SetUp();
-        Ctx().cnSysDb->Execute(QStringLiteral("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1"));
+        ClearEditDeletePassword();
     }
     std::unique_ptr<ModalHandler> settle()
     {
-        return std::make_unique<ModalHandler>([](QWidget* d) { QTest::keyClick(d, Qt::Key_F12); }, QStringLiteral("FrmBilAdjDoc"));
+        return SaveAndCloseBillWise();
     }
     void press(const char* name)
     {

@@ -55,6 +55,11 @@ void CompanyTest::SetUp()
     Ctx().bLoggedIn = true;
 }
 
+void ClearEditDeletePassword()
+{
+    Ctx().cnSysDb->Execute(QStringLiteral("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1"));
+}
+
 int LogInClerk(const QStringList& granted)
 {
     constexpr int id = 7;

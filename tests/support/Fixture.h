@@ -36,5 +36,8 @@ protected:
 // rights-controlled menu items named granted; returns his id.
 int LogInClerk(const QStringList& granted);
 
+// Clears the open company's edit/delete password, so the guard passes with OK.
+void ClearEditDeletePassword();
+
 // Makes the default installation in the current ProgramFolder.
 void MakeDefaultInstallation(const QString& suPassword, const QDate& firstDay = QDate());

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -36,3 +37,8 @@ ModalHandler::ModalHandler(std::function<void(QWidget*)> handler, const QString&
 }
 
 ModalHandler::~ModalHandler() { *alive_ = false; }
+
+std::unique_ptr<ModalHandler> SaveAndCloseBillWise()
+{
+    return std::make_unique<ModalHandler>([](QWidget* d) { QTest::keyClick(d, Qt::Key_F12); }, QStringLiteral("FrmBilAdjDoc"));
+}

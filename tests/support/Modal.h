@@ -5,6 +5,7 @@
 // the handler is reported as not run.
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class ModalHandler {
 public:
@@ -16,3 +17,6 @@ private:
     std::shared_ptr<bool> ran_;
     std::shared_ptr<bool> alive_;
 };
+
+// The bill-wise window of a save answered as a person does: Save & Close (F12).
+std::unique_ptr<ModalHandler> SaveAndCloseBillWise();

@@ -31,7 +31,7 @@ protected:
             "INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) VALUES "
             "(44, 1, 1, 'HDFC Bank', 3, 'HDFC'), (45, 1, 1, 'Anil (staff)', 31, 'ANIL')"));
         // No edit/delete password: the guard's dialog is answered with OK.
-        Ctx().cnSysDb->Execute(QStringLiteral("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1"));
+        ClearEditDeletePassword();
         open();
     }
     // A new voucher through the number box (Yes to the question, if asked).

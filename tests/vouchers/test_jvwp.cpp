@@ -27,7 +27,7 @@ protected:
     {
         VoucherTest::SetUp();
         // No edit/delete password: the guard's dialog is answered with OK.
-        Ctx().cnSysDb->Execute(QStringLiteral("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1"));
+        ClearEditDeletePassword();
         open();
     }
 

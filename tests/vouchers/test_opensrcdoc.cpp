@@ -75,7 +75,7 @@ namespace {
 TEST_F(DrillDown, EachKindOpensAsSavedAndItsCommandsActOnIt)
 {
     // No edit/delete password: the guard's dialog is answered with OK.
-    Ctx().cnSysDb->Execute(QStringLiteral("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1"));
+    ClearEditDeletePassword();
     struct Kind { int docId; const char* window; };
     const Kind kinds[] = {{67, "frmRecVchrWP"}, {68, "frmPayVchrWP"}, {69, "frmJVWP"}, {70, "frmJVDbtWP"},
                           {71, "frmJVCdtWP"}, {62, "frmCashDep"}, {63, "frmCashWi"}};

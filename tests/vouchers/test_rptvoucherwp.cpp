@@ -416,7 +416,7 @@ TEST_F(PrintDialog, DrivenByNameWithoutBeingShown)
 // with the real dialog: 0 asks, 1 to 3 print at once, 5 prints nothing.
 TEST_F(PrintDialog, ReceiptWindowPrintsByItsPrintSetting)
 {
-    Ctx().cnSysDb->Execute("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1");
+    ClearEditDeletePassword();
     QFile golden(QStringLiteral(ORVELD_SOURCE_TEMPLATES "/../tests/vouchers/golden/RptRVWP.txt"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     const QByteArray goldenBytes = golden.readAll();
