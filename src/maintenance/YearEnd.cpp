@@ -182,13 +182,13 @@ YearRow yearRow(db::Recordset& rs)
 QString carriedMastersGone(db::Connection& next, db::Connection& mst, int newId, int oldId)
 {
     struct Carried {
-        const char *rows, *master, *what;
+        const char *rows, *master, *one, *many;
     };
     static const Carried kinds[] = {
-        {"SELECT ActId, SUM(OpAmt) FROM OpBal WHERE NewId = ? AND OldId = ? GROUP BY ActId ORDER BY ActId",
-         "SELECT 1 FROM ActMst WHERE ActId = ?", "accounts"},
-        {"SELECT PrdId, SUM(Qty) FROM OpStk WHERE NewId = ? AND OldId = ? GROUP BY PrdId ORDER BY PrdId",
-         "SELECT 1 FROM PrdMst WHERE PrdId = ?", "products"},
+        {"SELECT DISTINCT ActId FROM OpBal WHERE NewId = ? AND OldId = ? ORDER BY ActId",
+         "SELECT 1 FROM ActMst WHERE ActId = ?", "account", "accounts"},
+        {"SELECT DISTINCT PrdId FROM OpStk WHERE NewId = ? AND OldId = ? ORDER BY PrdId",
+         "SELECT 1 FROM PrdMst WHERE PrdId = ?", "product", "products"},
     };
     QStringList gone;
     for (const Carried& k : kinds) {
@@ -201,7 +201,7 @@ QString carriedMastersGone(db::Connection& next, db::Connection& mst, int newId,
         for (long long id : ids)
             if (mst.Query(QString::fromLatin1(k.master), {id}).eof()) ++missing;
         if (missing)
-            gone << QStringLiteral("%1 %2").arg(missing).arg(QString::fromLatin1(k.what));
+            gone << QStringLiteral("%1 %2").arg(missing).arg(QString::fromLatin1(missing == 1 ? k.one : k.many));
     }
     if (gone.isEmpty()) return {};
     return QStringLiteral("The opening balances or stock carried into the new year name ") + gone.join(QStringLiteral(" and ")) +

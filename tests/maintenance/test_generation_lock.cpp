@@ -86,7 +86,7 @@ TEST_F(GenerationLock, AMasterDeletedWhileTheYearIsCarriedStopsTheGeneration)
         const char* named;
     } const cases[] = {
         {"Account Balance Updated.", "DELETE FROM ActMst WHERE ActId IN (41, 44)", "name 2 accounts deleted meanwhile"},
-        {"Product Stock Updated.", "DELETE FROM PrdMst WHERE PrdId = 1", "name 1 products deleted meanwhile"},
+        {"Product Stock Updated.", "DELETE FROM PrdMst WHERE PrdId = 1", "name 1 product deleted meanwhile"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.after);
