@@ -358,7 +358,7 @@ TEST_F(FullGuard, AMergedCopyOfItsOwnBillIsEditedHereAndASecondLayoutBillIsNot)
 
     const long second = saved(purchase::Layout::Second, 2);
     show(second);
-    frm->CmdEdit_Click();
+    press("CmdEdit");
     EXPECT_FALSE(frm->IsEditing());
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Last()->text, QStringLiteral("This bill was saved in the purchase bill without the TDS block; it can be changed only there."));
@@ -370,7 +370,7 @@ TEST_F(SecondGuard, AMergedCopyOfAFullLayoutBillIsNotChangedHere)
     asMerged(full);
     show(full);
     const QString before = stored(full);
-    frm->CmdEdit_Click();
+    press("CmdEdit");
     EXPECT_FALSE(frm->IsEditing());
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Last()->text, QStringLiteral("This bill was saved in the purchase bill with the TDS block; it can be changed only there."));
