@@ -94,9 +94,10 @@ TEST_F(MonthRegisters, TheSavesWroteTheBillsAsWorkedByHand)
     // none; the full purchase layout's line carries its own 1 %.
     EXPECT_EQ(at(QStringLiteral("SELECT COUNT(*) FROM EX1 WHERE ExDocId = 165 AND (HEAmt <> 0 OR HERate <> 0)")), 0);
     EXPECT_EQ(text(QStringLiteral("SELECT HERate || '/' || HEAmt || '/' || ETRate FROM EX1 WHERE ExTrnId = ?"), {m.p1}), "1.0/8.0/2.0");
-    // The clearances carry the bill's own cess rate; a purchase's assessable value is its goods' value.
+    // The clearances carry the bill's own cess rate; a full-layout purchase's excise row holds its
+    // line's amount with duty, cesses and tax: 8,000 + 800 + 16 + 8 + 352.96.
     EXPECT_EQ(at(QStringLiteral("SELECT COUNT(*) FROM EX1 WHERE ExDocId = 165 AND ETRate <> 2")), 0);
-    EXPECT_EQ(at(QStringLiteral("SELECT AssVal FROM EX1 WHERE ExTrnId = ?"), {m.p1}), 8000);
+    EXPECT_EQ(at(QStringLiteral("SELECT AssVal FROM EX1 WHERE ExTrnId = ?"), {m.p1}), 9176.96);
     EXPECT_EQ(at(QStringLiteral("SELECT SUM(AssVal) FROM EX1 WHERE ExTrnId = ?"), {m.s2}), 2000);
     // Taxes as the footers charged them.
     EXPECT_EQ(at(QStringLiteral("SELECT SUM(STaxVal) FROM SP WHERE DocId IN (161, 165)")), 1033.13);
@@ -201,7 +202,7 @@ TEST_F(MonthRegisters, DiscountPackingAndAnotherCessRateReachTheRegisters)
     const long s5 = month.SoapSale(QStringLiteral("S/"), 5, on(5, 29), 10, 3);
 
     EXPECT_EQ(text(QStringLiteral("SELECT AssVal || '/' || ExAmt || '/' || ETAmt || '/' || HEAmt FROM EX1 WHERE ExTrnId = ?"), {po.spId}),
-              "3838.0/383.8/7.68/3.84");
+              "4402.65/383.8/7.68/3.84");
     EXPECT_EQ(text(QStringLiteral("SELECT AssVal || '/' || ExAmt || '/' || ETRate || '/' || ETAmt || '/' || HEAmt FROM EX1 WHERE ExTrnId = ?"),
                    {static_cast<long long>(s5)}),
               "500.0/50.0/3.0/1.5/0.0");
