@@ -285,14 +285,16 @@ TEST_F(MonthRegisters, DiscountPackingAndAnotherCessRateReachTheRegisters)
     run.Release();
 }
 
-// Bill-wise tax registers: the value the tax was charged on (goods, duty
-// and cess), the rate and tax of VAT and C.S.T. alike, and the bill's total.
+// Bill-wise tax registers: the value the tax was charged on (SubTotal II:
+// goods, duty and cess), the rate and tax of VAT and C.S.T. alike, and the
+// bill's net; the excise invoice B/1 among the sales.
 TEST_F(MonthRegisters, BillWiseTaxRegisters)
 {
     QPointer<RptTaxWIP> w = taxRegister(3, 1, 2);
     ok(w);
     expectRows(shown(), {"S/1 Ravi Traders 6612.00 12.50 826.50 7439.00", "S/2 Buyer Co 2102.00 4.00 84.08 2186.00",
-                         "S/3 Ravi Traders 551.00 12.50 68.88 620.00", "Total 9265.00 979.46 10245.00"});
+                         "S/3 Ravi Traders 551.00 12.50 68.88 620.00", "B/1 Ravi Traders 1102.00 12.50 137.75 1240.00",
+                         "Total 10367.00 1117.21 11485.00"});
     // The C.S.T. bill at its rate.
     w->txtTax->setText(QStringLiteral("4"));
     ok(w);
@@ -318,20 +320,23 @@ TEST_F(MonthRegisters, BillWiseTaxRegisters)
     w->close();
 }
 
-// Product-wise: each line's value with its duty and cess, and its share of
-// the tax at the bill's rate (or a purchase line's own).
+// Product-wise: each line's share of its bill's SubTotal II, of its tax
+// and of its net, by its value with its duty and cess (or a purchase
+// line's own); S/2's lines 1,102.00 (Soap 1,000.00, duty 100.00, cess
+// 2.00) and 1,000.00 take 44.08 and 40.00 of its 84.08 and 1,146.04
+// (2,186 x 1,102 / 2,102 = 1,146.0419) and 1,039.96 of its 2,186.
 TEST_F(MonthRegisters, ProductWiseTaxRegisters)
 {
     QPointer<RptTaxWIP> w = taxRegister(1, 1, 1);
     ok(w);
-    expectRows(shown(), {"Soap 120.000 6612.00 12.50 826.50 7438.50", "Soap 20.000 1102.00 4.00 44.08 1146.08",
-                         "Oil 5.000 1000.00 4.00 40.00 1040.00", "Bill total 2102.00 84.08 2186.08", "Soap 10.000 551.00 12.50 68.88 619.88",
-                         "Total 9265.00 979.46 10244.46"});
+    expectRows(shown(), {"Soap 120.000 6612.00 12.50 826.50 7439.00", "Soap 20.000 1102.00 4.00 44.08 1146.04",
+                         "Oil 5.000 1000.00 4.00 40.00 1039.96", "Bill total 2102.00 84.08 2186.00", "Soap 10.000 551.00 12.50 68.88 620.00",
+                         "B/1 Ravi Traders", "Soap 20.000 1102.00 12.50 137.75 1240.00", "Total 10367.00 1117.21 11485.00"});
     // A rate finds the lines taxed at it.
     w->txtTax->setText(QStringLiteral("12.5"));
     ok(w);
     QString pdf = shown();
-    expectRows(pdf, {"S/1", "S/3", "Total 7163.00 895.38 8058.38"});
+    expectRows(pdf, {"S/1", "S/3", "B/1", "Total 8265.00 1033.13 9299.00"});
     EXPECT_FALSE(pdf.contains(QStringLiteral("S/2"))) << pdf.toStdString();
 
     w->txtTax->clear();
@@ -346,22 +351,22 @@ TEST_F(MonthRegisters, ProductWiseTaxRegisters)
     w->CboTax->setCurrentIndex(typeIndex(excise::kCst));
     ok(w);
     pdf = shown();
-    expectRows(pdf, {"Soap 20.000 1102.00 4.00 44.08 1146.08", "Oil 5.000 1000.00 4.00 40.00 1040.00", "Total 2102.00 84.08 2186.08"});
+    expectRows(pdf, {"Soap 20.000 1102.00 4.00 44.08 1146.04", "Oil 5.000 1000.00 4.00 40.00 1039.96", "Total 2102.00 84.08 2186.00"});
     EXPECT_FALSE(pdf.contains(QStringLiteral("S/1"))) << pdf.toStdString();
     w->CboTax->setCurrentIndex(typeIndex(excise::kVat));
     ok(w);
     pdf = shown();
-    expectRows(pdf, {"S/1", "S/3", "Total 7163.00 895.38 8058.38"});
+    expectRows(pdf, {"S/1", "S/3", "B/1", "Total 8265.00 1033.13 9299.00"});
     EXPECT_FALSE(pdf.contains(QStringLiteral("S/2"))) << pdf.toStdString();
     w->CboTax->setCurrentIndex(typeIndex(excise::kNoTax));
     ok(w);
     pdf = shown();
-    for (const char* no : {"S/1", "S/2", "S/3"}) EXPECT_FALSE(pdf.contains(QLatin1String(no))) << no;
+    for (const char* no : {"S/1", "S/2", "S/3", "B/1"}) EXPECT_FALSE(pdf.contains(QLatin1String(no))) << no;
     w->CboTax->setCurrentIndex(0);
 
     w->optNoPrd->setChecked(true);
     ok(w);
-    expectRows(shown(), {"S/2 Buyer Co", "2102.00 4.00 84.08 2186.08", "Total 9265.00 979.46 10244.46"});
+    expectRows(shown(), {"S/2 Buyer Co", "2102.00 4.00 84.08 2186.00", "Total 10367.00 1117.21 11485.00"});
 
     w->SalOrPur(2, 1);
     Ctx().intTaxRegMode = 2;
@@ -466,7 +471,8 @@ TEST_F(MonthRegisters, TaxRegisterOptions)
     w->txtTax->setText(QStringLiteral("12.5"));
     ok(w);
     pdf = shown();
-    expectRows(pdf, {"All taxes Tax Register Sales of sales account for the period", "@ 12.5 %", "S/1", "S/3", "Total 7163.00 895.38 8058.38"});
+    expectRows(pdf, {"All taxes Tax Register Sales of sales account for the period", "@ 12.5 %", "S/1", "S/3", "B/1",
+                     "Total 8265.00 1033.13 9299.00"});
     EXPECT_FALSE(pdf.contains(QStringLiteral("S/2"))) << pdf.toStdString();
 
     // Bill-wise: cash memos, then sales and cash memos (no heading).
@@ -481,8 +487,8 @@ TEST_F(MonthRegisters, TaxRegisterOptions)
     EXPECT_FALSE(pdf.contains(QStringLiteral("S/1"))) << pdf.toStdString();
     w->optSalNCM->setChecked(true);
     ok(w);
-    expectRows(shown(), {"CM/1", "S/1 Ravi Traders 6612.00 12.50 826.50 7439.00", "S/2 Buyer Co 2102.00 4.00 84.08 2186.00",
-                         "Total 9365.00 979.46 10345.00"});
+    expectRows(shown(), {"CM/1 Cash 100.00 0.00 0.00 100.00", "S/1 Ravi Traders 6612.00 12.50 826.50 7439.00",
+                         "S/2 Buyer Co 2102.00 4.00 84.08 2186.00", "Total 10467.00 1117.21 11585.00"});
     w->close();
 }
 
