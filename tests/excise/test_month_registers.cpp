@@ -584,6 +584,142 @@ TEST_F(MonthRegisters, PurchaseAnalysisByProductAndParty)
                                        "Total 250.000 17000.00 742.34 19301.00"});
 }
 
+// ------------------------------------------------------------------ June
+
+// June's bills (support/TradeMonth.h) as firms make them: discount,
+// packing, two duty rates, fractional quantities, a product on two lines,
+// an excise invoice's duty in whole rupees and a C.S.T. bill on the
+// month's last day. Every register prints what each bill charged.
+struct JuneRegisters : MonthRegisters {
+    void SetUp() override
+    {
+        MonthRegisters::SetUp();
+        if (HasFatalFailure()) return;
+        month.PostJune();
+    }
+    template <class W> W* june(W* w, int lastDay = 30)
+    {
+        w->DTPFrDt->setDate(on(6, 1));
+        w->DTPToDt->setDate(on(6, lastDay));
+        return w;
+    }
+    QString y() const { return QString::number(on(6, 1).year()); }
+};
+
+TEST_F(JuneRegisters, TheBillsChargedWhatTheirWindowWorked)
+{
+    const TradeMonth& m = month;
+    struct Bill {
+        const char* what;
+        long sp;
+        double net, duty, cess, tax;
+        const char* excise;   // product / quantity / assessable value / duty / cess, a row each
+    };
+    const Bill bills[] = {
+        {"S/15", m.s15, 12257, 871.71, 17.43, 471.42, "3/47.5/10896.34/871.71/17.43"},
+        {"S/16", m.s16, 4303, 317.35, 6.35, 165.50, "3/13.0/3201.89/256.15/5.13 1/12.0/612.0/61.2/1.22"},
+        {"B/2", m.b2, 11510, 819, 16, 442.69, "3/23.0/10232.14/819.0/16.0"},
+        {"S/17", m.s17, 3968, 105, 2.10, 152.63, "1/21.0/1050.0/105.0/2.1 2/14.5/2658.58/0.0/0.0"},
+    };
+    for (const Bill& b : bills) {
+        SCOPED_TRACE(b.what);
+        EXPECT_EQ(net(b.sp), b.net);
+        EXPECT_EQ(at(QStringLiteral("SELECT ExcVal FROM SP WHERE SPId = ?"), {b.sp}), b.duty);
+        EXPECT_EQ(at(QStringLiteral("SELECT ETVal FROM SP WHERE SPId = ?"), {b.sp}), b.cess);
+        EXPECT_EQ(at(QStringLiteral("SELECT STaxVal + AddOthVal FROM SP WHERE SPId = ?"), {b.sp}), b.tax);
+        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(r, ' ') FROM (SELECT CAST(ExPrdId AS INTEGER) || '/' || ExQty || '/' || "
+                                      "round(AssVal, 2) || '/' || round(ExAmt, 2) || '/' || round(ETAmt, 2) AS r FROM EX1 "
+                                      "WHERE ExTrnId = ? ORDER BY EX1Id)"),
+                       {b.sp}),
+                  b.excise);
+    }
+    // The C.S.T. bill charged C.S.T. only.
+    EXPECT_EQ(text(QStringLiteral("SELECT AddOthRate || '/' || STaxVal FROM SP WHERE SPId = ?"), {m.s17}), "4.0/0.0");
+}
+
+// The excise register and the ER-1 of June: each bill's assessable value,
+// duty and cess as it charged them (not its lines' 11,469.83 and 917.59 on
+// S/15, 3,739.11 and 311.13 on S/16, 818.57 on B/2), the ER-1's totals
+// the register's.
+TEST_F(JuneRegisters, ExciseRegisterAndEr1PrintWhatEachBillCharged)
+{
+    QPointer<RptDailyStock> w = new RptDailyStock;
+    w->setProperty("bSales", true);
+    june(show(w.data()));
+    boxes.Clear();
+    w->cmdOk_Click();
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    const QString pdf = shown();
+    expectRows(pdf, {"02-06-" + QByteArray(y().toLatin1()) + " S/15 Ravi Traders 10896.34 871.71 17.43 0.00",
+                     "S/16 Ravi Traders 3813.89 317.35 6.35 0.00", "B/2 Ravi Traders 10232.14 819.00 16.00 0.00",
+                     "30-06-" + QByteArray(y().toLatin1()) + " S/17 Buyer Co 3708.58 105.00 2.10 0.00",
+                     "Total 28650.95 2113.06 41.88 0.00"});
+    for (const char* old : {"11469.83", "917.59", "311.13", "818.57"}) EXPECT_FALSE(pdf.contains(QLatin1String(old))) << old;
+    w->close();
+
+    // Wax 83.5, 24,330.37, 1,946.86, 38.56; Soap 33, 1,662.00, 166.20,
+    // 3.32; Oil 14.5, 2,658.58: duty 2,113.06, cess 41.88 as above.
+    Ctx().cnMst2 = Ctx().cnMst;
+    books::ReportRun run(cn.trn, "ER1", "ER1Id");
+    const long long id = excise::BuildER1(run, *cn.trn, *cn.mst, on(6, 1), on(6, 30), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(r, ' ; ') FROM (SELECT ChptHdNo || '|' || TotQty || '|' || round(TotAssVal, 2) || "
+                                  "'|' || round(ExVal, 2) || '|' || round(ETVal, 2) AS r FROM ER1 WHERE ER1Id = ? ORDER BY ChptHdNo)"),
+                   {id}),
+              "1515.90|14.5|2658.58|0.0|0.0 ; 3401.11|33.0|1662.0|166.2|3.32 ; 3404.20|83.5|24330.37|1946.86|38.56");
+    EXPECT_EQ(at(QStringLiteral("SELECT SUM(ExVal) FROM ER1 WHERE ER1Id = ?"), {id}), 2113.06);
+    EXPECT_EQ(at(QStringLiteral("SELECT SUM(ETVal) FROM ER1 WHERE ER1Id = ?"), {id}), 41.88);
+    run.Release();
+}
+
+// The tax registers of June on their printed figures: bill-wise each
+// bill's SubTotal II, rate, tax and net (S/15 11,785.48 / 471.42 / 12,257,
+// not 11,831.36 / 12,302.88); product-wise each line's share of them, the
+// rest on its bill's last line (S/17's lines 46.28 and 106.35 of its
+// 152.63 C.S.T., their own 4 % being 46.28 and 106.34); the C.S.T. bill by
+// its type; the month's last day in the register and out of it.
+TEST_F(JuneRegisters, TaxRegistersPrintWhatEachBillCharged)
+{
+    QPointer<RptTaxWIP> w = june(taxRegister(3, 1, 2));
+    ok(w);
+    QString pdf = shown();
+    expectRows(pdf, {"S/15 Ravi Traders 11785.48 4.00 471.42 12257.00", "S/16 Ravi Traders 4137.59 4.00 165.50 4303.00",
+                     "B/2 Ravi Traders 11067.14 4.00 442.69 11510.00", "S/17 Buyer Co 3815.68 4.00 152.63 3968.00",
+                     "Total 30805.89 1232.24 32038.00"});
+    for (const char* old : {"11831.36", "12302.88"}) EXPECT_FALSE(pdf.contains(QLatin1String(old))) << old;
+
+    // C.S.T.: the bill that charged it, with its figures.
+    const auto typeIndex = [](int id) {
+        const auto& types = excise::TaxTypes();
+        for (size_t i = 0; i < types.size(); ++i)
+            if (types[i].id == id) return static_cast<int>(i);
+        return -1;
+    };
+    w->CboTax->setCurrentIndex(typeIndex(excise::kCst));
+    ok(w);
+    pdf = shown();
+    expectRows(pdf, {"S/17 Buyer Co 3815.68 4.00 152.63 3968.00", "Total 3815.68 152.63 3968.00"});
+    for (const char* no : {"S/15", "S/16", "B/2"}) EXPECT_FALSE(pdf.contains(QLatin1String(no))) << no;
+    w->CboTax->setCurrentIndex(0);
+    // The day before the last: the C.S.T. bill of the 30th is out.
+    w->DTPToDt->setDate(on(6, 29));
+    ok(w);
+    pdf = shown();
+    expectRows(pdf, {"B/2 Ravi Traders 11067.14 4.00 442.69 11510.00", "Total 26990.21 1079.61 28070.00"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("S/17"))) << pdf.toStdString();
+
+    // Product-wise.
+    w->DTPToDt->setDate(on(6, 30));
+    Ctx().intTaxRegMode = 1;
+    w->SalOrPur(1, 1);
+    ok(w);
+    expectRows(shown(), {"Wax 47.500 11785.48 4.00 471.42 12257.00", "Wax 10.000 2663.97 4.00 106.56 2770.47",
+                         "Soap 12.000 674.42 4.00 26.98 701.38", "Wax 3.000 799.20 4.00 31.96 831.15", "Bill total 4137.59 165.50 4303.00",
+                         "Wax 7.000 3328.54 4.00 133.14 3461.74", "Wax 16.000 7738.60 4.00 309.55 8048.26",
+                         "Bill total 11067.14 442.69 11510.00", "Soap 21.000 1157.10 4.00 46.28 1203.29",
+                         "Oil 14.500 2658.58 4.00 106.35 2764.71", "Bill total 3815.68 152.63 3968.00", "Total 30805.89 1232.24 32038.00"});
+    w->close();
+}
+
 // The ER-1 return of May from the month's clearances: a heading a row
 // with its quantity, assessable value, duty and cess, at the rates of its
 // latest clearance (B/1 for soap, S/2 for oil).

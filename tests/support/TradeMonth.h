@@ -354,6 +354,12 @@ struct TradeMonth {
     // June's bills (PostJune): Wax and the four bills, worked above.
     void PostJune()
     {
+        WaxMaster();
+        june();
+    }
+    // Wax (3, code W1) with its tax rates, sales rate and opening stock.
+    static void WaxMaster()
+    {
         mst().Execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewID, PrdName, PrdCode, PrdUnit1Id, PrdChaptHead) VALUES "
                                      "(3, 1, 'Wax', 'W1', 2, '3404.20')"));
         for (auto [tax, rate] : std::initializer_list<std::pair<int, double>>{{1, 8}, {2, 4}, {3, 2}, {7, 2}})
@@ -362,7 +368,11 @@ struct TradeMonth {
         mst().Execute(QStringLiteral("INSERT INTO PrtyWRate (NewID, PrdId, RateType, ActId, RateDate, SalRate) VALUES (1, 3, '1', 0, ?, 241.47)"),
                       {Ctx().OldFrDt});
         trn().Execute(QStringLiteral("INSERT INTO OpStk (NewId, OldId, DocId, PrdId, Qty) VALUES (1, 1, 85, 3, 500)"));
+    }
 
+private:
+    void june()
+    {
         {
             WindowBill w(165, 41, On(6, 2));
             w.Line(QStringLiteral("W1"), 47.5);
@@ -394,6 +404,8 @@ struct TradeMonth {
             s17 = saveBill(w, QStringLiteral("S/"), 17, w.Rules(), "S/17");
         }
     }
+
+public:
 
     // A further sale 165 to Ravi Traders with VAT 12.5 %, its cess at
     // cessRate % of the duty; its key.
