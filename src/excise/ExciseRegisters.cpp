@@ -6,6 +6,7 @@
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/report/Formula.h"
+#include "purchase/PurchaseRead.h"
 #include "sales/BillLookup.h"
 #include "sales/StockEngine.h"
 
@@ -196,11 +197,108 @@ QString DailyStockSelection(long long runId, const QDate& from, const QDate& to)
            QStringLiteral(" ");
 }
 
-QString ExciseRegisterSelection(bool purchase, const QDate& from, const QDate& to)
+QString ExciseRegisterSelection(bool purchase, const QDate& from, const QDate& to, long long runId)
 {
     return (purchase ? QStringLiteral("({SP.DocId} = 170) ") : QStringLiteral("({SP.DocId} = 161 or {SP.DocId} = 165) ")) +
            QStringLiteral(" and {SP.DocDate} >= ") + dateArgs(from, "DateTime", false) + QStringLiteral(" and {SP.DocDate} <= ") +
-           dateArgs(to, "DateTime", false) + QStringLiteral(" ");
+           dateArgs(to, "DateTime", false) + QStringLiteral(" and {ExReg.ExRegId} = ") + QString::number(runId) + QStringLiteral(" ");
+}
+
+// ------------------------------------------------------------------ excise register
+
+std::vector<ExciseRegisterBill> ExciseRegisterBills(db::Connection& trn, bool purchases, const QDate& from, const QDate& to)
+{
+    struct Bill {
+        ExciseRegisterBill out;
+        bool full = false;             // a purchase of the full layout
+        bool hasExcise = false;
+        double billDisc = 0, billPack = 0;
+        double lines = 0;              // a purchase's lines: their assessable values (full), their tax less their discounts (second)
+        double amounts = 0;            // the second layout's lines' quantity x rate, for a bill without excise rows
+    };
+    const db::Params p{ymd(from), ymd(to.addDays(1))};
+    const QString docs = purchases ? QStringLiteral("SP.DocId = 170") : QStringLiteral("SP.DocId IN (161, 165)");
+    const QString where = QStringLiteral(" WHERE ") + docs + QStringLiteral(" AND SP.DocDate >= ? AND SP.DocDate < ?");
+    std::vector<Bill> bills;
+    std::map<long long, size_t> at;
+
+    db::ReadSnapshot snap(trn);
+    {
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT SP.SPId, COALESCE(SP.Ext1, ''), COALESCE(SP.DiscVal, 0), COALESCE(SP.PackChrgVal, 0), "
+                                                    "EXISTS (SELECT 1 FROM SP1 WHERE SP1.SPId = SP.SPId) FROM SP") +
+                                         where + QStringLiteral(" ORDER BY SP.SPId"),
+                                     p);
+        while (rs.next()) {
+            Bill b;
+            b.out.spId = rs.Field(0).toLongLong();
+            b.full = purchase::SavedByFullLayout(rs.Field(1).toString(), rs.Field(4).toLongLong() != 0);
+            b.billDisc = rs.Field(2).toDouble();
+            b.billPack = rs.Field(3).toDouble();
+            at.emplace(b.out.spId, bills.size());
+            bills.push_back(b);
+        }
+    }
+    // What the excise rows carry: a sale's clearances, a purchase's credits.
+    {
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT SP.SPId, SUM(EX1.AssVal), SUM(EX1.ExAmt), SUM(EX1.ETAmt), SUM(EX1.HEAmt) FROM SP "
+                                                    "JOIN EX1 ON EX1.ExTrnId = SP.SPId AND EX1.NewId = SP.NewId AND EX1.OldId = SP.OldId "
+                                                    "AND EX1.ExDocId = ?") +
+                                         where + QStringLiteral(" GROUP BY SP.SPId"),
+                                     {purchases ? 170 : 165, p[0], p[1]});
+        while (rs.next()) {
+            Bill& b = bills[at.at(rs.Field(0).toLongLong())];
+            b.hasExcise = true;
+            b.out.assVal = rs.Field(1).toDouble();
+            b.out.duty = rs.Field(2).toDouble();
+            b.out.cess = rs.Field(3).toDouble();
+            b.out.heCess = rs.Field(4).toDouble();
+        }
+    }
+    // A purchase's lines, each as its layout rounded it.
+    if (purchases) {
+        db::Recordset rs = trn.Query(QStringLiteral("SELECT SP.SPId, COALESCE(SPDet.Qty, 0), COALESCE(SPDet.Rate, 0), COALESCE(SPDet.Disc1Val, 0), "
+                                                    "COALESCE(SPDet.PackChrgVal, 0), COALESCE(SPDet.STax1Val, 0) FROM SP "
+                                                    "JOIN SPDet ON SPDet.SPId = SP.SPId") +
+                                         where,
+                                     p);
+        while (rs.next()) {
+            Bill& b = bills[at.at(rs.Field(0).toLongLong())];
+            const double qr = rs.Field(1).toDouble() * rs.Field(2).toDouble(), disc = rs.Field(3).toDouble();
+            if (b.full) {
+                b.lines += Round2(qr - disc + rs.Field(4).toDouble());
+            } else {
+                b.lines += rs.Field(5).toDouble() - disc;
+                b.amounts += Round2(qr);
+            }
+        }
+    }
+    std::vector<ExciseRegisterBill> out;
+    out.reserve(bills.size());
+    for (Bill& b : bills) {
+        ExciseRegisterBill& r = b.out;
+        // The full layout charges each line's duty on the line's assessable
+        // value; the second its bill's duty on SubTotal I: the lines' totals
+        // (their amounts, which its excise rows keep, less their discounts
+        // plus their tax) less the bill's discount plus its packing.
+        if (purchases && b.full) r.assVal = b.lines;
+        else if (purchases) r.assVal = (b.hasExcise ? r.assVal : b.amounts) + b.lines - b.billDisc + b.billPack;
+        r.assVal = Round2(r.assVal);
+        r.duty = Round2(r.duty);
+        r.cess = Round2(r.cess);
+        r.heCess = Round2(r.heCess);
+        out.push_back(r);
+    }
+    return out;
+}
+
+long long BuildExciseRegister(books::ReportRun& run, db::Connection& trn, bool purchase, const QDate& from, const QDate& to)
+{
+    const std::vector<ExciseRegisterBill> bills = ExciseRegisterBills(trn, purchase, from, to);
+    return run.Write([&](long long runId) {
+        books::raw::BatchWriter w(run.Work(), "INSERT INTO ExReg (ExRegId, SPId, AssVal, ExAmt, ETAmt, HEAmt) VALUES ", 6);
+        for (const ExciseRegisterBill& b : bills) w.Int(runId).Int(b.spId).Real(b.assVal).Real(b.duty).Real(b.cess).Real(b.heCess).EndRow();
+        w.Finish();
+    });
 }
 
 // ------------------------------------------------------------------ ER-1

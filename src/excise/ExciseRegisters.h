@@ -2,8 +2,8 @@
 // The excise registers' engines: the period check and the sales-number
 // list the report windows share, the monthly PLA debit, the selection
 // formulas of the templates, and the work rows of the ER-1 return (ER1,
-// year file) and of the R.G.1 daily stock account (TmpDStock, work
-// database).
+// year file), of the R.G.1 daily stock account (TmpDStock, work database)
+// and of the excise register (ExReg, work database).
 //
 // Months: a range of months runs from the first day of the from-date's
 // month to the last day of the to-date's month, across a calendar year's
@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace excise {
 
@@ -79,8 +80,31 @@ QString CenvatSelection(const QDate& from, const QDate& to, int newId, int oldId
 QString Er1DetailSelection(const QDate& from, const QDate& to, int newId, int oldId);
 // A run of TmpDStock from `from` to `to`.
 QString DailyStockSelection(long long runId, const QDate& from, const QDate& to);
-// Sales (161, 165) or purchase (170) documents from `from` to `to`.
-QString ExciseRegisterSelection(bool purchase, const QDate& from, const QDate& to);
+// Sales (161, 165) or purchase (170) documents from `from` to `to`, and
+// the excise register's run of their figures (BuildExciseRegister).
+QString ExciseRegisterSelection(bool purchase, const QDate& from, const QDate& to, long long runId);
+
+// ------------------------------------------------------------------ excise register
+
+// A bill of the excise register: the assessable value its duty was charged
+// on and the duty and cesses it charged, which its excise rows carry (the
+// ER-1 totals a sale's, the CENVAT register credits a purchase's).
+struct ExciseRegisterBill {
+    long long spId = 0;
+    double assVal = 0, duty = 0, cess = 0, heCess = 0;
+};
+// The sales bills (161, 165; their clearances EX1 165) or purchase bills
+// (170; EX1 170) dated from..to, one each (a bill without excise rows
+// with 0), read in one state of the year file. A sale's assessable value
+// is its excise rows'. A purchase's is what its layout charged the duty on:
+// the full layout's lines' assessable values (quantity x rate less the
+// line's discount plus its packing, rounded as the line rounded it), the
+// second layout's SubTotal I (its lines' amounts less their discounts plus
+// their tax, then less the bill's discount plus its packing).
+std::vector<ExciseRegisterBill> ExciseRegisterBills(db::Connection& trn, bool purchase, const QDate& from, const QDate& to);
+// The same written as a run of the work table ExReg (the previous run of
+// `run` goes in the same transaction); returns the run id.
+long long BuildExciseRegister(books::ReportRun& run, db::Connection& trn, bool purchase, const QDate& from, const QDate& to);
 
 // ------------------------------------------------------------------ ER-1
 

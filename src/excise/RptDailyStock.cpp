@@ -69,6 +69,7 @@ RptDailyStock::RptDailyStock(QWidget* parent)
     DTPFrDt->setDate(Ctx().OldFrDt);
     DTPToDt->setDate(Ctx().OldToDt);
     run_ = bookskit::OpenWorkRun(QStringLiteral("TmpDStock"), QStringLiteral("TmpId"));
+    register_ = bookskit::OpenWorkRun(QStringLiteral("ExReg"), QStringLiteral("ExRegId"));
     FillProducts();
     layOut();
     DTPToDt->setFocus();
@@ -141,6 +142,7 @@ bool RptDailyStock::productCodeValidate()
 void RptDailyStock::closeEvent(QCloseEvent* e)
 {
     bookskit::ReleaseRun(run_.get());
+    bookskit::ReleaseRun(register_.get());
     e->accept();
 }
 
@@ -151,7 +153,18 @@ void RptDailyStock::Ok()
     const WorkContext& c = Ctx();
     const QDate from = DTPFrDt->date(), to = DTPToDt->date();
     long long runId = 0;
-    if (!bSales_) {
+    const bool purchase = optPurchase->isChecked();
+    // The excise register's bills with what each charged, read in one state of the year file.
+    if (bSales_) {
+        if (!register_) return;
+        try {
+            runId = excise::BuildExciseRegister(*register_, *c.cnTrn, purchase, from, to);
+        } catch (const db::Error& e) {
+            MsgBox(e.message() + QLatin1Char(' ') + QString::number(e.code()) + QStringLiteral(" Database"), vb::Exclamation,
+                   QStringLiteral("Informative message"));
+            return;
+        }
+    } else {
         if (!run_) return;
         PrgBar1->setValue(0);
         PrgBar1->show();
@@ -176,16 +189,15 @@ void RptDailyStock::Ok()
     Cr.Formulas(5) = QStringLiteral("CompPhone = ") + report::Quote(JoinParts({c.strCompPhone, c.strCompPhone2}, QStringLiteral(",")));
     Cr.Password = QString(QChar(10)) + c.strDbPwd;
     if (bSales_) {
-        const bool purchase = optPurchase->isChecked();
         Cr.ReportFileName = c.InFolder(QStringLiteral("RptSales.rpt"));
         Cr.Formulas(6) = QStringLiteral("RptHdng = ") +
                          report::Quote(QStringLiteral("Excise duty and education cess report for ") +
                                        (purchase ? QStringLiteral("Purchase") : QStringLiteral("Sales")) + QStringLiteral(" from ") +
                                        from.toString(QStringLiteral("dd-MMM-yyyy")) + QStringLiteral(" to ") +
                                        to.toString(QStringLiteral("dd-MMM-yyyy")));
-        Cr.SelectionFormula = excise::ExciseRegisterSelection(purchase, from, to);
+        Cr.SelectionFormula = excise::ExciseRegisterSelection(purchase, from, to, runId);
         Cr.DataFiles(0) = c.strTrnDb;
-        Cr.DataFiles(1) = c.strTrnDb;
+        Cr.DataFiles(1) = c.strDataWorkDb;
         Cr.DataFiles(2) = c.strMstDb;
     } else {
         Cr.ReportFileName = c.InFolder(QStringLiteral("RptDStoct1.rpt"));

@@ -5,8 +5,9 @@
 //   into TmpDStock (its run held until the next Ok or the closing) and
 //   printed through "RptDStoct1.rpt";
 // - true, "Excise Duty and Education Cess": the sales or purchase invoices
-//   of a period through "RptSales.rpt", straight from SP and the bills'
-//   excise rows (EX1): what each bill charged.
+//   of a period through "RptSales.rpt", each with what it charged: the
+//   assessable value its duty was charged on and the duty and cesses of its
+//   excise rows (EX1), built into ExReg (its run held likewise).
 #include "books/ReportRun.h"
 #include "excise/ui_ExciseReport.h"
 
@@ -29,6 +30,8 @@ public:
     void SetSales(bool sales);
     // The run of the last R.G.1 build, 0 before the first.
     long long RunId() const { return run_ ? run_->Id() : 0; }
+    // The run of the last excise register, 0 before the first.
+    long long RegisterRunId() const { return register_ ? register_->Id() : 0; }
     // Fills the product list from the company's products, by name.
     void FillProducts();
 
@@ -55,4 +58,5 @@ private:
     QWidget* lblProduct_ = nullptr;
     QWidget* lblCode_ = nullptr;
     std::unique_ptr<books::ReportRun> run_;
+    std::unique_ptr<books::ReportRun> register_;
 };

@@ -47,6 +47,19 @@ CREATE TABLE IF NOT EXISTS TaxLine (
     TaxType TEXT
 );
 CREATE INDEX IF NOT EXISTS ixTaxLine ON TaxLine (TaxRunId, SPDetId);
+-- The bills of an excise register (excise::BuildExciseRegister), one row a
+-- bill: the assessable value its duty was charged on and the duty and
+-- cesses it charged (its excise rows). A run (ExRegId) lives until the
+-- window's next Ok or its closing; the template joins it on the bill.
+CREATE TABLE IF NOT EXISTS ExReg (
+    ExRegId INTEGER,
+    SPId INTEGER,
+    AssVal REAL,
+    ExAmt REAL,
+    ETAmt REAL,
+    HEAmt REAL
+);
+CREATE INDEX IF NOT EXISTS ixExReg ON ExReg (ExRegId, SPId);
 -- Products gathered for the advanced product-wise sales report, one row
 -- per product of a run (Id); a run lives until the window's next
 -- "Selected Advance" run or its closing.
