@@ -157,44 +157,22 @@ TEST_F(MonthRegisters, DiscountPackingAndAnotherCessRateReachTheRegisters)
     // = 38.00; assessable 3,838.00; duty 10 % 383.80; cess 2 % 7.68
     // (7.676); H.E. cess 1 % 3.84 (3.838); VAT 4 % on 4,233.32 = 169.33
     // (169.3328); line 4,402.65. Net 4,403 (round 0.35).
-    sales::SaleDoc p;
-    p.DocId = 170;
-    p.hdr.DocPref = QStringLiteral("P/");
-    p.hdr.DocNo = 3;
-    p.hdr.DocDate = p.DueDate = p.hdr.BillDate = on(5, 28);
-    p.hdr.Act1Id = kMohan;
-    p.hdr.BillNo = QStringLiteral("M-103");
-    p.hdr.BillType = QStringLiteral("0");
-    sales::SaleLine l;
-    l.SrNo = 1;
-    l.PrdId = InvoiceData::kSoap;
-    l.UnitId = 1;
-    l.Qty = 100;
-    l.Rate = 40;
-    l.Disc1Rate = 5;
-    l.Disc1Val = 200;
-    l.PackChrgRate = 1;
-    l.PackChrgVal = 38;
-    l.ExRate = 10;
-    l.Duty = 383.80;
-    l.ECessRate = 2;
-    l.ECessVal = 7.68;
-    l.HECessRate = 1;
-    l.HECessVal = 3.84;
-    l.STax1Rate = 4;
-    l.STax1Val = 169.33;
-    l.Amount = 4402.65;
-    l.PrdExt5 = QStringLiteral("1");
-    p.lines.push_back(l);
-    p.hdr.ExcRate = 10;
-    p.hdr.ExcVal = 383.80;
-    p.hdr.ETRate = 2;
-    p.hdr.ETVal = 7.68;
-    p.hdr.STaxRate = 4;
-    p.hdr.STaxVal = 169.33;
-    p.Net = 4403;
-    p.hdr.RoundUp = 0.35;
-    const sales::SaleSaveOutcome po = purchase::SavePurchase(sales::SharedTradeConnections(), p, purchase::Layout::Full);
+    sales::SaleSaveOutcome po;
+    {
+        using namespace purchase::fgEX;
+        PurchaseWindowBill p(purchase::Layout::Full, kMohan, on(5, 28));
+        const int r = p.Line(QStringLiteral("S1"), 100);
+        p.Cell(r, kDiscRate, QStringLiteral("5"));
+        p.Cell(r, kPackRate, QStringLiteral("1"));
+        p.Cell(r, kECessRate, QStringLiteral("2"));
+        p.Cell(r, kHECessRate, QStringLiteral("1"));
+        p.TaxKind(r, 1);
+        p.Cell(r, kTaxRate, QStringLiteral("4"));
+        p.NoTotOrSurcharge();
+        EXPECT_EQ(p.At(r, kAssVal), QStringLiteral("3838.00"));
+        EXPECT_EQ(p.Box("LblNet"), QStringLiteral("4403.00"));
+        po = p.Save(QStringLiteral("P/"), 3, QStringLiteral("M-103"));
+    }
     ASSERT_EQ(po.status, sales::SaleSaveStatus::Saved);
     // S/5, 29 May, Ravi Traders, cess at 3 %: Soap 10 x 50 = 500.00, duty
     // 50.00, cess 1.50; SubTotal II 551.50; VAT 12.5 % 68.94 (68.9375).
@@ -252,7 +230,7 @@ TEST_F(MonthRegisters, DiscountPackingAndAnotherCessRateReachTheRegisters)
     s.hdr.DocNo = 6;
     s.hdr.DocDate = s.DueDate = on(5, 30);
     s.hdr.Act1Id = kRavi;
-    l = sales::SaleLine{};
+    sales::SaleLine l;
     l.SrNo = 1;
     l.PrdId = InvoiceData::kSoap;
     l.UnitId = 1;

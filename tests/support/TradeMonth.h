@@ -115,6 +115,9 @@
 #include "excise/ChallanEngine.h"
 #include "excise/ExciseLedger.h"
 #include "excise/ExciseRegisters.h"
+#include "purchase/Pur170DCLBill.h"
+#include "purchase/Pur170EXBill.h"
+#include "purchase/PurchaseRead.h"
 #include "purchase/PurchaseSave.h"
 #include "platform/msg/MsgBox.h"
 #include "sales/InvoiceFixture.h"
@@ -124,6 +127,7 @@
 #include "sales/Sales165Bill.h"
 
 #include <cmath>
+#include <memory>
 #include <gtest/gtest.h>
 
 // A sales bill (165) or excise invoice (161) made on its window's own
@@ -303,6 +307,246 @@ private:
     sales::TextBoxes boxes_;
     sales::Sales165Bill bill_;
     sales::SaleDoc doc_;
+};
+
+// A purchase bill (170) made on its window's own calculation
+// (purchase/Pur170EXBill.h, the full layout, or Pur170DCLBill.h, the
+// second) on plain tables, typed as a person types it: a product by its
+// code, its quantity and rate, the line's further cells, the footer's
+// boxes; then handed to the save as the window hands it over
+// (frmPur170::billFromWindow), with the company's tax mode of the full
+// layout (FormDef) as the window reads it.
+class PurchaseWindowBill {
+public:
+    PurchaseWindowBill(purchase::Layout layout, long party, const QDate& date)
+        : layout_(layout), cells_(layout == purchase::Layout::Full ? int{purchase::fgEX::kCols} : int{purchase::fgDCL::kCols})
+    {
+        if (full()) {
+            ex_ = std::make_unique<purchase::Pur170EXBill>(cells_, boxes_);
+            bill_ = ex_.get();
+            ex_->intTaxMode = purchase::ReadPurchaseSettings(Ctx().cnCompSet.get(), Ctx().cnSysDb.get(), Ctx().cnMst2.get(), Ctx().NewId,
+                                                             Ctx().OldId)
+                                  .intTaxMode;
+            ex_->vat = true;
+        } else {
+            dcl_ = std::make_unique<purchase::Pur170DCLBill>(cells_, boxes_);
+            bill_ = dcl_.get();
+            dcl_->taxKind = purchase::kBillTaxKinds[0].id;   // CboTax's first entry
+        }
+        bill_->Attach(Ctx().cnMst2.get(), Ctx().NewId);
+        bill_->ClearCalcState();
+        bill_->hdr.date = date;
+        bill_->hdr.partyTag = party;
+        cells_.SetTextMatrix(1, 0, QStringLiteral("1"));
+        date_ = date;
+        party_ = party;
+    }
+    bool full() const { return layout_ == purchase::Layout::Full; }
+    const purchase::GridMap& Map() const { return bill_->Map(); }
+
+    // A line: the product by its code, its quantity and, when given, its rate; its row.
+    int Line(const QString& code, double qty, double rate = 0)
+    {
+        const int r = cells_.Rows() - 1;
+        Cell(r, Map().code, code);
+        Cell(r, Map().qty, QString::number(qty, 'g', 15));
+        if (rate > 0) Cell(r, Map().rate, FormatAmt(rate));
+        return r;
+    }
+    // A cell committed as the grid commits it: its procedure, then the
+    // cell takes the text as its column stores it.
+    void Cell(int row, int col, const QString& text)
+    {
+        bill_->intLastFld = -1;
+        const bool taken = bill_->ChkGridCol(row, col, text);
+        EXPECT_TRUE(taken) << "cell " << row << "," << col << " refused " << text.toStdString();
+        if (taken) cells_.SetTextMatrix(row, col, stored(col, text));
+    }
+    // The full layout's line tax kind chosen in its list (cmbPrdTax).
+    void TaxKind(int row, long id)
+    {
+        cells_.SetTextMatrix(row, purchase::fgEX::kTaxType, purchase::LineTaxText(id));
+        cells_.SetTextMatrix(row, purchase::fgEX::kTaxId, QString::number(id));
+    }
+    // The second layout's line tax kind committed in its list (CboTaxType).
+    void LineTaxKind(int row, const QString& kind) { dcl_->LineTaxKindEntered(row, kind); }
+    // Typed into a charge box over its text, then left.
+    void Charge(const QString& box, const QString& text)
+    {
+        const int i = bill_->ChargeIndex(box);
+        ASSERT_GE(i, 0) << box.toStdString();
+        boxes_.SetText(box, QString());
+        for (QChar ch : text)
+            if (bill_->ChargeKeyPress(i, ch.unicode())) {
+                boxes_.SetText(box, boxes_.Text(box) + ch);
+                bill_->ChargeChanged(i);
+            }
+        bill_->ChargeValidated(i);
+    }
+    // The bill's duty rate typed over and left.
+    void DutyRate(const QString& text)
+    {
+        boxes_.SetText(purchase::box::DutyRate, text);
+        bill_->DutyRateChanged();
+        bill_->DutyRateValidated();
+    }
+    // No TOT or surcharge on the bill (the rates line 1's product brought typed over with 0).
+    void NoTotOrSurcharge()
+    {
+        Charge(purchase::box::TOTRate, QStringLiteral("0"));
+        Charge(purchase::box::SurRate, QStringLiteral("0"));
+    }
+    // The full layout's bill type (cmbBillType's item data) left, then the
+    // TDS rate typed and left.
+    void Tds(long billType, const QString& rate)
+    {
+        ex_->BillTypeValidated(billType);
+        billType_ = billType;
+        boxes_.SetText(QStringLiteral("txtTDSRate"), rate);
+        ex_->TdsRateValidated(1);
+    }
+    QString Box(const char* name) const { return boxes_.Text(QString::fromLatin1(name)); }
+    double Num(const char* name) const { return Val(Box(name)); }
+    QString At(int row, int col) const { return cells_.TextMatrix(row, col); }
+
+    // The bill as the window hands it to the save.
+    sales::SaleDoc Bill(const QString& pref, long long no, const QString& billNo) const
+    {
+        namespace box = purchase::box;
+        sales::SaleDoc d;
+        d.DocId = 170;
+        d.Net = Val(boxes_.Text(box::Net));
+        d.DueDate = date_;
+        sales::SaleHeader& h = d.hdr;
+        h.DocPref = pref;
+        h.DocNo = no;
+        h.DocDate = h.BillDate = h.IssDate = h.RemvDate = h.DcDate = h.LRDate = h.PODate = date_;
+        h.IssTime = h.RemvTime = QStringLiteral("00:00");
+        h.DueDays = QStringLiteral("0");
+        h.Act1Id = party_;
+        h.BillNo = billNo;
+        auto num = [this](const QString& b) { return Val(boxes_.Text(b)); };
+        h.DiscRate = num(box::DiscRate);
+        h.DiscVal = num(box::DiscVal);
+        h.STaxRate = num(box::STaxRate);
+        h.STaxVal = num(box::STaxVal);
+        h.TOTRate = num(box::TOTRate);
+        h.TOTVal = num(box::TOTVal);
+        h.AddOthRate = num(box::AORate);
+        h.AddOthVal = num(box::AOVal);
+        h.PackChrgRate = num(box::PackRate);
+        h.PackChrgVal = num(box::PackVal);
+        h.ExcRate = num(box::DutyRate);
+        h.ExcVal = num(box::ExcVal);
+        h.ETRate = num(box::ETRate);
+        h.ETVal = num(box::ETVal);
+        h.TransIns = num(box::TransIns);
+        h.RoundUp = num(box::Round);
+        if (full()) {
+            h.STaxType = 8;   // CmbSTaxType's entry of a new bill
+            h.SurRate = num(QStringLiteral("txtAddOthRate"));
+            h.SurVal = num(QStringLiteral("txtAddOthVal"));
+            h.LessOthRate = num(QStringLiteral("txtLessOthRate"));
+            h.LessOthVal = num(QStringLiteral("txtLessOthVal"));
+            h.BillType = billType_ > 0 ? QString::number(billType_).left(1) : QStringLiteral("0");
+        } else {
+            h.STaxType = static_cast<int>(dcl_->taxKind);
+            h.SurRate = num(box::SurRate);
+            h.SurVal = num(box::SurVal);
+            h.LessOthRate = num(QStringLiteral("TxtLORate"));
+            h.LessOthVal = num(QStringLiteral("TxtLOVal"));
+            h.OctrRate = num(QStringLiteral("TxtOctrRate"));
+            h.OctrVal = num(QStringLiteral("TxtOctrVal"));
+            h.AORate2 = num(QStringLiteral("TxtAdd2Rate"));
+            h.AOVal2 = num(QStringLiteral("TxtAdd2Val"));
+        }
+        const purchase::GridMap& m = bill_->Map();
+        for (int r = 1; r <= cells_.Rows() - 2; ++r) {
+            auto t = [&](int c) { return cells_.TextMatrix(r, c); };
+            auto v = [&](int c) { return Val(cells_.TextMatrix(r, c)); };
+            sales::SaleLine l;
+            l.SrNo = static_cast<int>(v(0));
+            l.PrdId = static_cast<long>(v(m.prdId));
+            l.Qty = v(m.qty);
+            l.UnitId = static_cast<long>(v(m.unitId));
+            l.Rate = v(m.rate);
+            l.PackId = static_cast<long>(v(m.packId));
+            l.ArtNo = v(3);
+            l.PrdExt4 = t(m.baseSrNo);
+            l.LnkNew1Id = static_cast<long>(v(m.lnkNew1Id));
+            if (full()) {
+                using namespace purchase::fgEX;
+                l.Amount = v(kAmount);
+                l.Disc1Rate = v(kDiscRate);
+                l.Disc1Val = v(kDiscVal);
+                l.PackChrgRate = v(kPackRate);
+                l.PackChrgVal = v(kPackVal);
+                l.ExRate = v(kExRate);
+                l.Duty = v(kDuty);
+                l.ECessRate = v(kECessRate);
+                l.ECessVal = v(kECessVal);
+                l.HECessRate = v(kHECessRate);
+                l.HECessVal = v(kHECessVal);
+                l.STax1Rate = v(kTaxRate);
+                l.STax1Val = v(kTaxVal);
+                l.PrdExt3 = t(kRemark);
+                l.PrdExt5 = t(kTaxId);
+            } else {
+                using namespace purchase::fgDCL;
+                l.Amount = v(kAmount);
+                l.Disc1Rate = v(kDiscRate);
+                l.Disc1Val = v(kDiscVal);
+                l.ExRate = v(kDutyRate);
+                l.Duty = v(kDutyVal);
+                l.STax1Rate = v(kTaxRate);
+                l.STax1Val = v(kTaxVal);
+                const QString kind = t(kTaxType).trimmed().toUpper();
+                l.PrdExt3 = kind == QLatin1String("LST") ? QStringLiteral("2") : kind == QLatin1String("CST") ? QStringLiteral("3") : QStringLiteral("0");
+                l.DRemark = t(kRemark);
+            }
+            d.lines.push_back(l);
+        }
+        return d;
+    }
+    // The TDS block as its eight boxes show it.
+    purchase::TDSBlock TdsBlock() const
+    {
+        purchase::TDSBlock b;
+        const char* names[] = {"txtTDSRate", "txtTDSVal", "txtECessRate", "txtEcessVal", "txtHECessRate", "txtHECessVal", "txtTDSSurRate", "txtTDSSurVal"};
+        for (size_t i = 0; i < 8; ++i) b.f[i] = Box(names[i]);
+        return b;
+    }
+    // Saved as the window saves it (spId: the bill under edit); the outcome.
+    sales::SaleSaveOutcome Save(const QString& pref, long long no, const QString& billNo, long spId = 0) const
+    {
+        sales::SaleDoc d = Bill(pref, no, billNo);
+        d.SPId = spId;
+        return purchase::SavePurchase(sales::SharedTradeConnections(), d, layout_, TdsBlock());
+    }
+
+private:
+    // How the grid stores a value its column's procedure passed.
+    QString stored(int col, const QString& text) const
+    {
+        using namespace purchase;
+        const bool plain = full() ? col == fgEX::kQty || col == fgEX::kNos : col == fgDCL::kQty || col == fgDCL::kNos;
+        const bool twoDecimals = full() ? (col >= fgEX::kRate && col <= fgEX::kHECessVal) || col == fgEX::kTaxRate || col == fgEX::kTaxVal
+                                        : col == fgDCL::kRate || col == fgDCL::kAmount || col == fgDCL::kDiscRate || col == fgDCL::kDiscVal ||
+                                              col == fgDCL::kTaxRate || col == fgDCL::kTaxVal;
+        if (plain) return QString::number(Val(text), 'g', 15);
+        if (twoDecimals) return FormatAmt(Val(text));
+        return text;
+    }
+
+    purchase::Layout layout_;
+    sales::TextCells cells_;
+    sales::TextBoxes boxes_;
+    std::unique_ptr<purchase::Pur170EXBill> ex_;
+    std::unique_ptr<purchase::Pur170DCLBill> dcl_;
+    purchase::PurchaseBill* bill_ = nullptr;
+    QDate date_;
+    long party_ = 0;
+    long billType_ = 0;
 };
 
 struct TradeMonth {
@@ -497,68 +741,30 @@ private:
         w.Doc().hdr.CatId = 1;
         return saveBill(w, QStringLiteral("B/"), 1, w.Rules(), "B/1");
     }
+    // P/1: Soap 200 at the party's purchase rate, the line's cesses and VAT
+    // typed, no TOT or surcharge, bill type 2 with TDS 1 %.
     long purchaseFull()
     {
-        sales::SaleDoc d = header(170, QStringLiteral("P/"), 1, On(5, 2), 42);
-        sales::SaleHeader& h = d.hdr;
-        h.BillNo = QStringLiteral("M-101");
-        h.BillDate = h.DocDate;
-        h.BillType = QStringLiteral("2");
-        sales::SaleLine l;
-        l.SrNo = 1;
-        l.PrdId = InvoiceData::kSoap;
-        l.UnitId = 1;
-        l.Qty = 200;
-        l.Rate = 40;
-        l.ExRate = 10;
-        l.Duty = 800;
-        l.ECessRate = 2;
-        l.ECessVal = 16;
-        l.HECessRate = 1;
-        l.HECessVal = 8;
-        l.STax1Rate = 4;
-        l.STax1Val = 352.96;
-        l.Amount = 9176.96;
-        l.PrdExt5 = QStringLiteral("1");   // VAT
-        d.lines.push_back(l);
-        h.ExcRate = 10;
-        h.ExcVal = 800;
-        h.ETRate = 2;
-        h.ETVal = 16;
-        h.STaxRate = 4;
-        h.STaxVal = 352.96;
-        d.Net = 9177;
-        h.RoundUp = 0.04;
-        purchase::TDSBlock tds{{QStringLiteral("1"), QStringLiteral("91.77"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
-        return saved(purchase::SavePurchase(sales::SharedTradeConnections(), d, purchase::Layout::Full, tds), "P/1");
+        using namespace purchase::fgEX;
+        PurchaseWindowBill w(purchase::Layout::Full, 42, On(5, 2));
+        const int r = w.Line(QStringLiteral("S1"), 200);
+        w.Cell(r, kECessRate, QStringLiteral("2"));
+        w.Cell(r, kHECessRate, QStringLiteral("1"));
+        w.TaxKind(r, 1);
+        w.Cell(r, kTaxRate, QStringLiteral("4"));
+        w.NoTotOrSurcharge();
+        w.Tds(2, QStringLiteral("1"));
+        return saved(w.Save(QStringLiteral("P/"), 1, QStringLiteral("M-101")), "P/1");
     }
+    // P/2: Oil 50 at 180, the bill's duty 8 %, cess 2 % and VAT 4 %.
     long purchaseSecond()
     {
-        sales::SaleDoc d = header(170, QStringLiteral("P/"), 2, On(5, 3), 42);
-        sales::SaleHeader& h = d.hdr;
-        h.BillNo = QStringLiteral("M-102");
-        h.BillDate = h.DocDate;
-        sales::SaleLine l;
-        l.SrNo = 1;
-        l.PrdId = InvoiceData::kOil;
-        l.UnitId = 2;
-        l.Qty = 50;
-        l.Rate = 180;
-        l.Amount = 9000;
-        l.ExRate = 8;
-        l.Duty = 720;
-        l.PrdExt3 = QStringLiteral("0");
-        d.lines.push_back(l);
-        h.ExcRate = 8;
-        h.ExcVal = 720;
-        h.ETRate = 2;
-        h.ETVal = 14.40;
-        h.STaxRate = 4;
-        h.STaxVal = 389.38;
-        d.Net = 10124;
-        h.RoundUp = 0.22;
-        return saved(purchase::SavePurchase(sales::SharedTradeConnections(), d, purchase::Layout::Second), "P/2");
+        PurchaseWindowBill w(purchase::Layout::Second, 42, On(5, 3));
+        w.Line(QStringLiteral("O1"), 50, 180);
+        w.DutyRate(QStringLiteral("8"));
+        w.Charge(purchase::box::ETRate, QStringLiteral("2"));
+        w.Charge(purchase::box::STaxRate, QStringLiteral("4"));
+        return saved(w.Save(QStringLiteral("P/"), 2, QStringLiteral("M-102")), "P/2");
     }
     long challan()
     {
