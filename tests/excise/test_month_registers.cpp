@@ -4,7 +4,9 @@
 #include "books/RegisterBuild.h"
 #include "excise/ExciseFixture.h"
 #include "excise/ExciseRegisters.h"
+#include "excise/RptCENVAT.h"
 #include "excise/RptDailyStock.h"
+#include "excise/RptER1.h"
 #include "excise/RptTaxWIP.h"
 #include "excise/RptTradeReports.h"
 #include "excise/TaxRegister.h"
@@ -697,6 +699,87 @@ TEST_F(JuneRegisters, TaxRegistersPrintWhatEachBillCharged)
                          "Bill total 11067.14 442.69 11510.00", "Soap 21.000 1157.10 4.00 46.28 1203.29",
                          "Oil 14.500 2658.58 4.00 106.35 2764.71", "Bill total 3815.68 152.63 3968.00", "Total 30805.89 1232.24 32038.00"});
     w->close();
+}
+
+// June's purchases (support/TradeMonth.h) as their layouts charged them:
+// the excise register prints the value each bill's duty was charged on
+// (P/4's lines' assessable values, not its excise rows' 17,428.29 and
+// 1,147.12 with duty and tax; P/5's SubTotal I, not its lines' 11,971.10)
+// beside the duty and cesses of its excise rows, which the CENVAT register
+// and the ER-1 credit; the purchase tax registers print each bill's value,
+// tax and net.
+TEST_F(JuneRegisters, PurchasesPrintAndCreditWhatEachBillCharged)
+{
+    const TradeMonth& m = month;
+    struct Bill {
+        const char* what;
+        long sp;
+        double net;
+        const char* excise;   // product / quantity / duty / cess / higher education cess, a row each
+    };
+    const Bill bills[] = {
+        {"P/4", m.p4, 18575, "3/72.75/1238.58/24.77/12.38 1/25.0/100.0/2.0/1.0"},
+        {"P/5", m.p5, 13074, "3/49.75/831.66/16.64/0.0 1/30.0/98.12/1.96/0.0"},
+        {"P/6", m.p6, 963, "1/18.5/77.7/1.55/0.0"},
+    };
+    for (const Bill& b : bills) {
+        SCOPED_TRACE(b.what);
+        EXPECT_EQ(net(b.sp), b.net);
+        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(r, ' ') FROM (SELECT CAST(ExPrdId AS INTEGER) || '/' || ExQty || '/' || "
+                                      "round(ExAmt, 2) || '/' || round(ETAmt, 2) || '/' || round(HEAmt, 2) AS r FROM EX1 "
+                                      "WHERE ExTrnId = ? AND ExDocId = 170 ORDER BY EX1Id)"),
+                       {b.sp}),
+                  b.excise);
+    }
+
+    QPointer<RptDailyStock> x = new RptDailyStock;
+    x->setProperty("bSales", true);
+    june(show(x.data()));
+    x->optPurchase->setChecked(true);
+    boxes.Clear();
+    x->cmdOk_Click();
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    QString pdf = shown();
+    expectRows(pdf, {"report for Purchase from 01-Jun-", "04-06-" + QByteArray(y().toLatin1()) + " P/4 Mohan & Co 16482.24 1338.58 26.77 13.38",
+                     "P/5 Mohan & Co 11622.31 929.78 18.60 0.00", "29-06-" + QByteArray(y().toLatin1()) + " P/6 Mohan & Co 777.00 77.70 1.55 0.00",
+                     "Total 28881.55 2346.06 46.92 13.38"});
+    for (const char* other : {"17428.29", "18575.41", "11971.10", "S/15"}) EXPECT_FALSE(pdf.contains(QLatin1String(other))) << other;
+    x->close();
+
+    // The CENVAT credit of June: May's closing 1,970.00 and 39.40, each
+    // purchase's excise rows credited, nothing taken from it.
+    QPointer<RptCENVAT> c = june(show(new RptCENVAT));
+    boxes.Clear();
+    c->cmdOk_Click();
+    pdf = shown();
+    expectRows(pdf, {"Opening balance 1970.00", "P/4 Wax 72.750 Kg 8.00 1238.58 3208.58", "P/4 Soap 25.000 Nos 10.00 100.00 3308.58",
+                     "P/5 Wax 49.750 Kg 8.00 831.66 4140.24", "P/5 Soap 30.000 Nos 8.00 98.12 4238.36", "P/6 Soap 18.500 Nos 10.00 77.70 4316.06",
+                     "Total 2346.06 0.00 4316.06"});
+    c->OptET->setChecked(true);
+    c->cmdOk_Click();
+    expectRows(shown(), {"Opening balance 39.40", "P/4 Wax 72.750 Kg 2.00 24.77 64.17", "P/5 Wax 49.750 Kg 2.00 16.64 82.81",
+                         "Total 46.92 0.00 86.32"});
+    c->close();
+    QPointer<RptER1> e = june(show(new RptER1));
+    boxes.Clear();
+    e->cmdOk_Click();
+    expectRows(shown(), {"Opening balance 1970.00 39.40", "Credit taken on inputs 2346.06 46.92", "Credit utilised for payment of duty 0.00 0.00",
+                         "Closing balance 4316.06 86.32"});
+    e->close();
+
+    // Bill-wise and by product: P/4 its lines' values with their duty and
+    // cesses 17,860.97 and their VAT 714.44; the second layout's SubTotal
+    // II and footer VAT; each total the bill's net.
+    QPointer<RptTaxWIP> t = june(taxRegister(4, 2, 2));
+    ok(t);
+    expectRows(shown(), {"P/4 M-104", "17860.97 4.00 714.44 18575.00", "P/5 M-105", "12570.69 4.00 502.83 13074.00", "P/6 M-106",
+                         "856.25 12.50 107.03 963.00", "Total 31287.91 1324.30 32612.00"});
+    Ctx().intTaxRegMode = 2;
+    t->SalOrPur(2, 1);
+    ok(t);
+    expectRows(shown(), {"P/4 Mohan & Co 17860.97 4.00 714.44 18575.00", "P/5 Mohan & Co 12570.69 4.00 502.83 13074.00",
+                         "P/6 Mohan & Co 856.25 12.50 107.03 963.00", "Total 31287.91 1324.30 32612.00"});
+    t->close();
 }
 
 // The ER-1 return of May from the month's clearances: a heading a row

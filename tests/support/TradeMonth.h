@@ -6,12 +6,12 @@
 // challan, an excise invoice 161 made from a sales order, purchase bills of
 // both layouts with duty (the full one with TDS), the CENVAT opening and a
 // clearance paid from the credit (the excise ledger's saves), a TR-6
-// challan in April, and the PLA debit of April and May. The sales bills
-// are typed into their window's own calculation (WindowBill below) and
-// saved as the window hands them over. Only what no save of this program
-// writes is filled by hand: the masters, the opening stock, the delivery
-// challan and the sales order (with their link definitions and base rows),
-// and the purchase bills' figures.
+// challan in April, and the PLA debit of April and May. The bills are
+// typed into their windows' own calculation (WindowBill and
+// PurchaseWindowBill below) and saved as the window hands them over. Only
+// what no save of this program writes is filled by hand: the masters, the
+// opening stock, the delivery challan and the sales order (with their link
+// definitions and base rows).
 //
 // Masters (sales/InvoiceFixture.h): Soap (1, code S1, Nos, chapter
 // 3401.11, sales rate 50, purchase rate 40, duty 10 %, VAT 12.5 %, C.S.T.
@@ -26,16 +26,18 @@
 //       duty, 11), cess 20.00 (PLA cess, 12), interest 0 (24). PLA credit
 //       1,000 / 20.
 // P/1   purchase, full layout, 2 May, Mohan & Co, supplier's bill M-101,
-//       tax on the lines, TDS 1 %:
-//       Soap 200 x 40 = 8,000.00; duty 10 % 800.00; cess 2 % of duty
-//       16.00; higher-education cess 1 % 8.00; VAT 4 % on 8,824.00 =
-//       352.96; line 9,176.96. Net 9,177 (round 0.04). TDS 1 % of 9,177 =
-//       91.77: journal Auto, Mohan debit / TDS (29) credit.
-//       EX1 170: qty 200, duty 800, cess 16.
+//       tax on the lines (the company's tax mode 2), the TOT and surcharge
+//       rates Soap brings typed over with 0, bill type 2, TDS 1 %:
+//       Soap 200 x 40 (the party's purchase rate) = 8,000.00; duty 10 %
+//       800.00; cess 2 % of duty 16.00; higher-education cess 1 % 8.00; VAT
+//       4 % on 8,824.00 = 352.96; line 9,176.96. Net 9,177 (round 0.04).
+//       TDS 1 % of 9,177 = 91.77: journal Auto, Mohan debit / TDS (29)
+//       credit. EX1 170: qty 200, duty 800, cess 16; its assessable value
+//       8,000.00.
 // P/2   purchase, second layout, 3 May, Mohan & Co, bill M-102:
-//       Oil 50 x 180 = 9,000.00, duty 8 % 720.00 (bill duty 8 % of
-//       9,000); cess 2 % of duty 14.40; SubTotal II 9,734.40; VAT 4 %
-//       389.38 (389.376). Net 10,123.78 -> 10,124 (round 0.22).
+//       Oil 50 x 180 = 9,000.00, duty 8 % typed on the bill 720.00 (8 % of
+//       SubTotal I 9,000.00); cess 2 % of duty 14.40; SubTotal II 9,734.40;
+//       VAT 4 % 389.38 (389.376). Net 10,123.78 -> 10,124 (round 0.22).
 //       EX1 170: qty 50, duty 720, cess 14.40 (the bill's, on its only row).
 // S/1   sale 165 with VAT, 5 May, Ravi Traders, the company making what it
 //       sells (companion documents: the issue 179 Auto/1, no inputs, and
@@ -79,9 +81,9 @@
 //
 // June (PostJune, for the tests that ask for it): bills as firms make them,
 // with discount, packing, two duty rates, fractional quantities, a product
-// on two lines and an excise invoice's duty in whole rupees. Wax (3, code
-// W1, Kg, chapter 3404.20, rate 241.47, duty 8 %, VAT 4 %, C.S.T. 2 %,
-// cess 2 %, opening stock 500).
+// on two lines and an excise invoice's duty in whole rupees; purchases of
+// both layouts likewise. Wax (3, code W1, Kg, chapter 3404.20, rate
+// 241.47, duty 8 %, VAT 4 %, C.S.T. 2 %, cess 2 %, opening stock 500).
 // S/15  sale 165, 2 Jun, Ravi Traders, discount 5 %:
 //       Wax 47.5 x 241.47 = 11,469.83 (11,469.825); discount 573.49
 //       (573.4915); SubTotal I 10,896.34; duty 8 % 871.71 (871.7072, the
@@ -111,6 +113,40 @@
 //       3,815.68; C.S.T. 4 % 152.63 (152.6272; the lines' own 46.28 +
 //       106.34 = 152.62). Net 3,968.31 -> 3,968. EX1: Soap 21 / 1,050.00 /
 //       105.00 / 2.10; Oil 14.5 / 2,658.58 / 0 / 0.
+// P/4   purchase, full layout, 4 Jun, Mohan & Co, bill M-104, each line
+//       with cess 2 %, H.E. cess 1 % and VAT 4 %, no TOT or surcharge:
+//       Wax 60.5 x 220.35 = 13,331.175; discount 5 % 666.56 (666.55875);
+//       packing 2 % of 12,664.615 = 253.29 (253.2923); assessable
+//       12,917.91 (12,917.905); duty 8 % (Wax's, the bill's) 1,033.43
+//       (1,033.4328); cess 20.67 (20.6686); H.E. 10.33 (10.3343); VAT on
+//       13,982.34 = 559.29 (559.2936); line 14,541.63.
+//       Soap 25 x 40 = 1,000.00 at duty 10 % typed on its line: 100.00;
+//       cess 2.00; H.E. 1.00; VAT on 1,103.00 = 44.12; line 1,147.12.
+//       Wax 12.25 x 220.35 = 2,699.2875; discount 5 % 134.96 (134.964375);
+//       assessable 2,564.33 (2,564.3275); duty 8 % 205.15 (205.1464); cess
+//       4.10 (4.103); H.E. 2.05 (2.0515); VAT on 2,775.63 = 111.03
+//       (111.0252); line 2,886.66.
+//       Gross 18,575.41; net 18,575 (round -0.41). Duty 1,338.58, cess
+//       26.77, H.E. 13.38, VAT 714.44; assessable 12,917.91 + 1,000.00 +
+//       2,564.33 = 16,482.24. EX1: Wax 72.75 / 1,238.58 / 24.77 / 12.38,
+//       Soap 25 / 100.00 / 2.00 / 1.00.
+// P/5   purchase, second layout, 6 Jun, Mohan & Co, bill M-105, no line tax:
+//       Wax 40.25 x 215.60 = 8,677.90, discount 2 % 173.56 (173.558), line
+//       8,504.34 (its duty 680.35); Soap 30 x 41.50 = 1,245.00 (99.60);
+//       Wax 9.5 x 215.60 = 2,048.20 (163.86); gross 11,797.54; the bill's
+//       discount 2.5 % of it 294.94 (294.9385), packing 1 % of the amounts
+//       11,971.10 = 119.71 (119.711); SubTotal I 11,622.31; duty 8 % (line
+//       1's Wax) 929.78 (929.7848); cess 2 % 18.60 (18.5956); SubTotal II
+//       12,570.69; VAT 4 % typed (the window proposes the duty rate) 502.83
+//       (502.8276). Net 13,073.52 -> 13,074. EX1, the bill's duty and
+//       cess shared by the lines' duty (Wax 844.21 of 943.81): Wax 49.75 /
+//       831.66 / 16.64 (13.41 + 3.23), Soap 30 / 98.12 / 1.96.
+// P/6   purchase, second layout, 29 Jun, Mohan & Co, bill M-106: Soap 18.5
+//       x 42 = 777.00 (SubTotal I), no line tax; duty 10 % (Soap's) 77.70;
+//       cess 1.55 (1.554); SubTotal II 856.25; no TOT or surcharge; VAT
+//       12.5 % typed 107.03 (107.03125). Net 963.28 -> 963.
+// CENVAT credit of June: 1,970.00 + 2,346.06 = 4,316.06; cess 39.40 +
+//       46.92 = 86.32.
 #include "common/Amounts.h"
 #include "excise/ChallanEngine.h"
 #include "excise/ExciseLedger.h"
@@ -552,7 +588,7 @@ private:
 struct TradeMonth {
     // Keys of what the month saved (SP.SPId; the challan's File1Id), and of June's bills.
     long p1 = 0, p2 = 0, s1 = 0, s2 = 0, s3 = 0, b1 = 0, dc1 = 0, so1 = 0, tr6 = 0;
-    long s15 = 0, s16 = 0, b2 = 0, s17 = 0;
+    long s15 = 0, s16 = 0, b2 = 0, s17 = 0, p4 = 0, p5 = 0, p6 = 0;
     static constexpr long kDcLink = 3, kOrderLink = 5;
     static constexpr long kWax = 3, kBuyer = InvoiceData::kBuyer;
 
@@ -595,7 +631,7 @@ struct TradeMonth {
         excise::PostPLADebit(trn(), On(4, 1), On(5, 31), true, Ctx().NewId, Ctx().OldId);
     }
 
-    // June's bills (PostJune): Wax and the four bills, worked above.
+    // June's bills (PostJune): Wax, the four sales and the three purchases, worked above.
     void PostJune()
     {
         WaxMaster();
@@ -647,6 +683,58 @@ private:
             w.Cst();
             s17 = saveBill(w, QStringLiteral("S/"), 17, w.Rules(), "S/17");
         }
+        p4 = juneFull();
+        p5 = juneSecond();
+        p6 = juneSecondSoap();
+    }
+    // P/4: Wax twice at its 8 % and Soap at 10 % typed on its line, the
+    // lines' discount, packing, cesses and VAT.
+    long juneFull()
+    {
+        using namespace purchase::fgEX;
+        PurchaseWindowBill w(purchase::Layout::Full, 42, On(6, 4));
+        const int wax = w.Line(QStringLiteral("W1"), 60.5, 220.35);
+        w.Cell(wax, kDiscRate, QStringLiteral("5"));
+        w.Cell(wax, kPackRate, QStringLiteral("2"));
+        const int soap = w.Line(QStringLiteral("S1"), 25);
+        w.Cell(soap, kExRate, QStringLiteral("10"));
+        const int again = w.Line(QStringLiteral("W1"), 12.25, 220.35);
+        w.Cell(again, kDiscRate, QStringLiteral("5"));
+        for (int r : {wax, soap, again}) {
+            w.Cell(r, kECessRate, QStringLiteral("2"));
+            w.Cell(r, kHECessRate, QStringLiteral("1"));
+            w.TaxKind(r, 1);
+            w.Cell(r, kTaxRate, QStringLiteral("4"));
+        }
+        w.NoTotOrSurcharge();
+        return saved(w.Save(QStringLiteral("P/"), 4, QStringLiteral("M-104")), "P/4");
+    }
+    // P/5: Wax twice and Soap at the bill's 8 % (line 1's Wax), the first
+    // line's discount, the bill's discount and packing, no line tax, VAT 4 %
+    // typed over the rate the window proposes.
+    long juneSecond()
+    {
+        using namespace purchase::fgDCL;
+        PurchaseWindowBill w(purchase::Layout::Second, 42, On(6, 6));
+        const int wax = w.Line(QStringLiteral("W1"), 40.25, 215.60);
+        w.Cell(wax, kDiscRate, QStringLiteral("2"));
+        const int soap = w.Line(QStringLiteral("S1"), 30, 41.50);
+        const int again = w.Line(QStringLiteral("W1"), 9.5, 215.60);
+        for (int r : {wax, soap, again}) w.Cell(r, kTaxRate, QStringLiteral("0"));
+        w.Charge(purchase::box::DiscRate, QStringLiteral("2.5"));
+        w.Charge(purchase::box::PackRate, QStringLiteral("1"));
+        w.Charge(purchase::box::STaxRate, QStringLiteral("4"));
+        return saved(w.Save(QStringLiteral("P/"), 5, QStringLiteral("M-105")), "P/5");
+    }
+    // P/6: Soap at its 10 % on the bill, no line tax, no TOT or surcharge, VAT 12.5 % typed.
+    long juneSecondSoap()
+    {
+        PurchaseWindowBill w(purchase::Layout::Second, 42, On(6, 29));
+        const int soap = w.Line(QStringLiteral("S1"), 18.5, 42);
+        w.Cell(soap, purchase::fgDCL::kTaxRate, QStringLiteral("0"));
+        w.NoTotOrSurcharge();
+        w.Charge(purchase::box::STaxRate, QStringLiteral("12.5"));
+        return saved(w.Save(QStringLiteral("P/"), 6, QStringLiteral("M-106")), "P/6");
     }
 
 public:
