@@ -1,16 +1,20 @@
 // Random books: sales bills (165) and excise invoices (161) typed into
-// their window's own calculation, purchase bills (170) of both layouts,
-// saved, edited and deleted through the program's saves; then what must
-// always hold between the bills and the statutory registers printed from
-// them: the excise register prints each bill's excise rows, which add up to
-// the duty and cess its footer charged, and the ER-1 totals them alike; the
-// tax registers print each bill's SubTotal II, rate, tax and net as its
-// window showed them (value x rate = tax within a paisa), each bill's
-// lines add up to it, and every total is the sum of its rows. Each seed
-// makes its own books; a failure names the seed.
+// their window's own calculation, purchase bills (170) of both layouts
+// typed into theirs, saved, edited and deleted through the program's
+// saves; then what must always hold between the bills and the statutory
+// registers printed from them: the excise register prints each bill's
+// duty and cesses as its excise rows carry them, which are what its window
+// charged, and a purchase's value as the one its duty was charged on (the
+// value at the rate is the duty within half a paisa a line); the ER-1
+// totals the sales alike and the CENVAT register credits the purchases
+// alike; the tax registers print each bill's SubTotal II, rate, tax and
+// net as its window showed them (value x rate = tax within a paisa), each
+// bill's lines add up to it, and every total is the sum of its rows. Each
+// seed makes its own books; a failure names the seed.
 #include "books/RegisterBuild.h"
 #include "excise/ExciseFixture.h"
 #include "excise/ExciseRegisters.h"
+#include "excise/RptCENVAT.h"
 #include "excise/RptDailyStock.h"
 #include "excise/RptTaxWIP.h"
 #include "platform/report/Engine.h"
@@ -22,6 +26,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
+#include <cmath>
 #include <map>
 #include <random>
 
@@ -33,7 +38,9 @@ struct Charged {
     int docId = 165;
     purchase::Layout layout = purchase::Layout::Full;
     double value = 0, rate = 0, tax = 0, net = 0;   // SubTotal II (a full purchase: its lines' value), tax rate, tax, net
-    double duty = 0, cess = 0;                      // a sale's footer
+    double duty = 0, cess = 0, he = 0;              // the duty and cesses it charged
+    double assVal = 0;                              // a purchase: the value its duty was charged on
+    std::vector<std::pair<double, double>> dutyBases;   // a purchase: each value its duty was charged on and the rate
     int lines = 0;
 };
 
@@ -99,96 +106,78 @@ protected:
         return d;
     }
 
-    // A purchase bill worked as its layout works it: the full layout's
-    // lines each with discount, packing, duty, cesses and tax on their own;
-    // the second layout's duty and cess on the bill, its tax on SubTotal II.
+    // A purchase bill typed into its layout's window: one to three lines of
+    // Soap, Oil or Wax (a product may come twice) at a typed rate or Soap's
+    // purchase rate. The full layout's lines with discount and packing now
+    // and then, a duty rate of their own now and then, cesses and one VAT
+    // rate; the second layout's lines with a discount and their own tax
+    // now and then, the bill's discount, packing and duty rate now and
+    // then, its VAT rate typed or as the window proposes it, TOT and
+    // surcharge now and then.
     sales::SaleDoc purchase(purchase::Layout layout, long long no, long spId, Charged& c)
     {
-        sales::SaleDoc d;
-        d.DocId = 170;
-        d.SPId = spId;
-        sales::SaleHeader& h = d.hdr;
-        h.DocPref = QStringLiteral("P/");
-        h.DocNo = no;
-        h.DocDate = h.BillDate = h.DcDate = h.PODate = h.LRDate = h.IssDate = h.RemvDate = d.DueDate = day(1 + static_cast<int>(rnd() % 31));
-        h.IssTime = h.RemvTime = QStringLiteral("10:00");
-        h.DueDays = QStringLiteral("0");
-        h.Act1Id = 42;
-        h.BillNo = QStringLiteral("M-%1").arg(no);
+        const bool full = layout == purchase::Layout::Full;
+        PurchaseWindowBill w(layout, 42, day(1 + static_cast<int>(rnd() % 31)));
+        const int lines = 1 + static_cast<int>(rnd() % 3);
+        const QString vat = QString::number(pick({4, 12.5}));
+        for (int i = 0; i < lines; ++i) {
+            const QString code = i == 0 || rnd() % 2 ? (rnd() % 2 ? QStringLiteral("W1") : QStringLiteral("S1")) : QStringLiteral("O1");
+            const int r = w.Line(code, qty(), code == QLatin1String("S1") && rnd() % 2 ? 0 : money(10, 400));
+            if (full) {
+                using namespace purchase::fgEX;
+                if (rnd() % 2) w.Cell(r, kDiscRate, QString::number(pick({2.5, 5})));
+                if (rnd() % 2) w.Cell(r, kPackRate, QString::number(pick({1, 2})));
+                if (i > 0 && rnd() % 3 == 0) w.Cell(r, kExRate, QString::number(pick({8, 10, 16})));
+                w.Cell(r, kECessRate, QStringLiteral("2"));
+                if (rnd() % 2) w.Cell(r, kHECessRate, QStringLiteral("1"));
+                w.TaxKind(r, 1);
+                w.Cell(r, kTaxRate, vat);
+            } else {
+                using namespace purchase::fgDCL;
+                if (rnd() % 3 == 0) w.Cell(r, kDiscRate, QString::number(pick({2, 5})));
+                if (rnd() % 2) w.Cell(r, kTaxRate, QStringLiteral("0"));
+            }
+        }
+        if (!full) {
+            if (rnd() % 3 == 0) w.DutyRate(QString::number(pick({8, 10, 16})));
+            if (rnd() % 2) w.Charge(purchase::box::DiscRate, QString::number(pick({1, 2.5})));
+            if (rnd() % 2) w.Charge(purchase::box::PackRate, QString::number(pick({1, 2})));
+            if (rnd() % 2) w.Charge(purchase::box::STaxRate, vat);
+        }
+        if (rnd() % 2) w.NoTotOrSurcharge();
         c.docId = 170;
         c.layout = layout;
-        c.no = QStringLiteral("P/") + QString::number(no);
-        const double duty = pick({8, 10, 16}), tax = pick({4, 12.5});
-        const int lines = 1 + static_cast<int>(rnd() % 3);
         c.lines = lines;
-        double exact = 0;
-        for (int i = 0; i < lines; ++i) {
-            sales::SaleLine l;
-            l.SrNo = i + 1;
-            l.PrdId = 1 + static_cast<long>(rnd() % 3);
-            l.UnitId = l.PrdId == 1 ? 1 : 2;
-            l.Qty = qty();
-            l.Rate = money(10, 400);
-            const double amount = Round2(l.Qty * l.Rate);
-            l.ExRate = duty;
-            if (layout == purchase::Layout::Full) {
-                l.Disc1Rate = pick({0, 5});
-                l.Disc1Val = Round2(amount * l.Disc1Rate / 100);
-                l.PackChrgRate = pick({0, 1});
-                l.PackChrgVal = Round2((amount - l.Disc1Val) * l.PackChrgRate / 100);
-                const double a = Round2(amount - l.Disc1Val + l.PackChrgVal);
-                l.Duty = Round2(a * duty / 100);
-                l.ECessRate = 2;
-                l.ECessVal = Round2(l.Duty * 2 / 100);
-                l.HECessRate = 1;
-                l.HECessVal = Round2(l.Duty / 100);
-                const double base = Round2(a + l.Duty + l.ECessVal + l.HECessVal);
-                l.STax1Rate = tax;
-                l.STax1Val = Round2(base * tax / 100);
-                l.Amount = Round2(base + l.STax1Val);
-                l.PrdExt5 = QStringLiteral("1");
-                h.ExcVal += l.Duty;
-                h.ETVal += l.ECessVal;
-                h.STaxVal += l.STax1Val;
-                c.value += base;
-                c.tax += l.STax1Val;
-                exact += l.Amount;
-            } else {
-                l.Amount = amount;
-                l.Duty = Round2(amount * duty / 100);
-                l.PrdExt3 = QStringLiteral("0");
-                c.value += amount;
+        c.no = QStringLiteral("P/") + QString::number(no);
+        c.net = w.Num("LblNet");
+        c.duty = w.Num("lblExcVal");
+        if (full) {
+            using namespace purchase::fgEX;
+            // Each line's tax on its own value with its duty and cesses.
+            for (int r = 1; r <= lines; ++r) {
+                const double a = Val(w.At(r, kAssVal));
+                c.assVal += a;
+                c.dutyBases.push_back({a, Val(w.At(r, kExRate))});
+                c.value += a + Val(w.At(r, kDuty)) + Val(w.At(r, kECessVal)) + Val(w.At(r, kHECessVal));
             }
-            d.lines.push_back(l);
-        }
-        h.ExcRate = duty;
-        h.ETRate = 2;
-        h.STaxRate = tax;
-        if (layout == purchase::Layout::Full) {
-            h.BillType = QStringLiteral("2");
-            c.rate = tax;
+            c.cess = w.Num("lblECess");
+            c.he = w.Num("lblHECess(0)");
+            c.tax = w.Num("lblTax");
+            c.rate = Val(vat);
         } else {
-            h.DiscRate = pick({0, 2});
-            h.DiscVal = Round2(c.value * h.DiscRate / 100);
-            h.PackChrgRate = pick({0, 1});
-            h.PackChrgVal = Round2(c.value * h.PackChrgRate / 100);
-            const double sub1 = Round2(c.value - h.DiscVal + h.PackChrgVal);
-            h.ExcVal = Round2(sub1 * duty / 100);
-            h.ETVal = Round2(h.ExcVal * 2 / 100);
-            c.value = Round2(sub1 + h.ExcVal + h.ETVal);
-            h.STaxVal = Round2(c.value * tax / 100);
-            c.rate = tax;
-            c.tax = h.STaxVal;
-            exact = c.value + h.STaxVal;
+            // The bill's duty and cess on SubTotal I, its tax on SubTotal II.
+            c.assVal = w.Num("lblSubTot1");
+            c.dutyBases.push_back({c.assVal, w.Num("txtDutyRate")});
+            c.cess = w.Num("TxtETVal");
+            c.value = w.Num("lblSubTot2");
+            c.rate = w.Num("TxtSTaxRate");
+            c.tax = w.Num("TxtSTaxVal");
         }
+        c.assVal = Round2(c.assVal);
         c.value = Round2(c.value);
-        c.tax = Round2(c.tax);
-        h.ExcVal = Round2(h.ExcVal);
-        h.ETVal = Round2(h.ETVal);
-        h.STaxVal = Round2(h.STaxVal);
-        d.Net = std::floor(Round2(exact) + 0.5);
-        h.RoundUp = Round2(d.Net - exact);
-        c.net = d.Net;
+        if (c.tax == 0) c.rate = 0;
+        sales::SaleDoc d = w.Bill(QStringLiteral("P/"), no, QStringLiteral("M-%1").arg(no));
+        d.SPId = spId;
         return d;
     }
 
@@ -198,7 +187,7 @@ protected:
         long long no = 0;
         for (int i = 0; i < 10; ++i) {
             Charged c;
-            const unsigned kind = rnd() % 4;
+            const unsigned kind = rnd() % 5;   // 0, 1 a sale, 2 an excise invoice, 3, 4 a purchase
             ++no;
             if (kind < 3) {
                 const int docId = kind == 2 ? 161 : 165;
@@ -320,52 +309,73 @@ TEST_P(RandomBooks, RegistersPrintWhatTheBillsCharged)
     makeBooks();
     if (HasFatalFailure()) return;
 
-    // ---- the excise register, sales and purchases, and the ER-1
+    // ---- the excise register, sales and purchases, the ER-1 and the CENVAT register
     QPointer<RptDailyStock> x = new RptDailyStock;
     x->setProperty("bSales", true);
     kit::ShowChild(x.data());
     x->DTPFrDt->setDate(day(1));
     x->DTPToDt->setDate(day(31));
-    double dutyTotal = 0, cessTotal = 0;
-    for (bool purchases : {false, true}) {
-        SCOPED_TRACE(purchases ? "excise register of purchases" : "excise register of sales");
-        (purchases ? x->optPurchase : x->optSales)->setChecked(true);
+    std::vector<double> sales(4, 0.0), purchases(4, 0.0);   // the printed totals
+    for (bool purchase : {false, true}) {
+        SCOPED_TRACE(purchase ? "excise register of purchases" : "excise register of sales");
+        (purchase ? x->optPurchase : x->optSales)->setChecked(true);
         const std::vector<Row> rows = print([&] { x->cmdOk_Click(); });
         std::vector<double> sum(4, 0.0);
-        for (const Charged* c : bills(purchases)) {
+        for (const Charged* c : bills(purchase)) {
             SCOPED_TRACE(c->no.toStdString());
             const Row* r = billRow(rows, c->no);
             ASSERT_NE(r, nullptr);
-            const std::vector<double> v = numbers(*r, 4);
-            db::Recordset ex = cn.trn->Query(QStringLiteral("SELECT SUM(AssVal), SUM(ExAmt), SUM(ETAmt), SUM(HEAmt) FROM EX1 WHERE ExTrnId = ?"),
-                                             {static_cast<long long>(spOf(c))});
-            for (int k = 0; k < 4; ++k) {
-                EXPECT_PAISE(v[static_cast<size_t>(k)], Round2(ex[k].toDouble())) << "column " << k;
-                sum[static_cast<size_t>(k)] += v[static_cast<size_t>(k)];
+            const std::vector<double> v = numbers(*r, 4);   // assessable value, duty, cess, H.E. cess
+            db::Recordset ex = cn.trn->Query(QStringLiteral("SELECT SUM(AssVal), SUM(ExAmt), SUM(ETAmt), SUM(HEAmt) FROM EX1 WHERE ExTrnId = ? "
+                                                            "AND ExDocId = ?"),
+                                             {static_cast<long long>(spOf(c)), purchase ? 170 : 165});
+            // The duty and cesses of the bill's excise rows, which are what it charged.
+            for (int k = 1; k < 4; ++k) EXPECT_PAISE(v[static_cast<size_t>(k)], Round2(ex[k].toDouble())) << "column " << k;
+            EXPECT_PAISE(v[1], c->duty);
+            EXPECT_PAISE(v[2], c->cess);
+            EXPECT_PAISE(v[3], c->he);
+            if (purchase) {
+                // The value its duty was charged on, and the duty that value
+                // at its rate, within half a paisa a line.
+                EXPECT_PAISE(v[0], c->assVal);
+                double exact = 0;
+                for (const auto& [value, rate] : c->dutyBases) exact += value * rate / 100;
+                EXPECT_LE(std::fabs(v[1] - exact), 0.005 * static_cast<double>(c->dutyBases.size()) + 0.0001);
+            } else {
+                EXPECT_PAISE(v[0], Round2(ex[0].toDouble()));
             }
-            // A sale's rows carry the duty and cess its footer charged.
-            if (!purchases) {
-                EXPECT_PAISE(v[1], c->duty);
-                EXPECT_PAISE(v[2], c->cess);
-            }
+            for (int k = 0; k < 4; ++k) sum[static_cast<size_t>(k)] += v[static_cast<size_t>(k)];
         }
         const Row* total = totalRow(rows);
         ASSERT_NE(total, nullptr);
         const std::vector<double> t = numbers(*total, 4);
         for (int k = 0; k < 4; ++k) EXPECT_PAISE(t[static_cast<size_t>(k)], Round2(sum[static_cast<size_t>(k)])) << "total " << k;
         for (const QString& no : deleted) EXPECT_EQ(billRow(rows, no), nullptr) << no.toStdString();
-        if (!purchases) {
-            dutyTotal = t[1];
-            cessTotal = t[2];
-        }
+        (purchase ? purchases : sales) = t;
     }
     x->close();
     Ctx().cnMst2 = Ctx().cnMst;
     books::ReportRun er1(cn.trn, "ER1", "ER1Id");
     const long long er1Id = excise::BuildER1(er1, *cn.trn, *cn.mst, day(1), day(31), 1);
-    EXPECT_PAISE(Round2(num(QStringLiteral("SELECT SUM(ExVal) FROM ER1 WHERE ER1Id = ?"), {er1Id})), dutyTotal);
-    EXPECT_PAISE(Round2(num(QStringLiteral("SELECT SUM(ETVal) FROM ER1 WHERE ER1Id = ?"), {er1Id})), cessTotal);
+    EXPECT_PAISE(Round2(num(QStringLiteral("SELECT SUM(ExVal) FROM ER1 WHERE ER1Id = ?"), {er1Id})), sales[1]);
+    EXPECT_PAISE(Round2(num(QStringLiteral("SELECT SUM(ETVal) FROM ER1 WHERE ER1Id = ?"), {er1Id})), sales[2]);
     er1.Release();
+    // The CENVAT register credits the period's purchases with what the
+    // excise register prints for them, duty and cess alike.
+    QPointer<RptCENVAT> cenvat = new RptCENVAT;
+    kit::ShowChild(cenvat.data());
+    cenvat->DTPFrDt->setDate(day(1));
+    cenvat->DTPToDt->setDate(day(31));
+    for (bool cess : {false, true}) {
+        SCOPED_TRACE(cess ? "CENVAT register of the cess" : "CENVAT register of the duty");
+        (cess ? cenvat->OptET : cenvat->OptExc)->setChecked(true);
+        const Row* total = nullptr;
+        const std::vector<Row> rows = print([&] { cenvat->cmdOk_Click(); });
+        total = totalRow(rows);
+        ASSERT_NE(total, nullptr);
+        EXPECT_PAISE(numbers(*total, 3)[0], purchases[cess ? 2 : 1]);
+    }
+    cenvat->close();
 
     // ---- the tax registers
     Ctx().intTaxRegMode = 3;
