@@ -360,8 +360,13 @@ TEST_P(RandomBooks, RegistersPrintWhatTheBillsCharged)
     EXPECT_PAISE(Round2(num(QStringLiteral("SELECT SUM(ExVal) FROM ER1 WHERE ER1Id = ?"), {er1Id})), sales[1]);
     EXPECT_PAISE(Round2(num(QStringLiteral("SELECT SUM(ETVal) FROM ER1 WHERE ER1Id = ?"), {er1Id})), sales[2]);
     er1.Release();
-    // The CENVAT register credits the period's purchases with what the
-    // excise register prints for them, duty and cess alike.
+    // The period's purchase credits (EX1 170) are what the excise register
+    // prints for the purchases, and the CENVAT register credits them alike.
+    for (int k : {1, 2})
+        EXPECT_PAISE(Round2(num(QStringLiteral("SELECT SUM(%1) FROM EX1 WHERE ExDocId = 170 AND ExDocDate >= ? AND ExDocDate <= ?")
+                                    .arg(k == 1 ? QStringLiteral("ExAmt") : QStringLiteral("ETAmt")),
+                                {day(1), day(31)})),
+                     purchases[static_cast<size_t>(k)]);
     QPointer<RptCENVAT> cenvat = new RptCENVAT;
     kit::ShowChild(cenvat.data());
     cenvat->DTPFrDt->setDate(day(1));
@@ -369,9 +374,8 @@ TEST_P(RandomBooks, RegistersPrintWhatTheBillsCharged)
     for (bool cess : {false, true}) {
         SCOPED_TRACE(cess ? "CENVAT register of the cess" : "CENVAT register of the duty");
         (cess ? cenvat->OptET : cenvat->OptExc)->setChecked(true);
-        const Row* total = nullptr;
         const std::vector<Row> rows = print([&] { cenvat->cmdOk_Click(); });
-        total = totalRow(rows);
+        const Row* total = totalRow(rows);
         ASSERT_NE(total, nullptr);
         EXPECT_PAISE(numbers(*total, 3)[0], purchases[cess ? 2 : 1]);
     }
