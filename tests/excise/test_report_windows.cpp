@@ -2,6 +2,7 @@
 // the program's saves wrote (support/TradeMonth.h), every template read
 // back from its PDF against the figures worked by hand from the bills,
 // with a company name holding a quote.
+#include "books/RegisterBuild.h"
 #include "excise/ExciseFixture.h"
 #include "excise/RptCENVAT.h"
 #include "excise/RptDailyStock.h"
@@ -233,7 +234,15 @@ TEST_F(ReportWindows, DailyStockAndExciseRegister)
     pdf = ok(w.data());
     EXPECT_TRUE(pdf.contains("Excise duty and education cess report for Sales from 01-Apr-" + y()));
     expectIn(pdf, {"S/1", "S/3", "B/1", "Buyer Co"}, {"Auto1"});
+    // The register's bills are its own run, which goes with the window.
+    db::ConnPtr work = books::OpenWorkConnection(Ctx().strDataWorkDb);
+    const auto rows = [&] { return work->Query(QStringLiteral("SELECT COUNT(*) FROM ExReg")).Field(0).toInt(); };
+    EXPECT_EQ(work->Query(QStringLiteral("SELECT COUNT(*) FROM ExReg WHERE ExRegId = ?"), {w->RegisterRunId()}).Field(0).toInt(), 4);
+    pdf = ok(w.data());
+    EXPECT_EQ(rows(), 4);
     w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(rows(), 0);
 }
 
 } // namespace
