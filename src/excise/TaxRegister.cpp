@@ -196,11 +196,15 @@ void shareBill(const BillRow& b, const std::vector<LineRow>& lines, std::vector<
         footerTax = b.sTaxVal + b.addOthVal;
         footer(sub2, footerTax, vat ? b.sTaxRate : b.addOthRate, b.sTaxVal != 0 ? QStringLiteral("1") : QStringLiteral("2"), weights);
     } else if (b.docId == 170 && !b.fullPurchase) {
-        double gross = 0;
+        double gross = 0, lessDiscPlusTax = 0;
         for (size_t i = 0; i < n; ++i) {
             weights[i] = Round2(lines[i].amount - lines[i].disc + lines[i].sTax1);
             gross += weights[i];
+            lessDiscPlusTax += lines[i].sTax1 - lines[i].disc;
         }
+        // The lines' amounts as the bill showed them are its excise rows'
+        // (an amount typed on a line is not its quantity x rounded rate).
+        if (b.hasExcise) gross = Round2(b.assVal + lessDiscPlusTax);
         const double sub2 = Round2(gross - b.discVal + b.packVal + b.excVal + b.etVal - b.lessOthVal);
         footerTax = b.sTaxVal;
         footer(sub2, footerTax, b.sTaxRate, typeText(b.sTaxType), weights);
@@ -292,11 +296,12 @@ std::vector<TaxLineShare> TaxLineShares(db::Connection& trn, const QString& docu
         }
     }
     if (bills.empty()) return out;
-    // The excise rows of this program's sales bills.
+    // The excise rows of this program's sales bills and purchase bills.
     {
         db::Recordset rs = trn.Query(QStringLiteral("SELECT EX1.ExTrnId, SUM(EX1.AssVal) FROM SP JOIN EX1 ON EX1.ExTrnId = SP.SPId AND "
-                                                    "EX1.NewId = SP.NewId AND EX1.OldId = SP.OldId AND EX1.ExDocId = 165 WHERE") +
-                                         where + QStringLiteral(" AND SP.DocId IN (161, 165) GROUP BY EX1.ExTrnId"),
+                                                    "EX1.NewId = SP.NewId AND EX1.OldId = SP.OldId AND "
+                                                    "EX1.ExDocId = CASE WHEN SP.DocId = 170 THEN 170 ELSE 165 END WHERE") +
+                                         where + QStringLiteral(" AND SP.DocId IN (161, 165, 170) GROUP BY EX1.ExTrnId"),
                                      p);
         while (rs.next()) {
             BillRow& b = bills[billAt.at(rs[0].toLongLong())];

@@ -110,8 +110,8 @@ protected:
     // Soap, Oil or Wax (a product may come twice) at a typed rate or Soap's
     // purchase rate. The full layout's lines with discount and packing now
     // and then, a duty rate of their own now and then, cesses and one VAT
-    // rate; the second layout's lines with a discount and their own tax
-    // now and then, the bill's discount, packing and duty rate now and
+    // rate; the second layout's lines with their amount typed, a discount
+    // and their own tax now and then, the bill's discount, packing and duty rate now and
     // then, its VAT rate typed or as the window proposes it, TOT and
     // surcharge now and then.
     sales::SaleDoc purchase(purchase::Layout layout, long long no, long spId, Charged& c)
@@ -134,6 +134,8 @@ protected:
                 w.Cell(r, kTaxRate, vat);
             } else {
                 using namespace purchase::fgDCL;
+                // The line's amount typed now and then: its rate follows, rounded.
+                if (rnd() % 3 == 0) w.Cell(r, kAmount, QString::number(money(100, 9000), 'f', 2));
                 if (rnd() % 3 == 0) w.Cell(r, kDiscRate, QString::number(pick({2, 5})));
                 if (rnd() % 2) w.Cell(r, kTaxRate, QStringLiteral("0"));
             }
