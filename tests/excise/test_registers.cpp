@@ -1,7 +1,8 @@
 // The excise registers' engines: the monthly PLA debit, the CENVAT credit
-// as at a day, the sales-number list and the R.G.1 daily stock account on
-// the month the program's saves wrote (support/TradeMonth.h), with the
-// ER-1 rows by chapter heading; the period check.
+// as at a day, the sales-number list, the R.G.1 daily stock account and
+// the excise register's bills on the month the program's saves wrote
+// (support/TradeMonth.h), with the ER-1 rows by chapter heading; the
+// period check.
 #include "books/RegisterBuild.h"
 #include "excise/ExciseFixture.h"
 #include "excise/ExciseLedger.h"
@@ -228,6 +229,33 @@ TEST_F(MonthEngines, Er1OneRowPerHeadingWithTheRatesOfItsLatestClearance)
                             "7306.A|Nos|0.0|0.0|0.0|0.0|0.0|0.0");
     run.Release();
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM ER1")), 0);
+}
+
+// The excise register's bills of a period, one each in key order: a
+// purchase's value is what its layout charged the duty on, its duty and
+// cesses its excise rows'; a bill whose excise rows are missing (written
+// before they were kept) is still listed, the second layout's SubTotal I
+// then from its lines' quantity x rate.
+TEST_F(MonthEngines, ExciseRegisterBillsOfTheirPeriod)
+{
+    db::Connection& trn = *cn.trn;
+    const auto rows = [&](bool purchase, int fromDay, int toDay) {
+        QStringList out;
+        for (const excise::ExciseRegisterBill& b : excise::ExciseRegisterBills(trn, purchase, on(5, fromDay), on(5, toDay)))
+            out << QStringLiteral("%1:%2/%3/%4/%5").arg(b.spId).arg(b.assVal, 0, 'f', 2).arg(b.duty, 0, 'f', 2).arg(b.cess, 0, 'f', 2)
+                       .arg(b.heCess, 0, 'f', 2);
+        return out.join(QLatin1Char(' '));
+    };
+    const QString p1 = QString::number(month.p1), p2 = QString::number(month.p2);
+    EXPECT_EQ(rows(true, 1, 31), p1 + ":8000.00/800.00/16.00/8.00 " + p2 + ":9000.00/720.00/14.40/0.00");
+    // The period's days, both included.
+    EXPECT_EQ(rows(true, 3, 3), p2 + ":9000.00/720.00/14.40/0.00");
+    EXPECT_EQ(rows(true, 4, 31), QString());
+    // Sales by their clearances; the purchases are not among them.
+    EXPECT_EQ(rows(false, 20, 20), QString::number(month.b1) + ":1000.00/100.00/2.00/0.00");
+    trn.Execute(QStringLiteral("DELETE FROM EX1 WHERE ExTrnId IN (?, ?)"), {static_cast<long long>(month.p2), static_cast<long long>(month.b1)});
+    EXPECT_EQ(rows(true, 3, 3), p2 + ":9000.00/0.00/0.00/0.00");
+    EXPECT_EQ(rows(false, 20, 20), QString::number(month.b1) + ":0.00/0.00/0.00/0.00");
 }
 
 } // namespace
