@@ -505,7 +505,8 @@ TEST_F(Tr6Window, AStaleEditIsRefusedWhateverTheTotal)
     b.save(moved);
 
     cell(3, 4, QStringLiteral("5"));
-    EXPECT_EQ(saveTexts(), QStringList{QStringLiteral("This challan has been changed by another user meanwhile. "
+    EXPECT_EQ(saveTexts(), QStringList{QStringLiteral("This challan has been changed since it was shown "
+                                                      "(in another window or by another user). "
                                                       "Nothing was saved: please open it again.")});
     EXPECT_EQ(pla(QStringLiteral("CrAmtEX || '|' || CrAmtET"), id), QStringLiteral("90.0|12.0"));
     EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM File1")), 102);

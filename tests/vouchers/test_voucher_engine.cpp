@@ -307,13 +307,15 @@ TEST_F(VoucherTest, EditAndDeleteActOnTheVoucherAsStored)
 
     boxes.Clear();
     EXPECT_FALSE(DeleteVoucher(cn, journalProtocol(), o.file1Id, shownByA, {}));
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This voucher has been changed by another user meanwhile. "
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This voucher has been changed since it was shown "
+                                                        "(in another window or by another user). "
                                                         "It was not deleted: please open it again.")});
     Voucher byA = journal(kRavi, "1", {{kRent, 80}}, QStringLiteral("JV/"), 1);
     byA.file1Id = o.file1Id;
     boxes.Clear();
     EXPECT_EQ(save(byA, shownByA).status, SaveStatus::Changed);
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This voucher has been changed by another user meanwhile. "
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This voucher has been changed since it was shown "
+                                                        "(in another window or by another user). "
                                                         "Nothing was saved: please open it again.")});
     // B's voucher and its open bill for Mohan stand as B saved them.
     EXPECT_EQ(num(QStringLiteral("SELECT ActId FROM File1 WHERE File1Id = ?"), {o.file1Id}), kMohan);
