@@ -133,30 +133,29 @@ QString AccountGoneText(const QString& which, long actId)
                                                         .arg(actId);
 }
 
+namespace {
+QString accountsGone(db::Connection& mst, const QString& noun, long headerAct, const std::vector<Line>& lines)
+{
+    if (headerAct > 0 && !accountThere(mst, headerAct)) return AccountGoneText(QStringLiteral("The account of this ") + noun, headerAct);
+    int row = 0;
+    for (const Line& l : lines) {
+        ++row;
+        if (l.actId > 0 && !accountThere(mst, l.actId))
+            return AccountGoneText(QStringLiteral("The account of line %1").arg(row), l.actId);
+        if (l.underId > 0 && !accountThere(mst, l.underId))
+            return AccountGoneText(QStringLiteral("The under account of line %1").arg(row), l.underId);
+    }
+    return {};
+}
+} // namespace
+
 QString AccountsGone(const Connections& cn, const QString& noun, long headerAct, const std::vector<Line>& lines)
 {
-    db::Connection& mst = *cn.mst;
     // Under the masters' write lock, taken for the check alone (after the
     // year file's, as every save takes them): a deletion of accounts not yet
     // committed is waited for, so it is seen.
-    db::Transaction hold(mst);
-    QString out;
-    if (headerAct > 0 && !accountThere(mst, headerAct)) {
-        out = AccountGoneText(QStringLiteral("The account of this ") + noun, headerAct);
-    } else {
-        int row = 0;
-        for (const Line& l : lines) {
-            ++row;
-            if (l.actId > 0 && !accountThere(mst, l.actId)) {
-                out = AccountGoneText(QStringLiteral("The account of line %1").arg(row), l.actId);
-                break;
-            }
-            if (l.underId > 0 && !accountThere(mst, l.underId)) {
-                out = AccountGoneText(QStringLiteral("The under account of line %1").arg(row), l.underId);
-                break;
-            }
-        }
-    }
+    db::Transaction hold(*cn.mst);
+    const QString out = accountsGone(*cn.mst, noun, headerAct, lines);
     hold.Commit();
     return out;
 }
@@ -386,6 +385,13 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
 
     // ---- before the transaction: every hand-over prepared and answered.
     try {
+        // Nobody is asked to settle the bills of an account gone already (the
+        // transaction looks again).
+        if (const QString gone = accountsGone(*cn.mst, p.noun, v.actId, v.lines); !gone.isEmpty()) {
+            MsgBox(gone, vb::Exclamation, p.refusalTitle);
+            out.status = SaveStatus::Refused;
+            return out;
+        }
         const Parts now = partsOf(*cn.mst, p, v);
         if (isNew) {
             // Prepared for the number the voucher will get when its

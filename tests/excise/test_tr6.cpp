@@ -519,3 +519,19 @@ TEST_F(Tr6Window, AStaleEditIsRefusedWhateverTheTotal)
     EXPECT_EQ(saveTexts(), QStringList{QStringLiteral("Voucher Saved.")});
     EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM File1")), 107);
 }
+
+// Another instance deletes the account the challan is paid from after the
+// window chose it: the save is refused and neither the challan nor its PLA
+// credit is written.
+TEST_F(Tr6Window, AnAccountDeletedMeanwhileRefusesTheSave)
+{
+    Ctx().cnMst->Execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) VALUES "
+                                        "(60, 1, 1, 'Petty Cash', 2, 'PETTY')"));
+    fill(QStringLiteral("TR/"), {QStringLiteral("100"), QStringLiteral("2")}, QStringLiteral("PETTY"));
+    OtherInstance b;
+    b.cn.mst->Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = 60"));
+    EXPECT_EQ(saveTexts(), QStringList{QStringLiteral("Can't save. The account of this challan (account 60) is no longer in the "
+                                                      "masters: it was deleted meanwhile, in another window or by another user. "
+                                                      "Nothing has been saved.")});
+    for (const char* t : {"File1", "File2", "PLA"}) EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0) << t;
+}

@@ -540,4 +540,24 @@ TEST_F(JournalWindow, KeysAloneFromTheDateToTheNarration)
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File2")), 1);
 }
 
+// Instance B deletes Ravi after the window named him on a line: the journal
+// is refused and nothing is written.
+TEST_F(JournalWindow, ALineAccountDeletedMeanwhileRefusesTheSave)
+{
+    begin(QStringLiteral("JV/"));
+    type(box("txtActCode"), QStringLiteral("rent"));
+    type(box("txtAmt"), QStringLiteral("100"));
+    cell(1, 1, QStringLiteral("ravi"));
+    cell(1, 4, QStringLiteral("100"));
+    vchr::Connections b = vchr::OpenVoucherConnections();
+    b.mst->Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = ?"), {kRavi});
+    boxes.Clear();
+    QTest::mouseClick(cmd(6), Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Can't save. The account of line 1 (account 41) is no longer in the masters: "
+                                                        "it was deleted meanwhile, in another window or by another user. "
+                                                        "Nothing has been saved.")});
+    EXPECT_TRUE(frm->IsNew());
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")) + num(QStringLiteral("SELECT COUNT(*) FROM File2")), 0);
+}
+
 } // namespace
