@@ -343,7 +343,7 @@ TEST_F(CashDeposit, AStaleEditOrDeleteIsRefused)
     type(box("txtAmt"), QStringLiteral("1000"));
     boxes.Clear();
     click(6);
-    EXPECT_EQ(boxes.Texts(), QStringList{changed + QStringLiteral(" Nothing was saved: please open it again.")});
+    ASSERT_EQ(boxes.Texts(), QStringList{changed + QStringLiteral(" Nothing was saved: please open it again.")});
     EXPECT_EQ(boxes.Last()->title, QStringLiteral("Informative message"));
     EXPECT_EQ(stored(), saidByB);
     EXPECT_FALSE(frm->Saved());
@@ -375,7 +375,7 @@ TEST_F(CashDeposit, ABankDeletedMeanwhileRefusesTheSave)
     click(6);
     const QString gone = QStringLiteral(" is no longer in the masters: it was deleted meanwhile, in another window or by another user. "
                                         "Nothing has been saved.");
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Can't save. The account of this voucher (account 43)") + gone});
+    ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Can't save. The account of this voucher (account 43)") + gone});
     EXPECT_EQ(boxes.Last()->title, QStringLiteral("Validation Message"));
     EXPECT_TRUE(frm->IsNew());
 

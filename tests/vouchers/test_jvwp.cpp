@@ -551,8 +551,11 @@ TEST_F(JournalWindow, ALineAccountDeletedMeanwhileRefusesTheSave)
     cell(1, 4, QStringLiteral("100"));
     vchr::Connections b = vchr::OpenVoucherConnections();
     b.mst->Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = ?"), {kRavi});
+    // Nobody is asked to settle the bills of an account that is gone.
+    ModalHandler bw([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, QStringLiteral("FrmBilAdjDoc"));
     boxes.Clear();
     QTest::mouseClick(cmd(6), Qt::LeftButton);
+    EXPECT_FALSE(bw.ran());
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Can't save. The account of line 1 (account 41) is no longer in the masters: "
                                                         "it was deleted meanwhile, in another window or by another user. "
                                                         "Nothing has been saved.")});

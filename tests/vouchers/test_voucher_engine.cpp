@@ -573,7 +573,7 @@ TEST_F(VoucherTest, AVoucherNamingAnAccountDeletedMeanwhileIsRefused)
             };
             boxes.Clear();
             EXPECT_EQ(SaveVoucher(cn, p, v, {}, {}, answer).status, SaveStatus::Refused) << c.docId << whileAnswering;
-            EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(c.refusal) + gone}) << c.docId << whileAnswering;
+            ASSERT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(c.refusal) + gone}) << c.docId << whileAnswering;
             EXPECT_EQ(boxes.Last()->title, QStringLiteral("Validation Message"));
             EXPECT_EQ(asked > 0, whileAnswering) << c.docId;
             for (const char* t : {"File1", "File2", "File3", "AgA1", "AgA2"})
