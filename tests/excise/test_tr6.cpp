@@ -113,7 +113,8 @@ TEST_F(Tr6Window, AccountColumnsTakeNoKeysZeroIsRefusedAndUnderAccountsOnlyOnPer
     QTest::keyClicks(ed, QStringLiteral("5"));
     QTest::keyClick(ed, Qt::Key_Return);
     EXPECT_EQ(g->TextMatrix(2, 4), QStringLiteral("5.00"));
-    EXPECT_EQ(g->Col(), 1);
+    // The amount is the line's only cell that takes typing: on to the next line's.
+    EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(3, 4));
     EXPECT_EQ(label("lblTotal"), QStringLiteral("5.00"));
     // Backspace on a filled cell opens it less its last character.
     g->setFocus();
@@ -132,6 +133,12 @@ TEST_F(Tr6Window, AccountColumnsTakeNoKeysZeroIsRefusedAndUnderAccountsOnlyOnPer
     g->setCurrentCell(3, 4);
     g->setCurrentCell(1, 4);
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    // A figure typed on a line's account is its amount's.
+    g->setCurrentCell(3, 2);
+    QTest::keyClick(g, Qt::Key_9);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(3, 4), QStringLiteral("9.00"));
+    EXPECT_EQ(g->TextMatrix(3, 2), QStringLiteral("Interest on Excise"));
 }
 
 // The line-account look-up of the grid, which no key reaches on a challan.

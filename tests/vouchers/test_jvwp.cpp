@@ -519,15 +519,17 @@ TEST_F(JournalWindow, KeysAloneFromTheDateToTheNarration)
     keys(QStringLiteral("SBI"));
     press(Qt::Key_Tab);      // Tab takes the cell as Enter does
     EXPECT_EQ(grid()->TextMatrix(1, 2), QStringLiteral("State Bank"));
-    press(Qt::Key_Tab);
-    press(Qt::Key_Tab);
+    // The code filled the name: on to the amount, past the balance.
     ASSERT_EQ(grid()->currentColumn(), 4);
     keys(QStringLiteral("150"));
     press(Qt::Key_Return);
-    // Back on the line's code: Tab walks the line and, from its last cell,
-    // leaves the grid (not into the empty entry row).
+    // Back on the line's code: Tab walks the line's cells that take typing
+    // (code, name, amount) and, from its last one, leaves the grid (not
+    // into the empty entry row).
     ASSERT_EQ(grid()->currentColumn(), 1);
-    for (int i = 0; i < 3; ++i) press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid()->currentColumn(), 2);
+    press(Qt::Key_Tab);
     EXPECT_EQ(grid()->currentRow(), 1);
     EXPECT_EQ(grid()->currentColumn(), 4);
     press(Qt::Key_Tab);
