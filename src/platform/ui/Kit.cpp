@@ -757,6 +757,7 @@ public:
             QCoreApplication::sendEvent(edit, &copy);
             const int i = combo_->findText(edit->text(), Qt::MatchStartsWith);
             view_->setCurrentIndex(i >= 0 ? combo_->model()->index(i, combo_->modelColumn()) : QModelIndex());
+            moved_ = true;
             return true;
         }
         const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
@@ -785,8 +786,12 @@ public:
         typed_ += text;
         const int i = combo_->findText(typed_, Qt::MatchStartsWith);
         if (i >= 0) {
-            if (view_->isVisible()) view_->setCurrentIndex(combo_->model()->index(i, combo_->modelColumn()));
-            else combo_->setCurrentIndex(i);
+            if (view_->isVisible()) {
+                view_->setCurrentIndex(combo_->model()->index(i, combo_->modelColumn()));
+                moved_ = true;
+            } else {
+                combo_->setCurrentIndex(i);
+            }
         }
         return true;
     }
@@ -808,10 +813,14 @@ public:
             combo_->hidePopup();
             return true;
         }
+        // The item the person moved to in the list (by key or by typing),
+        // or the one the box held: a list opened on an empty box and left
+        // untouched chooses nothing (the view stands on its first item by
+        // itself when it takes the focus).
         const QModelIndex at = view_->currentIndex();
         choosing_ = false;
         combo_->hidePopup();
-        if (at.isValid()) combo_->setCurrentIndex(at.row());
+        if (at.isValid() && (moved_ || combo_->currentIndex() >= 0)) combo_->setCurrentIndex(at.row());
         const bool backwards = k == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier);
         QPointer<QComboBox> cc = combo_;
         QTimer::singleShot(0, combo_, [cc, backwards] {
@@ -848,15 +857,20 @@ protected:
         } else if (o == view_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
             const int k = static_cast<QKeyEvent*>(e)->key();
             choosing_ = k == Qt::Key_Return || k == Qt::Key_Enter;
+            if (e->type() == QEvent::KeyPress &&
+                (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Home || k == Qt::Key_End))
+                moved_ = true;
         } else if (o == viewport_ && e->type() == QEvent::MouseButtonRelease) {
             choosing_ = true;
         } else if (o == view_ && e->type() == QEvent::Show) {
             choosing_ = false;
+            moved_ = false;
             // Text typed before the list opened (the key that opened a
             // grid's list box) chooses as if typed into the open list.
             if (QLineEdit* edit = combo_->lineEdit(); edit && !edit->text().isEmpty()) {
                 const int i = combo_->findText(edit->text(), Qt::MatchStartsWith);
                 view_->setCurrentIndex(i >= 0 ? combo_->model()->index(i, combo_->modelColumn()) : QModelIndex());
+                moved_ = i >= 0;
             }
         }
         return false;
@@ -868,6 +882,7 @@ private:
     QObject* viewport_;
     std::function<void()> chosen_;
     bool choosing_ = false;
+    bool moved_ = false;   // the person moved in the open list (a key, a typed name)
     QString typed_;
     QElapsedTimer typedAt_;
 };

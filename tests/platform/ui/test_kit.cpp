@@ -565,6 +565,37 @@ TEST(Kit, OpenListLetsTabOnAndEscapeClosesTheListAlone)
     EXPECT_EQ(closes, 1);
 }
 
+// A list opened on a box that holds nothing, and left by Tab untouched,
+// chooses nothing: the list stands on its first item by itself, which is
+// not the person's choice (an optional consignee stayed empty).
+TEST(Kit, AnUntouchedListOfAnEmptyBoxIsLeftByTabChoosingNothing)
+{
+    Form f;
+    kit::DropDownOnFocus(f.cboC);
+    f.cboC->setCurrentIndex(-1);
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    f.focus(f.txtB);
+    QTest::keyClick(f.txtB, Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(f.cboC->view()->isVisible());
+    QTest::keyClick(f.cboC->view(), Qt::Key_Tab);
+    settle();
+    EXPECT_FALSE(f.cboC->view()->isVisible());
+    EXPECT_EQ(f.cboC->currentIndex(), -1) << f.cboC->currentText().toStdString();
+    EXPECT_EQ(focused(), f.txtD);
+    // Moved in by a key, the item moved to is taken.
+    QTest::keyClick(f.txtD, Qt::Key_Tab, Qt::ShiftModifier);
+    settle();
+    ASSERT_TRUE(f.cboC->view()->isVisible());
+    QTest::keyClick(f.cboC->view(), Qt::Key_Down);
+    QTest::keyClick(f.cboC->view(), Qt::Key_Tab);
+    settle();
+    EXPECT_GE(f.cboC->currentIndex(), 0);
+    EXPECT_EQ(focused(), f.txtD);
+}
+
 // Enter moves the focus as Tab does, so the control reached shows it
 // holds the focus: a button draws its focus frame, and the next Enter
 // presses it.
