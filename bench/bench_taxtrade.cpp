@@ -5,7 +5,8 @@
 // ReverseTaxCalc of the whole year against one bare query giving the same
 // rows, and FillPendingDC of the whole year against the bare query of the
 // challans no bill names. Each engine writes its run; the bare queries only
-// read. The ratios are printed at the end.
+// read. The tax registers' lines (BuildTaxLines) of the year's sales
+// against the bare read of those lines. The ratios are printed at the end.
 #include "books/RegisterBuild.h"
 #include "books/ReportRun.h"
 #include "excise/TaxRegister.h"
@@ -196,6 +197,36 @@ void BM_BareReverseTax(benchmark::State& state)
 }
 BENCHMARK(BM_BareReverseTax)->Unit(benchmark::kMillisecond);
 
+// The tax registers' lines: each sales line's share of what its bill
+// charged, written as a run, against the bare read of the same lines with
+// their bills' excise rows.
+const char kBareTaxLines[] =
+    "SELECT SPDet.SPId, SPDet.SPDetId, SPDet.Qty * SPDet.Rate, SPDet.ExVal, SPDet.EduVal, SP.STaxVal, SP.ExcVal, SP.ETVal, "
+    "(SELECT SUM(AssVal) FROM EX1 WHERE EX1.ExTrnId = SP.SPId AND EX1.ExDocId = 165) FROM SP JOIN SPDet ON SPDet.SPId = SP.SPId "
+    "WHERE SP.NewId = 1 AND SP.OldId = 1 AND SP.DocDate >= ? AND SP.DocDate <= ? AND SP.DocId IN (165, 161) "
+    "ORDER BY SPDet.SPId, SPDet.SrNo, SPDet.SPDetId";
+
+void BM_BuildTaxLines(benchmark::State& state)
+{
+    Files& f = files();
+    books::ReportRun run(f.work, QStringLiteral("TaxLine"), QStringLiteral("TaxRunId"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(excise::BuildTaxLines(run, *f.trn, QStringLiteral("165,161"), kData.first, kData.last, 1, 1));
+}
+BENCHMARK(BM_BuildTaxLines)->Unit(benchmark::kMillisecond);
+
+void BM_BareTaxLines(benchmark::State& state)
+{
+    Attached a(files());
+    for (auto _ : state) {
+        int rows = 0;
+        db::Recordset rs = a.cn.Query(QString::fromLatin1(kBareTaxLines), {iso(kData.first), iso(kData.last)});
+        while (rs.next()) ++rows;
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_BareTaxLines)->Unit(benchmark::kMillisecond);
+
 void BM_FillPendingDC(benchmark::State& state)
 {
     Files& f = files();
@@ -226,5 +257,6 @@ int main(int argc, char** argv)
     return RunWithRatios(argc, argv, [](const RatioReporter& r) {
         r.PrintRatio("BM_ReverseTaxCalc", "BM_BareReverseTax", 2.0);
         r.PrintRatio("BM_FillPendingDC", "BM_BarePendingDC", 2.0);
+        r.PrintRatio("BM_BuildTaxLines", "BM_BareTaxLines", 0);
     });
 }

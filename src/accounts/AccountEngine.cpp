@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace acc {
 
@@ -511,112 +513,126 @@ SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWin
         newShares = shares(SharesFor(in));
     }
 
-    try {
-        db::Transaction tx(cn);
-        long long id = in.id;
-        bool retaken = false;
-        if (isNew) {
-            id = db::NextKeyAtLeast(cn, QStringLiteral("ActMst"), QStringLiteral("ActId"), std::max<long long>(in.id, kLastFixedId + 1));
-            retaken = id != in.id;
-        }
-        out.id = id;
-        out.focus = ValidateAccount(id, in.name, in.code, in.groupId);
-        if (out.focus != Field::None) {
-            out.clearWindow = retaken;
-            return out;
-        }
-
-        // The group the account has now: its rows in the year files carry it.
-        const long long storedGroup =
-            isNew ? 0 : GetValue(cn, QStringLiteral("Select ActGrpId From ActMst Where ActId = ?"), {id}).toLongLong();
-        if (isNew) {
-            cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName, ActGrpId, NewId, OldId, ActType, ActUsrCode1, "
-                                      "ActUsrCode2, Mstts) VALUES (?, ?, ?, ?, ?, '', ?, 0, ?)"),
-                       {id, in.name, in.groupId, newId, Ctx().OldId, in.code, in.mstts});
-        } else if (cn.Execute(QStringLiteral("UPDATE ActMst SET ActName = ?, ActGrpId = ?, NewId = ?, OldId = ?, ActType = '', "
-                                             "ActUsrCode1 = ?, ActUsrCode2 = 0, Mstts = ? WHERE ActId = ?"),
-                              {in.name, in.groupId, newId, Ctx().OldId, in.code, in.mstts, id}) == 0) {
-            MsgBox(QStringLiteral("Some body else might have deleted this record.") + QStringLiteral("\r\n") +
-                   QStringLiteral("Please search once again"));
-            out.clearWindow = true;
-            return out;
-        }
-
-        // Credit limit.
-        db::Value limitId = GetValue(cn, QStringLiteral("Select ActLimitId From ActLimit Where ActId = ?"), {id});
-        if (limitId.toString().isEmpty()) {
-            long long next = GetNextId(cn, QStringLiteral("Select Max(ActLimitId) From ActLimit"));
-            cn.Execute(QStringLiteral("INSERT INTO ActLimit (ActLimitId, NewId, ActLimitDr, ActLimitDays, ActLimitExt1, ActLimitExt2, ActId) "
-                                      "VALUES (?, ?, ?, ?, 0, ' ', ?)"),
-                       {next, newId, in.crAmt, in.crDays, id});
-        } else {
-            cn.Execute(QStringLiteral("UPDATE ActLimit SET NewId = ?, ActLimitDr = ?, ActLimitDays = ?, ActLimitExt1 = 0, "
-                                      "ActLimitExt2 = ' ' WHERE ActLimitId = ?"),
-                       {newId, in.crAmt, in.crDays, limitId.toLongLong()});
-        }
-
-        // A partner: the shares of all partners are settled inside this save.
-        if (in.groupId == kCapitalGroupId) {
-            if (newShares) {
-                std::vector<Share> adjusted = *newShares;
-                for (Share& s : adjusted)
-                    if (s.actId == in.id) s.actId = id;   // the id was taken meanwhile: the share follows the account
-                SaveShares(adjusted);
+    // A moved account re-stamps every year file. Every save takes the year
+    // files' write locks before the masters', so the re-stamp's are taken
+    // first; the group read here is read again under the locks, and should
+    // another user have moved the account meanwhile the save starts over
+    // with the locks it then needs.
+    bool moving = !isNew && GetValue(cn, QStringLiteral("Select ActGrpId From ActMst Where ActId = ?"), {in.id}).toLongLong() != in.groupId;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            YearRestamp restamp;
+            if (moving && !restamp.Prepare(in.id, in.groupId)) return out;
+            db::Transaction tx(cn);
+            long long id = in.id;
+            bool retaken = false;
+            if (isNew) {
+                id = db::NextKeyAtLeast(cn, QStringLiteral("ActMst"), QStringLiteral("ActId"), std::max<long long>(in.id, kLastFixedId + 1));
+                retaken = id != in.id;
             }
-            if (!StoredSharesComplete()) {
-                info(QStringLiteral("Please make total of all profit share as 100"));
+            out.id = id;
+            out.focus = ValidateAccount(id, in.name, in.code, in.groupId);
+            if (out.focus != Field::None) {
+                out.clearWindow = retaken;
                 return out;
             }
-        }
 
-        // Address and tax details: a row only while some detail is filled in.
-        bool any = false;
-        for (const QString& d : in.details) any = any || !d.trimmed().isEmpty();
-        if (any) {
-            const auto& f = DetailFields();
-            if (!exists(cn, QStringLiteral("select ActId from ActDet where ActId = ?"), {id}))
-                cn.Execute(QStringLiteral("INSERT INTO ActDet (ActId, MCityId, MStateId, MCountryId, MPhoneO1, MPhoneO2, MPhoneO3, "
-                                          "MPhoneO4, MFax) VALUES (?, 0, 0, 0, '', '', '', '', '')"),
-                           {id});
-            QStringList sets{QStringLiteral("MName = ''"), QStringLiteral("MSirName = ''"), QStringLiteral("MWLL = ''")};
-            db::Params p;
-            for (int i = 0; i < kDetailCount; ++i) {
-                sets << f[i].column + QStringLiteral(" = ?");
-                p.push_back(in.details[i].left(f[i].storeLength));
+            // The group the account has now: its rows in the year files carry it.
+            const long long storedGroup =
+                isNew ? 0 : GetValue(cn, QStringLiteral("Select ActGrpId From ActMst Where ActId = ?"), {id}).toLongLong();
+            if (!isNew && storedGroup != in.groupId && !moving) {
+                moving = true;   // moved meanwhile: start again, the year files first
+                continue;
             }
-            if (in.mType >= 1 && in.mType <= 4) {
-                sets << QStringLiteral("MType = ?");
-                p.push_back(in.mType);
+            if (isNew) {
+                cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName, ActGrpId, NewId, OldId, ActType, ActUsrCode1, "
+                                          "ActUsrCode2, Mstts) VALUES (?, ?, ?, ?, ?, '', ?, 0, ?)"),
+                           {id, in.name, in.groupId, newId, Ctx().OldId, in.code, in.mstts});
+            } else if (cn.Execute(QStringLiteral("UPDATE ActMst SET ActName = ?, ActGrpId = ?, NewId = ?, OldId = ?, ActType = '', "
+                                                 "ActUsrCode1 = ?, ActUsrCode2 = 0, Mstts = ? WHERE ActId = ?"),
+                                  {in.name, in.groupId, newId, Ctx().OldId, in.code, in.mstts, id}) == 0) {
+                MsgBox(QStringLiteral("Some body else might have deleted this record.") + QStringLiteral("\r\n") +
+                       QStringLiteral("Please search once again"));
+                out.clearWindow = true;
+                return out;
             }
-            p.push_back(id);
-            cn.Execute(QStringLiteral("UPDATE ActDet SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ActId = ?"), p);
-        } else {
-            cn.Execute(QStringLiteral("DELETE FROM ActDet WHERE ActId = ?"), {id});
-        }
 
-        // A moved account takes its new group into every year file; the
-        // masters file commits last (see YearRestamp).
-        YearRestamp restamp;
-        if (!isNew && storedGroup != in.groupId && !restamp.Prepare(id, in.groupId)) return out;
-        if (!restamp.Commit()) {
-            if (restamp.Done().isEmpty()) {
-                saveFailed(db::Error(0, restamp.Why()));
+            // Credit limit.
+            db::Value limitId = GetValue(cn, QStringLiteral("Select ActLimitId From ActLimit Where ActId = ?"), {id});
+            if (limitId.toString().isEmpty()) {
+                long long next = GetNextId(cn, QStringLiteral("Select Max(ActLimitId) From ActLimit"));
+                cn.Execute(QStringLiteral("INSERT INTO ActLimit (ActLimitId, NewId, ActLimitDr, ActLimitDays, ActLimitExt1, ActLimitExt2, ActId) "
+                                          "VALUES (?, ?, ?, ?, 0, ' ', ?)"),
+                           {next, newId, in.crAmt, in.crDays, id});
             } else {
-                restamp.ReportPartial({Ctx().strMstDb.section(QLatin1Char('/'), -1)}, QString());
+                cn.Execute(QStringLiteral("UPDATE ActLimit SET NewId = ?, ActLimitDr = ?, ActLimitDays = ?, ActLimitExt1 = 0, "
+                                          "ActLimitExt2 = ' ' WHERE ActLimitId = ?"),
+                           {newId, in.crAmt, in.crDays, limitId.toLongLong()});
             }
-            return out;
-        }
-        try {
-            tx.Commit();
+
+            // A partner: the shares of all partners are settled inside this save.
+            if (in.groupId == kCapitalGroupId) {
+                if (newShares) {
+                    std::vector<Share> adjusted = *newShares;
+                    for (Share& s : adjusted)
+                        if (s.actId == in.id) s.actId = id;   // the id was taken meanwhile: the share follows the account
+                    SaveShares(adjusted);
+                }
+                if (!StoredSharesComplete()) {
+                    info(QStringLiteral("Please make total of all profit share as 100"));
+                    return out;
+                }
+            }
+
+            // Address and tax details: a row only while some detail is filled in.
+            bool any = false;
+            for (const QString& d : in.details) any = any || !d.trimmed().isEmpty();
+            if (any) {
+                const auto& f = DetailFields();
+                if (!exists(cn, QStringLiteral("select ActId from ActDet where ActId = ?"), {id}))
+                    cn.Execute(QStringLiteral("INSERT INTO ActDet (ActId, MCityId, MStateId, MCountryId, MPhoneO1, MPhoneO2, MPhoneO3, "
+                                              "MPhoneO4, MFax) VALUES (?, 0, 0, 0, '', '', '', '', '')"),
+                               {id});
+                QStringList sets{QStringLiteral("MName = ''"), QStringLiteral("MSirName = ''"), QStringLiteral("MWLL = ''")};
+                db::Params p;
+                for (int i = 0; i < kDetailCount; ++i) {
+                    sets << f[i].column + QStringLiteral(" = ?");
+                    p.push_back(in.details[i].left(f[i].storeLength));
+                }
+                if (in.mType >= 1 && in.mType <= 4) {
+                    sets << QStringLiteral("MType = ?");
+                    p.push_back(in.mType);
+                }
+                p.push_back(id);
+                cn.Execute(QStringLiteral("UPDATE ActDet SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ActId = ?"), p);
+            } else {
+                cn.Execute(QStringLiteral("DELETE FROM ActDet WHERE ActId = ?"), {id});
+            }
+
+            // A moved account has taken its new group into every year file
+            // (above, before the masters' lock); the masters file commits last
+            // (see YearRestamp).
+            if (!restamp.Commit()) {
+                if (restamp.Done().isEmpty()) {
+                    saveFailed(db::Error(0, restamp.Why()));
+                } else {
+                    restamp.ReportPartial({Ctx().strMstDb.section(QLatin1Char('/'), -1)}, QString());
+                }
+                return out;
+            }
+            try {
+                tx.Commit();
+            } catch (const db::Error& e) {
+                if (restamp.Done().isEmpty()) throw;
+                restamp.ReportPartial({Ctx().strMstDb.section(QLatin1Char('/'), -1)}, e.message());
+                return out;
+            }
+            out.saved = true;
         } catch (const db::Error& e) {
-            if (restamp.Done().isEmpty()) throw;
-            restamp.ReportPartial({Ctx().strMstDb.section(QLatin1Char('/'), -1)}, e.message());
-            return out;
+            saveFailed(e);
+            out.saved = false;
         }
-        out.saved = true;
-    } catch (const db::Error& e) {
-        saveFailed(e);
-        out.saved = false;
+        return out;
     }
     return out;
 }
@@ -641,7 +657,12 @@ bool MayEditAccount(long long id)
     return true;
 }
 
-Usage AccountUsage(long long id)
+namespace {
+
+// What a usage probe found, shown by the caller once no lock is held.
+using Say = std::function<void()>;
+
+Usage probeUsage(long long id, Say& say)
 {
     const int newId = Ctx().NewId;
     // Definitions and rates of the masters file.
@@ -654,12 +675,12 @@ Usage AccountUsage(long long id)
     try {
         for (const MasterProbe& p : masterProbes) {
             if (exists(mst(), p.sql, p.params)) {
-                MsgBox(kGeneralInUse, vb::Critical, kDeletion);
+                say = [] { MsgBox(kGeneralInUse, vb::Critical, kDeletion); };
                 return Usage::InUse;
             }
         }
     } catch (const db::Error& e) {
-        ShowLibraryInfo(QString(), e);
+        say = [e] { ShowLibraryInfo(QString(), e); };
         return Usage::Failed;
     }
 
@@ -690,12 +711,13 @@ Usage AccountUsage(long long id)
                 if (rs.eof()) continue;
                 if (p.document) {
                     const int docId = p.fixedDocId ? p.fixedDocId : rs["DocId"].toInt();
-                    MsgBox(GetDocType(docId) + QStringLiteral(" prefix ") + rs["DocPref"].toString() + QStringLiteral(" number ") +
-                               numberText(rs["DocNo"]) + QStringLiteral(" contains this account in financial year ") + y.period() +
-                               QStringLiteral(" , therefore it can't be delete"),
-                           vb::Critical, kDeletion);
+                    const QString text = GetDocType(docId) + QStringLiteral(" prefix ") + rs["DocPref"].toString() +
+                                         QStringLiteral(" number ") + numberText(rs["DocNo"]) +
+                                         QStringLiteral(" contains this account in financial year ") + y.period() +
+                                         QStringLiteral(" , therefore it can't be delete");
+                    say = [text] { MsgBox(text, vb::Critical, kDeletion); };
                 } else {
-                    MsgBox(kGeneralInUse, vb::Critical, kDeletion);
+                    say = [] { MsgBox(kGeneralInUse, vb::Critical, kDeletion); };
                 }
                 found = Usage::InUse;
                 return false;
@@ -703,14 +725,24 @@ Usage AccountUsage(long long id)
             return true;
         }, &missing);
         if (walk == ctx::YearWalk::Missing) {
-            fileNotFound(missing.dbName);
+            say = [name = missing.dbName] { fileNotFound(name); };
             return Usage::InUse;
         }
     } catch (const db::Error& e) {
         // A year that cannot be read proves nothing: the account stays.
-        ShowLibraryInfo(QString(), e);
+        say = [e] { ShowLibraryInfo(QString(), e); };
         return Usage::Failed;
     }
+    return found;
+}
+
+} // namespace
+
+Usage AccountUsage(long long id)
+{
+    Say say;
+    const Usage found = probeUsage(id, say);
+    if (say) say();
     return found;
 }
 
@@ -730,10 +762,29 @@ bool DeleteAccount(long long id)
                QStringLiteral("Warning")) != vb::Yes)
         return false;
     try {
+        // The use is looked for again under every year file's write lock (in
+        // year order, as every save takes them) and the masters': no
+        // document naming the account can land between that look and the
+        // deletion. What it finds is told once the locks are let go.
+        std::vector<db::ConnPtr> years;
+        std::vector<std::unique_ptr<db::Transaction>> held;
+        ctx::ForEachYearFile(Ctx().NewId, [&](const ctx::YearFile&, const db::ConnPtr& cn) {
+            years.push_back(cn);
+            held.push_back(std::make_unique<db::Transaction>(*cn));
+            return true;
+        });
         db::Transaction tx(mst());
+        Say say;
+        if (probeUsage(id, say) != Usage::NotInUse) {
+            tx.Rollback();
+            held.clear();
+            if (say) say();
+            return false;
+        }
         int n = mst().Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = ?"), {id});
         if (n == 0) {
             tx.Rollback();
+            held.clear();
             MsgBox(QStringLiteral("Current record is deleted.") + QStringLiteral("\r\n") + QStringLiteral("Please search again."));
             return true;
         }

@@ -5,7 +5,8 @@
 //   into TmpDStock (its run held until the next Ok or the closing) and
 //   printed through "RptDStoct1.rpt";
 // - true, "Excise Duty and Education Cess": the sales or purchase invoices
-//   of a period through "RptSales.rpt", straight from SP and SPDet.
+//   of a period through "RptSales.rpt", straight from SP and the bills'
+//   excise rows (EX1): what each bill charged.
 #include "books/ReportRun.h"
 #include "excise/ui_ExciseReport.h"
 

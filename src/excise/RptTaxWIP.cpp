@@ -159,6 +159,7 @@ RptTaxWIP::RptTaxWIP(QWidget* parent) : QWidget(parent)
     pg->hide();
     pic->hide();
     run_ = bookskit::OpenWorkRun(QStringLiteral("TempTax"), QStringLiteral("TempId"));
+    lines_ = bookskit::OpenWorkRun(QStringLiteral("TaxLine"), QStringLiteral("TaxRunId"));
 }
 
 RptTaxWIP::~RptTaxWIP() = default;
@@ -315,6 +316,16 @@ void RptTaxWIP::cmdOk_Click()
     ch.to = to;
     ch.newId = c.NewId;
     ch.oldId = c.OldId;
+    // What the register's bills charged, line by line.
+    if (mode < 1 || mode > 4 || !lines_) return;
+    try {
+        ch.lineRun = excise::BuildTaxLines(*lines_, c.cnTrn2 ? *c.cnTrn2 : *c.cnTrn, excise::TaxRegisterDocuments(mode, ch.docs), from, to,
+                                           c.NewId, c.OldId);
+    } catch (const db::Error& e) {
+        MsgBox(e.message() + QLatin1Char(' ') + QString::number(e.code()) + QStringLiteral(" Database"), vb::Exclamation,
+               QStringLiteral("Informative message"));
+        return;
+    }
     const excise::TaxRegisterPlan plan = excise::PlanTaxRegister(ch);
     if (plan.templateName.isEmpty()) return;
 
@@ -348,5 +359,6 @@ void RptTaxWIP::cmdOk_Click()
 void RptTaxWIP::closeEvent(QCloseEvent* e)
 {
     bookskit::ReleaseRun(run_.get());
+    bookskit::ReleaseRun(lines_.get());
     e->accept();
 }

@@ -43,6 +43,8 @@ public:
     long long AccountId() const { return accountId_; }
     // The TempTax run of the last calculation, 0 before the first.
     long long TaxRunId() const { return run_ ? run_->Id() : 0; }
+    // The TaxLine run of the last register, 0 before the first.
+    long long LineRunId() const { return lines_ ? lines_->Id() : 0; }
 
     DateBox* DTPFrDt = nullptr;
     DateBox* DTPToDt = nullptr;
@@ -80,4 +82,5 @@ private:
     int indicator_ = 1;
     long long accountId_ = 0;
     std::unique_ptr<books::ReportRun> run_;
+    std::unique_ptr<books::ReportRun> lines_;
 };

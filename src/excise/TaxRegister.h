@@ -35,6 +35,7 @@ struct TaxRegisterChoice {
     bool withProducts = true;         // "&With Products" (modes 1, 2)
     bool reverse = false;             // the reverse calculation ran: its templates
     long long taxRun = 0;             //   and the TempTax run they read
+    long long lineRun = 0;            // the TaxLine run of the register's lines
     long long accountId = 0;          // 0: every account
     QString accountText;              // as the account box shows it
     TaxTypeItem taxType{"All taxes", kAllTaxes};
@@ -52,28 +53,57 @@ struct TaxRegisterPlan {
     QString heading;                  // "RptHead='...'"; "" for the cash-memo registers
     std::vector<DataKind> dataFiles;  // DataFiles(0), (1), ...
 };
-// What the registers take as the tax of a bill and of a line, as formula
-// text over SP and SPDet (the templates work them out alike):
-// - FooterTax: the tax a bill charged in its footer: a sale's VAT
-//   (STaxVal) or C.S.T. (AddOthVal), the second purchase layout's STaxVal;
-//   the full purchase layout (its SP.Ext1 begins with the bill type)
-//   charges its tax on the lines (STax1Val) and none in the footer;
-// - LineTaxRate: a line's own tax rate (a purchase line's STax1Rate, or a
-//   line tax another program kept in Disc2Rate), else its bill's footer
-//   tax rate (0 when the bill charged none);
-// - BillTaxRate: a bill's VAT rate, or a sale's C.S.T. rate when it
-//   charged C.S.T. only;
-// - LineTaxType, BillTaxType: the tax type id a line or bill is chosen by
-//   ('' for none): what a sales bill charged (VAT, else C.S.T., else
-//   none), the type another document keeps (SPDet.PrdExt5, SP.STaxType).
-QString FooterTax();
-QString LineTaxRate();
-QString BillTaxRate();
-QString LineTaxType();
-QString BillTaxType();
-
-// The register of a choice. Modes outside 1..4 give an empty plan.
+// The documents a register takes, their ids joined by commas: sales
+// registers (modes 1, 3) the sales invoices and excise invoices ("165,161"),
+// their returns, cash memos (5) or both kinds of bill; purchase registers
+// (2, 4) the purchase bills (170) or their returns.
+QString TaxRegisterDocuments(int mode, TaxDocs docs);
+// The register of a choice. Modes outside 1..4 give an empty plan. Every
+// register reads its figures from a run of TaxLine (BuildTaxLines, the run
+// choice.lineRun) and chooses its lines by their rate and tax type there.
 TaxRegisterPlan PlanTaxRegister(const TaxRegisterChoice& c);
+
+// ------------------------------------------------------------------ what the bills charged
+
+// A line of a register's bill with its part of what the bill charged.
+struct TaxLineShare {
+    long long spId = 0, spDetId = 0;
+    double value = 0;   // what its tax was charged on
+    double rate = 0;    // the rate of that tax (0 when none was charged)
+    double tax = 0;
+    double total = 0;   // its part of the bill's net
+    QString type;       // the tax type it is chosen by: "1" VAT, "2" C.S.T., another document's own id, "" none
+};
+// The lines of the company's and year's documents of the list (ids joined
+// by commas, as TaxRegisterPlan::documents) dated from .. to, in bill and
+// line order, read in one read transaction:
+// - a sales bill of this program (165, 161) charged its VAT or C.S.T. on
+//   its SubTotal II: its excise rows' assessable value (for 161 less the
+//   discount plus packing), its duty and its cess; each line takes its
+//   share of that value, of the tax and of the net by its amount with its
+//   duty and cess, in paise, the rest on the last line;
+// - a purchase bill of the full layout (SP.Ext1 begins with its bill type)
+//   charges its tax on each line: the line's value is its amount less its
+//   discount plus its packing, with its duty and cesses; its tax its own;
+//   the bill's other charges and round-off go into the lines' totals by
+//   their totals;
+// - a purchase bill of the second layout charged its footer tax on its
+//   SubTotal II (the lines' totals less the discount plus packing, the
+//   duty and cess on the bill, less the discount on gross); shared as a
+//   sale's, by the lines' totals;
+// - another program's document: a line's value is its amount less its
+//   discount plus its packing with the duty and cesses it keeps; its own tax
+//   (STax1Val, else Disc2Val) when a line keeps one, else the footer's tax
+//   (VAT and Add Other) on the lines' value less the discount plus
+//   packing, shared.
+// A bill's net is what its voucher posted (this program's bills), else its
+// value, tax, surcharge, TOT and round-off.
+std::vector<TaxLineShare> TaxLineShares(db::Connection& trn, const QString& documents, const QDate& from, const QDate& to, int newId,
+                                        int oldId);
+// The same written as a run of the work table TaxLine (the previous run of
+// `run` deleted in the same transaction); returns the run.
+long long BuildTaxLines(books::ReportRun& run, db::Connection& trn, const QString& documents, const QDate& from, const QDate& to,
+                        int newId, int oldId);
 
 // ------------------------------------------------------------------ reverse calculation
 

@@ -89,7 +89,7 @@ QString TradeTemplate(TradeKind kind, int docId, int taxPlace)
     }
     case TradeKind::PurReport: return QStringLiteral("rptPurReport150.rpt");
     case TradeKind::SalesDatewise: {
-        static const ByClass t{"rptDC.rpt", "rptDC.rpt", "RptSales.rpt", "RptSales.rpt", "rptQuot.rpt", "RptSales.rpt", "RptSales.rpt"};
+        static const ByClass t{"rptDC.rpt", "rptDC.rpt", "RptSalesDatewise.rpt", "RptSalesDatewise.rpt", "rptQuot.rpt", "RptSalesDatewise.rpt", "RptSalesDatewise.rpt"};
         return QString::fromLatin1(t.of(c));
     }
     case TradeKind::PurDatewise: return QStringLiteral("rptPur150.rpt");

@@ -1,6 +1,7 @@
 #include "maintenance/DeleteData.h"
 
 #include "maintenance/FileTables.h"
+#include "maintenance/YearEnd.h"
 
 #include "platform/context/WorkContext.h"
 #include "platform/context/YearFiles.h"
@@ -71,7 +72,7 @@ void emptyTable(db::Connection& cn, const QString& table, Scope scope, Defined& 
 
 // What the plan deletes is found again by its key and its kind and number,
 // so that a key naming another document now (a file from before keys were
-// kept) deletes nothing.
+// kept) deletes nothing; and it goes only while it is still cash.
 struct CashVoucher {
     long file1Id = 0;
     vchr::Link link;
@@ -96,6 +97,44 @@ bool sameDocument(db::Connection& trn, const CashDocument& d)
     return !trn.Query(QStringLiteral("SELECT SPId FROM SP WHERE SPId = ? AND DocId = ? AND COALESCE(DocPref, '') = ? AND DocNo = ?"),
                       {static_cast<long long>(d.spId), d.docId, d.docPref, d.docNo})
                 .eof();
+}
+
+// The cash groups and the accounts in them, as the masters hold them now.
+struct CashNow {
+    std::set<long long> groups, accounts;
+    bool holds(const db::Value& grp, const db::Value& act) const
+    {
+        return groups.count(grp.toLongLong()) > 0 && accounts.count(act.toLongLong()) > 0;
+    }
+};
+CashNow readCashNow(db::Connection& mst)
+{
+    CashNow out;
+    // Under the masters' write lock for the read alone (the year's is held):
+    // an account moved between groups and not yet committed is waited for.
+    db::Transaction hold(mst);
+    {
+        db::Recordset rs = mst.Query(QStringLiteral("SELECT ActGrpId FROM ActGrpMst WHERE upper(trim(ActGrpType)) = 'CASH'"));
+        while (rs.next()) out.groups.insert(rs.Field(0).toLongLong());
+    }
+    {
+        db::Recordset rs = mst.Query(QStringLiteral("SELECT a.ActId FROM ActMst a JOIN ActGrpMst g ON g.ActGrpId = a.ActGrpId "
+                                                    "WHERE upper(trim(g.ActGrpType)) = 'CASH'"));
+        while (rs.next()) out.accounts.insert(rs.Field(0).toLongLong());
+    }
+    hold.Commit();
+    return out;
+}
+// The voucher's account, and the document's party, are still in a cash group.
+bool voucherStillCash(db::Connection& trn, const CashNow& cash, long file1Id)
+{
+    db::Recordset rs = trn.Query(QStringLiteral("SELECT GrpId, ActId FROM File1 WHERE File1Id = ?"), {static_cast<long long>(file1Id)});
+    return !rs.eof() && cash.holds(rs["GrpId"], rs["ActId"]);
+}
+bool documentStillCash(db::Connection& trn, const CashNow& cash, long spId)
+{
+    db::Recordset rs = trn.Query(QStringLiteral("SELECT Grp1Id, Act1Id FROM SP WHERE SPId = ?"), {static_cast<long long>(spId)});
+    return !rs.eof() && cash.holds(rs["Grp1Id"], rs["Act1Id"]);
 }
 
 vchr::Link voucherLink(db::Connection& trn, long file1Id)
@@ -269,6 +308,7 @@ struct CashPlan {
     std::vector<CashVoucher> vouchers;
     std::vector<CashDocument> documents;
     int skipped = 0;
+    int noLongerCash = 0;   // made credit or moved to another account since the plan read them
     std::set<int> challans, grns;
 };
 
@@ -349,15 +389,22 @@ CashPlan planCash(db::Connection& mst, db::Connection& trn, db::Connection& datS
 }
 
 // What the plan deletes, again inside the transaction: a voucher whose link
-// changed meanwhile, or a document refused now, is skipped.
+// changed meanwhile, or a document refused now, is skipped; so is one that
+// is no longer cash (another instance made the sale a credit sale, or moved
+// the receipt to the bank, while the plan's questions were read).
 void runCash(const vchr::Connections& cn, Defined& def, CashPlan& plan, int* vouchers, int* documents, const Progress& progress)
 {
     db::Connection& trn = *cn.trn;
+    const CashNow cash = readCashNow(*cn.mst);
     const int total = static_cast<int>(plan.vouchers.size() + plan.documents.size());
     int n = 0;
     for (const CashVoucher& v : plan.vouchers) {
         if (progress.step) progress.step(QStringLiteral("Vouchers"), ++n, total);
         if (!sameVoucher(trn, v)) continue;
+        if (!voucherStillCash(trn, cash, v.file1Id)) {
+            ++plan.noLongerCash;
+            continue;
+        }
         db::Recordset rs = trn.Query(QStringLiteral("SELECT ActId, ActEffect, DocAmt, DocId FROM File1 WHERE File1Id = ?"), {static_cast<long long>(v.file1Id)});
         if (rs.eof()) continue;
         const vchr::AsRead read{static_cast<long>(rs["ActId"].toLongLong()), rs["ActEffect"].toString(), rs["DocAmt"].toDouble()};
@@ -377,6 +424,10 @@ void runCash(const vchr::Connections& cn, Defined& def, CashPlan& plan, int* vou
     for (const CashDocument& d : plan.documents) {
         if (progress.step) progress.step(QStringLiteral("Documents"), ++n, total);
         if (!sameDocument(trn, d)) continue;
+        if (!documentStillCash(trn, cash, d.spId)) {
+            ++plan.noLongerCash;
+            continue;
+        }
         if (!documentRefusal(trn, def, plan.challans, plan.grns, d.spId, d.docId).text.isEmpty()) {
             ++plan.skipped;
             continue;
@@ -395,9 +446,11 @@ struct HeldYear {
 };
 
 // Another year of the company whose file holds transactions (or cannot be
-// read): the masters it shares may not go. Each other year's file is
-// checked under its write lock, which `held` keeps.
-QString otherYearHoldingRows(std::vector<HeldYear>& held)
+// read): the masters it shares may not go. Every year's file is taken under
+// its write lock in year order, the open year's too (begun by beginOpenYear
+// at its place on connection of the context), so that every writer of
+// several years' files takes them in one order; `held` keeps the others'.
+QString otherYearHoldingRows(std::vector<HeldYear>& held, const std::function<void()>& beginOpenYear)
 {
     const WorkContext& c = Ctx();
     QString found;
@@ -405,7 +458,10 @@ QString otherYearHoldingRows(std::vector<HeldYear>& held)
     const ctx::YearWalk walk = ctx::ForEachYearFile(
         c.NewId,
         [&](const ctx::YearFile& y, const db::ConnPtr& cn) {
-            if (y.oldId == c.OldId) return true;
+            if (y.oldId == c.OldId) {
+                beginOpenYear();
+                return true;
+            }
             held.push_back({cn, std::make_unique<db::Transaction>(*cn)});
             Defined def(*cn);
             for (const QString& t : kTransactions + kDocumentRows)
@@ -455,13 +511,33 @@ bool DeleteData(Scope scope, const CashKinds& kinds, const Progress& progress)
                QStringLiteral("Information message"));
         return false;
     }
+    db::Connection& mst = *c.cnMst;
+    db::Connection& trn = *c.cnTrn;
     const bool masters = !MasterTables(scope).isEmpty();
-    std::vector<HeldYear> otherYears;   // released (rolled back, nothing written) when this ends
+    // Deleting masters excludes a year being generated or carried (its
+    // accounts would open the new year on no account), in this instance or
+    // another: the generation lock is held until the deletion has ended.
+    std::optional<yearend::GenerationHold> generation;
+    std::vector<HeldYear> otherYears;   // released (rolled back, nothing written) before any message
+    std::optional<db::Transaction> txYear;
+    auto release = [&] {
+        otherYears.clear();
+        generation.reset();
+    };
     if (masters) {
+        generation.emplace();
+        if (!generation->held()) {
+            const QString why = generation->refusal();
+            release();
+            MsgBox(why + kCr + QStringLiteral("Nothing has been deleted."), vb::Exclamation, QStringLiteral("Information message"));
+            return false;
+        }
         QString why;
         try {
-            why = otherYearHoldingRows(otherYears);
+            why = otherYearHoldingRows(otherYears, [&] { txYear.emplace(trn); });
         } catch (const db::Error& e) {
+            txYear.reset();
+            release();
             if (e.isBusy()) {
                 MsgBox(db::LockConflictText() + kCr + QStringLiteral("Nothing has been deleted."), vb::Information,
                        QStringLiteral("Information message"));
@@ -470,6 +546,8 @@ bool DeleteData(Scope scope, const CashKinds& kinds, const Progress& progress)
             why = e.message();
         }
         if (!why.isEmpty()) {
+            txYear.reset();
+            release();
             MsgBox(QStringLiteral("The accounts and products are shared by every year of the company, so they can be deleted only "
                                   "when no other year holds transactions.") +
                        kCr + why + kCr + QStringLiteral("Nothing has been deleted."),
@@ -477,8 +555,6 @@ bool DeleteData(Scope scope, const CashKinds& kinds, const Progress& progress)
             return false;
         }
     }
-    db::Connection& mst = *c.cnMst;
-    db::Connection& trn = *c.cnTrn;
     const vchr::Connections cn{c.cnMst, c.cnTrn};
     CashPlan plan;
     int vouchers = 0, documents = 0;
@@ -488,8 +564,9 @@ bool DeleteData(Scope scope, const CashKinds& kinds, const Progress& progress)
     try {
         Defined yearDef(trn);
         if (scope == Scope::Cash) plan = planCash(mst, trn, *c.cnDatSet, yearDef, kinds);
-        // Both write locks before anything is deleted.
-        db::Transaction txYear(trn);
+        // Every write lock before anything is deleted, the years' before the
+        // masters', as every save takes them.
+        if (!txYear) txYear.emplace(trn);
         std::optional<db::Transaction> txMst;
         if (masters) txMst.emplace(mst);
         if (scope == Scope::Cash) {
@@ -518,12 +595,16 @@ bool DeleteData(Scope scope, const CashKinds& kinds, const Progress& progress)
         }
         // The year file first: masters left behind by a failure between the
         // two commits still match a year without transactions.
-        txYear.Commit();
+        txYear->Commit();
         yearCommitted = true;
         if (txMst) txMst->Commit();
+        txYear.reset();
+        release();
     } catch (const db::Error& e) {
+        txYear.reset();
         while (trn.InTrans()) trn.RollbackTrans();
         while (mst.InTrans()) mst.RollbackTrans();
+        release();
         const QString what = e.message() + QLatin1Char(' ') + QString::number(e.code()) + QStringLiteral(" SQLite") + kCr;
         if (yearCommitted)
             MsgBox(QStringLiteral("(Delete masters) ") + what +
@@ -534,8 +615,13 @@ bool DeleteData(Scope scope, const CashKinds& kinds, const Progress& progress)
         return false;
     }
     QString done = QStringLiteral("Deleted sucessfully complete data.");
-    if (scope == Scope::Cash)
+    if (scope == Scope::Cash) {
         done += kCr + QStringLiteral("Vouchers deleted: %1; documents deleted: %2; skipped: %3.").arg(vouchers).arg(documents).arg(plan.skipped);
+        if (plan.noLongerCash)
+            done += kCr + QStringLiteral("Not deleted, because they are no longer cash transactions (changed in another window or by "
+                                         "another user meanwhile): %1.")
+                              .arg(plan.noLongerCash);
+    }
     MsgBox(done, vb::Information, QStringLiteral("Confirmation message"));
     return true;
 }

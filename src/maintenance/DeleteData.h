@@ -10,12 +10,17 @@
 //
 // All or nothing: every guard question is asked first, then the deletion
 // runs in one transaction on the year file (and one on the masters file,
-// both write locks taken before anything is deleted; the year file commits
-// before the masters file). A failing statement rolls both back and says
-// so. The masters are shared by every year of the company: their scopes
-// are refused while another year's file holds transactions, checked with
-// each such file's write lock held until the masters are committed. The
-// cash scope takes a purchase bill's TDS journal with the bill.
+// both write locks taken before anything is deleted, the year's first as
+// every save takes them; the year file commits before the masters file). A
+// failing statement rolls both back and says so. The masters are shared by
+// every year of the company: their scopes are refused while another year's
+// file holds transactions, checked with each year file's write lock taken
+// in year order and held until the masters are committed, and refused
+// while a year is being generated or carried (the generation lock, held
+// until the deletion ends). The cash scope deletes only what is still cash
+// inside its transaction (a voucher's account, a document's party in a
+// cash group), counts what is not in its closing message, and takes a
+// purchase bill's TDS journal with the bill.
 //
 // A table (or a column a guard reads) that this build does not define yet
 // is passed over.

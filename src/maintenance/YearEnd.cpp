@@ -178,6 +178,37 @@ YearRow yearRow(db::Recordset& rs)
     return {rs["OldId"].toInt(), rs["OldFrDt"].toDate(), rs["OldToDt"].toDate(), rs["DbName"].toString()};
 }
 
+// The accounts and products whose opening rows the new year holds that the
+// masters no longer have; empty when every one is there.
+QString carriedMastersGone(db::Connection& next, db::Connection& mst, int newId, int oldId)
+{
+    struct Carried {
+        const char *rows, *master, *one, *many;
+    };
+    static const Carried kinds[] = {
+        {"SELECT DISTINCT ActId FROM OpBal WHERE NewId = ? AND OldId = ? ORDER BY ActId",
+         "SELECT 1 FROM ActMst WHERE ActId = ?", "account", "accounts"},
+        {"SELECT DISTINCT PrdId FROM OpStk WHERE NewId = ? AND OldId = ? ORDER BY PrdId",
+         "SELECT 1 FROM PrdMst WHERE PrdId = ?", "product", "products"},
+    };
+    QStringList gone;
+    for (const Carried& k : kinds) {
+        std::vector<long long> ids;
+        {
+            db::Recordset rs = next.Query(QString::fromLatin1(k.rows), {newId, oldId});
+            while (rs.next()) ids.push_back(rs.Field(0).toLongLong());
+        }
+        int missing = 0;
+        for (long long id : ids)
+            if (mst.Query(QString::fromLatin1(k.master), {id}).eof()) ++missing;
+        if (missing)
+            gone << QStringLiteral("%1 %2").arg(missing).arg(QString::fromLatin1(missing == 1 ? k.one : k.many));
+    }
+    if (gone.isEmpty()) return {};
+    return QStringLiteral("The opening balances or stock carried into the new year name ") + gone.join(QStringLiteral(" and ")) +
+           QStringLiteral(" deleted meanwhile (in this or another instance of the program). Generate the year again.");
+}
+
 void failed(const QString& what, const db::Error& e, const QString& after)
 {
     MsgBox(what + QChar(13) + e.message() + QChar(13) + QChar(13) + after, vb::Critical, QStringLiteral("Generate Year"));
@@ -474,6 +505,22 @@ void removeStaleWork(const QString& folder, const QString& name)
 
 QString GenerationLockName() { return QStringLiteral("GenYear.lck"); }
 
+GenerationHold::GenerationHold()
+{
+    auto lock = std::make_shared<GenerationLock>(Ctx().InFolder(GenerationLockName()));
+    busy_ = lock->busy();
+    if (lock->held()) lock_ = std::move(lock);
+}
+
+QString GenerationHold::refusal() const
+{
+    if (held()) return {};
+    return busy_ ? QStringLiteral("Another financial year is being generated, the next year's balances are being updated, or accounts "
+                                  "or products are being deleted (in this or another instance of the program). Wait until that has "
+                                  "ended, then try again.")
+                 : QStringLiteral("The lock file ") + GenerationLockName() + QStringLiteral(" cannot be made in the program folder.");
+}
+
 namespace {
 
 Generated generateLocked(const Books& books, const GenerateRequest& req, const GenerateUi& ui)
@@ -553,8 +600,9 @@ Generated generateLocked(const Books& books, const GenerateRequest& req, const G
             db::OpenDatabase(tpl, db::DbKind::Year).reset();   // this build's tables
             db::CopyDatabaseChecked(tpl, work);
         }
+        db::ConnPtr next;
         if (!req.previous && (req.carryBalances || req.carryStock)) {
-            db::ConnPtr next = db::OpenDatabase(work, db::DbKind::Year);
+            next = db::OpenDatabase(work, db::DbKind::Year);
             const Source src{books.mst, books.trn, c.NewId, c.OldId, c.OldFrDt, c.OldToDt, c.SttsId};
             const Target dst{*next, oldId, req.period.from};
             if (req.carryBalances) {
@@ -571,6 +619,15 @@ Generated generateLocked(const Books& books, const GenerateRequest& req, const G
             }
         }
         step = QStringLiteral("The year cannot be added.");
+        // The masters' write lock until the year is listed (then the system
+        // file's): an account or product deleted after the carry read it is
+        // seen here, and none is deleted before the year is there to show it.
+        db::Transaction mastersHeld(books.mst);
+        if (next) {
+            const QString gone = carriedMastersGone(*next, books.mst, c.NewId, oldId);
+            next.reset();
+            if (!gone.isEmpty()) throw db::Error(0, gone);
+        }
         db::Transaction tx(books.sys);
         // Another user may have generated a year meanwhile.
         const Validation again = ValidateNewYear(books.sys, c.NewId, req.period, req.overwrite);
@@ -603,6 +660,7 @@ Generated generateLocked(const Books& books, const GenerateRequest& req, const G
             }
             db::RemoveDatabaseFile(aside);
         }
+        mastersHeld.Commit();   // nothing written
     } catch (const db::Error& e) {
         if (!useExisting) db::RemoveDatabaseFile(work);
         failed(step, e, nothing);
@@ -616,13 +674,9 @@ Generated generateLocked(const Books& books, const GenerateRequest& req, const G
 
 Generated GenerateYear(const Books& books, const GenerateRequest& req, const GenerateUi& ui)
 {
-    const GenerationLock running(Ctx().InFolder(GenerationLockName()));
+    const GenerationHold running;
     if (!running.held()) {
-        MsgBox(running.busy() ? QStringLiteral("Another financial year is being generated (in this or another instance of the program). "
-                                               "Wait until it has ended, then generate again. No year has been generated.")
-                              : QStringLiteral("The lock file ") + GenerationLockName() +
-                                    QStringLiteral(" cannot be made in the program folder. No year has been generated."),
-               vb::Exclamation, kValidationTitle);
+        MsgBox(running.refusal() + QStringLiteral(" No year has been generated."), vb::Exclamation, kValidationTitle);
         return Generated::Refused;
     }
     return generateLocked(books, req, ui);
@@ -651,6 +705,14 @@ bool UpdateNextYear(const Books& books, bool balances, bool stock, const UpdateU
                vb::Information, QStringLiteral("Update Next Year Balances"));
         return true;
     }
+    // The carry reads the accounts and products before it writes: none may
+    // be deleted meanwhile.
+    std::optional<GenerationHold> hold(std::in_place);
+    if (!hold->held()) {
+        MsgBox(hold->refusal() + QStringLiteral(" Nothing has been updated."), vb::Exclamation,
+               QStringLiteral("Update Next Year Balances"));
+        return false;
+    }
     QStringList done, failures;
     try {
         db::ConnPtr next = db::OpenDatabase(n.path, db::DbKind::Year);
@@ -678,6 +740,7 @@ bool UpdateNextYear(const Books& books, bool balances, bool stock, const UpdateU
         failures << QStringLiteral("The next year's file cannot be opened.") + QChar(13) + e.message();
     }
     message(QString());
+    hold.reset();   // not held while the outcome is read
     if (!failures.isEmpty()) {
         MsgBox((done + failures).join(QString(QChar(13)) + QChar(13)), vb::Critical, QStringLiteral("Update Next Year Balances"));
         return false;

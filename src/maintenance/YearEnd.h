@@ -26,6 +26,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -140,9 +141,30 @@ struct GenerateUi {
 enum class Generated { Done, Refused, Failed };
 // One generation runs at a time in the program folder: a second one, in
 // this instance or another, is refused while the first holds the lock file
-// GenerationLockName(). Its work file is named for the run alone.
+// GenerationLockName(). Its work file is named for the run alone. Before
+// the year is listed, with the masters' write lock held, every account and
+// product carried into it must still be there; else nothing is generated.
 Generated GenerateYear(const Books& books, const GenerateRequest& req, const GenerateUi& ui = {});
 QString GenerationLockName();
+
+// The generation lock of the working context's program folder, held for
+// the object's life when it could be taken. A generation holds it, and so
+// do the update of the next year's balances and Delete Data's scopes that
+// delete masters: none of them runs while another does, in this instance
+// or another.
+class GenerationHold {
+public:
+    GenerationHold();
+    bool held() const { return lock_ != nullptr; }
+    // Another run holds it (else the lock file could not be made).
+    bool busy() const { return busy_; }
+    // What stops a run when it is not held (busy or the file not made).
+    QString refusal() const;
+
+private:
+    std::shared_ptr<void> lock_;
+    bool busy_ = false;
+};
 
 // Update next year's balances (frmUpdateBal's Update button): the
 // look-up, then the chosen steps; each step's failure is shown and the

@@ -40,18 +40,22 @@ std::optional<BillCheckFailure> ChkValidation(PurchaseCheckInput& in, db::Connec
     if (in.second) return std::nullopt;
     if (in.date.toString(fmt) < in.billDate.toString(fmt))
         return fail(QStringLiteral("The bill recieved date should not be earlier than bill date."), QString(), QStringLiteral("DTPDate"), vb::OKOnly);
-    if (in.billNo.isEmpty()) return std::nullopt;
-    // The party's bill number on another bill of the party with a line (bound: the box takes any key).
+    return BillNoTaken(cnTrn, static_cast<long>(Val(in.partyTag)), in.billNo, in.spId);
+}
+
+std::optional<BillCheckFailure> BillNoTaken(db::Connection& cnTrn, long partyId, const QString& billNo, long spId)
+{
+    if (billNo.isEmpty()) return std::nullopt;
+    // Bound: the box takes any key.
     db::Recordset rs = cnTrn.Query(QStringLiteral("SELECT SP.DocPref, SP.DocNo FROM SP WHERE SP.NewId = ? AND SP.OldId = ? AND SP.Act1Id = ? "
                                                   "AND upper(trim(SP.BillNo)) = ? AND SP.DocId = 170 AND SP.SPId <> ? "
                                                   "AND EXISTS (SELECT 1 FROM SPDet WHERE SPDet.SPId = SP.SPId) ORDER BY SP.SPId LIMIT 1"),
-                                   {Ctx().NewId, Ctx().OldId, static_cast<long long>(Val(in.partyTag)), in.billNo.toUpper().trimmed(),
-                                    static_cast<long long>(in.spId)});
-    if (!rs.eof())
-        return fail(QStringLiteral("Bill No. ") + in.billNo + QStringLiteral(" has already entered in purchase Doc No. ") + rs["DocPref"].toString() +
-                        rs["DocNo"].toString().trimmed(),
-                    kLower, QString(), vb::Exclamation);
-    return std::nullopt;
+                                   {Ctx().NewId, Ctx().OldId, static_cast<long long>(partyId), billNo.toUpper().trimmed(),
+                                    static_cast<long long>(spId)});
+    if (rs.eof()) return std::nullopt;
+    return fail(QStringLiteral("Bill No. ") + billNo + QStringLiteral(" has already entered in purchase Doc No. ") + rs["DocPref"].toString() +
+                    rs["DocNo"].toString().trimmed(),
+                kLower, QString(), vb::Exclamation);
 }
 
 } // namespace purchase

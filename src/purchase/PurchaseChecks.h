@@ -19,4 +19,10 @@ struct PurchaseCheckInput : sales::BillCheckInput {
 
 std::optional<sales::BillCheckFailure> ChkValidation(PurchaseCheckInput& in, db::Connection& cnTrn);
 
+// The supplier's bill number on another bill (not spId) of the party with
+// a line, compared in capitals without surrounding blanks: the full
+// layout's last check, made again by its save inside the transaction.
+// Nothing for an empty number.
+std::optional<sales::BillCheckFailure> BillNoTaken(db::Connection& cnTrn, long partyId, const QString& billNo, long spId);
+
 } // namespace purchase

@@ -64,6 +64,11 @@ PurchaseSettings ReadPurchaseSettings(db::Connection* cnCompSet, db::Connection*
              {newId, doc}));
 }
 
+bool SavedByFullLayout(const QString& ext1, bool hasTdsBlock)
+{
+    return hasTdsBlock || (!ext1.isEmpty() && ext1.at(0) >= QLatin1Char('0') && ext1.at(0) <= QLatin1Char('9'));
+}
+
 std::optional<SavedPurchase> ReadPurchase(db::Connection& cnTrn, db::Connection& cnMst, long spId)
 {
     SavedPurchase b;
@@ -130,6 +135,7 @@ std::optional<SavedPurchase> ReadPurchase(db::Connection& cnTrn, db::Connection&
             b.tds = f;
         }
         t.Close();
+        b.madeFull = SavedByFullLayout(b.sp.value(QStringLiteral("Ext1")).toString(), b.tds.has_value());
 
         // The masters' names, each master read once for the whole bill.
         db::Recordset party = cnMst.Query(QStringLiteral("SELECT ActUsrCode1, ActName FROM ActMst WHERE ActId = ?"), {b.sp.value("Act1Id")});

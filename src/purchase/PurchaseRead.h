@@ -61,8 +61,15 @@ struct SavedPurchase {
     // F1Rate, F1Val .. F4Rate, F4Val of its SP1 row; none without one.
     std::optional<std::array<QString, 8>> tds;
     QString stamp;                  // the bill as stored (trade::DocStamp), read with what is shown
+    bool madeFull = false;          // saved by the full layout (SavedByFullLayout)
     db::Value operator[](const char* column) const { return sp.value(QString::fromLatin1(column)); }
 };
+
+// Whether a bill was saved by the full layout: its bill type code (a digit,
+// "0" for none) begins SP.Ext1, where the second layout writes a blank.
+// Ext1 goes with every copy of the bill, a merged one too; a bill with a
+// TDS block (SP1, which a merge does not copy) is the full layout's too.
+bool SavedByFullLayout(const QString& ext1, bool hasTdsBlock);
 
 // Bill spId; nothing when it has no SP row or no line. A database error
 // shows the library's error box and reads as nothing.

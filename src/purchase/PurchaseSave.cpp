@@ -2,6 +2,7 @@
 
 #include "common/Amounts.h"
 #include "common/LibFun01.h"
+#include "purchase/PurchaseChecks.h"
 #include "platform/context/WorkContext.h"
 #include "sales/TradeTables.h"
 #include "vouchers/VoucherEngine.h"
@@ -119,8 +120,15 @@ sales::SaleRules PurchaseRules(Layout layout, const TDSBlock* tds, const QDateTi
     r.exciseDocId = trade::kPurchaseInvoice;
     r.exIsPay = QString();
     r.purchaseLines = true;
+    // The full layout charges duty and cess line by line; the second on the
+    // whole bill, which its excise rows share.
     r.cessFromLines = layout == Layout::Full;
+    r.dutyFromLines = layout == Layout::Full;
     r.dutyPerUnit = layout == Layout::Full;
+    // The supplier's bill booked once: the full layout's check, made again
+    // under the write lock, so that another instance's save meanwhile is seen.
+    if (layout == Layout::Full)
+        r.recheck = [](db::Connection& trn, const sales::SaleDoc& d) { return BillNoTaken(trn, d.hdr.Act1Id, d.hdr.BillNo, d.SPId); };
     r.baseKeepsDate = layout == Layout::Second;
     if (layout == Layout::Full && tds) {
         const TDSBlock block = *tds;
@@ -152,6 +160,11 @@ sales::SaleRules PurchaseRules(Layout layout, const TDSBlock* tds, const QDateTi
 sales::SaleSaveOutcome SavePurchase(const sales::TradeConnections& cn, sales::SaleDoc doc, Layout layout, const TDSBlock& tds)
 {
     doc.DocId = trade::kPurchaseInvoice;
+    // Ext1 begins with the full layout's bill type code, "0" for none; the
+    // second layout writes a blank there. The windows tell a bill's layout
+    // by it (SavedByFullLayout).
+    if (layout == Layout::Second) doc.hdr.BillType.clear();
+    else if (doc.hdr.BillType.trimmed().isEmpty()) doc.hdr.BillType = QStringLiteral("0");
     // No tax type is stored as nothing (a "1 " would read back as VAT).
     for (sales::SaleLine& l : doc.lines) {
         const QString t = l.PrdExt5.trimmed();

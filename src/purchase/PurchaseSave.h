@@ -2,8 +2,11 @@
 // Saving and deleting a purchase bill (document 170) on the trade save
 // engine (sales/SaleSave.h): the bill credits the party and debits the
 // purchase account (7/3), settles nothing bill-wise, and its excise rows
-// (purchase clearances, 170) carry the cess of their own lines (full
-// layout) or their share of the bill's cess by duty (second layout). The
+// (purchase clearances, 170) carry the duty and cess of their own lines
+// (full layout) or their share of the bill's duty and cess by their lines'
+// duty (second layout, which charges both on the whole bill); an excise
+// row's assessable value is its lines' Amount: their total with duty,
+// cesses and tax (full layout), or quantity times rate (second). The
 // full layout also writes, in the same transaction, its TDS block (SP1) and
 // the automatic TDS journal: a journal voucher (69, prefix "Auto") debiting
 // the supplier and crediting the TDS account (24/29), tied to the bill by a
@@ -53,6 +56,8 @@ sales::SaleRules PurchaseRules(Layout layout, const TDSBlock* tds = nullptr, con
 
 // Saves a new (doc.SPId 0) or edited bill; messages are shown after the
 // rollback, nothing on Saved. A line without a tax type stores PrdExt5 "".
+// The full layout refuses a supplier's bill number another bill of the
+// party holds, as its window's last check does.
 sales::SaleSaveOutcome SavePurchase(const sales::TradeConnections& cn, sales::SaleDoc doc, Layout layout, const TDSBlock& tds = {});
 // Deletes a saved bill with everything it produced, its TDS block and journal.
 // asRead: the stamp of the bill as the window shows it (see sales::DeleteSale).

@@ -451,6 +451,7 @@ void frmPur170::NewDoc()
     lngTrnId = 0;
     ids_ = {};
     shownStamp_.clear();
+    billDatePut_ = QDate();
     bNewBill = bLinked = bLinkLoaded = bEditing = bMadeFull = false;
     strSttsId = QStringLiteral("1");
     bill_->ClearCalcState();
@@ -542,6 +543,7 @@ void frmPur170::newBillDates()
         if (b) b->setDate(d);
     TxtDueDays->clear();
     receiptDate_ = d;
+    billDatePut_ = d;
 }
 
 void frmPur170::DTPDate_Changed()
@@ -556,8 +558,19 @@ void frmPur170::DTPDate_Changed()
     const QString days = TxtDueDays->text();
     DTPDueDate->setDate(DTPDate->date().addDays(static_cast<qint64>(Val(days))));
     TxtDueDays->setText(days);
-    // The party's bill cannot be dated after its receipt.
-    if (DTPBillDate->date() > DTPDate->date()) DTPBillDate->setDate(DTPDate->date());
+    if (!full()) {
+        // The second layout stores one date as both the receipt and the
+        // party's bill date: the bill date box shows it.
+        DTPBillDate->setDate(receiptDate_);
+        return;
+    }
+    // The party's bill date goes with the receipt date only while it shows
+    // the date the window put there; a date the person gave stays as given,
+    // and a receipt dated before it is refused at Save.
+    if (billDatePut_.isValid() && DTPBillDate->date() == billDatePut_) {
+        DTPBillDate->setDate(receiptDate_);
+        billDatePut_ = receiptDate_;
+    }
 }
 
 QDate frmPur170::guardDate() const
@@ -654,7 +667,8 @@ void frmPur170::ShowBill(const SavedPurchase& b)
     lngTrnId = b.spId;
     ids_ = b.ids;
     bEditing = false;
-    bMadeFull = b.tds.has_value();
+    billDatePut_ = QDate();   // the stored bill date is the person's
+    bMadeFull = b.madeFull;
     shownStamp_ = b.stamp;
 
     TxtDocPrefix->setText(b["DocPref"].toString());
@@ -783,11 +797,13 @@ void frmPur170::ShowBillLines(const SavedPurchase& b)
             put(kHECessRate, FormatAmt(l.heCessRate));
             put(kHECessVal, FormatAmt(l.heCessVal));
             // The line's tax kind; a stored id that no kind has shows none and stays in column 32.
+            // Its tax as stored, also on a line taxed without a kind: the line's amount holds it,
+            // and an edit saves the line again from these cells.
             const long taxId = static_cast<long>(Val(l.prdExt5.left(2)));
             put(kTaxType, taxId < 1 ? QString() : LineTaxText(taxId));
             put(kTaxId, taxId < 1 ? QStringLiteral("0") : QString::number(taxId));
-            put(kTaxRate, taxId < 1 ? QStringLiteral("0") : Plain(l.sTax1Rate));
-            put(kTaxVal, taxId < 1 ? QStringLiteral("0") : Plain(l.sTax1Val));
+            put(kTaxRate, Plain(l.sTax1Rate));
+            put(kTaxVal, Plain(l.sTax1Val));
             put(kAmount, FormatAmt(Val(Fg->TextMatrix(r, kAssVal)) + l.edVal + l.eCessVal + l.heCessVal + l.sTax1Val));
             put(kRemark, l.prdExt3);
         } else {

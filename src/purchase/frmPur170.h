@@ -137,12 +137,13 @@ private:
     void browse(bool up);
     // The shown bill's own date, which the edit/delete guard checks against the locked period.
     QDate guardDate() const;
-    // A bill is changed only by the layout that saved it (the full layout
-    // always writes its TDS block, the second never): false after telling why.
+    // A bill is changed only by the layout that saved it (told by its
+    // stored bill type, SavedByFullLayout): false after telling why.
     bool MadeHere();
     // A new bill's dates: every date box on the receipt date, no due days.
     void newBillDates();
-    // The receipt date changed: the due date follows it and the party's bill date stays on or before it.
+    // The receipt date changed: the due date follows it, and the party's bill
+    // date while the person has not given one (in the second layout always).
     void DTPDate_Changed();
 
     // The save (frmPur170Save.cpp): the checks' input and the bill as the engine takes it.
@@ -196,8 +197,9 @@ private:
     bool bDocValid = false;
     bool bNewBill = false;
     bool bEditing = false;          // Edit passed: the next save rewrites the shown bill
-    bool bMadeFull = false;         // the shown bill carries the full layout's TDS block
+    bool bMadeFull = false;         // the shown bill was saved by the full layout
     QDate receiptDate_;             // DTPDate as it stood before its last change
+    QDate billDatePut_;             // the party's bill date the window put (a new bill's receipt date); none once shown
     QString strSttsId = QStringLiteral("1");
     bool bLinked = false, bLinkLoaded = false, bLinkFilling = false;
     int intBaseDocId = 0;   // the document id of the first loaded line's base

@@ -77,7 +77,9 @@ void frmPur170::CmdLink_Click()
             Fg->setFocus();
             TxtParty->setEnabled(false);
             CboParty->setEnabled(false);
-            if (!full()) DTPDate->setEnabled(false);
+            // The second layout's one date (receipt and bill) is the base's.
+            if (!full())
+                for (DateBox* d : {DTPDate, DTPBillDate}) d->setEnabled(false);
         }
     }
     TxtBillNo->setFocus();

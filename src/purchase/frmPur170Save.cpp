@@ -282,11 +282,12 @@ void frmPur170::CmdEdit_Click()
         w->setEnabled(false);
     grid_->HideEditors();
     TxtDueDays->setFocus(Qt::OtherFocusReason);
-    // A consumed base keeps its party (and, in the second layout, its date).
+    // A consumed base keeps its party (and, in the second layout, its one date: receipt and bill).
     if (consumed) {
         TxtParty->setEnabled(false);
         CboParty->setEnabled(false);
-        if (!full()) DTPDate->setEnabled(false);
+        if (!full())
+            for (DateBox* d : {DTPDate, DTPBillDate}) d->setEnabled(false);
     }
     bNewBill = false;
     bEditing = true;

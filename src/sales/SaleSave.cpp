@@ -567,9 +567,7 @@ void Saver::writeExcise()
         if (added) order.push_back(l.PrdId);
         Product& p = it->second;
         p.qty += l.Qty;
-        // A purchase line's amount is its total with duty and tax; its
-        // assessable value is the goods less discount plus packing.
-        p.assVal += r_.purchaseLines ? Round2(l.Qty * l.Rate) - l.Disc1Val + l.PackChrgVal : l.Amount;
+        p.assVal += l.Amount;
         p.duty += l.Duty;
         p.et += lineCess_[i];
         p.he += l.HECessVal;
@@ -600,11 +598,12 @@ void Saver::writeExcise()
             given += s.*part;
         }
     };
-    // A sale's rows carry the bill's duty; a purchase's, the duty of its
-    // lines. The sales invoice charges its duty on the assessable value,
-    // the lines' amount less the trade discount plus packing: its rows
-    // share that by amount (the excise invoice's duty is on the gross).
-    if (!r_.purchaseLines) share(&Product::duty, h_.ExcVal);
+    // The rows carry the bill's duty, except in the full purchase layout,
+    // where they carry the duty of their lines. The sales invoice charges
+    // its duty on the assessable value, the lines' amount less the trade
+    // discount plus packing: its rows share that by amount (the excise
+    // invoice's duty is on the gross).
+    if (!r_.dutyFromLines) share(&Product::duty, h_.ExcVal);
     if (r_.docId == trade::kSalesInvoice && !order.empty()) {
         double gross = 0, given = 0;
         for (long prd : order) gross += sums[prd].assVal;
@@ -865,6 +864,9 @@ void Saver::recheckBefore()
     auto refuse = [](const QString& text) {
         if (!text.isEmpty()) throw Stop{text, QStringLiteral("Validation Message"), vb::Exclamation, SaleSaveStatus::Refused};
     };
+    if (r_.recheck)
+        if (const std::optional<BillCheckFailure> f = r_.recheck(trn_, d_))
+            throw Stop{f->message, f->title, f->style, SaleSaveStatus::Refused};
     std::vector<long> inputs;
     for (const Issue& i : issues_) inputs.push_back(i.prdId);
     {

@@ -22,6 +22,7 @@
 // rolled-back rows.
 #include "accounts/BillWiseEngine.h"
 #include "platform/db/Connection.h"
+#include "sales/BillChecks.h"
 #include "sales/SaleDoc.h"
 
 #include <QString>
@@ -53,6 +54,13 @@ struct SaleRules {
     // layout) each line's own (SaleLine::ECessVal). A line's higher
     // education cess is its own (HECessVal; none on sales).
     bool cessFromLines = false;
+    // The duty of an excise row: with dutyFromLines (the full purchase
+    // layout, which charges duty line by line) the duty of its product's
+    // lines; without, its share of the bill's duty (ExcVal) by its lines'
+    // duty, the rest on the last row, so that the rows add up to what the
+    // bill charged. An excise row's assessable value is the amount of its
+    // product's lines (SaleLine::Amount) as the document gives it.
+    bool dutyFromLines = false;
     QString exIsPay = QStringLiteral("2");
     // The purchase columns of SPDet (discount, packing, duty per unit,
     // cesses, the line's tax), DRemark and SpDetExt " ", Add1Rate 1.
@@ -67,6 +75,10 @@ struct SaleRules {
     // A document another one was made from keeps its party, and with this
     // its date too, when edited.
     bool baseKeepsDate = true;
+    // Checked again first inside the save's transaction (a purchase bill's
+    // supplier bill number): a failure is shown as the window shows it and
+    // nothing is written.
+    std::function<std::optional<BillCheckFailure>(db::Connection& trn, const SaleDoc& doc)> recheck;
     // Deleted inside the delete's transaction with the document.
     std::function<void(db::Connection& trn, long spId)> alsoDelete;
 };

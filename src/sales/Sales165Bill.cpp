@@ -134,7 +134,14 @@ Sales165Bill::LineTotals Sales165Bill::lineTotals() const
         t.gross += num(r, col_.amount);
         t.extra += num(r, col_.addVal);
         t.excise = Round2(t.excise + num(r, col_.duty));
-        t.dutyPerRupee += num(r, col_.amount) * num(r, col_.exRate) / 100;
+        const double amount = num(r, col_.amount), assessable = num(r, col_.assVal), rate = num(r, col_.exRate);
+        t.dutyPerRupee += amount * rate / 100;
+        t.assessable += assessable;
+        t.dutyOnAssessable += assessable * rate / 100;
+        if (amount == 0 && assessable == 0) continue;
+        if (t.rateLines == 0) t.oneRate = rate;
+        else if (rate != t.oneRate) t.oneRate = -1;
+        ++t.rateLines;
     }
     return t;
 }
@@ -152,14 +159,18 @@ void Sales165Bill::calcBillTotals(const LineTotals& lines)
     auto D = [&] { return f.Num(B(kDiscVal)); };
     auto P = [&] { return f.Num(B(kPackVal)); };
     auto E = [&] { return f.Num(kExcVal); };
-    // The bill's excise is the duty on its assessable value, the gross less
-    // the trade discount plus packing: the lines' duty, moved by the
-    // discount and the packing shared over the lines by amount at each
-    // line's duty rate (with one rate on every line: (G - D + P) x rate).
-    // The cess follows it unless its amount was typed.
+    // The bill's excise is the duty on its assessable value, the lines'
+    // (their amounts, G, with what the extra column adds) less the trade
+    // discount plus packing, rounded once: with one duty rate on every line
+    // (G - D + P) x rate; with several, each line's duty on its assessable
+    // value and its share of the discount and packing, shared by amount.
+    // A bill without discount or packing charges its lines' duty. The cess
+    // follows it unless its amount was typed.
     auto excise = [&] {
-        const double shift = g != 0 ? (P() - D()) * lines.dutyPerRupee / g : 0;
-        f.Set(kExcVal, lines.excise + shift);
+        const double d = D(), p = P();
+        if ((d == 0 && p == 0) || g == 0) f.Set(kExcVal, lines.excise);
+        else if (lines.oneRate >= 0) f.Set(kExcVal, Round2(lines.assessable - d + p) * lines.oneRate / 100);
+        else f.Set(kExcVal, lines.dutyOnAssessable + (p - d) * lines.dutyPerRupee / g);
         if (intEditedFld != kETVal) f.Set(B(kETVal), f.Num(B(kETRate)) * E() / 100);
     };
     // 1. Line totals.

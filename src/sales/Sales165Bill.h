@@ -172,8 +172,13 @@ private:
     struct LineTotals {
         // dutyPerRupee: the lines' duty on one rupee of their amount (the
         // sum of amount x duty rate / 100), which a discount or packing
-        // charge on the gross moves the excise by.
-        double gross = 0, extra = 0, excise = 0, dutyPerRupee = 0;
+        // charge on the gross moves the excise by; assessable: the sum of
+        // their assessable values, dutyOnAssessable the duty on them, both
+        // unrounded.
+        double gross = 0, extra = 0, excise = 0, dutyPerRupee = 0, assessable = 0, dutyOnAssessable = 0;
+        // The duty rate of every line with an amount; -1 when they differ.
+        double oneRate = 0;
+        int rateLines = 0;
     };
     LineTotals lineTotals() const;
     const QString& source() const;

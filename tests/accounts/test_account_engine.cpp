@@ -4,6 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <QThread>
+#include <algorithm>
+#include <thread>
+
 using namespace acc;
 
 TEST_F(AccountsTest, ShippedGroupsAndAccountsAreTheFixedRowsAndNewIdsStartAt31)
@@ -237,6 +241,64 @@ TEST_F(AccountsTest, MovingAnAccountRestampsItsRowsInEveryYearFile)
         EXPECT_EQ(num(*y, "select Grp2Id from SP where SPId = 2"), 5);
         EXPECT_EQ(num(*y, "select GrpId + Grp2Id from SPOrd"), 10);
     }
+}
+
+// Another instance's save holds the year file and then takes the masters
+// (a trade save re-checking the accounts it names). An account moved to
+// another group meanwhile takes the year files first too, so it waits for
+// that save instead of crossing it, and both land.
+TEST_F(AccountsTest, AnAccountMovedWhileASaveHoldsTheYearWaitsAndBothLand)
+{
+    const long long a = addAccount("Moving Party", 4);
+    db::ConnPtr saveMst = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+    db::ConnPtr saveTrn = db::OpenDatabase(year1->path(), db::DbKind::Year);
+    saveTrn->BeginTrans();
+    saveTrn->Execute("insert into OpBal (OpBalId, NewId, OldId, ActId, OpAmt) values (7, 1, 1, 1, 5)");
+    QString saveError;
+    std::thread save([&] {
+        QThread::msleep(400);   // the account's save has begun by now
+        try {
+            db::Transaction recheck(*saveMst);
+            saveMst->Query("select count(*) from ActMst").Close();
+            recheck.Commit();
+            saveTrn->CommitTrans();
+        } catch (const db::Error& e) {
+            saveError = e.message();
+            saveTrn->RollbackTrans();
+        }
+    });
+    AccountInput in;
+    in.id = a;
+    in.name = "Moving Party";
+    in.groupId = 5;
+    const bool saved = SaveAccount(in, false).saved;
+    save.join();
+    EXPECT_EQ(saveError, QString());
+    EXPECT_TRUE(saved) << (boxes.Last() ? boxes.Last()->text.toStdString() : std::string());
+    EXPECT_EQ(num(mst(), "select ActGrpId from ActMst where ActId = ?", {a}), 5);
+    EXPECT_EQ(num(*year1, "select count(*) from OpBal where OpBalId = 7"), 1);
+}
+
+// While the person confirms the deletion, another instance saves a voucher
+// naming the account: the deletion looks again under the year files' locks
+// and keeps the account.
+TEST_F(AccountsTest, AVoucherSavedWhileTheDeletionIsConfirmedKeepsTheAccount)
+{
+    const long long a = addAccount("Late Party", 4);
+    db::ConnPtr other = db::OpenDatabase(year1->path(), db::DbKind::Year);
+    boxes.ShowReal(true);
+    msgbox::SetPresenter([&](const QString& text, int, const QString&) {
+        if (text != "Are you sure you want to delete?") return static_cast<int>(vb::OK);
+        other->Execute("insert into File1 (File1Id, NewId, OldId, ActId, GrpId, DocId, DocPref, DocNo) values (9, 1, 1, ?, 4, '67', 'R', 4)",
+                       {a});
+        return static_cast<int>(vb::Yes);
+    });
+    EXPECT_FALSE(DeleteAccount(a));
+    msgbox::SetPresenter({});
+    EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId = ?", {a}), 1);
+    const QStringList texts = boxes.Texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains("prefix R number 4 contains this account"); }))
+        << texts.join(" | ").toStdString();
 }
 
 TEST_F(AccountsTest, RestampThatCannotReachEveryYearChangesNothing)

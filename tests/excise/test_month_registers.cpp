@@ -94,9 +94,10 @@ TEST_F(MonthRegisters, TheSavesWroteTheBillsAsWorkedByHand)
     // none; the full purchase layout's line carries its own 1 %.
     EXPECT_EQ(at(QStringLiteral("SELECT COUNT(*) FROM EX1 WHERE ExDocId = 165 AND (HEAmt <> 0 OR HERate <> 0)")), 0);
     EXPECT_EQ(text(QStringLiteral("SELECT HERate || '/' || HEAmt || '/' || ETRate FROM EX1 WHERE ExTrnId = ?"), {m.p1}), "1.0/8.0/2.0");
-    // The clearances carry the bill's own cess rate; a purchase's assessable value is its goods' value.
+    // The clearances carry the bill's own cess rate; a full-layout purchase's excise row holds its
+    // line's amount with duty, cesses and tax: 8,000 + 800 + 16 + 8 + 352.96.
     EXPECT_EQ(at(QStringLiteral("SELECT COUNT(*) FROM EX1 WHERE ExDocId = 165 AND ETRate <> 2")), 0);
-    EXPECT_EQ(at(QStringLiteral("SELECT AssVal FROM EX1 WHERE ExTrnId = ?"), {m.p1}), 8000);
+    EXPECT_EQ(at(QStringLiteral("SELECT AssVal FROM EX1 WHERE ExTrnId = ?"), {m.p1}), 9176.96);
     EXPECT_EQ(at(QStringLiteral("SELECT SUM(AssVal) FROM EX1 WHERE ExTrnId = ?"), {m.s2}), 2000);
     // Taxes as the footers charged them.
     EXPECT_EQ(at(QStringLiteral("SELECT SUM(STaxVal) FROM SP WHERE DocId IN (161, 165)")), 1033.13);
@@ -201,7 +202,7 @@ TEST_F(MonthRegisters, DiscountPackingAndAnotherCessRateReachTheRegisters)
     const long s5 = month.SoapSale(QStringLiteral("S/"), 5, on(5, 29), 10, 3);
 
     EXPECT_EQ(text(QStringLiteral("SELECT AssVal || '/' || ExAmt || '/' || ETAmt || '/' || HEAmt FROM EX1 WHERE ExTrnId = ?"), {po.spId}),
-              "3838.0/383.8/7.68/3.84");
+              "4402.65/383.8/7.68/3.84");
     EXPECT_EQ(text(QStringLiteral("SELECT AssVal || '/' || ExAmt || '/' || ETRate || '/' || ETAmt || '/' || HEAmt FROM EX1 WHERE ExTrnId = ?"),
                    {static_cast<long long>(s5)}),
               "500.0/50.0/3.0/1.5/0.0");
@@ -285,14 +286,16 @@ TEST_F(MonthRegisters, DiscountPackingAndAnotherCessRateReachTheRegisters)
     run.Release();
 }
 
-// Bill-wise tax registers: the value the tax was charged on (goods, duty
-// and cess), the rate and tax of VAT and C.S.T. alike, and the bill's total.
+// Bill-wise tax registers: the value the tax was charged on (SubTotal II:
+// goods, duty and cess), the rate and tax of VAT and C.S.T. alike, and the
+// bill's net; the excise invoice B/1 among the sales.
 TEST_F(MonthRegisters, BillWiseTaxRegisters)
 {
     QPointer<RptTaxWIP> w = taxRegister(3, 1, 2);
     ok(w);
     expectRows(shown(), {"S/1 Ravi Traders 6612.00 12.50 826.50 7439.00", "S/2 Buyer Co 2102.00 4.00 84.08 2186.00",
-                         "S/3 Ravi Traders 551.00 12.50 68.88 620.00", "Total 9265.00 979.46 10245.00"});
+                         "S/3 Ravi Traders 551.00 12.50 68.88 620.00", "B/1 Ravi Traders 1102.00 12.50 137.75 1240.00",
+                         "Total 10367.00 1117.21 11485.00"});
     // The C.S.T. bill at its rate.
     w->txtTax->setText(QStringLiteral("4"));
     ok(w);
@@ -318,20 +321,23 @@ TEST_F(MonthRegisters, BillWiseTaxRegisters)
     w->close();
 }
 
-// Product-wise: each line's value with its duty and cess, and its share of
-// the tax at the bill's rate (or a purchase line's own).
+// Product-wise: each line's share of its bill's SubTotal II, of its tax
+// and of its net, by its value with its duty and cess (or a purchase
+// line's own); S/2's lines 1,102.00 (Soap 1,000.00, duty 100.00, cess
+// 2.00) and 1,000.00 take 44.08 and 40.00 of its 84.08 and 1,146.04
+// (2,186 x 1,102 / 2,102 = 1,146.0419) and 1,039.96 of its 2,186.
 TEST_F(MonthRegisters, ProductWiseTaxRegisters)
 {
     QPointer<RptTaxWIP> w = taxRegister(1, 1, 1);
     ok(w);
-    expectRows(shown(), {"Soap 120.000 6612.00 12.50 826.50 7438.50", "Soap 20.000 1102.00 4.00 44.08 1146.08",
-                         "Oil 5.000 1000.00 4.00 40.00 1040.00", "Bill total 2102.00 84.08 2186.08", "Soap 10.000 551.00 12.50 68.88 619.88",
-                         "Total 9265.00 979.46 10244.46"});
+    expectRows(shown(), {"Soap 120.000 6612.00 12.50 826.50 7439.00", "Soap 20.000 1102.00 4.00 44.08 1146.04",
+                         "Oil 5.000 1000.00 4.00 40.00 1039.96", "Bill total 2102.00 84.08 2186.00", "Soap 10.000 551.00 12.50 68.88 620.00",
+                         "B/1 Ravi Traders", "Soap 20.000 1102.00 12.50 137.75 1240.00", "Total 10367.00 1117.21 11485.00"});
     // A rate finds the lines taxed at it.
     w->txtTax->setText(QStringLiteral("12.5"));
     ok(w);
     QString pdf = shown();
-    expectRows(pdf, {"S/1", "S/3", "Total 7163.00 895.38 8058.38"});
+    expectRows(pdf, {"S/1", "S/3", "B/1", "Total 8265.00 1033.13 9299.00"});
     EXPECT_FALSE(pdf.contains(QStringLiteral("S/2"))) << pdf.toStdString();
 
     w->txtTax->clear();
@@ -346,22 +352,22 @@ TEST_F(MonthRegisters, ProductWiseTaxRegisters)
     w->CboTax->setCurrentIndex(typeIndex(excise::kCst));
     ok(w);
     pdf = shown();
-    expectRows(pdf, {"Soap 20.000 1102.00 4.00 44.08 1146.08", "Oil 5.000 1000.00 4.00 40.00 1040.00", "Total 2102.00 84.08 2186.08"});
+    expectRows(pdf, {"Soap 20.000 1102.00 4.00 44.08 1146.04", "Oil 5.000 1000.00 4.00 40.00 1039.96", "Total 2102.00 84.08 2186.00"});
     EXPECT_FALSE(pdf.contains(QStringLiteral("S/1"))) << pdf.toStdString();
     w->CboTax->setCurrentIndex(typeIndex(excise::kVat));
     ok(w);
     pdf = shown();
-    expectRows(pdf, {"S/1", "S/3", "Total 7163.00 895.38 8058.38"});
+    expectRows(pdf, {"S/1", "S/3", "B/1", "Total 8265.00 1033.13 9299.00"});
     EXPECT_FALSE(pdf.contains(QStringLiteral("S/2"))) << pdf.toStdString();
     w->CboTax->setCurrentIndex(typeIndex(excise::kNoTax));
     ok(w);
     pdf = shown();
-    for (const char* no : {"S/1", "S/2", "S/3"}) EXPECT_FALSE(pdf.contains(QLatin1String(no))) << no;
+    for (const char* no : {"S/1", "S/2", "S/3", "B/1"}) EXPECT_FALSE(pdf.contains(QLatin1String(no))) << no;
     w->CboTax->setCurrentIndex(0);
 
     w->optNoPrd->setChecked(true);
     ok(w);
-    expectRows(shown(), {"S/2 Buyer Co", "2102.00 4.00 84.08 2186.08", "Total 9265.00 979.46 10244.46"});
+    expectRows(shown(), {"S/2 Buyer Co", "2102.00 4.00 84.08 2186.00", "Total 10367.00 1117.21 11485.00"});
 
     w->SalOrPur(2, 1);
     Ctx().intTaxRegMode = 2;
@@ -466,7 +472,8 @@ TEST_F(MonthRegisters, TaxRegisterOptions)
     w->txtTax->setText(QStringLiteral("12.5"));
     ok(w);
     pdf = shown();
-    expectRows(pdf, {"All taxes Tax Register Sales of sales account for the period", "@ 12.5 %", "S/1", "S/3", "Total 7163.00 895.38 8058.38"});
+    expectRows(pdf, {"All taxes Tax Register Sales of sales account for the period", "@ 12.5 %", "S/1", "S/3", "B/1",
+                     "Total 8265.00 1033.13 9299.00"});
     EXPECT_FALSE(pdf.contains(QStringLiteral("S/2"))) << pdf.toStdString();
 
     // Bill-wise: cash memos, then sales and cash memos (no heading).
@@ -481,8 +488,8 @@ TEST_F(MonthRegisters, TaxRegisterOptions)
     EXPECT_FALSE(pdf.contains(QStringLiteral("S/1"))) << pdf.toStdString();
     w->optSalNCM->setChecked(true);
     ok(w);
-    expectRows(shown(), {"CM/1", "S/1 Ravi Traders 6612.00 12.50 826.50 7439.00", "S/2 Buyer Co 2102.00 4.00 84.08 2186.00",
-                         "Total 9365.00 979.46 10345.00"});
+    expectRows(shown(), {"CM/1 Cash 100.00 0.00 0.00 100.00", "S/1 Ravi Traders 6612.00 12.50 826.50 7439.00",
+                         "S/2 Buyer Co 2102.00 4.00 84.08 2186.00", "Total 10467.00 1117.21 11585.00"});
     w->close();
 }
 
@@ -576,6 +583,142 @@ TEST_F(MonthRegisters, PurchaseAnalysisByProductAndParty)
     expectRows(run(new RptPartyWise), {"Party Wise Purchase report - from", "Mohan & Co", "P/1 200.000 8000.00 352.96 9177.00",
                                        "P/2 50.000 9000.00 389.38 10124.00", "Total of the party 250.000 17000.00 742.34 19301.00",
                                        "Total 250.000 17000.00 742.34 19301.00"});
+}
+
+// ------------------------------------------------------------------ June
+
+// June's bills (support/TradeMonth.h) as firms make them: discount,
+// packing, two duty rates, fractional quantities, a product on two lines,
+// an excise invoice's duty in whole rupees and a C.S.T. bill on the
+// month's last day. Every register prints what each bill charged.
+struct JuneRegisters : MonthRegisters {
+    void SetUp() override
+    {
+        MonthRegisters::SetUp();
+        if (HasFatalFailure()) return;
+        month.PostJune();
+    }
+    template <class W> W* june(W* w, int lastDay = 30)
+    {
+        w->DTPFrDt->setDate(on(6, 1));
+        w->DTPToDt->setDate(on(6, lastDay));
+        return w;
+    }
+    QString y() const { return QString::number(on(6, 1).year()); }
+};
+
+TEST_F(JuneRegisters, TheBillsChargedWhatTheirWindowWorked)
+{
+    const TradeMonth& m = month;
+    struct Bill {
+        const char* what;
+        long sp;
+        double net, duty, cess, tax;
+        const char* excise;   // product / quantity / assessable value / duty / cess, a row each
+    };
+    const Bill bills[] = {
+        {"S/15", m.s15, 12257, 871.71, 17.43, 471.42, "3/47.5/10896.34/871.71/17.43"},
+        {"S/16", m.s16, 4303, 317.35, 6.35, 165.50, "3/13.0/3201.89/256.15/5.13 1/12.0/612.0/61.2/1.22"},
+        {"B/2", m.b2, 11510, 819, 16, 442.69, "3/23.0/10232.14/819.0/16.0"},
+        {"S/17", m.s17, 3968, 105, 2.10, 152.63, "1/21.0/1050.0/105.0/2.1 2/14.5/2658.58/0.0/0.0"},
+    };
+    for (const Bill& b : bills) {
+        SCOPED_TRACE(b.what);
+        EXPECT_EQ(net(b.sp), b.net);
+        EXPECT_EQ(at(QStringLiteral("SELECT ExcVal FROM SP WHERE SPId = ?"), {b.sp}), b.duty);
+        EXPECT_EQ(at(QStringLiteral("SELECT ETVal FROM SP WHERE SPId = ?"), {b.sp}), b.cess);
+        EXPECT_EQ(at(QStringLiteral("SELECT STaxVal + AddOthVal FROM SP WHERE SPId = ?"), {b.sp}), b.tax);
+        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(r, ' ') FROM (SELECT CAST(ExPrdId AS INTEGER) || '/' || ExQty || '/' || "
+                                      "round(AssVal, 2) || '/' || round(ExAmt, 2) || '/' || round(ETAmt, 2) AS r FROM EX1 "
+                                      "WHERE ExTrnId = ? ORDER BY EX1Id)"),
+                       {b.sp}),
+                  b.excise);
+    }
+    // The C.S.T. bill charged C.S.T. only.
+    EXPECT_EQ(text(QStringLiteral("SELECT AddOthRate || '/' || STaxVal FROM SP WHERE SPId = ?"), {m.s17}), "4.0/0.0");
+}
+
+// The excise register and the ER-1 of June: each bill's assessable value,
+// duty and cess as it charged them (not its lines' 11,469.83 and 917.59 on
+// S/15, 3,739.11 and 311.13 on S/16, 818.57 on B/2), the ER-1's totals
+// the register's.
+TEST_F(JuneRegisters, ExciseRegisterAndEr1PrintWhatEachBillCharged)
+{
+    QPointer<RptDailyStock> w = new RptDailyStock;
+    w->setProperty("bSales", true);
+    june(show(w.data()));
+    boxes.Clear();
+    w->cmdOk_Click();
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    const QString pdf = shown();
+    expectRows(pdf, {"02-06-" + QByteArray(y().toLatin1()) + " S/15 Ravi Traders 10896.34 871.71 17.43 0.00",
+                     "S/16 Ravi Traders 3813.89 317.35 6.35 0.00", "B/2 Ravi Traders 10232.14 819.00 16.00 0.00",
+                     "30-06-" + QByteArray(y().toLatin1()) + " S/17 Buyer Co 3708.58 105.00 2.10 0.00",
+                     "Total 28650.95 2113.06 41.88 0.00"});
+    for (const char* old : {"11469.83", "917.59", "311.13", "818.57"}) EXPECT_FALSE(pdf.contains(QLatin1String(old))) << old;
+    w->close();
+
+    // Wax 83.5, 24,330.37, 1,946.86, 38.56; Soap 33, 1,662.00, 166.20,
+    // 3.32; Oil 14.5, 2,658.58: duty 2,113.06, cess 41.88 as above.
+    Ctx().cnMst2 = Ctx().cnMst;
+    books::ReportRun run(cn.trn, "ER1", "ER1Id");
+    const long long id = excise::BuildER1(run, *cn.trn, *cn.mst, on(6, 1), on(6, 30), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(r, ' ; ') FROM (SELECT ChptHdNo || '|' || TotQty || '|' || round(TotAssVal, 2) || "
+                                  "'|' || round(ExVal, 2) || '|' || round(ETVal, 2) AS r FROM ER1 WHERE ER1Id = ? ORDER BY ChptHdNo)"),
+                   {id}),
+              "1515.90|14.5|2658.58|0.0|0.0 ; 3401.11|33.0|1662.0|166.2|3.32 ; 3404.20|83.5|24330.37|1946.86|38.56");
+    EXPECT_EQ(at(QStringLiteral("SELECT SUM(ExVal) FROM ER1 WHERE ER1Id = ?"), {id}), 2113.06);
+    EXPECT_EQ(at(QStringLiteral("SELECT SUM(ETVal) FROM ER1 WHERE ER1Id = ?"), {id}), 41.88);
+    run.Release();
+}
+
+// The tax registers of June on their printed figures: bill-wise each
+// bill's SubTotal II, rate, tax and net (S/15 11,785.48 / 471.42 / 12,257,
+// not 11,831.36 / 12,302.88); product-wise each line's share of them, the
+// rest on its bill's last line (S/17's lines 46.28 and 106.35 of its
+// 152.63 C.S.T., their own 4 % being 46.28 and 106.34); the C.S.T. bill by
+// its type; the month's last day in the register and out of it.
+TEST_F(JuneRegisters, TaxRegistersPrintWhatEachBillCharged)
+{
+    QPointer<RptTaxWIP> w = june(taxRegister(3, 1, 2));
+    ok(w);
+    QString pdf = shown();
+    expectRows(pdf, {"S/15 Ravi Traders 11785.48 4.00 471.42 12257.00", "S/16 Ravi Traders 4137.59 4.00 165.50 4303.00",
+                     "B/2 Ravi Traders 11067.14 4.00 442.69 11510.00", "S/17 Buyer Co 3815.68 4.00 152.63 3968.00",
+                     "Total 30805.89 1232.24 32038.00"});
+    for (const char* old : {"11831.36", "12302.88"}) EXPECT_FALSE(pdf.contains(QLatin1String(old))) << old;
+
+    // C.S.T.: the bill that charged it, with its figures.
+    const auto typeIndex = [](int id) {
+        const auto& types = excise::TaxTypes();
+        for (size_t i = 0; i < types.size(); ++i)
+            if (types[i].id == id) return static_cast<int>(i);
+        return -1;
+    };
+    w->CboTax->setCurrentIndex(typeIndex(excise::kCst));
+    ok(w);
+    pdf = shown();
+    expectRows(pdf, {"S/17 Buyer Co 3815.68 4.00 152.63 3968.00", "Total 3815.68 152.63 3968.00"});
+    for (const char* no : {"S/15", "S/16", "B/2"}) EXPECT_FALSE(pdf.contains(QLatin1String(no))) << no;
+    w->CboTax->setCurrentIndex(0);
+    // The day before the last: the C.S.T. bill of the 30th is out.
+    w->DTPToDt->setDate(on(6, 29));
+    ok(w);
+    pdf = shown();
+    expectRows(pdf, {"B/2 Ravi Traders 11067.14 4.00 442.69 11510.00", "Total 26990.21 1079.61 28070.00"});
+    EXPECT_FALSE(pdf.contains(QStringLiteral("S/17"))) << pdf.toStdString();
+
+    // Product-wise.
+    w->DTPToDt->setDate(on(6, 30));
+    Ctx().intTaxRegMode = 1;
+    w->SalOrPur(1, 1);
+    ok(w);
+    expectRows(shown(), {"Wax 47.500 11785.48 4.00 471.42 12257.00", "Wax 10.000 2663.97 4.00 106.56 2770.47",
+                         "Soap 12.000 674.42 4.00 26.98 701.38", "Wax 3.000 799.20 4.00 31.96 831.15", "Bill total 4137.59 165.50 4303.00",
+                         "Wax 7.000 3328.54 4.00 133.14 3461.74", "Wax 16.000 7738.60 4.00 309.55 8048.26",
+                         "Bill total 11067.14 442.69 11510.00", "Soap 21.000 1157.10 4.00 46.28 1203.29",
+                         "Oil 14.500 2658.58 4.00 106.35 2764.71", "Bill total 3815.68 152.63 3968.00", "Total 30805.89 1232.24 32038.00"});
+    w->close();
 }
 
 // The ER-1 return of May from the month's clearances: a heading a row

@@ -35,15 +35,11 @@ TEST(TaxRegisterPlan, TemplateSelectionDataFilesAndHeadingByChoice)
     const QString co = " and {SP.NewId} = 1 and {SP.OldId} = 2";
     const QString sales = " for the period from 05-Mar-2005 To 12-Nov-2005";
     const QString purchases = " From 05-Mar-2005 To 12-Nov-2005";
-    // A line's rate: its own tax's, else the bill's footer tax's; a bill's: its VAT's, else a sale's C.S.T.'s.
-    const QString footer = "(If {SP.DocId} = 170 Then (If Trim(Left({SP.Ext1}, 1)) = '' Then {SP.STaxVal} Else 0) Else {SP.STaxVal} + {SP.AddOthVal})";
-    const QString lineRate = "(If {SPDet.STax1Val} <> 0 Then {SPDet.STax1Rate} Else If {SPDet.Disc2Val} <> 0 Then {SPDet.Disc2Rate} Else (If " +
-                             footer + " = 0 Then 0 Else If {SP.DocId} = 170 Or {SP.STaxVal} <> 0 Then {SP.STaxRate} Else {SP.AddOthRate}))";
-    const QString billRate = "(If {SP.DocId} <> 170 And {SP.STaxVal} = 0 And {SP.AddOthVal} <> 0 Then {SP.AddOthRate} Else {SP.STaxRate})";
-    // A sales bill's type is the tax it charged; other documents keep theirs.
-    const QString saleType = "(If {SP.STaxVal} <> 0 Then '1' Else If {SP.AddOthVal} <> 0 Then '2' Else '')";
-    const QString lineType = "(If {SP.DocId} = 165 Then " + saleType + " Else Trim(Left({SPDet.PrdExt5},2)))";
-    const QString billType = "(If {SP.DocId} = 165 Then " + saleType + " Else Trim({SP.STaxType}))";
+    // Every register chooses its lines by the rate and tax type of what they
+    // charged, from the run of its lines (TaxLine 7).
+    const QString rate = " and {TaxLine.Rate} = ";
+    const QString type = " and Trim({TaxLine.TaxType}) = ";
+    const QString run = " and {TaxLine.TaxRunId} = 7";
     struct Case {
         const char* what;
         int mode;
@@ -58,32 +54,32 @@ TEST(TaxRegisterPlan, TemplateSelectionDataFilesAndHeadingByChoice)
         QString selection, heading;
     };
     const Case cases[] = {
-        {"sales lines", 1, TaxDocs::Bills, true, false, 0, 0, "", "", "RptTaxWip.rpt", "MMTTM", period + lines + "165]" + co,
+        {"sales lines", 1, TaxDocs::Bills, true, false, 0, 0, "", "", "RptTaxWip.rpt", "MMTTMW", period + lines + "165,161]" + co + run,
          "RptHead='All taxes Tax Register Sales of All Account" + sales + "'"},
-        {"sales returns at a rate, VAT", 1, TaxDocs::Returns, true, false, 0, 1, "12.5", "", "RptTaxWip.rpt", "MMTTM",
-         period + lines + "11,80,90,96,142]" + co + " and " + lineRate + " = 12.5 and " + lineType + " = '1'",
+        {"sales returns at a rate, VAT", 1, TaxDocs::Returns, true, false, 0, 1, "12.5", "", "RptTaxWip.rpt", "MMTTMW",
+         period + lines + "11,80,90,96,142]" + co + rate + "12.5" + type + "'1'" + run,
          "RptHead='VAT Tax Register Sales return of All Account" + sales + " @ 12.5 %'"},
-        {"sales returns, no rate", 1, TaxDocs::Returns, false, false, 0, 0, "", "", "RptTaxRegDt.rpt", "MMTTM",
-         period + lines + "11,80,90,96,142]" + co, "RptHead='All taxes Tax Register Sales Return of All Account" + sales + "'"},
-        {"sales lines, reverse", 1, TaxDocs::Bills, true, true, 0, 0, "", "", "RptTaxRegDtPrdRGrp.rpt", "MMTTMWMM",
-         period + lines + "165]" + co + " and {TempTax.TempId} = 9", "RptHead='All taxes Tax Register Sales of All Account" + sales + "'"},
-        {"sales lines without products, reverse", 1, TaxDocs::Bills, false, true, 0, 0, "", "", "RptTaxRegRGrpSum.rpt", "MMTTMWMM",
-         period + lines + "165]" + co + " and {TempTax.TempId} = 9", "RptHead='All taxes Tax Register Sales of All Account" + sales + "'"},
-        {"cash memos by bill", 3, TaxDocs::CashMemo, true, false, 0, 0, "", "", "RptTaxWIP23.rpt", "MTMMMT", period + heads + "5]" + co, ""},
-        {"sales and cash memos by bill", 3, TaxDocs::BillsAndCashMemo, true, true, 0, 0, "", "", "RptTaxWIP23.rpt", "MTMMMT",
-         period + heads + "165,5]" + co, ""},
-        {"one account, no tax, a rate typed as text", 3, TaxDocs::Bills, true, false, 2, 7, "abc", "", "RptTaxWIP23.rpt", "MTMMMT",
-         period + heads + "165]" + co + " And {Sp.Act2Id} = 2 and " + billRate + " = 0 and " + billType + " = ''",
+        {"sales returns, no rate", 1, TaxDocs::Returns, false, false, 0, 0, "", "", "RptTaxRegDt.rpt", "MMTTMW",
+         period + lines + "11,80,90,96,142]" + co + run, "RptHead='All taxes Tax Register Sales Return of All Account" + sales + "'"},
+        {"sales lines, reverse", 1, TaxDocs::Bills, true, true, 0, 0, "", "", "RptTaxRegDtPrdRGrp.rpt", "MMTTMWMMW",
+         period + lines + "165,161]" + co + " and {TempTax.TempId} = 9" + run, "RptHead='All taxes Tax Register Sales of All Account" + sales + "'"},
+        {"sales lines without products, reverse", 1, TaxDocs::Bills, false, true, 0, 0, "", "", "RptTaxRegRGrpSum.rpt", "MMTTMWMMW",
+         period + lines + "165,161]" + co + " and {TempTax.TempId} = 9" + run, "RptHead='All taxes Tax Register Sales of All Account" + sales + "'"},
+        {"cash memos by bill", 3, TaxDocs::CashMemo, true, false, 0, 0, "", "", "RptTaxWIP23.rpt", "MTMMMTW", period + heads + "5]" + co + run, ""},
+        {"sales and cash memos by bill", 3, TaxDocs::BillsAndCashMemo, true, true, 0, 0, "", "", "RptTaxWIP23.rpt", "MTMMMTW",
+         period + heads + "165,161,5]" + co + run, ""},
+        {"one account, no tax, a rate typed as text", 3, TaxDocs::Bills, true, false, 2, 7, "abc", "", "RptTaxWIP23.rpt", "MTMMMTW",
+         period + heads + "165,161]" + co + " And {Sp.Act2Id} = 2" + rate + "0" + type + "''" + run,
          "RptHead='No tax Tax Register Sales of Sales Account" + sales + " @ abc %'"},
-        {"purchase lines", 2, TaxDocs::Bills, true, false, 0, 0, "", "", "RptTaxWIP23.rpt", "MTMMMT", period + lines + "170]" + co,
+        {"purchase lines", 2, TaxDocs::Bills, true, false, 0, 0, "", "", "RptTaxWIP23.rpt", "MTMMMTW", period + lines + "170]" + co + run,
          "RptHead='All taxes Tax Register Purchase of All Account" + purchases + "'"},
-        {"purchase lines, reverse", 2, TaxDocs::Bills, true, true, 0, 2, "", "", "RptTaxRegDtPrdRGrp.rpt", "MMTTMWMM",
-         period + lines + "170]" + co + " and " + lineType + " = '2' and {TempTax.TempId} = 9",
+        {"purchase lines, reverse", 2, TaxDocs::Bills, true, true, 0, 2, "", "", "RptTaxRegDtPrdRGrp.rpt", "MMTTMWMMW",
+         period + lines + "170]" + co + type + "'2' and {TempTax.TempId} = 9" + run,
          "RptHead='CST Tax Register Purchase of All Account" + purchases + "'"},
-        {"purchase lines without products, reverse", 2, TaxDocs::Bills, false, true, 0, 0, "", "0", "RptTaxRegDt.rpt", "MMTTM",
-         period + lines + "170]" + co, "RptHead='All taxes Tax Register Purchase of All Account" + purchases + "'"},
-        {"purchase returns by bill, tax on 4 %", 4, TaxDocs::Returns, true, false, 0, 5, "4", "4", "RptTaxReg.rpt", "MTMMMT",
-         period + heads + "12,81,91,97]" + co + " and " + billRate + " = 4 and " + billType + " = '11' and {SP.AmtRct} = 4",
+        {"purchase lines without products, reverse", 2, TaxDocs::Bills, false, true, 0, 0, "", "0", "RptTaxRegDt.rpt", "MMTTMW",
+         period + lines + "170]" + co + run, "RptHead='All taxes Tax Register Purchase of All Account" + purchases + "'"},
+        {"purchase returns by bill, tax on 4 %", 4, TaxDocs::Returns, true, false, 0, 5, "4", "4", "RptTaxReg.rpt", "MTMMMTW",
+         period + heads + "12,81,91,97]" + co + rate + "4" + type + "'11' and {SP.AmtRct} = 4" + run,
          "RptHead='URD Tax Register Purchase return of All Account" + purchases + " @ 4 %'"},
     };
     for (const Case& c : cases) {
@@ -94,6 +90,7 @@ TEST(TaxRegisterPlan, TemplateSelectionDataFilesAndHeadingByChoice)
         ch.withProducts = c.withProducts;
         ch.reverse = c.reverse;
         ch.taxRun = 9;
+        ch.lineRun = 7;
         ch.accountId = c.account;
         ch.accountText = c.account ? QStringLiteral("Sales Account") : QStringLiteral("All Account");
         ch.taxType = excise::TaxTypes()[static_cast<size_t>(c.taxType)];
@@ -254,11 +251,11 @@ TEST(TradeReportsByDocument, TemplatesAndTitlesByClassAndTaxPlace)
         {TradeKind::SalesReport, 97, 0, "RptSalesReport.rpt", "Purchase Return report from "},
         {TradeKind::SalesReport, 165, 1, "", ""},
         {TradeKind::PurReport, 999, 0, "rptPurReport150.rpt", "Purchase report from "},
-        {TradeKind::SalesDatewise, 148, 0, "RptSales.rpt", "Sales report - Date wise - from "},
-        {TradeKind::SalesDatewise, 86, 0, "RptSales.rpt", "Purchase report Date wise - from "},
+        {TradeKind::SalesDatewise, 148, 0, "RptSalesDatewise.rpt", "Sales report - Date wise - from "},
+        {TradeKind::SalesDatewise, 86, 0, "RptSalesDatewise.rpt", "Purchase report Date wise - from "},
         {TradeKind::SalesDatewise, 4, 0, "rptDC.rpt", "Delivery challan report - Date wise - from "},
         {TradeKind::SalesDatewise, 77, 0, "rptQuot.rpt", "Quotation report - Date wise - from "},
-        {TradeKind::SalesDatewise, 80, 0, "RptSales.rpt", "Sales return report - Date wise - from "},
+        {TradeKind::SalesDatewise, 80, 0, "RptSalesDatewise.rpt", "Sales return report - Date wise - from "},
         {TradeKind::PurDatewise, 1, 0, "rptPur150.rpt", "Date Wise Purchase report - from "},
         {TradeKind::ProductWise, 146, 0, "", ""},
         {TradeKind::ProductWise, 8, 0, "RptProductWisePur.rpt", "Product Wise Purchase report - from "},

@@ -303,6 +303,24 @@ TEST_F(TaxTradeWindows, DateWiseReportsByAccountAndBillDate)
     p->close();
 }
 
+// A line's amount is what its bill rounded it to: two lines of 39.5 x
+// 407.07 (16,079.265) are 16,079.27 each and 32,158.54 together, not
+// 32,158.53.
+TEST_F(TaxTradeWindows, ReportsTakeALinesAmountAsTheBillRoundedIt)
+{
+    doc(87, "B/", 9, on(7, 3), kRavi, {{1, 39.5, 407.07}, {3, 39.5, 407.07}});
+    QPointer<RptSalesDatewise> w = open<RptSalesDatewise>(87);
+    w->DTPFrDt->setDate(on(7, 1));
+    w->DTPToDt->setDate(on(7, 31));
+    expectIn(run([&] { w->cmdOk_Click(); }), {"B/9 Ravi Traders 32158.54", "Total 32158.54"});
+    w->close();
+    QPointer<RptProductWise> p = open<RptProductWise>(87);
+    p->DTPFrDt->setDate(on(7, 1));
+    p->DTPToDt->setDate(on(7, 31));
+    expectIn(run([&] { p->cmdOk_Click(); }), {"16079.27", "32158.54"}, {"32158.53"});
+    p->close();
+}
+
 TEST_F(TaxTradeWindows, PurchaseReportChecksTheYear)
 {
     QPointer<RptPurReport> w = open<RptPurReport>(86);

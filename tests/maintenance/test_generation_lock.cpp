@@ -2,16 +2,34 @@
 // (here from inside the first one's progress, as another window or instance
 // would) is refused and touches nothing of the first, whose year is listed
 // with its carry in it.
+//
+// Delete Data's scopes that delete masters and a generation exclude each
+// other across instances: the other instance is this test program started
+// again (fork and exec at once, nothing carried over) with the filter
+// GenerationLockChild.Run and its role in the environment, so the lock
+// file between the two is the real one. The child stops at a chosen point
+// of its run, says so through a pipe, and goes on when the test lets it.
+#include "maintenance/DeleteData.h"
 #include "maintenance/YearEndFixture.h"
 #include "platform/db/DataFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 class GenerationLock : public YearEndTest {};
+
+const QString kBusy = QStringLiteral("Another financial year is being generated, the next year's balances are being updated, or accounts "
+                                     "or products are being deleted (in this or another instance of the program). Wait until that has "
+                                     "ended, then try again.");
 
 TEST_F(GenerationLock, ASecondGenerationWhileOneRunsIsRefusedAndTheFirstListsItsYearWithItsCarry)
 {
@@ -39,8 +57,7 @@ TEST_F(GenerationLock, ASecondGenerationWhileOneRunsIsRefusedAndTheFirstListsIts
     EXPECT_EQ(*second, yearend::Generated::Refused);
     const auto shown = boxes.Shown();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown.front().text, QStringLiteral("Another financial year is being generated (in this or another instance of the program). "
-                                                 "Wait until it has ended, then generate again. No year has been generated."));
+    EXPECT_EQ(shown.front().text, kBusy + QStringLiteral(" No year has been generated."));
     EXPECT_EQ(shown.back().text, QStringLiteral("Completed Process."));
     // The run worked on a file of its own; the stale one was cleared first.
     ASSERT_EQ(workFiles.size(), 1);
@@ -58,4 +75,246 @@ TEST_F(GenerationLock, ASecondGenerationWhileOneRunsIsRefusedAndTheFirstListsIts
     EXPECT_FALSE(boxes.Last()->text.startsWith(QStringLiteral("Another financial year is being generated")));
 }
 
+// An account or a product deleted (by the account or product window of
+// another instance, here a second connection) after the carry read it: the
+// year is not listed and its file is not left behind.
+TEST_F(GenerationLock, AMasterDeletedWhileTheYearIsCarriedStopsTheGeneration)
+{
+    struct Case {
+        const char* after;
+        const char* sql;
+        const char* named;
+    } const cases[] = {
+        {"Account Balance Updated.", "DELETE FROM ActMst WHERE ActId IN (41, 44)", "name 2 accounts deleted meanwhile"},
+        {"Product Stock Updated.", "DELETE FROM PrdMst WHERE PrdId = 1", "name 1 product deleted meanwhile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        boxes.Clear();
+        db::ConnPtr other = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+        yearend::GenerateRequest r;
+        r.period = yearend::NextPeriod(yearEnd());
+        r.carryBalances = r.carryStock = true;
+        yearend::GenerateUi ui;
+        ui.print = [&](const QString& line) {
+            if (line == QLatin1String(c.after)) other->Execute(QString::fromLatin1(c.sql));
+        };
+        EXPECT_EQ(yearend::GenerateYear(yearBooks(), r, ui), yearend::Generated::Failed);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("The year cannot be added.")));
+        EXPECT_TRUE(boxes.Last()->text.contains(QLatin1String(c.named))) << boxes.Last()->text.toStdString();
+        EXPECT_TRUE(boxes.Last()->text.endsWith(QStringLiteral("No year has been generated.")));
+        EXPECT_EQ(years(), 1);
+        EXPECT_TRUE(QDir(folder()).entryList({YearFileName(1, 2) + QStringLiteral("*")}, QDir::Files).isEmpty());
+        EXPECT_FALSE(mst->InTrans());
+    }
+}
+
+// The next year's balances are not updated while another run holds the
+// lock (a generation, or a deletion of accounts or products): the update
+// would carry accounts read before they were deleted.
+TEST_F(GenerationLock, TheNextYearsBalancesAreNotUpdatedWhileAnotherRunHoldsTheLock)
+{
+    ASSERT_EQ(generateNext(true, true), yearend::Generated::Done);
+    const auto before = openings(*next());
+    voucher(F.addDays(30), Bank, "1", 700, Interest);
+    boxes.Clear();
+    {
+        const yearend::GenerationHold other;
+        ASSERT_TRUE(other.held());
+        EXPECT_FALSE(yearend::UpdateNextYear(yearBooks(), true, true));
+        EXPECT_EQ(boxes.Last()->text, kBusy + QStringLiteral(" Nothing has been updated."));
+        EXPECT_EQ(openings(*next()), before);
+    }
+    EXPECT_TRUE(yearend::UpdateNextYear(yearBooks(), true, true));
+    EXPECT_EQ(openings(*next()).at(Bank), before.at(Bank) + 700);
+}
+
+// ---------------------------------------------------------------- a second instance
+
+// The other instance: this program again, with `role`; it writes a byte to
+// the pipe whose read end is *said when it has reached its stopping point,
+// and goes on once a byte comes (or the write end closes) on *go. Nothing
+// runs between fork and exec but the pipes' and the output's set-up.
+pid_t StartInstance(const char* role, int* said, int* go)
+{
+    int up[2], down[2];
+    if (pipe2(up, O_CLOEXEC) != 0) return -1;
+    if (pipe2(down, O_CLOEXEC) != 0) {
+        close(up[0]);
+        close(up[1]);
+        return -1;
+    }
+    const QByteArray exe = QFile::encodeName(QCoreApplication::applicationFilePath());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "ORVELD_GENLOCK_", 15) != 0 && std::strncmp(*e, "GTEST_", 6) != 0) env.emplace_back(*e);
+    env.push_back(std::string("ORVELD_GENLOCK_ROLE=") + role);
+    env.push_back("ORVELD_GENLOCK_FOLDER=" + Ctx().ProgramFolder.toStdString());
+    env.push_back("ORVELD_GENLOCK_SAY=" + std::to_string(up[1]));
+    env.push_back("ORVELD_GENLOCK_GO=" + std::to_string(down[0]));
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=GenerationLockChild.Run";
+    char* argv[] = {const_cast<char*>(exe.constData()), filter.data(), nullptr};
+    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The child's ends stay open across exec; the output goes nowhere.
+        if (fcntl(up[1], F_SETFD, 0) != 0 || fcntl(down[0], F_SETFD, 0) != 0) _exit(126);
+        if (devNull >= 0) {
+            dup2(devNull, 1);
+            dup2(devNull, 2);
+        }
+        execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    if (devNull >= 0) close(devNull);
+    close(up[1]);
+    close(down[0]);
+    if (pid < 0) {
+        close(up[0]);
+        close(down[1]);
+        return -1;
+    }
+    *said = up[0];
+    *go = down[1];
+    return pid;
+}
+
+// The other instance has reached its stopping point (within 30 seconds).
+bool Reached(int said)
+{
+    pollfd p{said, POLLIN, 0};
+    char byte = 0;
+    return poll(&p, 1, 30000) == 1 && read(said, &byte, 1) == 1;
+}
+
+// Lets the other instance go on and returns its exit code (-1 when it did
+// not exit by itself).
+int GoOnAndWait(pid_t pid, int said, int go)
+{
+    close(go);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(said);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class GenerationAndDeletion : public GenerationLock {
+protected:
+    // Every account the next year opens is in the masters.
+    int accountsNotThere()
+    {
+        int n = 0;
+        for (const auto& [act, amt] : openings(*next()))
+            n += mst->Query(QStringLiteral("SELECT ActId FROM ActMst WHERE ActId = ?"), {static_cast<long long>(act)}).eof();
+        return n;
+    }
+    int accounts() { return mst->Query(QStringLiteral("SELECT COUNT(*) FROM ActMst WHERE ActId > 30")).Field(0).toInt(); }
+};
+
+TEST_F(GenerationAndDeletion, DeletingAccountsWhileAnotherInstanceGeneratesAYearIsRefused)
+{
+    const int before = accounts();
+    ASSERT_GT(before, 0);
+    int said = -1, go = -1;
+    // The other instance has carried the balances and not yet listed the year.
+    const pid_t pid = StartInstance("generate", &said, &go);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(Reached(said));
+    EXPECT_FALSE(deldat::DeleteData(deldat::Scope::AccountsAndTrn, {}));
+    EXPECT_EQ(boxes.Last()->text, kBusy + QStringLiteral("\rNothing has been deleted."));
+    EXPECT_EQ(accounts(), before);
+    EXPECT_EQ(GoOnAndWait(pid, said, go), 0) << "the generation did not end as Done";
+    ASSERT_EQ(years(), 2);
+    const auto carried = openings(*next());
+    EXPECT_FALSE(carried.empty());
+    EXPECT_EQ(sumOf(carried), 0);
+    EXPECT_EQ(accountsNotThere(), 0);
+    // The lock is free again once the generation has ended; the next year
+    // now holds transactions, so the masters stay.
+    boxes.Clear();
+    EXPECT_FALSE(deldat::DeleteData(deldat::Scope::AccountsAndTrn, {}));
+    EXPECT_TRUE(boxes.Last()->text.contains(QStringLiteral("holds transactions (OpBal)")));
+}
+
+TEST_F(GenerationAndDeletion, GeneratingAYearWhileAnotherInstanceDeletesAccountsIsRefused)
+{
+    int said = -1, go = -1;
+    // The other instance is inside its deletion, its write locks held.
+    const pid_t pid = StartInstance("delete", &said, &go);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(Reached(said));
+    EXPECT_EQ(generateNext(true, true), yearend::Generated::Refused);
+    EXPECT_EQ(boxes.Last()->text, kBusy + QStringLiteral(" No year has been generated."));
+    EXPECT_EQ(years(), 1);
+    EXPECT_EQ(GoOnAndWait(pid, said, go), 0) << "the deletion did not end as done";
+    EXPECT_EQ(accounts(), 0);
+    // Generated afterwards, the year opens on no deleted account.
+    ASSERT_EQ(generateNext(true, true), yearend::Generated::Done);
+    EXPECT_EQ(accountsNotThere(), 0);
+}
+
 } // namespace
+
+// ---------------------------------------------------------------- the other instance
+
+#include "platform/msg/MsgBox.h"
+#include "shell/CompanyOpen.h"
+#include "shell/WorkContext.h"
+
+// The other instance as StartInstance starts it: the company of the folder
+// it is given opened as the program opens it, then its role, stopped at its
+// point until the test lets it go on. Exits 0 when the role's run ended as
+// done. A run of the test program without a role passes over it.
+TEST(GenerationLockChild, Run)
+{
+    const QString role = qEnvironmentVariable("ORVELD_GENLOCK_ROLE");
+    if (role.isEmpty()) GTEST_SKIP() << "run only as a second instance of the generation lock tests";
+    const int say = qEnvironmentVariableIntValue("ORVELD_GENLOCK_SAY");
+    const int go = qEnvironmentVariableIntValue("ORVELD_GENLOCK_GO");
+    Ctx().ProgramFolder = qEnvironmentVariable("ORVELD_GENLOCK_FOLDER");
+    ResetWorkContext();
+    SetDefaultGlobals();
+    Ctx().strLocFldr = Ctx().ProgramFolder;
+    msgbox::Script boxes;   // every question answered with its default button
+    OpenSharedStartupConnections();
+    if (!OpenCompanyYear(1, 1)) _exit(4);
+    Ctx().UserId = -1;
+    Ctx().bLoggedIn = true;
+    bool stopped = false;
+    auto stopHere = [&] {
+        if (stopped) return;
+        stopped = true;
+        const char byte = 1;
+        char answer = 0;
+        if (write(say, &byte, 1) != 1) _exit(3);
+        if (read(go, &answer, 1) < 0) _exit(3);
+    };
+    int code = 5;
+    try {
+        if (role == QLatin1String("generate")) {
+            const WorkContext& c = Ctx();
+            auto s = db::OpenDatabase(c.strSysDb, db::DbKind::System);
+            auto m = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);
+            auto t = db::OpenDatabase(c.strTrnDb, db::DbKind::Year);
+            yearend::GenerateRequest r;
+            r.period = yearend::NextPeriod(c.OldToDt);
+            r.carryBalances = r.carryStock = true;
+            yearend::GenerateUi ui;
+            ui.print = [&](const QString& line) {
+                if (line == QLatin1String("Account Balance Updated.")) stopHere();
+            };
+            code = yearend::GenerateYear({*s, *m, *t}, r, ui) == yearend::Generated::Done ? 0 : 1;
+        } else if (role == QLatin1String("delete")) {
+            deldat::Progress progress;
+            progress.step = [&](const QString&, int, int) { stopHere(); };
+            code = deldat::DeleteData(deldat::Scope::AccountsAndTrn, {}, progress) ? 0 : 1;
+        }
+    } catch (...) {
+        code = 3;
+    }
+    _exit(stopped ? code : 6);
+}

@@ -7,6 +7,9 @@
 #include "common/Amounts.h"
 #include "shell/CompanyOpen.h"
 
+#include <QThread>
+#include <thread>
+
 namespace {
 
 using merge::Kind;
@@ -324,6 +327,38 @@ TEST_F(MergeTest, AFailedYearCommitLeavesTheMastersAndASecondRunCompletesTheMerg
     EXPECT_TRUE(logLines().contains(QStringLiteral("Accounts Merged : 0")));
     EXPECT_TRUE(logLines().contains(QStringLiteral("Sales Invoice Merged : 1")));
     EXPECT_EQ(count(trn(), QStringLiteral("SP"), QStringLiteral("DocId = 165 AND Act1Id = 32")), 1);
+}
+
+// A trade document's save takes the year's write lock, then the masters'
+// for its re-check. A merge started while such a save (another instance's,
+// on connections of its own) holds the year waits for it, and both land:
+// neither holds the lock the other waits for.
+TEST_F(MergeTest, AMergeMeetingASaveThatHoldsTheYearWaitsAndBothLand)
+{
+    const WorkContext& c = Ctx();
+    db::ConnPtr saveMst = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);
+    db::ConnPtr saveTrn = db::OpenDatabase(c.strTrnDb, db::DbKind::Year);
+    saveTrn->BeginTrans();
+    saveTrn->Execute(QStringLiteral("INSERT INTO OpBal (NewId, OldId, ActId, OpAmt) VALUES (1, 1, 1, 5)"));
+    QString saveError;
+    std::thread save([&] {
+        QThread::msleep(400);   // the merge has begun by now
+        try {
+            db::Transaction recheck(*saveMst);
+            saveMst->Query(QStringLiteral("SELECT COUNT(*) FROM ActMst"));
+            recheck.Commit();
+            saveTrn->CommitTrans();
+        } catch (const db::Error& e) {
+            saveError = e.message();
+            saveTrn->RollbackTrans();
+        }
+    });
+    const RunResult r = run(everything());
+    save.join();
+    EXPECT_EQ(saveError, QString());
+    EXPECT_EQ(r.outcome, RunResult::Merged) << r.error.toStdString();
+    EXPECT_EQ(count(trn(), QStringLiteral("OpBal"), QStringLiteral("ActId = 1 AND OpAmt = 5")), 1);
+    EXPECT_EQ(count(trn(), QStringLiteral("SP"), QStringLiteral("DocId = 165")), 1);
 }
 
 TEST_F(MergeTest, TheSourceFolderStaysByteForByteWithNoFileAdded)

@@ -612,7 +612,7 @@ TEST_F(FullWindow, ASavedBillIsShownWithWhatItProducedAndTheNextOneLeavesNoStale
     EXPECT_TRUE(at(3, kCode).isEmpty());
     EXPECT_EQ(at(3, kName), QStringLiteral("As per DC detail"));
     EXPECT_EQ(at(3, kTaxId), QStringLiteral("0"));
-    EXPECT_EQ(at(3, kTaxVal), QStringLiteral("0"));
+    EXPECT_EQ(at(3, kTaxVal), QStringLiteral("0.5"));   // its tax as stored, which its amount holds
     EXPECT_EQ(at(3, kAmount), QStringLiteral("10.50"));
     EXPECT_EQ(at(4, 0), QStringLiteral("4"));
     // The totals recalculated: 285.90, "Add Other" 100, "Less Other" 50 deducted.

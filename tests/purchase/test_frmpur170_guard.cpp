@@ -1,5 +1,7 @@
 // What keeps a saved purchase bill as it was stored: Save changes a shown
-// bill only after Edit, a bill is changed only by the layout that saved it,
+// bill only after Edit, a bill (a merged copy too) is changed only by the
+// layout that saved it, the party's bill date is never moved behind the
+// person's back,
 // the locked period holds for Edit and Delete, and typed figures too large
 // for the bill's boxes are refused with nothing saved. Also a new bill's
 // focus and dates, and a number another user took meanwhile.
@@ -78,6 +80,23 @@ protected:
         auto* e = d->findChild<QLineEdit*>();
         QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() / 2, e->height() / 2));
     }
+    // A whole date typed into a date box as digits and left with Tab.
+    void typeDate(const char* name, const QDate& d)
+    {
+        auto* box = this->template w<QDateEdit>(name);
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, d.toString(QStringLiteral("ddMMyyyy")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(box->date(), d) << name;
+    }
+    QDate date(const char* name) { return this->template w<QDateEdit>(name)->date(); }
+    QString storedDates(long sp)
+    {
+        return this->trn().Query(QStringLiteral("SELECT DocDate || ' ' || BillDate FROM SP WHERE SPId = ?"), {sp}).Field(0).toString();
+    }
+    // A copy of a bill as a merge writes it: its SP row, bill type (Ext1)
+    // included, without its TDS block (SP1).
+    void asMerged(long sp) { this->trn().Execute(QStringLiteral("DELETE FROM SP1 WHERE SPId = ?"), {sp}); }
     static bool inBox(QWidget* d) { return QApplication::focusWidget() == d || d->isAncestorOf(QApplication::focusWidget()); }
     // The receipt date clicked again where a new bill put the focus, and the
     // party's bill date entered by a click, each take a whole typed date;
@@ -245,6 +264,118 @@ TEST_F(SecondGuard, ANewBillBeginsAtTheReceiptDateWithTheDueAndChallanDatesOnIt)
     EXPECT_EQ(QApplication::focusWidget(), date);
     EXPECT_TRUE(this->box("TxtDueDays")->text().isEmpty());
     for (const char* d : {"DTPDueDate", "DTPGRNDate", "DTPBillDate", "DTPLRDate"}) EXPECT_EQ(this->template w<QDateEdit>(d)->date(), date->date()) << d;
+}
+
+// The party's bill date given by the person stays where it was put when
+// the receipt date moves; a receipt before it is refused at Save.
+TEST_F(FullGuard, ATypedBillDateStaysWhenTheReceiptDateMovesAndAReceiptBeforeItIsRefused)
+{
+    const QDate d2 = Ctx().OldFrDt.addDays(2), d4 = Ctx().OldFrDt.addDays(4), d5 = Ctx().OldFrDt.addDays(5), d6 = Ctx().OldFrDt.addDays(6);
+    this->begin();
+    typeDate("DTPDate", d6);
+    EXPECT_EQ(date("DTPBillDate"), d6);   // not given yet: it goes with the receipt
+    typeDate("DTPBillDate", d4);
+    typeDate("DTPDate", d2);
+    EXPECT_EQ(date("DTPBillDate"), d4);
+    this->type(this->box("TxtParty"), QStringLiteral("MOHAN"));
+    this->productByName(1, QStringLiteral("soap "));
+    boxes.Clear();
+    frm->CmdSave_Click();
+    EXPECT_FALSE(frm->bSaved);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("The bill recieved date should not be earlier than bill date."));
+    EXPECT_EQ(boxes.Last()->title, QString());
+    EXPECT_EQ(QApplication::focusWidget(), w("DTPDate"));
+    EXPECT_EQ(date("DTPBillDate"), d4);
+    EXPECT_EQ(this->num(QStringLiteral("SELECT COUNT(*) FROM SP")), 0);
+    // A receipt on a later day: saved with the bill date as given, and shown so.
+    typeDate("DTPDate", d5);
+    EXPECT_EQ(date("DTPBillDate"), d4);
+    boxes.Clear();
+    frm->CmdSave_Click();
+    ASSERT_TRUE(frm->bSaved) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(storedDates(frm->lngTrnId), d5.toString(Qt::ISODate) + QLatin1Char(' ') + d4.toString(Qt::ISODate));
+    EXPECT_EQ(date("DTPBillDate"), d4);
+    // In an edit the stored bill date is the person's too.
+    this->pastGuard("CmdEdit");
+    ASSERT_TRUE(frm->IsEditing());
+    typeDate("DTPDate", d2);
+    EXPECT_EQ(date("DTPBillDate"), d4);
+}
+
+// The second layout stores one date as the receipt and the party's bill
+// date: its Bill Date box shows that date whichever of the two is moved.
+TEST_F(SecondGuard, TheBillDateBoxShowsTheOneDateTheLayoutStores)
+{
+    const QDate d2 = Ctx().OldFrDt.addDays(2), d6 = Ctx().OldFrDt.addDays(6), d7 = Ctx().OldFrDt.addDays(7);
+    auto saveBill = [&] {
+        this->type(this->box("TxtParty"), QStringLiteral("MOHAN"));
+        this->productByName(1, QStringLiteral("soap "));
+        boxes.Clear();
+        frm->CmdSave_Click();
+        ASSERT_TRUE(frm->bSaved) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    };
+    // A bill of the 2nd, its date given as the party's bill date.
+    this->begin();
+    typeDate("DTPBillDate", d2);
+    EXPECT_EQ(date("DTPDate"), d2);
+    saveBill();
+    // The next bill begins on the 2nd; its receipt moved to the 6th moves the bill date with it.
+    boxes.Answer(vb::Yes);
+    frm->CmdNew_Click();
+    ASSERT_TRUE(frm->IsNewBill());
+    ASSERT_EQ(date("DTPBillDate"), d2);
+    typeDate("DTPDate", d6);
+    EXPECT_EQ(date("DTPBillDate"), d6);
+    saveBill();
+    EXPECT_EQ(storedDates(frm->lngTrnId), d6.toString(Qt::ISODate) + QLatin1Char(' ') + d6.toString(Qt::ISODate));
+    EXPECT_EQ(date("DTPBillDate"), d6);
+    // And in an edit.
+    this->pastGuard("CmdEdit");
+    typeDate("DTPDate", d7);
+    EXPECT_EQ(date("DTPBillDate"), d7);
+    boxes.Clear();
+    frm->CmdSave_Click();
+    ASSERT_TRUE(frm->bSaved) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(storedDates(frm->lngTrnId), d7.toString(Qt::ISODate) + QLatin1Char(' ') + d7.toString(Qt::ISODate));
+}
+
+// A merged copy of a bill has its SP row, bill type and all, but no TDS
+// block: it is still the full layout's, and a second-layout bill (a blank
+// Ext1) still the second's.
+TEST_F(FullGuard, AMergedCopyOfItsOwnBillIsEditedHereAndASecondLayoutBillIsNot)
+{
+    const long own = saved(purchase::Layout::Full);
+    asMerged(own);
+    show(own);
+    press("CmdEdit");
+    ASSERT_TRUE(frm->IsEditing()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    boxes.Clear();
+    frm->CmdSave_Click();
+    ASSERT_TRUE(frm->bSaved) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(this->num(QStringLiteral("SELECT COUNT(*) FROM SP1 WHERE SPId = ?"), {own}), 1);
+    EXPECT_EQ(this->trn().Query(QStringLiteral("SELECT Ext1 FROM SP WHERE SPId = ?"), {own}).Field(0).toString(), QStringLiteral("2"));
+
+    const long second = saved(purchase::Layout::Second, 2);
+    show(second);
+    press("CmdEdit");
+    EXPECT_FALSE(frm->IsEditing());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("This bill was saved in the purchase bill without the TDS block; it can be changed only there."));
+}
+
+TEST_F(SecondGuard, AMergedCopyOfAFullLayoutBillIsNotChangedHere)
+{
+    const long full = saved(purchase::Layout::Full);
+    asMerged(full);
+    show(full);
+    const QString before = stored(full);
+    press("CmdEdit");
+    EXPECT_FALSE(frm->IsEditing());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("This bill was saved in the purchase bill with the TDS block; it can be changed only there."));
+    frm->CmdSave_Click();
+    EXPECT_EQ(stored(full), before);
 }
 
 TEST_F(FullGuard, DateBoxesTakeAWholeDateTypedAfterAClick) { datesTypedAfterAClick(); }

@@ -305,8 +305,10 @@ TEST_F(SecondWindow, ItsBoxesAreStoredInTheirOwnColumnsAndASecondSaveRewritesThe
     std::vector<double> typed;
     for (const Col& c : cols) typed.push_back(Val(box(c.box)->text()));
     ASSERT_GT(typed[1], 0);   // the surcharge worked out from its rate
-    const double duty = Val(at(1, kDutyVal));
+    // The line's duty, and the bill's on SubTotal I (the line's total with its tax).
+    const double duty = Val(at(1, kDutyVal)), billDuty = Val(label("lblExcVal"));
     ASSERT_GT(duty, 0);
+    ASSERT_GT(billDuty, duty);
     w<QPushButton>("CmdSave")->click();
     ASSERT_TRUE(frm->bSaved) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     const long sp = frm->lngTrnId;
@@ -319,7 +321,7 @@ TEST_F(SecondWindow, ItsBoxesAreStoredInTheirOwnColumnsAndASecondSaveRewritesThe
     EXPECT_EQ(h["STaxType"].toInt(), 4);
     EXPECT_EQ(h["Ext1"].toString(), QStringLiteral(" "));
     h.Close();
-    // The line's duty in EDRate and EDVal only; its tax kind's code in PrdExt3.
+    // The line's duty in EDRate and EDVal only; its tax kind's code in PrdExt3; its excise row the bill's duty.
     db::Recordset l = trn().Query(QStringLiteral("SELECT * FROM SPDet WHERE SPId = ?"), {sp});
     ASSERT_FALSE(l.eof());
     EXPECT_DOUBLE_EQ(l["EDRate"].toDouble(), 10);
@@ -330,7 +332,7 @@ TEST_F(SecondWindow, ItsBoxesAreStoredInTheirOwnColumnsAndASecondSaveRewritesThe
     EXPECT_EQ(l["PrdExt5"].toString(), QString());
     l.Close();
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ExRate FROM EX1 WHERE ExTrnId = ?"), {sp}), 10);
-    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ExAmt FROM EX1 WHERE ExTrnId = ?"), {sp}), duty);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ExAmt FROM EX1 WHERE ExTrnId = ?"), {sp}), billDuty);
     // Shown again as stored; this layout leaves the shared last date alone.
     EXPECT_EQ(at(1, kDutyRate), QStringLiteral("10.00"));
     EXPECT_EQ(at(1, kTaxType), QStringLiteral("LST"));

@@ -2,8 +2,11 @@
 // its order with its message, title, icon and focus, the strict ones only
 // under the document-check switch, the second layout's fitted dates and
 // early end, and the party bill number matched across bills (an apostrophe
-// in it is only text).
+// in it is only text), checked again by the save when another instance
+// booked it meanwhile.
 #include "purchase/PurchaseChecks.h"
+#include "purchase/PurchaseSave.h"
+#include "platform/db/Schema.h"
 #include "sales/SaleFixture.h"
 
 using namespace purchase;
@@ -123,4 +126,38 @@ TEST_F(PurchaseChecks, TheSecondLayoutFitsItsDatesAndEndsAfterTheDueDate)
     EXPECT_EQ(in.date, Ctx().OldToDt);
     EXPECT_EQ(in.billDate, Ctx().OldToDt);
     EXPECT_EQ(boxes.Shown().size(), 1u);   // FitToFinYr's message
+}
+
+// Two instances enter Mohan's bill B-77: both windows' checks pass, the
+// other instance saves first, and this save, making the check again under
+// the write lock, books nothing (no second bill, voucher or duty credit).
+TEST_F(PurchaseChecks, ASuppliersBillBookedByAnotherInstanceMeanwhileIsRefusedAtTheSave)
+{
+    auto mohans = [](long long no, const QString& billNo) {
+        sales::SaleDoc d = Bill(kMohan, {{kSoap, 10, 100, 10}}, QStringLiteral("P"), no);
+        d.hdr.BillNo = billNo;
+        d.hdr.BillDate = d.hdr.DocDate;
+        d.hdr.BillType = QStringLiteral("1");
+        return d;
+    };
+    PurchaseCheckInput in = good();
+    in.billNo = QStringLiteral("B-77");
+    ASSERT_EQ(describe(ChkValidation(in, trn())), "passes");
+    const sales::TradeConnections other{db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters),
+                                        db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year),
+                                        db::OpenDatabase(Ctx().strCompSetDb, db::DbKind::CompSet)};
+    const sales::SaleSaveOutcome first = SavePurchase(other, mohans(1, QStringLiteral("B-77")), Layout::Full);
+    ASSERT_EQ(first.status, sales::SaleSaveStatus::Saved);
+    boxes.Clear();
+    const sales::SaleSaveOutcome mine = SavePurchase(sales::SharedTradeConnections(), mohans(2, QStringLiteral(" b-77")), Layout::Full);
+    EXPECT_EQ(mine.status, sales::SaleSaveStatus::Refused);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Bill No.  b-77 has already entered in purchase Doc No. P1"));
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Validation message"));
+    EXPECT_EQ(boxes.Last()->style, vb::Exclamation);
+    for (const char* t : {"SP", "File1", "EX1", "SF1"}) EXPECT_EQ(Count(t), 1) << t;
+    // The booked bill is saved again under its own number.
+    sales::SaleDoc again = mohans(1, QStringLiteral("B-77"));
+    again.SPId = first.spId;
+    EXPECT_EQ(SavePurchase(sales::SharedTradeConnections(), again, Layout::Full).status, sales::SaleSaveStatus::Saved);
 }

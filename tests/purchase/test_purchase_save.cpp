@@ -212,7 +212,7 @@ TEST_F(PurchaseSave, LinesWithoutATaxTypeStoreNothingAndUpStkTwoWritesNoStock)
     EXPECT_EQ(Count("SF2", QStringLiteral("SF1Id = ?"), {e.rows.sf1Id}), 2);
 }
 
-TEST_F(PurchaseSave, TheSecondLayoutSharesTheBillsCessAndWritesNoTDS)
+TEST_F(PurchaseSave, TheSecondLayoutSharesTheBillsDutyAndCessAndWritesNoTDS)
 {
     SaleDoc d = bill({{kSoap, 10, 100, 16}, {kOil, 2, 200, 10}, {kSoap, 2, 100, 10}});
     d.hdr.ETVal = 7;   // the bill's cess, shared 180 : 40 by duty
@@ -222,6 +222,20 @@ TEST_F(PurchaseSave, TheSecondLayoutSharesTheBillsCessAndWritesNoTDS)
     EXPECT_NEAR(Num(QStringLiteral("SELECT SUM(ETAmt) FROM EX1 WHERE ExTrnId = ?"), {o.spId}), 7, 1e-9);
     EXPECT_EQ(Count("SP1"), 0);
     EXPECT_EQ(Count("System"), 0);
+
+    // Three products of equal line duty on a bill that charged 100.00 and
+    // cess 2.00: a third each in paise, the rest on the last row.
+    mst().Execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewID, PrdName, PrdCode, PrdUnit1Id) VALUES (3, 1, 'Wax', 'W1', 1)"));
+    SaleDoc t = bill({{kSoap, 1, 100, 10}, {kOil, 1, 100, 10}, {3, 1, 100, 10}}, 2);
+    t.hdr.BillNo = QStringLiteral("M-16");
+    t.hdr.ExcVal = 100;
+    t.hdr.ETVal = 2;
+    const SaleSaveOutcome three = save(t, {}, Layout::Second);
+    ASSERT_EQ(three.status, SaleSaveStatus::Saved) << shown().toStdString();
+    db::Recordset rs = trn().Query(QStringLiteral("SELECT group_concat(printf('%.2f/%.2f', ExAmt, ETAmt), ' ') FROM "
+                                                  "(SELECT ExAmt, ETAmt FROM EX1 WHERE ExTrnId = ? ORDER BY ExPrdId)"),
+                                   {three.spId});
+    EXPECT_EQ(rs.Field(0).toString(), QStringLiteral("33.33/0.67 33.33/0.67 33.34/0.66"));
 }
 
 TEST_F(PurchaseSave, DeletingRemovesTheBillItsBlockAndItsJournal)

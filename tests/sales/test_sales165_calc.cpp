@@ -232,6 +232,43 @@ TEST(Sales165Calc, TheExciseIsTheDutyOnTheAssessableValueAfterEveryCalculation)
     EXPECT_EQ(y["lblExcVal"], QStringLiteral("135.00"));
 }
 
+// The bill's duty is rounded once, on its assessable value, not the lines'
+// rounded duty moved by the discount and packing and rounded again.
+TEST(Sales165Calc, TheDutyOfABillWithDiscountOrPackingIsRoundedOnce)
+{
+    struct Rounding {
+        const char* name;
+        std::vector<std::pair<double, double>> lines;   // amount, duty rate
+        const char* discVal;
+        const char* packVal;
+        const char* excise;
+    };
+    const Rounding cases[] = {
+        // 2,285.36 less 228.54 = 2,056.82 at 10 % = 205.682 (the line's
+        // 228.54 less 22.854 gave 205.69).
+        {"one line, discount 10 %", {{2285.36, 10}}, "228.54", "", "205.68"},
+        // 11,693.85 - 584.69 + 555.46 = 11,664.62 at 10 % = 1,166.462
+        // (1,169.39 less 2.923 gave 1,166.47).
+        {"discount and packing", {{11693.85, 10}}, "584.69", "555.46", "1166.46"},
+        // 2,285.36 at 10 % and 1,000.00 at 5 %, discount 328.54: 228.536 +
+        // 50 - 328.54 x 278.536 / 3,285.36 = 250.682 (278.54 - 27.854 gave
+        // 250.69).
+        {"two rates", {{2285.36, 10}, {1000, 5}}, "328.54", "", "250.68"},
+    };
+    for (const Rounding& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bill x;
+        for (const auto& [amount, rate] : c.lines) x.line(amount, Round2(amount * rate / 100));
+        x.calc();
+        x.type(kDiscVal, QString::fromLatin1(c.discVal));
+        if (*c.packVal) x.type(kPackVal, QString::fromLatin1(c.packVal));
+        EXPECT_EQ(x["lblExcVal"], QString::fromLatin1(c.excise));
+        // A full recalculation keeps it.
+        x.calc();
+        EXPECT_EQ(x["lblExcVal"], QString::fromLatin1(c.excise));
+    }
+}
+
 TEST(Sales165Calc, FiveThenZeroTypedIntoTheDiscountCalculatesAtFiveAndAtFiftyAndLeavingCalculatesNoMore)
 {
     Bill x;

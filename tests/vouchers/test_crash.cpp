@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QThread>
 #include <csignal>
+#include <gtest/gtest-spi.h>
+#include <stdexcept>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -83,6 +85,47 @@ void Worked(int done)
     if (write(done, &byte, 1) != 1) _exit(3);
 }
 
+// How a writer that was sent SIGKILL ended. A kill lands only in a writer
+// that has done a piece of work and was still working when the kill came;
+// one that ended by itself (an error, a throw, a failed start) is a fault of
+// its own, never a landed kill.
+enum class KillEnd { Landed, NeverWorked, EndedByItself };
+KillEnd HowItEnded(bool worked, int status)
+{
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) return KillEnd::EndedByItself;
+    return worked ? KillEnd::Landed : KillEnd::NeverWorked;
+}
+
+QString EndText(int status)
+{
+    if (WIFEXITED(status)) return QStringLiteral("exit %1").arg(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return QStringLiteral("signal %1").arg(WTERMSIG(status));
+    return QStringLiteral("status %1").arg(status);
+}
+
+// The kills of a run: those that landed, the writers that never did a piece
+// of work before the kill, and the writers that ended by themselves.
+struct KillTally {
+    int landed = 0, neverWorked = 0;
+    QStringList endedByItself;
+    void count(bool worked, int status, const QString& who)
+    {
+        switch (HowItEnded(worked, status)) {
+        case KillEnd::Landed: ++landed; break;
+        case KillEnd::NeverWorked: ++neverWorked; break;
+        case KillEnd::EndedByItself: endedByItself << who + QStringLiteral(" (") + EndText(status) + QLatin1Char(')'); break;
+        }
+    }
+};
+
+// Every writer of a run was ended by its kill: a writer that ends by itself
+// makes the run fail.
+void ExpectEveryWriterKilled(const KillTally& t)
+{
+    EXPECT_TRUE(t.endedByItself.isEmpty()) << "writers ended by themselves, not by the kill: "
+                                           << t.endedByItself.join(QStringLiteral(", ")).toStdString();
+}
+
 class CrashTest : public VoucherTest {
 public:
     // A writer: its own connections, endless saves, edits and deletes of
@@ -93,6 +136,8 @@ public:
     [[noreturn]] static void writerLoop(unsigned seed, int done)
     {
         std::mt19937 rnd(seed);
+        // Set by the test that shows a writer ending by itself failing the run.
+        const bool failsAfterOne = qEnvironmentVariableIsSet("ORVELD_WRITER_FAILS");
         try {
             Connections c = OpenVoucherConnections();
             Protocol p;
@@ -139,6 +184,7 @@ public:
                     else DeleteVoucher(c, p, existing, read, {});
                 }
                 Worked(done);
+                if (failsAfterOne) throw std::runtime_error("the writer's own fault");
             }
         } catch (...) {
         }
@@ -162,7 +208,7 @@ protected:
         cn = {};   // the parent holds no connection of its own while the children write
         std::mt19937 rnd(seed);
         auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
-        *landed = 0;
+        KillTally tally;
         int bothWorked = 0;
         for (int kill = 0; kill < kills && !HasFailure(); ++kill) {
             int end = -1, otherEnd = -1;
@@ -173,14 +219,18 @@ protected:
             if (pid <= 0 || other <= 0) break;
             const bool worked = workedOnce(end);
             QThread::usleep(static_cast<unsigned long>(minUs) + rnd() % static_cast<unsigned>(spanUs));
-            stop(pid, end);
-            bothWorked += worked && workedOnce(otherEnd, 0);
-            stop(other, otherEnd);
+            tally.count(worked, stop(pid, end), QStringLiteral("writer at kill %1").arg(kill));
+            const bool otherWorked = workedOnce(otherEnd, 0);
+            bothWorked += worked && otherWorked;
+            KillTally others;
+            others.count(true, stop(other, otherEnd), QStringLiteral("second writer at kill %1").arg(kill));
+            tally.endedByItself << others.endedByItself;
             if (!worked) continue;   // a start too slow on a busy machine: no kill in the middle of work
-            ++*landed;
             check(*trn, kill);
         }
+        ExpectEveryWriterKilled(tally);
         EXPECT_GT(bothWorked, 0) << "the two instances never worked side by side";
+        *landed = tally.landed;
         return trn->Query(QString::fromLatin1(countSql)).Field(0).toInt();
     }
 
@@ -195,18 +245,54 @@ protected:
         return poll(&p, 1, ms) == 1 && read(readEnd, buf, sizeof buf) > 0;
     }
 
-    static void stop(pid_t pid, int readEnd)
+    // Kills the writer and returns how it ended (waitpid's status).
+    static int stop(pid_t pid, int readEnd)
     {
         ::kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         close(readEnd);
+        return status;
+    }
+
+    // Kills writers of journals, kills times over, with a second writer at
+    // work on the same year file the whole time; the year file is checked
+    // after each kill. A kill comes minUs and up to 30 ms after the writer
+    // has done its first piece of work.
+    static KillTally voucherKills(int kills, unsigned seed, unsigned long minUs, bool* otherWorked)
+    {
+        std::mt19937 rnd(seed);
+        KillTally tally;
+        int otherEnd = -1;
+        const pid_t other = startWriter(static_cast<unsigned>(rnd()), &otherEnd);
+        EXPECT_GT(other, 0);
+        if (other <= 0) return tally;
+        auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
+        auto mst = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+        bool worked = false;
+        for (int kill = 0; kill < kills && !::testing::Test::HasFailure(); ++kill) {
+            int end = -1;
+            const pid_t pid = startWriter(static_cast<unsigned>(rnd()), &end);
+            EXPECT_GT(pid, 0);
+            if (pid <= 0) break;
+            const bool killedWorked = workedOnce(end);
+            QThread::usleep(minUs + rnd() % 30000);
+            tally.count(killedWorked, stop(pid, end), QStringLiteral("writer at kill %1").arg(kill));
+            worked = workedOnce(otherEnd, 0) || worked;
+            if (killedWorked) expectWhole(*trn, *mst, kill);
+        }
+        worked = workedOnce(otherEnd) || worked;
+        KillTally second;
+        second.count(true, stop(other, otherEnd), QStringLiteral("second writer"));
+        tally.endedByItself << second.endedByItself;
+        *otherWorked = worked;
+        return tally;
     }
 
     // The year file as one state shows it, the other writer still at work.
     // `billWise` limits the vouchers whose bill-wise rows are compared (a
     // condition on File1; all when empty).
-    void expectWhole(db::Connection& trn, db::Connection& mst, int kill, const QString& billWise = QString())
+    static void expectWhole(db::Connection& trn, db::Connection& mst, int kill, const QString& billWise = QString())
     {
         {
             db::Recordset rs = trn.Query(QStringLiteral("PRAGMA integrity_check"));
@@ -239,32 +325,37 @@ protected:
 TEST_F(CrashTest, KilledAtRandomMomentsWithAnotherWriterLeavesNoPartialVoucher)
 {
     cn = {};   // the parent holds no connection while the writers write
-    std::mt19937 rnd(20240401);
-    int otherEnd = -1;
-    const pid_t other = startWriter(static_cast<unsigned>(rnd()), &otherEnd);
-    ASSERT_GT(other, 0);
-    auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
-    auto mst = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
-    int kills = 0;
-    for (int kill = 0; kill < 60 && !HasFailure(); ++kill) {
-        int end = -1;
-        const pid_t pid = startWriter(static_cast<unsigned>(rnd()), &end);
-        ASSERT_GT(pid, 0);
-        const bool worked = workedOnce(end);
-        QThread::usleep(rnd() % 30000);
-        stop(pid, end);
-        workedOnce(otherEnd, 0);
-        if (!worked) continue;   // a start too slow on a busy machine: no kill in the middle of work
-        ++kills;
-        expectWhole(*trn, *mst, kill);
-    }
-    const bool otherWorked = workedOnce(otherEnd);
-    stop(other, otherEnd);
+    bool otherWorked = false;
+    const KillTally t = voucherKills(60, 20240401, 0, &otherWorked);
+    ExpectEveryWriterKilled(t);
     EXPECT_TRUE(otherWorked) << "the second writer did nothing";
-    EXPECT_GT(kills, 35);
+    // A kill lands when the writer has done a piece of work first and was
+    // still at work. A writer is a fresh instance that starts the program
+    // and opens the company before its first save, with ten seconds for
+    // that; only a machine badly overloaded makes one miss them, and such a
+    // kill is passed over, so a few of the sixty may not land.
+    EXPECT_GE(t.landed, 55) << t.neverWorked << " writers did no work before their kill";
+    auto trn = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
     db::Recordset rs = trn->Query(QStringLiteral("SELECT COUNT(*), (SELECT COUNT(*) FROM AgA2) FROM File1"));
     EXPECT_GT(rs.Field(0).toInt(), 0);
     EXPECT_GT(rs.Field(1).toInt(), 0) << "no settlement was ever made";
+}
+
+// A writer that ends by itself after its first piece of work (its own
+// fault, here thrown on purpose) is no landed kill: the check of the test
+// above fails on it.
+TEST_F(CrashTest, AWriterThatEndsByItselfFailsTheRun)
+{
+    cn = {};
+    qputenv("ORVELD_WRITER_FAILS", "1");
+    bool otherWorked = false;
+    // The kills come 20 ms or more after the first piece of work: long after
+    // the writer has ended.
+    static KillTally ended;
+    ended = voucherKills(3, 11, 20000, &otherWorked);
+    qunsetenv("ORVELD_WRITER_FAILS");
+    EXPECT_EQ(ended.landed, 0);
+    EXPECT_NONFATAL_FAILURE(ExpectEveryWriterKilled(ended), "writers ended by themselves, not by the kill: writer at kill 0 (exit 3)");
 }
 
 } // namespace
@@ -308,7 +399,11 @@ bool killedMidway(std::mt19937& rnd, long limitUs, const char* role, const QStri
     int status = 0;
     waitpid(pid, &status, 0);
     close(end);
-    return WIFSIGNALED(status);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    // Work that ended before the kill ended well.
+    EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << "the " << role << " instance ended by itself: " << EndText(status).toStdString();
+    return killed;
 }
 
 // How long the work takes in a child instance once started, in microseconds.

@@ -31,6 +31,22 @@ CREATE TABLE IF NOT EXISTS TempTax (
     PrdGrpId INTEGER
 );
 CREATE INDEX IF NOT EXISTS ixTempTax ON TempTax (TempId, PrdId);
+-- The lines of a tax register's bills with their part of what each bill
+-- charged (excise::BuildTaxLines): the value its tax was charged on, the
+-- rate, the tax, the share of the net and the tax type the register
+-- chooses it by. A run (TaxRunId) lives until the window's next Ok or its
+-- closing; the templates join it on the line.
+CREATE TABLE IF NOT EXISTS TaxLine (
+    TaxRunId INTEGER,
+    SPId INTEGER,
+    SPDetId INTEGER,
+    Value REAL,
+    Rate REAL,
+    Tax REAL,
+    Total REAL,
+    TaxType TEXT
+);
+CREATE INDEX IF NOT EXISTS ixTaxLine ON TaxLine (TaxRunId, SPDetId);
 -- Products gathered for the advanced product-wise sales report, one row
 -- per product of a run (Id); a run lives until the window's next
 -- "Selected Advance" run or its closing.

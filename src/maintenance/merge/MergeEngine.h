@@ -15,8 +15,8 @@
 // of an account or product that this year already opens. The run's result
 // counts what was merged and what was left out, for the closing message.
 //
-// All or nothing: the run takes both write locks first (the masters file,
-// then the year file) and holds one transaction on each until its end; the
+// All or nothing: the run takes both write locks first (the year file,
+// then the masters file, the order every save takes them) and holds one transaction on each until its end; the
 // bill-wise rows are written in levels nested in the year file's. A failure
 // before the commits rolls both back and the log says that nothing was
 // merged. The masters commit first: when the year file's commit then fails

@@ -323,9 +323,12 @@ RunResult Merger::Run(const RunRequest& req)
     bool mastersCommitted = false;
     try {
         if (!dMst_ || !dTrn_) throw db::Error(0, QStringLiteral("No company is open."));
-        // Both write locks first, in one order: the masters, then the year.
-        mstTx = std::make_unique<db::Transaction>(*dMst_);
+        // Both write locks first, in the order every save takes them: the
+        // year, then the masters. A save that holds the year and waits for
+        // the masters (its re-check) then never meets a merge holding the
+        // masters and waiting for the year.
         trnTx = std::make_unique<db::Transaction>(*dTrn_);
+        mstTx = std::make_unique<db::Transaction>(*dMst_);
         db::ReadSnapshot sourceState(src_.mst());
         sMstTables_ = std::make_unique<maint::FileTables>(src_.mst());
         dMstTables_ = std::make_unique<maint::FileTables>(*dMst_);
