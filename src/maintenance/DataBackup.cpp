@@ -256,11 +256,13 @@ enum class Placement { None, Finished, PutBack };
 // A backup into folder that a killed run left while it was putting the new
 // set in place (its work folders are still there) is mended: when the new
 // list had been put in place the new backup is whole and only the work
-// folders go; otherwise the earlier backup set aside is put back whole and
-// the files of the new one that had been moved in go. Nothing is removed
-// before the earlier backup is back. Work folders that are links go as
-// links; throws db::Error (the earlier backup stays where it is) when a
-// file cannot be put back or a work folder is not this user's own.
+// folders go; otherwise the files of the new one that had been moved in
+// go back to its staging folder and the earlier backup set aside is put
+// back whole. Nothing is removed before the earlier backup is back, and a
+// run stopped on the way is taken up again by the next. Work folders that
+// are links go as links; throws db::Error (the earlier backup stays where
+// it is) when a file cannot be put back or a work folder is not this
+// user's own.
 Placement recoverPlacement(const QString& folder)
 {
     const QString aside = path(folder, kAside), staging = path(folder, kStaging);
@@ -283,26 +285,23 @@ Placement recoverPlacement(const QString& folder)
         files::RemoveTree(staging);
         return Placement::Finished;
     }
-    // The files of the new backup already moved in: named in its list and
-    // no longer in the staging folder.
-    QStringList movedIn;
+    // The files of the new backup already moved in (named in its list and
+    // no longer in the staging folder) go back there first, then the files
+    // set aside come back: a run stopped on the way is taken up again.
     try {
         if (const auto list = readList(staging))
             for (const Listed& l : *list)
-                if (!files::Exists(path(staging, l.name))) movedIn << l.name;
+                if (!files::Exists(path(staging, l.name)) && files::Exists(path(folder, l.name)))
+                    db::MoveDatabaseFile(path(folder, l.name), path(staging, l.name));
     } catch (const db::Error&) {
         // A list that cannot be read names nothing: the new files stay.
     }
-    QStringList back;
     for (const QString& n : db::DataFileNames(aside)) {
         if (!files::IsDataName(n)) continue;
         if (!db::MoveDatabaseFile(path(aside, n), path(folder, n)))
             throw db::Error(0, QStringLiteral("The file %1 of the earlier back up cannot be put back; it is kept in %2.")
                                    .arg(files::Shown(n), native(aside)));
-        back << n;
     }
-    for (const QString& n : movedIn)
-        if (!back.contains(n)) db::RemoveDatabaseFile(path(folder, n));
     if (files::Exists(path(aside, BackupListName())) &&
         !db::MoveDatabaseFile(path(aside, BackupListName()), path(folder, BackupListName())))
         throw db::Error(0, QStringLiteral("The list %1 of the earlier back up cannot be put back; it is kept in %2.")
