@@ -730,6 +730,11 @@ void frmSales165::connectHandlers()
     }
     kit::SetNumeric(txtDocNo, false);
     kit::SetNumeric(TxtDueDays, false);
+    // The charge, rate and round-off boxes keep their own key rules; the
+    // digits of another script are taken as 0 to 9 there too.
+    for (int c = 0; c < kChargeBoxes; ++c) kit::SetNumericCells(nullptr, txtCharge[c], [] { return true; });
+    for (QLineEdit* b : {txtDutyRate, txtTransIns, TxtRound, TxtFrieghtValue})
+        if (b) kit::SetNumericCells(nullptr, b, [] { return true; });
 
     kit::OnValidate(TxtDocPrefix, [this] { return TxtDocPrefix_Validate(); });
     kit::OnValidate(txtDocNo, [this] { return txtDocNo_Validate(); });

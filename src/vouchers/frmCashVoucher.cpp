@@ -145,6 +145,7 @@ void frmCashVoucher::buildControls()
         kit::Name(txtGrid, QStringLiteral("txtGrid"));
         txtGrid->setFont(QFont(QStringLiteral("Verdana")));
         txtGrid->setAlignment(Qt::AlignRight);
+        kit::SetNumericCells(Fg, txtGrid, [] { return true; });
         txtGrid->hide();
         Fg->verticalHeader()->setMinimumSectionSize(txtGrid->sizeHint().height());
         Fg->verticalHeader()->setDefaultSectionSize(txtGrid->sizeHint().height());

@@ -124,6 +124,7 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
     txtGrid = new QLineEdit(this);
     kit::Name(txtGrid, QStringLiteral("txtGrid"));
     txtGrid->setFont(QFont(QStringLiteral("Verdana")));
+    kit::SetNumericCells(Fg, txtGrid, [this] { return Fg->Col() == kAmt; });
     cmbAct = new QComboBox(this);
     kit::Name(cmbAct, QStringLiteral("cmbAct"));
     cmbUnderAct = new QComboBox(this);
