@@ -2,6 +2,7 @@
 // ledger, bank book or cash book text or a reminder letter reads never
 // reach it: each prints them as blanks.
 #include "BooksFixture.h"
+#include "support/TextLines.h"
 #include "support/TopLevel.h"
 #include "books/LedgerBuild.h"
 #include "books/LedgerText.h"
@@ -17,15 +18,10 @@
 
 namespace {
 
-class Lines : public books::LineSink {
-public:
-    void WriteLine(const QString& line) override { lines << line; }
-    QStringList lines;
-};
+using Lines = testsupport::CollectedLines;
 
-// 15 X 14 Y 18, an escape and a form feed, then Z; and the same with blanks.
-const QString kCodes = QString(QChar(15)) + QLatin1Char('X') + QChar(14) + QLatin1Char('Y') + QChar(18) + QChar(27) + QChar(12) + QLatin1Char('Z');
-const QString kBlanks = QStringLiteral(" X Y   Z");
+const QString kCodes = testsupport::PrinterCodes();
+const QString kBlanks = testsupport::PrinterCodesAsBlanks();
 
 class LedgerTextNames : public BooksTest {
 protected:

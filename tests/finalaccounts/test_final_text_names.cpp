@@ -2,21 +2,17 @@
 // groups' and the accounts' names never reach the trial balance, schedule
 // or statement texts: each prints them as blanks.
 #include "FinalFixture.h"
+#include "support/TextLines.h"
 #include "finalaccounts/FinalText.h"
 
 using namespace finalacc;
 
 namespace {
 
-class Lines : public books::LineSink {
-public:
-    void WriteLine(const QString& line) override { lines << line; }
-    QStringList lines;
-};
+using Lines = testsupport::CollectedLines;
 
-// 15 X 14 Y 18, an escape and a form feed, then Z; and the same with blanks.
-const QString kCodes = QString(QChar(15)) + QLatin1Char('X') + QChar(14) + QLatin1Char('Y') + QChar(18) + QChar(27) + QChar(12) + QLatin1Char('Z');
-const QString kBlanks = QStringLiteral(" X Y   Z");
+const QString kCodes = testsupport::PrinterCodes();
+const QString kBlanks = testsupport::PrinterCodesAsBlanks();
 
 class FinalTextNames : public FinalTest {};
 

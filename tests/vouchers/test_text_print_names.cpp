@@ -3,13 +3,13 @@
 // every layout prints a name holding them as it prints the name with
 // blanks in their place.
 #include "VprintFixture.h"
+#include "support/TextLines.h"
 #include "vouchers/VoucherText.h"
 
 namespace {
 
-// 15 X 14 Y 18, an escape and a form feed, then Z.
-const QString kCodes = QString(QChar(15)) + QLatin1Char('X') + QChar(14) + QLatin1Char('Y') + QChar(18) + QChar(27) + QChar(12) + QLatin1Char('Z');
-const QString kBlanks = QStringLiteral(" X Y   Z");
+const QString kCodes = testsupport::PrinterCodes();
+const QString kBlanks = testsupport::PrinterCodesAsBlanks();
 
 } // namespace
 
