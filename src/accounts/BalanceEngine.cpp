@@ -40,6 +40,12 @@ struct Sides { double dr = 0; double cr = 0; };
 
 // Debit and credit sums of the headers and of the lines posted to one
 // account (byGroup false) or one group. Errors pass to the caller.
+//
+// The lines are read from the account's (group's) own index and each joins
+// its header by key for the company, year and date: CROSS JOIN keeps that
+// order, so the work follows the account's lines, not the year's vouchers
+// (without gathered statistics SQLite would otherwise walk every header up
+// to the date and probe the account's index for each).
 Sides voucherSides(db::Connection& cn, bool byGroup, long id, int newId, int oldId, const DateCond& cond)
 {
     const QString col = byGroup ? QStringLiteral("GrpId") : QStringLiteral("ActId");
@@ -60,7 +66,7 @@ Sides voucherSides(db::Connection& cn, bool byGroup, long id, int newId, int old
         db::Recordset rs = cn.Query(
             QStringLiteral("SELECT SUM(CASE WHEN File2.ActEffect = '1' THEN File2.Amt ELSE 0 END) AS DrAmt2, "
                            "SUM(CASE WHEN File2.ActEffect = '2' THEN File2.Amt ELSE 0 END) AS CrAmt2 "
-                           "FROM File2, File1 WHERE File2.%1 = ? AND File1.File1Id = File2.File1Id "
+                           "FROM File2 CROSS JOIN File1 WHERE File2.%1 = ? AND File1.File1Id = File2.File1Id "
                            "AND File1.NewId = ? AND File1.OldId = ?").arg(col) + cond.sql,
             p);
         if (!rs.eof()) { s.dr += rs["DrAmt2"].toDouble(); s.cr += rs["CrAmt2"].toDouble(); }

@@ -4,6 +4,7 @@
 #include "common/Amounts.h"
 #include "common/DocTypes.h"
 #include "common/LibFun01.h"
+#include "platform/db/LockMessage.h"
 #include "platform/msg/MsgBox.h"
 
 #include <cmath>
@@ -418,8 +419,8 @@ double BillWiseEngine::openNow(const BillRow& r)
 // What changed since the hand-over was answered; empty when it still holds.
 QString BillWiseEngine::recheck()
 {
-    const QString changed = QStringLiteral("The bill-wise adjustment of this document was changed by another user. "
-                                           "Please open the document again.");
+    const QString changed = QStringLiteral("The bill-wise adjustment of this document was ") + db::ChangedSinceShown() +
+                            QStringLiteral(". Please open the document again.");
     if (mode_ == Mode::Edit) {
         // The document's own open row and settlements, and what other
         // documents settled against it, as they are now.

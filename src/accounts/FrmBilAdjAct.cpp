@@ -102,6 +102,7 @@ FrmBilAdjAct::FrmBilAdjAct(QWidget* parent) : QWidget(parent)
     for (QLineEdit* b : {TxtDr, txtGrid}) {
         kit::SetTag(b, QStringLiteral("NOENTER"));
         b->setAlignment(Qt::AlignRight);
+        kit::SetNumericCells(nullptr, b, [] { return true; });
     }
 
     ResetEditState();

@@ -96,6 +96,7 @@ FrmBilAdjDoc::FrmBilAdjDoc(QWidget* parent)
     kit::Name(txtGrid, QStringLiteral("txtGrid"));
     kit::SetTag(txtGrid, QStringLiteral("NOENTER"));
     txtGrid->setAlignment(Qt::AlignRight);
+    kit::SetNumericCells(Fg, txtGrid, [] { return true; });
     txtGrid->hide();
 
     // Loading: empty amounts and the grid's heading.

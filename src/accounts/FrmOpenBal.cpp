@@ -53,6 +53,7 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : QWidget(parent)
 
     txtGrid = new QLineEdit(this);
     kit::Name(txtGrid, QStringLiteral("txtGrid"));
+    kit::SetNumericCells(Fg, txtGrid, [this] { return Fg->Col() == cAmt; });
     cmbAct = new QComboBox(this);
     kit::Name(cmbAct, QStringLiteral("cmbAct"));
     cmbAct->setEditable(true);

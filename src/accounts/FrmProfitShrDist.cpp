@@ -44,6 +44,7 @@ void FrmProfitShrDist::Build()
     txtGrid = new QLineEdit(this);
     kit::Name(txtGrid, QStringLiteral("txtGrid"));
     kit::Place(txtGrid, 0, 0, 1200, 300);
+    kit::SetNumericCells(Fg, txtGrid, [this] { return Fg->Col() == kShareCol; });
 
     auto* total = new QLabel(QStringLiteral("Total"), this);
     kit::Place(total, 2640, 3630, 900, 285);

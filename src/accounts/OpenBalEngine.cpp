@@ -5,6 +5,7 @@
 #include "common/Amounts.h"
 #include "common/DocTypes.h"
 #include "common/LibFun01.h"
+#include "platform/db/LockMessage.h"
 
 #include <cmath>
 
@@ -369,9 +370,8 @@ bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Ans
     // Another instance saved these openings since Load(): nothing is
     // written over what this one never read.
     auto changedMessage = [&](long actId) {
-        return QStringLiteral("The opening balance of %1 was changed by another user meanwhile. Nothing was saved: "
-                              "please open the opening balances again.")
-            .arg(nameOf(actId));
+        return QStringLiteral("The opening balance of %1 was ").arg(nameOf(actId)) + db::ChangedSinceShown() +
+               QStringLiteral(". Nothing was saved: please open the opening balances again.");
     };
 
     // Each row finds its stored opening: by its stored key, else by its account.

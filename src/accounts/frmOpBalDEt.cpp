@@ -92,6 +92,7 @@ frmOpBalDEt::frmOpBalDEt(FrmOpenBal* opener) : QDialog(opener, Qt::Dialog | Qt::
     txtGrid = new QLineEdit(this);
     kit::Name(txtGrid, QStringLiteral("txtGrid"));
     kit::DropApostrophe(txtGrid);
+    kit::SetNumericCells(fg, txtGrid, [this] { return fg->Col() == cNo || fg->Col() == cAmt; });
     cboDocType = new QComboBox(this);
     kit::Name(cboDocType, QStringLiteral("cboDocType"));
     cboDocType->setEditable(true);

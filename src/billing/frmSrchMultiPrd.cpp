@@ -113,6 +113,10 @@ frmSrchMultiPrd::frmSrchMultiPrd(QWidget* parent) : QDialog(parent)
     txtGrid = new QLineEdit(fr2);
     kit::Name(txtGrid, QStringLiteral("txtGrid"));
     kit::SetTag(txtGrid, QStringLiteral("NOENTER"));
+    kit::SetNumericCells(Fg, txtGrid, [this] {
+        const QString type = Fg->TextMatrix(Fg->Row(), kType);
+        return type == QLatin1String("2") || type == QLatin1String("3") || type == QLatin1String("4");
+    });
     txtGrid->hide();
     Fg->verticalHeader()->setMinimumSectionSize(txtGrid->sizeHint().height());
     Fg->verticalHeader()->setDefaultSectionSize(txtGrid->sizeHint().height());

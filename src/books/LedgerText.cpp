@@ -63,7 +63,7 @@ QStringList narrationPieces(QString text)
 
 QString companyLine()
 {
-    const QString& n = Ctx().strCompName;
+    const QString n = PrintableText(Ctx().strCompName);
     return Spaces(40 - static_cast<int>(n.size())) + c14 + n;
 }
 QString addressLine() { return C(80, JoinParts({Ctx().strCompAdd1, Ctx().strCompAdd2}, QStringLiteral(" "))); }
@@ -119,7 +119,7 @@ public:
         put(addressLine());
         put(cityLine());
         put(QString());
-        put(QStringLiteral("  Ledger of ") + info_.actName);
+        put(QStringLiteral("  Ledger of ") + PrintableText(info_.actName));
         put(QStringLiteral("  From:") + dmy(info_.from) + QStringLiteral("  To:") + dmy(info_.to) +
              QStringLiteral("   Page ") + QString::number(rowPage) + QStringLiteral(" Of ") + QString::number(maxPage_));
         put(dashes());
@@ -132,7 +132,7 @@ public:
         put(QString());
         put(companyLine());
         put(QString());
-        put(QStringLiteral("  Ledger of ") + info_.actName);
+        put(QStringLiteral("  Ledger of ") + PrintableText(info_.actName));
         put(QStringLiteral("  From:") + dmy(info_.from) + QStringLiteral("  To:") + dmy(info_.to));
         put(dashes());
         put(c15 + QLatin1Char(' ') + L(8, QStringLiteral("Date")) + QLatin1Char(' ') + L(12, QStringLiteral("DocNo ")) +
@@ -198,15 +198,17 @@ int walkLedger(db::Connection& work, const LedgerPrintInfo& info, LineSink* out)
 
 LedgerRow ReadLedgerRow(const db::Recordset& rs)
 {
+    // The texts of a row reach the layouts through PrintableText: no
+    // printer code or line break of a name gets into the print.
     LedgerRow r;
     r.date = rs["DocDate"].toDate();
-    r.docNo = rs["DocNo"].toString();
-    r.docType = rs["DocType"].toString();
+    r.docNo = PrintableText(rs["DocNo"].toString());
+    r.docType = PrintableText(rs["DocType"].toString());
     r.ind = rs["DocIND"].toString().trimmed();
-    r.particulars = rs["Particulars"].toString();
+    r.particulars = PrintableText(rs["Particulars"].toString());
     r.narration = rs["Narration"].toString();
-    r.chNo = rs["ChNo"].toString();
-    r.chBank = rs["ChBank"].toString();
+    r.chNo = PrintableText(rs["ChNo"].toString());
+    r.chBank = PrintableText(rs["ChBank"].toString());
     r.inner = rs["InnerCol"].toDouble();
     r.dr = rs["DrAmt"].toDouble();
     r.cr = rs["CrAmt"].toDouble();
@@ -252,7 +254,7 @@ void PrintBankText(db::Connection& work, const LedgerPrintInfo& info, LineSink& 
             out.WriteLine(cityLine());
         }
         out.WriteLine(QString());
-        out.WriteLine(QStringLiteral("  Bank Ledger of ") + info.actName);
+        out.WriteLine(QStringLiteral("  Bank Ledger of ") + PrintableText(info.actName));
         out.WriteLine(QStringLiteral("  From:") + dmy(info.from) + QStringLiteral("  To:") + dmy(info.to) + QStringLiteral("   Page ") +
                       QString::number(p) + QStringLiteral(" Of ") + QString::number(maxPage));
         out.WriteLine(dashes());
@@ -320,7 +322,7 @@ void PrintCashText(db::Connection& work, const LedgerPrintInfo& info, LineSink& 
             out.WriteLine(cityLine());
         }
         out.WriteLine(QString());
-        out.WriteLine(title + info.actName);
+        out.WriteLine(title + PrintableText(info.actName));
         out.WriteLine(QStringLiteral("  From:") + dmy(info.from) + QStringLiteral("  To:") + dmy(info.to) + QStringLiteral("   Page ") +
                       QString::number(p) + QStringLiteral(" Of ") + QString::number(maxPage));
         out.WriteLine(dashes());

@@ -70,16 +70,6 @@ void alignmentMessage()
 
 } // namespace
 
-QString PrintableText(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u < 32 || (u >= 127 && u < 160)) c = QLatin1Char(' ');
-    }
-    return out;
-}
-
 QString Replicate(const QString& text, int count)
 {
     return count < 1 ? QString() : text.repeated(count);

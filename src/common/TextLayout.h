@@ -1,6 +1,8 @@
 #pragma once
 // Fixed-width text for plain-text printing: fields cut and padded to
 // their columns, amounts spelt in words, narrations on one line.
+#include "platform/print/TextPrintFile.h"
+
 #include <QString>
 #include <initializer_list>
 
@@ -12,11 +14,9 @@ QString JoinParts(std::initializer_list<QString> parts, const QString& sep);
 QString CompanyCityLine(const QString& city, const QString& pin, const QString& state, const QString& country,
                         const QString& phone1, const QString& phone2);
 
-// A field's text for a text print: every control character (a line break,
-// a form feed, an escape, the layouts' own 14, 15 and 18 too) becomes a
-// blank, so a name can neither add a line to a counted page nor send a
-// command to the printer. The fitting and padding routines below do this.
-QString PrintableText(const QString& text);
+// PrintableText (platform/print/TextPrintFile.h), the one filter of a
+// field's text for a text print: the fitting and padding routines below
+// pass every field through it.
 
 // The text repeated count times; empty for a count below 1.
 QString Replicate(const QString& text, int count);

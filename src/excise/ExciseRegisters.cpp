@@ -417,9 +417,11 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
         // before they are cleared.
         // A clearance's duty and cess are what its excise row holds for the
         // product (the bill's own cess rate, the duty on its assessable
-        // value), shared over the product's lines of the bill by quantity.
+        // value), shared over the product's lines of the bill by quantity:
+        // each line takes the rounded share of the lines up to it less what
+        // the lines before it took, so the lines add up to the bill's own.
         db::Recordset rs = trn.Query(QStringLiteral("SELECT SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SPDet.Qty, SPDet.Rate, SPDet.ExRate, "
-                                                    "EX1.ExQty, EX1.ExAmt, EX1.ETAmt FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId "
+                                                    "EX1.ExQty, EX1.ExAmt, EX1.ETAmt, SP.SPId FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId "
                                                     "LEFT JOIN EX1 ON EX1.ExTrnId = SP.SPId AND EX1.ExPrdId = SPDet.PrdId AND EX1.ExDocId = 165 "
                                                     "AND SP.DocId IN (161, 165) "
                                                     "WHERE SPDet.PrdId = ? AND SP.DocId IN (180, 182, 161, 165) "
@@ -433,6 +435,9 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
         raw::Text date, pref, no;
         std::string remark;
         int done = 0;
+        // The bill whose lines are being shared, and what its lines took so far.
+        long long billId = -1;
+        double qtyTaken = 0, dutyTaken = 0, cessTaken = 0;
         while (rs.next()) {
             sqlite3_stmt* st = rs.Statement();
             const long long docId = raw::ColumnInt(st, 0);
@@ -446,10 +451,18 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
             const double lineRate = cleared > 0 ? exRate : 0.0;
             double duty = Round2(value * lineRate / 100.0), cess = 0;
             if (!receipt && sqlite3_column_type(st, 7) != SQLITE_NULL) {
+                const long long bill = raw::ColumnInt(st, 10);
+                if (bill != billId) {
+                    billId = bill;
+                    qtyTaken = dutyTaken = cessTaken = 0;
+                }
+                qtyTaken += qty;
                 const double exQty = raw::ColumnReal(st, 7);
-                const double share = exQty != 0 ? qty / exQty : 1.0;
-                duty = Round2(raw::ColumnReal(st, 8) * share);
-                cess = Round2(raw::ColumnReal(st, 9) * share);
+                const double upTo = exQty != 0 ? qtyTaken / exQty : 1.0;
+                duty = Round2(Round2(raw::ColumnReal(st, 8) * upTo) - dutyTaken);
+                cess = Round2(Round2(raw::ColumnReal(st, 9) * upTo) - cessTaken);
+                dutyTaken += duty;
+                cessTaken += cess;
             }
             const std::string day = date.s.substr(0, 10);
             if (!low.empty() && day < low) carried = balance + in - cleared;

@@ -134,7 +134,10 @@ int WriteBalanceText(db::Connection& work, db::Connection& mst, const BalanceTex
                                                  "ORDER BY ActGrpId, ActId"),
                                   {info.runId});
     if (rs.eof()) return 0;
-    const QString& name = Ctx().strCompName;
+    // Names reach the lines through PrintableText (or the fitting routines):
+    // no printer code or line break of a name gets into the print.
+    const QString name = PrintableText(Ctx().strCompName);
+    const QString groupName = PrintableText(info.groupName);
     const QString companyLine = Spaces(40 - static_cast<int>(name.size())) + c14 + name;
     const QString date = dmy(info.asOn);
     const QString heading = QStringLiteral("   ") + L(45, QStringLiteral("Particulars")) + R(15, QStringLiteral("Debit Balance")) +
@@ -142,12 +145,12 @@ int WriteBalanceText(db::Connection& work, db::Connection& mst, const BalanceTex
     Pager p(out, info.pageLength, info.startPage);
     p.laterHeader = [&] {
         laterPageHeader(p, QString(), companyLine,
-                        info.schedule ? QStringLiteral("  Schedule of ") + info.groupName + QStringLiteral(" As On Date :") + date
+                        info.schedule ? QStringLiteral("  Schedule of ") + groupName + QStringLiteral(" As On Date :") + date
                                       : QStringLiteral("  Trial Balance As On Date :") + date,
                         heading);
     };
     firstPageHeader(p, companyLine,
-                    (info.schedule ? QStringLiteral("  Schedule of ") + info.groupName + QStringLiteral(" As on Date :")
+                    (info.schedule ? QStringLiteral("  Schedule of ") + groupName + QStringLiteral(" As on Date :")
                                    : QStringLiteral("  Trial Balance As on Date :")) + date,
                     heading);
 
@@ -199,7 +202,7 @@ int WriteStatementText(db::Connection& work, const StatementTextInfo& info, book
                                   {info.runId});
     if (rs.eof()) return 0;
     const bool bs = info.balanceSheet;
-    const QString& name = Ctx().strCompName;
+    const QString name = PrintableText(Ctx().strCompName);
     const int w = static_cast<int>(std::lround(name.size() * 6.0 / 5.0));
     const int n = (78 - w) / 2;
     const QString companyLine = c18 + Spaces(n < 1 ? 0 : n) + c14 + c15 + name + c18;

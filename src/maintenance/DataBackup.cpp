@@ -25,6 +25,21 @@ const QString kTitle = QStringLiteral("Informative message");
 const QChar kCr(13);
 
 QString path(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
+QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+
+// The work folders of a backup in the folder it goes to: the new set is
+// made in kStaging, the earlier set moves into kAside while the new one
+// is put in place.
+const QString kStaging = QStringLiteral(".backup-new");
+const QString kAside = QStringLiteral(".backup-old");
+// A list names a few dozen files: far less than this.
+constexpr qint64 kListMax = 1 << 20;
+
+std::function<void(const QString&)>& placeStepHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
 
 bool sameFolder(const QString& a, const QString& b)
 {
@@ -110,7 +125,7 @@ QStringList copyAll(const QString& from, const QString& to, const QStringList& n
 QString uniqueFolder(const QString& base)
 {
     QString f = base;
-    for (int i = 2; QFileInfo::exists(f); ++i) f = base + QStringLiteral("-%1").arg(i);
+    for (int i = 2; files::Exists(f); ++i) f = base + QStringLiteral("-%1").arg(i);
     return f;
 }
 
@@ -129,7 +144,7 @@ struct Listed {
 QByteArray sha256(const QString& file)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!files::OpenRegularFile(f)) return {};
     QCryptographicHash h(QCryptographicHash::Sha256);
     if (!h.addData(&f)) return {};
     return h.result().toHex();
@@ -154,10 +169,12 @@ void writeList(const QString& folder, const QStringList& names)
 // Throws db::Error when the list is not one this program writes.
 std::optional<QList<Listed>> readList(const QString& folder)
 {
-    QFile f(path(folder, BackupListName()));
-    if (!f.exists()) return std::nullopt;
-    if (!f.open(QIODevice::ReadOnly)) throw db::Error(0, QStringLiteral("%1 cannot be read: %2").arg(BackupListName(), f.errorString()));
-    const QList<QByteArray> lines = f.readAll().split('\n');
+    const QString file = path(folder, BackupListName());
+    if (!files::Exists(file)) return std::nullopt;
+    // A regular file of a list's size: never a pipe, a device or a link.
+    QByteArray text;
+    if (QString why; !files::ReadRegularFile(file, kListMax, &text, &why)) throw db::Error(0, why);
+    const QList<QByteArray> lines = text.split('\n');
     if (lines.value(0) != kListHead) throw db::Error(0, QStringLiteral("%1 is not a list of this program.").arg(BackupListName()));
     QList<Listed> out;
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -183,7 +200,8 @@ QStringList unlike(const QString& folder, const QList<Listed>& list)
     QStringList out;
     for (const Listed& l : list) {
         const QFileInfo fi(path(folder, l.name));
-        if (!fi.isFile()) out << l.name + QStringLiteral(": it is not there");
+        if (!files::Exists(fi.filePath())) out << l.name + QStringLiteral(": it is not there");
+        else if (const QString why = files::RegularFileRefusal(fi.filePath()); !why.isEmpty()) out << l.name + QStringLiteral(": ") + why;
         else if (fi.size() != l.size || sha256(fi.filePath()) != l.sha) out << l.name + QStringLiteral(": it has changed since the back up");
     }
     return out;
@@ -192,12 +210,12 @@ QStringList unlike(const QString& folder, const QList<Listed>& list)
 // Puts the files of a backup made in staging (with their list) in place in
 // folder: the files they replace (and those of their names in another
 // letter case) and the old list move aside first, the list comes last.
-// On failure every file goes back as it was; throws db::Error.
+// On failure every file goes back as it was; throws db::Error. A run
+// killed on the way is mended by recoverPlacement.
 void placeBackup(const QString& folder, const QString& staging, const QStringList& names)
 {
-    const QString aside = path(folder, QStringLiteral(".backup-old"));
-    QDir(aside).removeRecursively();
-    if (QString why; !files::MakeOwnFolder(aside, &why)) throw db::Error(0, why);
+    const QString aside = path(folder, kAside);
+    if (QString why; !files::MakeFreshFolder(aside, &why)) throw db::Error(0, why);
     QStringList movedAside, movedIn;
     bool listAside = false;
     auto undo = [&] {
@@ -205,7 +223,7 @@ void placeBackup(const QString& folder, const QString& staging, const QStringLis
         for (const QString& n : movedAside) db::MoveDatabaseFile(path(aside, n), path(folder, n));
         if (listAside) QFile::rename(path(aside, BackupListName()), path(folder, BackupListName()));
     };
-    if (QFileInfo::exists(path(folder, BackupListName()))) {
+    if (files::Exists(path(folder, BackupListName()))) {
         if (!QFile::rename(path(folder, BackupListName()), path(aside, BackupListName())))
             throw db::Error(0, QStringLiteral("The list %1 of the earlier back up cannot be moved.").arg(BackupListName()));
         listAside = true;
@@ -224,12 +242,73 @@ void placeBackup(const QString& folder, const QString& staging, const QStringLis
             throw db::Error(0, QStringLiteral("The file %1 cannot be put in place.").arg(n));
         }
         movedIn << n;
+        if (placeStepHook()) placeStepHook()(n);
     }
     if (!QFile::rename(path(staging, BackupListName()), path(folder, BackupListName()))) {
         undo();
         throw db::Error(0, QStringLiteral("The list %1 cannot be put in place.").arg(BackupListName()));
     }
-    QDir(aside).removeRecursively();
+    files::RemoveTree(aside);
+}
+
+enum class Placement { None, Finished, PutBack };
+
+// A backup into folder that a killed run left while it was putting the new
+// set in place (its work folders are still there) is mended: when the new
+// list had been put in place the new backup is whole and only the work
+// folders go; otherwise the files of the new one that had been moved in
+// go back to its staging folder and the earlier backup set aside is put
+// back whole. Nothing is removed before the earlier backup is back, and a
+// run stopped on the way is taken up again by the next. Work folders that
+// are links go as links; throws db::Error (the earlier backup stays where
+// it is) when a file cannot be put back or a work folder is not this
+// user's own.
+Placement recoverPlacement(const QString& folder)
+{
+    const QString aside = path(folder, kAside), staging = path(folder, kStaging);
+    for (const QString& f : {aside, staging}) {
+        if (!files::Exists(f) || files::IsOwnFolder(f)) continue;
+        QString why;
+        if (!files::IsLink(f))
+            throw db::Error(0, QStringLiteral("%1 is not a folder of this user's own; remove it and try again.").arg(native(f)));
+        if (!files::RemoveTree(f, &why)) throw db::Error(0, why);
+    }
+    if (!files::Exists(aside)) {
+        // No set was being put in place: at most the copies of a run
+        // stopped while it copied, in their own folder.
+        files::RemoveTree(staging);
+        return Placement::None;
+    }
+    const QString stagedList = path(staging, BackupListName());
+    if (!files::Exists(stagedList) && files::Exists(path(folder, BackupListName()))) {
+        files::RemoveTree(aside);
+        files::RemoveTree(staging);
+        return Placement::Finished;
+    }
+    // The files of the new backup already moved in (named in its list and
+    // no longer in the staging folder) go back there first, then the files
+    // set aside come back: a run stopped on the way is taken up again.
+    try {
+        if (const auto list = readList(staging))
+            for (const Listed& l : *list)
+                if (!files::Exists(path(staging, l.name)) && files::Exists(path(folder, l.name)))
+                    db::MoveDatabaseFile(path(folder, l.name), path(staging, l.name));
+    } catch (const db::Error&) {
+        // A list that cannot be read names nothing: the new files stay.
+    }
+    for (const QString& n : db::DataFileNames(aside)) {
+        if (!files::IsDataName(n)) continue;
+        if (!db::MoveDatabaseFile(path(aside, n), path(folder, n)))
+            throw db::Error(0, QStringLiteral("The file %1 of the earlier back up cannot be put back; it is kept in %2.")
+                                   .arg(files::Shown(n), native(aside)));
+    }
+    if (files::Exists(path(aside, BackupListName())) &&
+        !db::MoveDatabaseFile(path(aside, BackupListName()), path(folder, BackupListName())))
+        throw db::Error(0, QStringLiteral("The list %1 of the earlier back up cannot be put back; it is kept in %2.")
+                               .arg(BackupListName(), native(aside)));
+    files::RemoveTree(aside);
+    files::RemoveTree(staging);
+    return Placement::PutBack;
 }
 
 // The name a restored file takes in the program folder: the program's own
@@ -256,6 +335,8 @@ QString AutoBackupName(const QDateTime& when)
 
 void Report::Show() const { MsgBox(text, style, title); }
 
+void SetPlaceStepHook(const std::function<void(const QString& name)>& hook) { placeStepHook() = hook; }
+
 QString BackupListName() { return QStringLiteral("BackUp.lst"); }
 
 Report BackupData(const QString& folder, const Progress& progress)
@@ -273,12 +354,21 @@ Report BackupData(const QString& folder, const Progress& progress)
             return {Restored::Refused, files::RefusedText(n, QStringLiteral("in the program folder"), files::DataNameRefusal(n)) + kCr +
                                            QStringLiteral("Nothing has been backed up."),
                     vb::Exclamation, kTitle};
+    // A backup into this folder stopped while it put its files in place:
+    // the earlier backup is whole again before anything else is done.
+    try {
+        recoverPlacement(folder);
+    } catch (const db::Error& e) {
+        return {Restored::Refused, QStringLiteral("A back up into the folder ") + native(folder) +
+                                       QStringLiteral(" stopped half way, and the back up made before it cannot be put back: ") + e.message() +
+                                       kCr + QStringLiteral("Nothing has been backed up."),
+                vb::Critical, kTitle};
+    }
     // The whole backup is made beside the earlier one and put in its place
     // only when every file is copied, checked and listed.
-    const QString staging = path(folder, QStringLiteral(".backup-new"));
-    QDir(staging).removeRecursively();
+    const QString staging = path(folder, kStaging);
     QStringList failures;
-    if (QString why; !files::MakeOwnFolder(staging, &why)) failures << why;
+    if (QString why; !files::MakeFreshFolder(staging, &why)) failures << why;
     else failures = copyAll(program, staging, names, progress, 0, static_cast<int>(names.size()));
     if (failures.isEmpty()) {
         try {
@@ -288,7 +378,7 @@ Report BackupData(const QString& folder, const Progress& progress)
             failures << e.message();
         }
     }
-    QDir(staging).removeRecursively();
+    files::RemoveTree(staging);
     if (!failures.isEmpty())
         return {Restored::Failed, QStringLiteral("The back up of data is not complete. These files were not copied:") + kCr + failures.join(kCr) +
                                       kCr + kept,
@@ -306,6 +396,19 @@ Report RestoreData(const QString& folder, const Progress& progress)
     const QFileInfo fi(folder);
     if (fi.isDir() && (!fi.isReadable() || !fi.isExecutable()))
         return refused(QStringLiteral("The folder ") + shownFolder + QStringLiteral(" cannot be read: the user has no right to read it."));
+    // A backup into the folder that stopped while it put its files in
+    // place: the backup made before it is put back first.
+    bool putBack = false;
+    if (fi.isDir() && !sameFolder(folder, program) && files::Exists(path(folder, kAside))) {
+        try {
+            putBack = recoverPlacement(folder) == Placement::PutBack;
+        } catch (const db::Error& e) {
+            return refused(QStringLiteral("A back up into the folder ") + shownFolder +
+                           QStringLiteral(" stopped half way. The back up made before it is kept in ") + native(path(folder, kAside)) +
+                           QStringLiteral(" (the files of it that were not moved are in the folder itself), and it cannot be put back: ") +
+                           e.message());
+        }
+    }
     QStringList names = fi.isDir() ? db::DataFileNames(folder) : QStringList();
     if (names.isEmpty())
         return refused(QStringLiteral("The folder ") + shownFolder + QStringLiteral(" holds no data files (*.mdb, *.sdb)."));
@@ -323,15 +426,13 @@ Report RestoreData(const QString& folder, const Progress& progress)
                                bad.join(kCr));
             QStringList listed;
             for (const Listed& l : *list) listed << l.name;
+            if (listed.isEmpty())
+                return refused(QStringLiteral("The list ") + BackupListName() + QStringLiteral(" of the folder ") + shownFolder +
+                               QStringLiteral(" names no file: there is nothing to restore."));
             for (const QString& n : names)
                 if (!listed.contains(n)) notRestored << n;
             names = listed;
         } else {
-            const bool halfWay = QFileInfo::exists(path(folder, QStringLiteral(".backup-new"))) ||
-                                 QFileInfo::exists(path(folder, QStringLiteral(".backup-old")));
-            if (halfWay)
-                return refused(QStringLiteral("A back up into the folder ") + shownFolder +
-                               QStringLiteral(" stopped half way: its files are not those of one back up."));
             if (MsgBox(QStringLiteral("The folder ") + shownFolder + QStringLiteral(" holds no list of the files of a back up (") +
                            BackupListName() +
                            QStringLiteral("): it was made by an earlier version of the program or copied by hand, and it cannot be "
@@ -344,8 +445,14 @@ Report RestoreData(const QString& folder, const Progress& progress)
         return refused(QStringLiteral("The folder ") + shownFolder + QStringLiteral(" cannot be checked: ") + e.message());
     }
 
+    // Only regular files are read: never a link, a pipe or a device.
+    for (const QString& n : names)
+        if (const QString why = files::RegularFileRefusal(path(folder, n)); !why.isEmpty())
+            return refused(QStringLiteral("The file ") + files::Shown(n) + QStringLiteral(" of the chosen folder cannot be restored: ") + why);
+
     // The names the restored system database lists are checked before any
-    // of them becomes a path; the files take the program's spelling.
+    // of them becomes a path (a year never takes the name of one of the
+    // program's own files); the files take the program's spelling.
     QStringList years;
     if (const QString sysName = [&] {
             for (const QString& n : names)
@@ -359,7 +466,7 @@ Report RestoreData(const QString& folder, const Progress& progress)
             while (rs.next()) {
                 const QString y = rs.Field(0).toString().trimmed();
                 if (y.isEmpty()) continue;
-                if (const QString why = files::DataNameRefusal(y); !why.isEmpty())
+                if (const QString why = files::YearNameRefusal(y); !why.isEmpty())
                     return refused(files::RefusedText(y, QStringLiteral("listed in ") + sysName + QStringLiteral(" of the chosen folder"), why));
                 years << y;
             }
@@ -400,7 +507,7 @@ Report RestoreData(const QString& folder, const Progress& progress)
     // The data as it is now: the folder that undoes the restore.
     const QString autoBack = uniqueFolder(path(program, AutoBackupName(QDateTime::currentDateTime())));
     QStringList failures;
-    if (QString why; !files::MakeOwnFolder(autoBack, &why)) failures << why;
+    if (QString why; !files::MakeFreshFolder(autoBack, &why)) failures << why;
     else failures = copyAll(program, autoBack, current, progress, 0, total);
     if (failures.isEmpty()) {
         try {
@@ -410,23 +517,22 @@ Report RestoreData(const QString& folder, const Progress& progress)
         }
     }
     if (!failures.isEmpty()) {
-        QDir(autoBack).removeRecursively();
+        files::RemoveTree(autoBack);
         return refuse(Restored::Failed, QStringLiteral("The automatic back up of the present data failed:") + kCr + failures.join(kCr),
                       vb::Critical);
     }
     // The chosen files under temporary names, each checked.
     const QString staging = db::RestoreStagingFolder(program);
-    QDir(staging).removeRecursively();
-    if (QString why; !files::MakeOwnFolder(staging, &why)) failures << why;
+    if (QString why; !files::MakeFreshFolder(staging, &why)) failures << why;
     else failures = copyAll(folder, staging, names, progress, static_cast<int>(current.size()), total, true, targets);
     if (!failures.isEmpty()) {
-        QDir(staging).removeRecursively();
+        files::RemoveTree(staging);
         return refuse(Restored::Failed, QStringLiteral("These files of the chosen folder cannot be restored:") + kCr + failures.join(kCr),
                       vb::Critical);
     }
     held = heldFiles();
     if (!held.isEmpty()) {
-        QDir(staging).removeRecursively();
+        files::RemoveTree(staging);
         return refuse(Restored::Refused,
                       QStringLiteral("These files have been opened by another instance of the program meanwhile: ") +
                           held.join(QStringLiteral(", ")),
@@ -435,11 +541,14 @@ Report RestoreData(const QString& folder, const Progress& progress)
     try {
         db::SwapInFiles(program, staging, targets, openAsProgram);
     } catch (const db::Error& e) {
-        QDir(staging).removeRecursively();
+        files::RemoveTree(staging);
         return refuse(Restored::Failed, QStringLiteral("The restored files cannot be put in place: ") + e.message(), vb::Critical);
     }
     QString done = QStringLiteral("Completed restoring of data");
     int style = vb::Information;
+    if (putBack)
+        done += kCr + QStringLiteral("A back up into the folder ") + shownFolder +
+                QStringLiteral(" had stopped half way: the back up made before it was put back in place, and that is what has been restored.");
     if (!notRestored.isEmpty()) {
         done += kCr + QStringLiteral("These files of the folder are not of its back up and were not restored: ") + notRestored.join(QStringLiteral(", "));
         style = vb::Exclamation;

@@ -38,9 +38,15 @@ struct Report {
 };
 
 // Backup into folder: Done when every file was copied. The files are
-// copied into a staging folder there, checked, listed (BackupListName, with
-// each file's size and SHA-256) and only then put in place of the earlier
-// backup's, the list last: a failed backup leaves the earlier one whole.
+// copied into a staging folder there (".backup-new"), checked, listed
+// (BackupListName, with each file's size and SHA-256) and only then put in
+// place of the earlier backup's, whose files wait in ".backup-old" until
+// the list comes last: a failed backup leaves the earlier one whole. A
+// backup killed while it put its files in place is mended by the next
+// backup or restore of the folder, before anything else: the earlier
+// backup is put back whole (or, when the new list was in place, the new
+// one is kept). The work folders are made fresh, this user's own; links of
+// their names are removed as links, never followed.
 Report BackupData(const QString& folder, const Progress& progress = {});
 // The list a backup writes last into its folder.
 QString BackupListName();
@@ -50,14 +56,22 @@ QString AutoBackupName(const QDateTime& when);
 
 // Restore from folder: only the files its list names, and only when they
 // are the files listed (a folder without a list is restored when the user
-// says so). Every name is checked first (the folder's file names and the
-// year files its KVSYSDB.MDB lists), and the files take the program's own
-// spelling of their names. The folder is read without writing to it. On
+// says so; a list that names no file restores nothing and says so). Every
+// name is checked first (the folder's file names and the year files its
+// KVSYSDB.MDB lists, none of which may be one of the program's own files),
+// and the files take the program's own spelling of their names. Only
+// regular files are read (the list one of a list's size): a link, a pipe
+// or a device is refused. The folder is read without writing to it, except
+// that a backup into it that stopped half way is mended first (the
+// message says so). On
 // Done the working context's
 // connections are closed except the system and document-definition
 // databases: the caller logs out and asks for the company. Otherwise the
 // company and year open before are open again.
 Report RestoreData(const QString& folder, const Progress& progress = {});
+
+// Tests: called after each file a backup puts in place in its folder.
+void SetPlaceStepHook(const std::function<void(const QString& name)>& hook);
 
 // At start-up, before any data file is opened: a restore that a killed run
 // left half done is undone (the message says so).

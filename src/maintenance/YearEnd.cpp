@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace yearend {
@@ -277,7 +278,7 @@ NextYear FindNextYear(db::Connection& sys, int newId, const QDate& curTo)
                                  {newId, curTo.addDays(1)});
     if (rs.eof()) return n;
     n.year = yearRow(rs);
-    if (!files::IsDataName(n.year.dbName.trimmed())) {
+    if (!files::IsYearName(n.year.dbName.trimmed())) {
         n.result = NextYear::NameRefused;
         return n;
     }
@@ -300,7 +301,7 @@ void ShowNextYear(const NextYear& n)
                    QStringLiteral("Goto Menu 'Main\\Generate Year' and generate next year once again"),
                vb::Exclamation, QStringLiteral("File search message"));
     else if (n.result == NextYear::NameRefused)
-        MsgBox(files::RefusedText(n.year.dbName, QStringLiteral("of the next year"), files::DataNameRefusal(n.year.dbName.trimmed())),
+        MsgBox(files::RefusedText(n.year.dbName, QStringLiteral("of the next year"), files::YearNameRefusal(n.year.dbName.trimmed())),
                vb::Critical, QStringLiteral("File search message"));
 }
 
@@ -458,8 +459,20 @@ class GenerationLock {
 public:
     explicit GenerationLock(const QString& path)
     {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Never through a link: one standing at the lock's name is no file
+        // of ours and goes as a link; a lock that is no regular file is refused.
+        const QByteArray p = QFile::encodeName(path);
+        const int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        fd_ = ::open(p.constData(), flags, 0600);
+        if (fd_ < 0 && errno == ELOOP && files::IsLink(path) && ::unlink(p.constData()) == 0) fd_ = ::open(p.constData(), flags, 0600);
         if (fd_ < 0) return;
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        ::fchmod(fd_, 0600);
         if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             busy_ = true;
             ::close(fd_);
@@ -538,8 +551,9 @@ Generated generateLocked(const Books& books, const GenerateRequest& req, const G
         ShowValidation(v);
         return Generated::Refused;
     }
-    // A name read from OldMst becomes a path only when it is a plain data file name.
-    if (const QString why = files::DataNameRefusal(name.trimmed()); !why.isEmpty()) {
+    // A name read from OldMst becomes a path only when it is a plain data file
+    // name and not one of the program's own files (which "overwrite" would replace).
+    if (const QString why = files::YearNameRefusal(name.trimmed()); !why.isEmpty()) {
         MsgBox(files::RefusedText(name, QStringLiteral("of the year"), why) + QChar(13) + nothing, vb::Critical, kValidationTitle);
         return Generated::Refused;
     }

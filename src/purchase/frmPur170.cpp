@@ -955,6 +955,11 @@ void frmPur170::connectHandlers()
     billui::TabLeavesList(CboExGood);
     kit::SetNumeric(TxtDocNo, false);
     kit::SetNumeric(TxtDueDays, false);
+    // The charge, rate and round-off boxes keep their own key rules; the
+    // digits of another script are taken as 0 to 9 there too.
+    for (QLineEdit* b : charge_) kit::SetNumericCells(nullptr, b, [] { return true; });
+    for (QLineEdit* b : {txtDutyRate, txtTransIns, TxtRound})
+        if (b) kit::SetNumericCells(nullptr, b, [] { return true; });
     kit::KeepSelectionOnFocus(TxtBillNo);
     kit::KeepSelectionOnFocus(txtRmk);
     txtRmk->setTabChangesFocus(true);

@@ -102,7 +102,11 @@ private:
     void writeVoucher();
     void settle();
     void writeCrossRef(long& mdlDefMId, long source, int engine, long generated);
-    void saveCompanion(int docId, CompanionRows& c);
+    // The companion documents: the issue document (179) and the receipt
+    // document of the given id (180).
+    void SaveIssueDoc() { writeCompanion(trade::kIssueCompanion, rows_.issue); }
+    void SaveRcptDoc(int docId) { writeCompanion(docId, rows_.receipt); }
+    void writeCompanion(int docId, CompanionRows& c);
     Columns header() const;
     Columns purchaseLine(const SaleLine& l) const;
     Columns companionHeader(int docId, long long docNo) const;
@@ -770,7 +774,7 @@ Columns Saver::companionHeader(int docId, long long docNo) const
 // A companion document of the sale: written anew for a sale that has none
 // (a new sale, or one saved before the company asked for it), rewritten in
 // place when it has one.
-void Saver::saveCompanion(int docId, CompanionRows& c)
+void Saver::writeCompanion(int docId, CompanionRows& c)
 {
     long long docNo = 0;
     if (c.systemId > 0) {
@@ -935,8 +939,8 @@ SaleSaveOutcome Saver::Run(const SettlementAnswerer& answer)
         writeCrossRef(rows_.mdlVoucher, spId_, trade::kEngineVoucher, rows_.file1Id);
         writeCrossRef(rows_.mdlStock, spId_, trade::kEngineStock, rows_.sf1Id);
         if (r_.companionMode == QLatin1String("2") || r_.companionMode == QLatin1String("3"))
-            saveCompanion(trade::kIssueCompanion, rows_.issue);
-        if (r_.companionMode == QLatin1String("3")) saveCompanion(trade::kReceiptCompanion, rows_.receipt);
+            SaveIssueDoc();
+        if (r_.companionMode == QLatin1String("3")) SaveRcptDoc(trade::kReceiptCompanion);
         if (r_.alsoWrite) r_.alsoWrite(trn_, spId_, docNo_, grpId_);
         tx.Commit();
     } catch (const Stop& s) {

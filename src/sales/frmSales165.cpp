@@ -393,10 +393,13 @@ void frmSales165::buildControls()
 void frmSales165::setTabOrder()
 {
     if (is161()) {
+        // The party follows the dates as in the sales invoice, and the duty
+        // rate comes where it stands, after the excisable goods: a code typed
+        // after the dates reaches the party box in both windows.
         const std::vector<QWidget*> order{
-            cmdUp, cmdDown, TxtDocPrefix, txtDocNo, dtpDate, TxtDueDays, DTPDueDate, TxtDcNo, DTPDCDate, txtDutyRate, TxtParty, CboParty,
+            cmdUp, cmdDown, TxtDocPrefix, txtDocNo, dtpDate, TxtDueDays, DTPDueDate, TxtDcNo, DTPDCDate, TxtParty, CboParty,
             CmdLink, TxtCnge, CboCnge, TxtCustCode, CboCustName, cmbRmvNature, cmbCngeeCat, TxtOrderNo, DTPOrderDate, TxtJW, TxtColor,
-            txtLRNo, DTPLRDate, TxtChptNo, CboExGood, Fg, CmbFrieghtType, TxtFrieghtValue, CmbSTaxType, TxtDestination, TxtTnpt,
+            txtLRNo, DTPLRDate, TxtChptNo, CboExGood, txtDutyRate, Fg, CmbFrieghtType, TxtFrieghtValue, CmbSTaxType, TxtDestination, TxtTnpt,
             txtVehNo, DTPIssDate, DTPIssTime, DTPRemDate, DTPRemTime, ChkUpStk, txtCharge[kPackVal], txtCharge[kETRate],
             txtCharge[kETVal], optSTax, txtCharge[kSTaxRate], txtCharge[kSTaxVal], optCST, txtCharge[kAORate], txtCharge[kAOVal],
             txtCharge[kSurRate], txtCharge[kSurVal], txtCharge[kTOTRate], txtCharge[kTOTVal], TxtRound, txtRmk, CmdNew, CmdEdit,
@@ -727,6 +730,11 @@ void frmSales165::connectHandlers()
     }
     kit::SetNumeric(txtDocNo, false);
     kit::SetNumeric(TxtDueDays, false);
+    // The charge, rate and round-off boxes keep their own key rules; the
+    // digits of another script are taken as 0 to 9 there too.
+    for (int c = 0; c < kChargeBoxes; ++c) kit::SetNumericCells(nullptr, txtCharge[c], [] { return true; });
+    for (QLineEdit* b : {txtDutyRate, txtTransIns, TxtRound, TxtFrieghtValue})
+        if (b) kit::SetNumericCells(nullptr, b, [] { return true; });
 
     kit::OnValidate(TxtDocPrefix, [this] { return TxtDocPrefix_Validate(); });
     kit::OnValidate(txtDocNo, [this] { return txtDocNo_Validate(); });

@@ -156,7 +156,13 @@ void FillList(QComboBox* box, const std::vector<LookupItem>& items)
 
 void ShowAccount(QComboBox* box, long id, const QString& name)
 {
-    const int i = box->findData(static_cast<long long>(id));
+    int i = box->findData(static_cast<long long>(id));
+    // An account made after the list was filled (by another window or
+    // user) joins it, so that the list opens on it and Enter keeps it.
+    if (i < 0 && id > 0 && !name.isEmpty()) {
+        kit::AddItem(box, name, id);
+        i = box->count() - 1;
+    }
     if (i >= 0) box->setCurrentIndex(i);
     else box->setEditText(name);
 }

@@ -88,7 +88,8 @@ QComboBox* EditableList(QWidget* parent);
 QPushButton* Button(QWidget* parent, const QString& name, const QString& text, int left, int top, int width);
 // A list's items (text, item data), none chosen.
 void FillList(QComboBox* box, const std::vector<LookupItem>& items);
-// Puts a name list on the account's item, or shows the name when the list does not hold it.
+// Puts a name list on the account's item; an account the list does not hold yet
+// (made after it was filled) is added to it first.
 void ShowAccount(QComboBox* box, long id, const QString& name);
 
 // The lists every bill window fills from the masters: the parties (into

@@ -37,6 +37,10 @@ LineGrid::LineGrid(QWidget* form, FlexGrid* grid, QLineEdit* txtGrid, Config con
     kit::SetTag(txtGrid_, noEnter);
     // Moving into an editor does not validate the grid.
     kit::SetCausesValidation(txtGrid_, false);
+    kit::SetNumericCells(fg_, txtGrid_, [this] {
+        const int col = fg_->Col();
+        return col >= 0 && static_cast<size_t>(col) < cfg_.columns.size() && cfg_.columns[static_cast<size_t>(col)].kind != kText;
+    });
     // Tab leaves the grid for the window's next control, as Enter on an empty line does.
     fg_->setTabKeyNavigation(false);
     fg_->installEventFilter(this);

@@ -85,9 +85,10 @@ bool OpenCompanyYear(int newId, int oldId)
         const QDate to = yr["OldToDt"].toDate();
         const QString listed = yr["DbName"].toString();
         yr.Close();
-        // The year's file name is read from a file: a plain data file name only.
+        // The year's file name is read from a file: a plain data file name
+        // only, never that of one of the program's own files.
         const QString dbName = listed.trimmed();
-        if (const QString why = files::DataNameRefusal(dbName); !why.isEmpty()) {
+        if (const QString why = files::YearNameRefusal(dbName); !why.isEmpty()) {
             MsgBox(QStringLiteral("Some critical error occured while opening the company.") + QChar(13) +
                        files::RefusedText(listed, QStringLiteral("of the year"), why),
                    vb::Critical, QStringLiteral("Critical message"));

@@ -71,11 +71,10 @@ bool CreateDefaultInstallation(const SetupRequest& req, QString* error)
             QDir src(TemplateSourceFolder());
             const QStringList rpts = src.entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
             const bool listed = settings->Query(QStringLiteral("SELECT FilesId FROM Files")).eof() == false;
-            int id = 1;
             for (const QString& f : rpts) {
                 if (!listed)
                     settings->Execute(QStringLiteral("INSERT INTO Files (FilesId, MdlId, FileType, Ext1, FrFile, ToFile) VALUES (?, 16, '1', '0', ?, ?)"),
-                                      {id++, f, f});
+                                      {db::NextKey(*settings, QStringLiteral("Files"), QStringLiteral("FilesId")), f, f});
                 if (!QFileInfo::exists(path(f))) files::CopyOwnFile(src.filePath(f), path(f));
             }
             tx.Commit();
@@ -100,11 +99,12 @@ bool CreateDefaultInstallation(const SetupRequest& req, QString* error)
         if (x->Query(QStringLiteral("SELECT FormDefId FROM FormDef WHERE NewId = ?"), {newId}).eof()) {
             db::Transaction tx(*x);
             const char* rows[][3] = {{"mnuSal1", "frmSales165", "1"}, {"mnuPur1", "frmPur170EX", "2"}};
-            int id = 1;
+            int menu = 1;
             for (auto& r : rows)
                 x->Execute(QStringLiteral("INSERT INTO FormDef (FormDefId, NewId, OldId, MenuListId, MenuName, FormListId, FormName, Ext1, Ext2) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?, '112221222221000020020', 0)"),
-                           {id, newId, oldId, id, QString::fromLatin1(r[0]), QString::fromLatin1(r[2]).toInt(), QString::fromLatin1(r[1])}), ++id;
+                           {db::NextKey(*x, QStringLiteral("FormDef"), QStringLiteral("FormDefId")), newId, oldId, menu++,
+                            QString::fromLatin1(r[0]), QString::fromLatin1(r[2]).toInt(), QString::fromLatin1(r[1])});
             tx.Commit();
         }
         open(SecureFileName(newId), db::DbKind::Secure, newId);

@@ -101,11 +101,13 @@ void ReplaceRights(db::Connection& sys, long long userId, const std::vector<Righ
 {
     db::Transaction tx(sys);
     sys.Execute(QStringLiteral("delete from UserRights where UserId = ?"), {userId});
-    long long id = GetNextId(sys, QStringLiteral("Select Max(UserRightsId) From UserRights"));
-    if (id <= 0) throw db::Error(0, QStringLiteral("No new rights id could be read."));
-    for (const Right& r : rows)
+    for (const Right& r : rows) {
+        // Each row's key through the file's key mark.
+        const long long id = GetNextId(sys, QStringLiteral("Select Max(UserRightsId) From UserRights"));
+        if (id <= 0) throw db::Error(0, QStringLiteral("No new rights id could be read."));
         sys.Execute(QStringLiteral("insert into UserRights (UserRightsId, NewId, OldId, UserId, FrmNameId, MenuName, Rights) values (?, 1, 1, ?, 1, ?, ?)"),
-                    {id++, userId, r.menuName, r.rights});
+                    {id, userId, r.menuName, r.rights});
+    }
     tx.Commit();
 }
 

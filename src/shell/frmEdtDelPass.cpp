@@ -38,6 +38,9 @@ frmEdtDelPass::frmEdtDelPass(QWidget* parent) : QDialog(parent)
     Place(cmdOK, 3700, 1300, 1200, 400);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     kit::InstallFormKeys(this);
+    // Enter in the box confirms the dialog (OK is its default button) rather
+    // than moving on to OK first.
+    kit::SetTag(txtPassword, QStringLiteral("NOENTER"));
     txtPassword->setFocus();
 }
 

@@ -2,12 +2,30 @@
 
 #include "common/Amounts.h"
 #include "platform/context/WorkContext.h"
+#include "platform/db/Stamp.h"
 #include "platform/msg/MsgBox.h"
 #include "vouchers/VoucherLinks.h"
+
+#include <optional>
 
 namespace vchr {
 
 namespace {
+
+// What the refusals call a cash voucher.
+Protocol cashProtocol(int docId)
+{
+    Protocol p;
+    p.docId = docId;
+    return p;
+}
+
+// A refusal shown after the rollback.
+struct Refusal {
+    QString text, title;
+    SaveStatus status = SaveStatus::Refused;
+};
+
 void showFailure(const QString& what, const db::Error& e)
 {
     if (e.isBusy()) {
@@ -20,6 +38,14 @@ void showFailure(const QString& what, const db::Error& e)
            vb::Exclamation, QStringLiteral("Informative message"));
 }
 } // namespace
+
+QString CashVoucherStamp(db::Connection& trn, long file1Id)
+{
+    const QString voucher = VoucherStamp(trn, file1Id);
+    if (voucher.isEmpty()) return {};
+    return voucher + QLatin1Char('.') +
+           db::RowsStamp(trn, QStringLiteral("SELECT * FROM File4 WHERE File1Id = ? ORDER BY File4Id"), {file1Id});
+}
 
 QStringList NoteList(db::Connection& mst)
 {
@@ -42,9 +68,14 @@ SaveOutcome SaveCashVoucher(const Connections& cn, const CashVoucher& v)
     out.docNo = v.docNo;
     const bool isNew = v.file1Id == 0;
     const bool deposit = v.docId == kCashDep;
+    const Protocol p = cashProtocol(v.docId);
     db::Connection& trn = *cn.trn;
-    bool vanished = false;
-    QString refusal;
+    std::optional<Refusal> refusal;
+    auto refuse = [&](Refusal r) {
+        const QString text = r.text;
+        refusal = std::move(r);
+        throw db::Error(0, text);
+    };
     try {
         db::Transaction tx(trn);
         long file1Id = v.file1Id;
@@ -56,18 +87,22 @@ SaveOutcome SaveCashVoucher(const Connections& cn, const CashVoucher& v)
             trn.Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo) VALUES (?, ?, ?, ?)"),
                         {file1Id, QString::number(v.docId), v.docPref, static_cast<double>(docNo)});
         } else {
-            db::Recordset rs = trn.Query(QStringLiteral("SELECT File1Id FROM File1 WHERE File1Id = ?"), {file1Id});
-            if (rs.eof()) {
-                vanished = true;
-                throw db::Error(0, QStringLiteral("the voucher is no longer there"));
-            }
+            // The voucher, its line and its notes as the window showed them.
+            const QString stored = CashVoucherStamp(trn, file1Id);
+            if (stored.isEmpty())
+                refuse({VoucherGoneText(p, false), QStringLiteral("Informative message"), SaveStatus::Vanished});
+            if (stored != v.shownStamp)
+                refuse({VoucherChangedText(p, false), QStringLiteral("Informative message"), SaveStatus::Changed});
         }
+        const QString gone = AccountsGone(cn, QStringLiteral("voucher"), v.actId, {});
+        if (!gone.isEmpty()) refuse({gone, QStringLiteral("Validation Message")});
         // A withdrawal's cheque, looked at inside the save: another user may
         // have issued it since the window was filled.
         if (!deposit) {
             db::Recordset bank = cn.mst->Query(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {v.actId});
-            refusal = ChequeIssuedMessage(trn, v.actId, v.chqNo, file1Id, bank.eof() ? QString() : bank.Field(0).toString());
-            if (!refusal.isEmpty()) throw db::Error(0, refusal);
+            const QString issued =
+                ChequeIssuedMessage(trn, v.actId, v.chqNo, file1Id, bank.eof() ? QString() : bank.Field(0).toString());
+            if (!issued.isEmpty()) refuse({issued, QStringLiteral("Cheque already issued")});
         }
         const QString bankEff = deposit ? QStringLiteral("1") : QStringLiteral("2");
         const QString cashEff = deposit ? QStringLiteral("2") : QStringLiteral("1");
@@ -86,10 +121,10 @@ SaveOutcome SaveCashVoucher(const Connections& cn, const CashVoucher& v)
             for (const Denomination& d : v.notes)
                 if (d.nos > 0) rows.push_back(d);
             if (rows.empty()) rows.push_back({kCoinsNote, 0});
-            long long file4Id = db::NextKey(trn, QStringLiteral("File4"), QStringLiteral("File4Id"));
+            // A new key for every row, through the file's key mark.
             for (const Denomination& d : rows)
                 trn.Execute(QStringLiteral("INSERT INTO File4 (File4Id, File1Id, Note, Nos) VALUES (?, ?, ?, ?)"),
-                            {file4Id++, file1Id, d.note, d.nos});
+                            {db::NextKey(trn, QStringLiteral("File4"), QStringLiteral("File4Id")), file1Id, d.note, d.nos});
         }
         tx.Commit();
         out.status = SaveStatus::Saved;
@@ -98,13 +133,9 @@ SaveOutcome SaveCashVoucher(const Connections& cn, const CashVoucher& v)
         return out;
     } catch (const db::Error& e) {
         if (trn.InTrans()) trn.RollbackTrans();
-        if (vanished) {
-            MsgBox(QStringLiteral("This voucher has been deleted by another user meanwhile. Nothing was saved."), vb::Exclamation,
-                   QStringLiteral("Informative message"));
-            out.status = SaveStatus::Vanished;
-        } else if (!refusal.isEmpty()) {
-            MsgBox(refusal, vb::Exclamation, QStringLiteral("Cheque already issued"));
-            out.status = SaveStatus::Refused;
+        if (refusal) {
+            MsgBox(refusal->text, vb::Exclamation, refusal->title);
+            out.status = refusal->status;
         } else {
             showFailure(QStringLiteral("Saving"), e);
             out.status = SaveStatus::Failed;
@@ -113,18 +144,26 @@ SaveOutcome SaveCashVoucher(const Connections& cn, const CashVoucher& v)
     }
 }
 
-bool DeleteCashVoucher(const Connections& cn, long file1Id)
+bool DeleteCashVoucher(const Connections& cn, long file1Id, const QString& shownStamp)
 {
     db::Connection& trn = *cn.trn;
+    const Protocol p = cashProtocol(kCashDep);
+    QString refusal;
     try {
         db::Transaction tx(trn);
+        // Only the voucher the window showed goes, with its line and notes.
+        const QString stored = CashVoucherStamp(trn, file1Id);
+        if (stored.isEmpty()) refusal = VoucherGoneText(p, true);
+        else if (stored != shownStamp) refusal = VoucherChangedText(p, true);
+        if (!refusal.isEmpty()) throw db::Error(0, refusal);
         for (const char* table : {"File4", "File2", "File1"})
             trn.Execute(QStringLiteral("DELETE FROM %1 WHERE File1Id = ?").arg(QLatin1String(table)), {file1Id});
         tx.Commit();
         return true;
     } catch (const db::Error& e) {
         if (trn.InTrans()) trn.RollbackTrans();
-        showFailure(QStringLiteral("Deleting"), e);
+        if (!refusal.isEmpty()) MsgBox(refusal, vb::Exclamation, QStringLiteral("Informative message"));
+        else showFailure(QStringLiteral("Deleting"), e);
         return false;
     }
 }

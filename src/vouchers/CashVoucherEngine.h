@@ -6,7 +6,12 @@
 // a deposit with nothing counted keeps one coins row of 0).
 //
 // A save and a deletion each run in one transaction on the window's year
-// connection; a failure rolls it back and is shown after the rollback.
+// connection; a failure rolls it back and is shown after the rollback. An
+// edit and a deletion act on the voucher as the window showed it: its stamp
+// (CashVoucherStamp, the voucher with its line and counted notes) is
+// compared inside the transaction, and a voucher changed or deleted since is
+// refused with the vouchers' messages, nothing written. A save finds its
+// bank account in the masters again (AccountsGone).
 #include "vouchers/VoucherEngine.h"
 
 namespace vchr {
@@ -33,7 +38,12 @@ struct CashVoucher {
     QString rmk;
     QString chqNo;         // withdrawal only
     std::vector<Denomination> notes;   // deposit only: the rows counted (nos above 0)
+    QString shownStamp;    // an edit: CashVoucherStamp when the window showed it
 };
+
+// The stamp of a cash voucher as stored: its File1 row, its File2 line and its
+// File4 notes; "" when it has gone.
+QString CashVoucherStamp(db::Connection& trn, long file1Id);
 
 // The denominations of the masters file, highest face value first, coins last.
 QStringList NoteList(db::Connection& mst);
@@ -43,8 +53,9 @@ double NoteValue(const QString& note, double nos);
 // Saves a new or edited cash voucher; on Saved nothing is shown.
 SaveOutcome SaveCashVoucher(const Connections& cn, const CashVoucher& v);
 // Deletes a cash voucher with its line and counted notes; false (after a
-// rollback and a message) when it failed.
-bool DeleteCashVoucher(const Connections& cn, long file1Id);
+// rollback and a message) when it failed, or when the voucher is gone or no
+// longer stamps as shownStamp (CashVoucherStamp when the window showed it).
+bool DeleteCashVoucher(const Connections& cn, long file1Id, const QString& shownStamp);
 // The counted notes of a voucher, in the order they were written.
 std::vector<Denomination> ReadNotes(db::Connection& trn, long file1Id);
 

@@ -23,6 +23,11 @@ db::Params std3() { return {Ctx().NewId, Ctx().OldId, Ctx().SttsId}; }
 QString docIdText(int docId) { return QString::number(docId); }
 QString opposite(const QString& eff) { return eff.trimmed() == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"); }
 
+bool accountThere(db::Connection& mst, long actId)
+{
+    return !mst.Query(QStringLiteral("SELECT ActId FROM ActMst WHERE ActId = ?"), {static_cast<long long>(actId)}).eof();
+}
+
 // A stored line: its posted account, the personal account of its sub-line
 // (0 when none), effect and amount.
 struct Stored {
@@ -105,6 +110,54 @@ QString VoucherStamp(db::Connection& trn, long file1Id)
     if (head.isEmpty()) return {};
     return head + QLatin1Char('.') + db::RowsStamp(trn, QStringLiteral("SELECT * FROM File2 WHERE File1Id = ? ORDER BY File2Id"), {file1Id}) +
            QLatin1Char('.') + db::RowsStamp(trn, QStringLiteral("SELECT * FROM File3 WHERE File1Id = ? ORDER BY File3Id"), {file1Id});
+}
+
+QString VoucherGoneText(const Protocol& p, bool deleting)
+{
+    if (p.goneAsRecord) return db::DeletedMeanwhileText(deleting);
+    return deleting ? QStringLiteral("This voucher has been deleted by another user meanwhile.")
+                    : QStringLiteral("This voucher has been deleted by another user meanwhile. Nothing was saved.");
+}
+
+QString VoucherChangedText(const Protocol& p, bool deleting)
+{
+    return db::ChangedMeanwhileText(p.noun) + (deleting ? QStringLiteral(" It was not deleted: please open it again.")
+                                                        : QStringLiteral(" Nothing was saved: please open it again."));
+}
+
+QString AccountGoneText(const QString& which, long actId)
+{
+    return QStringLiteral("Can't save. ") + which + QStringLiteral(" (account %1) is no longer in the masters: it was deleted "
+                                                                   "meanwhile, in another window or by another user. "
+                                                                   "Nothing has been saved.")
+                                                        .arg(actId);
+}
+
+namespace {
+QString accountsGone(db::Connection& mst, const QString& noun, long headerAct, const std::vector<Line>& lines)
+{
+    if (headerAct > 0 && !accountThere(mst, headerAct)) return AccountGoneText(QStringLiteral("The account of this ") + noun, headerAct);
+    int row = 0;
+    for (const Line& l : lines) {
+        ++row;
+        if (l.actId > 0 && !accountThere(mst, l.actId))
+            return AccountGoneText(QStringLiteral("The account of line %1").arg(row), l.actId);
+        if (l.underId > 0 && !accountThere(mst, l.underId))
+            return AccountGoneText(QStringLiteral("The under account of line %1").arg(row), l.underId);
+    }
+    return {};
+}
+} // namespace
+
+QString AccountsGone(const Connections& cn, const QString& noun, long headerAct, const std::vector<Line>& lines)
+{
+    // Under the masters' write lock, taken for the check alone (after the
+    // year file's, as every save takes them): a deletion of accounts not yet
+    // committed is waited for, so it is seen.
+    db::Transaction hold(*cn.mst);
+    const QString out = accountsGone(*cn.mst, noun, headerAct, lines);
+    hold.Commit();
+    return out;
 }
 
 namespace {
@@ -201,14 +254,6 @@ void reverse(const Connections& cn, const DocKey& k, long actId)
 {
     billwise::BillWiseEngine e;
     pop(e, cn, k, {actId, QStringLiteral("1"), 0}, billwise::HandOver::Reverse);
-}
-
-QString changedMeanwhile(const Protocol& p) { return db::ChangedMeanwhileText(p.noun); }
-QString goneMeanwhile(const Protocol& p, bool deleting)
-{
-    if (p.goneAsRecord) return db::DeletedMeanwhileText(deleting);
-    return deleting ? QStringLiteral("This voucher has been deleted by another user meanwhile.")
-                    : QStringLiteral("This voucher has been deleted by another user meanwhile. Nothing was saved.");
 }
 
 void showError(const Protocol& p, const QString& what, const db::Error& e)
@@ -340,6 +385,13 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
 
     // ---- before the transaction: every hand-over prepared and answered.
     try {
+        // Nobody is asked to settle the bills of an account gone already (the
+        // transaction looks again).
+        if (const QString gone = accountsGone(*cn.mst, p.noun, v.actId, v.lines); !gone.isEmpty()) {
+            MsgBox(gone, vb::Exclamation, p.refusalTitle);
+            out.status = SaveStatus::Refused;
+            return out;
+        }
         const Parts now = partsOf(*cn.mst, p, v);
         if (isNew) {
             // Prepared for the number the voucher will get when its
@@ -349,13 +401,12 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
             before = readStored(trn, v.file1Id);
             if (!before.found) {
                 out.status = SaveStatus::Vanished;
-                MsgBox(goneMeanwhile(p, false), vb::Exclamation, QStringLiteral("Informative message"));
+                MsgBox(VoucherGoneText(p, false), vb::Exclamation, QStringLiteral("Informative message"));
                 return out;
             }
             if (!before.sameHeader(read, p)) {
                 out.status = SaveStatus::Changed;
-                MsgBox(changedMeanwhile(p) + QStringLiteral(" Nothing was saved: please open it again."), vb::Exclamation,
-                       QStringLiteral("Informative message"));
+                MsgBox(VoucherChangedText(p, false), vb::Exclamation, QStringLiteral("Informative message"));
                 return out;
             }
             goes = reversals(partsOf(*cn.mst, p, before), now);
@@ -417,11 +468,13 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
             // What the hand-overs were made from must still be what is stored.
             const StoredVoucher stored = readStored(trn, file1Id);
             if (!stored.found)
-                refuse(SaveStatus::Vanished, goneMeanwhile(p, false), QStringLiteral("Informative message"));
+                refuse(SaveStatus::Vanished, VoucherGoneText(p, false), QStringLiteral("Informative message"));
             if (!(stored == before))
-                refuse(SaveStatus::Changed, changedMeanwhile(p) + QStringLiteral(" Nothing was saved: please open it again."),
-                       QStringLiteral("Informative message"));
+                refuse(SaveStatus::Changed, VoucherChangedText(p, false), QStringLiteral("Informative message"));
         }
+        // Every account the voucher names is still in the masters.
+        const QString gone = AccountsGone(cn, p.noun, v.actId, v.lines);
+        if (!gone.isEmpty()) refuse(SaveStatus::Refused, gone, p.refusalTitle);
         key.file1Id = file1Id;
         trn.Execute(QStringLiteral("UPDATE File1 SET NewId = ?, OldId = ?, SttsId = ?, SManId = 0, DocDate = ?, DocTime = '00:00', "
                                    "GrpId = ?, ActId = ?, ActEffect = ?, DocAmt = ?, DocRmk = ?, ChqNo = ?, ChqDate = ?, "
@@ -446,20 +499,20 @@ SaveOutcome SaveVoucher(const Connections& cn, const Protocol& p, const Voucher&
             trn.Execute(QStringLiteral("DELETE FROM File2 WHERE File1Id = ?"), {file1Id});
             trn.Execute(QStringLiteral("DELETE FROM File3 WHERE File1Id = ?"), {file1Id});
         }
-        long long file2Id = db::NextKey(trn, QStringLiteral("File2"), QStringLiteral("File2Id"));
-        long long file3Id = db::NextKey(trn, QStringLiteral("File3"), QStringLiteral("File3Id"));
         for (const Line& l : v.lines) {
+            // Each key through the file's key mark, so that no key of a
+            // deleted line is ever given again.
+            const long long file2Id = db::NextKey(trn, QStringLiteral("File2"), QStringLiteral("File2Id"));
             const long posted = l.underId > 0 ? l.underId : l.actId;
             trn.Execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, "
                                        "DrawnBank, DocRmk) VALUES (?, ?, ?, ?, ?, ?, '', ?, 0, '')"),
                         {file2Id, file1Id, ActGroupOf(*cn.mst, posted), posted, lineEff, Round2(l.amt), today});
             if (l.underId > 0) {
+                const long long file3Id = db::NextKey(trn, QStringLiteral("File3"), QStringLiteral("File3Id"));
                 trn.Execute(QStringLiteral("INSERT INTO File3 (File3Id, File2Id, File1Id, PersId, ActEffect, Amt, ChqNo, "
                                            "ChqDate, DrawnBank) VALUES (?, ?, ?, ?, ?, ?, '', ?, 0)"),
                             {file3Id, file2Id, file1Id, l.actId, lineEff, Round2(l.amt), today});
-                ++file3Id;
             }
-            ++file2Id;
         }
         if (p.onSave) {
             Voucher stored = v;
@@ -493,9 +546,8 @@ void DeleteVoucherRows(const Connections& cn, const Protocol& p, long file1Id, c
 {
     db::Connection& trn = *cn.trn;
     const StoredVoucher v = readStored(trn, file1Id);
-    if (!v.found) throw db::Error(kVoucherGone, goneMeanwhile(p, true));
-    if (!v.sameHeader(read, p))
-        throw db::Error(kVoucherChanged, changedMeanwhile(p) + QStringLiteral(" It was not deleted: please open it again."));
+    if (!v.found) throw db::Error(kVoucherGone, VoucherGoneText(p, true));
+    if (!v.sameHeader(read, p)) throw db::Error(kVoucherChanged, VoucherChangedText(p, true));
     // The settlements of every account the voucher has as stored.
     const DocKey key{p.docId, v.docPref, v.docNo, v.date, file1Id};
     for (long actId : reversals(partsOf(*cn.mst, p, v), {})) reverse(cn, key, actId);

@@ -22,8 +22,10 @@
 // every account the voucher keeps hands over its earlier settlement for
 // the person to confirm, wherever it stood before (header or line). Edit
 // and delete act on the voucher as stored: the header shown is compared
-// with the stored one inside the transaction, and a voucher changed by
-// another user meanwhile is refused.
+// with the stored one inside the transaction, and a voucher changed since
+// it was shown (in another window or by another user) is refused. A save
+// also finds every account it names in the masters again, under the
+// masters' write lock taken after the year file's.
 #include "accounts/BillWiseEngine.h"
 #include "platform/db/Connection.h"
 
@@ -115,8 +117,8 @@ struct Protocol {
     std::function<QString(db::Connection& trn, const Voucher&, const Link&)> onSave;
     // Inside the delete's transaction, after the voucher's rows.
     std::function<void(db::Connection& trn, const Link&)> onDelete;
-    // What the refusals call the document ("This voucher has been changed by
-    // another user meanwhile."), and whether one gone says the trade
+    // What the refusals call the document ("This voucher has been changed
+    // since it was shown ..."), and whether one gone says the trade
     // windows' "Can't save. Somebody else has deleted this record." (a
     // challan) instead of the vouchers' own text.
     QString noun = QStringLiteral("voucher");
@@ -126,6 +128,22 @@ struct Protocol {
     // header or lines changed since, whatever the total.
     QString shownStamp;
 };
+
+// The refusals of an edit or delete of a voucher deleted, or changed, since
+// the window showed it (deleting: "... It was not deleted: ...", else
+// "... Nothing was saved ...").
+QString VoucherGoneText(const Protocol& p, bool deleting);
+QString VoucherChangedText(const Protocol& p, bool deleting);
+
+// Inside a save's transaction on the year file: the header account and every
+// line's account and under account looked up again in the masters, under
+// the masters' write lock (taken and released here). The refusal's text
+// ("Can't save. The account of line 2 (account 41) is no longer in the
+// masters ..."; noun names the document in the header's), "" when all are
+// there. Errors propagate (db::Error).
+QString AccountsGone(const Connections& cn, const QString& noun, long headerAct, const std::vector<Line>& lines);
+// "Can't save. <which> (account <actId>) is no longer in the masters ...".
+QString AccountGoneText(const QString& which, long actId);
 
 // Lets a person (or a test) settle a prepared hand-over; true when answered.
 using BillWiseAnswerer = std::function<bool(billwise::BillWiseEngine&)>;

@@ -41,17 +41,23 @@ QString R(int w, QString t) { return FitAlign(w, t, AlignRight); }
 QString C(int w, QString t) { return FitAlign(w, t, AlignCentre); }
 QString Amt(double x) { return FormatAmt(x, 0); }
 // A double-width text centred in 80 columns: half its length to the left.
-QString Wide(const QString& t) { return B(40 - static_cast<int>(t.size())) + kWide + t; }
+QString Wide(const QString& text)
+{
+    const QString t = PrintableText(text);
+    return B(40 - static_cast<int>(t.size())) + kWide + t;
+}
 QString DateText(const db::Value& v)
 {
     const QDate d = v.toDate();
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+// Every text read from the files reaches a line through PrintableText:
+// no printer code or line break of a name gets into the print.
 QString AccountName(db::Connection& mst, const db::Value& actId)
 {
     db::Recordset rs = mst.Query(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {actId});
-    return rs.eof() ? QString() : rs.Field(0).toString();
+    return rs.eof() ? QString() : PrintableText(rs.Field(0).toString());
 }
 
 // A voucher header read into plain values.
@@ -64,11 +70,11 @@ struct Header {
 Header ReadHeader(db::Recordset& rs)
 {
     Header h;
-    h.number = rs["DocPref"].toString() + QLatin1Char(' ') + rs["DocNo"].toString();
+    h.number = PrintableText(rs["DocPref"].toString() + QLatin1Char(' ') + rs["DocNo"].toString());
     h.date = DateText(rs["DocDate"]);
     QString rmk = rs["DocRmk"].toString();
     h.rmk = NarrationOneLine(rmk);
-    h.chqNo = rs["ChqNo"].toString();
+    h.chqNo = PrintableText(rs["ChqNo"].toString());
     h.chqDate = DateText(rs["ChqDate"]);
     h.effect = rs["ActEffect"].toString().trimmed();
     h.amount = rs["DocAmt"].toDouble();
@@ -204,7 +210,7 @@ void Note(QStringList& out, int docId, const Header& h, const std::vector<Line>&
     out << B(5) + D(72) << R(75, QStringLiteral("Total: ") + Amt(h.amount)) << B(55) + D(22)
         << kCondOff + QStringLiteral("     Narration: ") << QStringLiteral("          ") + h.rmk << QString()
         << QStringLiteral("     Please note of this & make appropriate entry into your") << QStringLiteral("     books of account.")
-        << QString() << QString() << QString() << QStringLiteral("     For, ") + Ctx().strCompName << D(80);
+        << QString() << QString() << QString() << QStringLiteral("     For, ") + PrintableText(Ctx().strCompName) << D(80);
 }
 
 } // namespace

@@ -145,6 +145,7 @@ void frmCashVoucher::buildControls()
         kit::Name(txtGrid, QStringLiteral("txtGrid"));
         txtGrid->setFont(QFont(QStringLiteral("Verdana")));
         txtGrid->setAlignment(Qt::AlignRight);
+        kit::SetNumericCells(Fg, txtGrid, [] { return true; });
         txtGrid->hide();
         Fg->verticalHeader()->setMinimumSectionSize(txtGrid->sizeHint().height());
         Fg->verticalHeader()->setDefaultSectionSize(txtGrid->sizeHint().height());
@@ -222,6 +223,7 @@ void frmCashVoucher::ResetVoucher()
     if (lblTotal) lblTotal->clear();
     lblBalance->clear();
     lngFile1Id = 0;
+    readStamp_.clear();
     newFlag_ = false;
     kit::SetTag(txtBnkCode, QString());
     kit::SetTag(cmbBnkName, QString());
@@ -303,6 +305,9 @@ void frmCashVoucher::ShowVoucher()
     const long key = lngFile1Id;
     try {
         FillNoteGrid();
+        // Read before the rows shown: a change landing between them makes an
+        // edit or delete refuse rather than pass.
+        readStamp_ = vchr::CashVoucherStamp(*cn_.trn, key);
         db::Recordset rs = cn_.trn->Query(QStringLiteral("SELECT * FROM File1 WHERE File1Id = ?"), {key});
         if (rs.eof()) {
             rs.Close();
@@ -554,6 +559,7 @@ void frmCashVoucher::SaveVoucher()
     if (!ValidateVoucher()) return;
     vchr::CashVoucher v;
     v.file1Id = newFlag_ ? 0 : lngFile1Id;
+    if (!newFlag_) v.shownStamp = readStamp_;
     v.docId = docId_;
     v.docPref = txtDocNo[0]->text();
     long long n = 0;
@@ -622,7 +628,7 @@ void frmCashVoucher::cmdVchr_Click(int index)
         if (MsgBox(QStringLiteral("Are you sure to delete this Voucher?"), vb::YesNo | vb::Question | vb::DefaultButton2,
                    QStringLiteral("Confirmation Message")) != vb::Yes)
             return;
-        if (!vchr::DeleteCashVoucher(cn_, lngFile1Id)) return;
+        if (!vchr::DeleteCashVoucher(cn_, lngFile1Id, readStamp_)) return;
         MsgBox(QStringLiteral("Voucher Deleted."), vb::Information);
         const bool listOpen = series_.IsOpen();
         ResetVoucher();

@@ -81,6 +81,7 @@ private:
     bool saved_ = false;
     vwin::VoucherSeries series_;
     QString keptPrefix_, keptNumber_;
+    QString readStamp_;   // the voucher as stored when shown (vchr::CashVoucherStamp)
 
     std::vector<QLineEdit*> txtDocNo;
     QPushButton *cmdUp = nullptr, *cmdDown = nullptr;

@@ -124,6 +124,7 @@ frmGridVoucher::frmGridVoucher(const Config& config, QWidget* parent) : QWidget(
     txtGrid = new QLineEdit(this);
     kit::Name(txtGrid, QStringLiteral("txtGrid"));
     txtGrid->setFont(QFont(QStringLiteral("Verdana")));
+    kit::SetNumericCells(Fg, txtGrid, [this] { return Fg->Col() == kAmt; });
     cmbAct = new QComboBox(this);
     kit::Name(cmbAct, QStringLiteral("cmbAct"));
     cmbUnderAct = new QComboBox(this);
@@ -198,7 +199,7 @@ bool frmGridVoucher::eventFilter(QObject* o, QEvent* e)
 {
     // The grid always has a current cell when it gets the focus.
     if (o == Fg && e->type() == QEvent::FocusIn && (Fg->currentRow() < 1 || Fg->currentColumn() < 1) && Fg->Rows() > 1)
-        Fg->setCurrentCell(1, kCode);
+        goToRowStart(1);
     return QWidget::eventFilter(o, e);
 }
 
@@ -253,6 +254,7 @@ void frmGridVoucher::InitVoucherWindow()
     Fg->verticalHeader()->setDefaultSectionSize(rowHeight);
     colKind_ = {kReadOnly, kText, kNameBox, kReadOnly, kAmount, kText, kNameBox, kReadOnly, kReadOnly, kReadOnly, kReadOnly};
     if (cfg_.fixedLineAccounts) colKind_[kCode] = colKind_[kName] = kReadOnly;
+    Fg->SetCellTakesKeys([this](int row, int col) { return cellTakesKeys(row, col); });
     hideEditors();
 
     kit::InstallFormKeys(this);
@@ -889,6 +891,36 @@ void frmGridVoucher::cmdDown_Click() { navigate(false); }
 
 bool frmGridVoucher::rowHasAccount(int row) const { return Fg->TextMatrix(row, kActId).toLong() > 0; }
 
+bool frmGridVoucher::cellTakesKeys(int row, int col) const
+{
+    if (row < 1 || row >= Fg->Rows() || col < 1 || col >= static_cast<int>(colKind_.size())) return false;
+    if (colKind_[col] == kReadOnly) return false;
+    return !restricted_ || col == kAmt;
+}
+
+int frmGridVoucher::nextInputCol(int row, int col) const
+{
+    for (int c = col + 1; c < Fg->Cols(); ++c)
+        if (cellTakesKeys(row, c)) return c;
+    return -1;
+}
+
+void frmGridVoucher::goToRowStart(int row)
+{
+    const int c = nextInputCol(row, 0);
+    Fg->setCurrentCell(row, c > 0 ? c : kCode);
+}
+
+// After an amount: the code of the same line (of the next one where the
+// window says so); where the amount is the line's only cell that takes
+// typing, the next line's.
+void frmGridVoucher::goAfterAmount(int row)
+{
+    int r = cfg_.amountToNextLine && row + 1 < Fg->Rows() ? row + 1 : row;
+    if (r == row && nextInputCol(row, 0) >= kAmt && row + 1 < Fg->Rows()) ++r;
+    goToRowStart(r);
+}
+
 int frmGridVoucher::lastFilledRow() const
 {
     int last = 0;
@@ -1005,27 +1037,43 @@ bool frmGridVoucher::gridKey(QKeyEvent* ke)
     const int code = keyCode(ke);
     const bool enter = isEnter(ke);
     if (!enter && code == 0) return false;   // arrows and the like move in the grid
-    if (!newFlag_ && cmdVchr[1]->isEnabled()) return true;   // view: keys ignored
-    if (!cmdVchr[6]->isEnabled()) return true;                // idle
-    const int row = Fg->Row(), col = Fg->Col();
+    const bool typed = code >= 32 || code == 8;
+    // In the view and idle states nothing can be written: a typed key beeps.
+    if ((!newFlag_ && cmdVchr[1]->isEnabled()) || !cmdVchr[6]->isEnabled()) {
+        if (typed) QApplication::beep();
+        return true;
+    }
+    const int row = Fg->Row();
+    int col = Fg->Col();
     if (row < 1 || col < 1) return true;
     if (enter) {
         if (col != kName || rowHasAccount(row)) {
-            if (col >= kAmt) Fg->setCurrentCell(row + 1 < Fg->Rows() ? row + 1 : row, kCode);
-            else Fg->setCurrentCell(row, col + 1);
+            const int next = col < kAmt ? nextInputCol(row, col) : -1;
+            if (next > 0) Fg->setCurrentCell(row, next);
+            else goToRowStart(row + 1 < Fg->Rows() ? row + 1 : row);
         } else {
             kit::FocusNext(Fg);
         }
         return true;
     }
-    if (code < 32 && code != 8) return true;
-    if (colKind_[col] == kReadOnly) return true;
+    if (!typed) return true;
+    if (!cellTakesKeys(row, col)) {
+        // A key typed on a cell that takes none goes on to the next cell of
+        // the row that takes it (a figure typed on the balance reaches the
+        // amount); where none does, a beep says it was not taken.
+        const int to = code == 8 ? -1 : nextInputCol(row, col);
+        if (to < 0 || (to == kAmt && !(code >= 46 && code <= 57))) {
+            QApplication::beep();
+            return true;
+        }
+        Fg->setCurrentCell(row, to);
+        col = to;
+    }
     if (col > kName && !rowHasAccount(row)) {
         MsgBox(QStringLiteral("Please select the Account first."), vb::Information, QStringLiteral("Validation message"));
         return true;
     }
     if (code == 39) return true;
-    if (restricted_ && col != kAmt) return true;
     if ((col == kUCode || col == kUName) && Fg->TextMatrix(row, kType) != QLatin1String("PERS")) {
         MsgBox(QStringLiteral("Selected account is not Personal account."), vb::Information, QStringLiteral("Validation Message"));
         return true;
@@ -1102,8 +1150,13 @@ bool frmGridVoucher::editorKey(QKeyEvent* ke)
     txtGrid->clear();
     txtGrid->hide();
     Fg->setFocus();
-    const int nextRow = cfg_.amountToNextLine && col >= kAmt && row + 1 < Fg->Rows() ? row + 1 : row;
-    Fg->setCurrentCell(nextRow, col >= kAmt ? kCode : std::min<int>(col + 1, kAmt));
+    if (col >= kAmt) {
+        goAfterAmount(row);
+    } else {
+        // A code fills the name: the amount is next.
+        const int next = nextInputCol(row, col == kCode ? kName : col);
+        Fg->setCurrentCell(row, next > 0 ? next : col);
+    }
     return true;
 }
 
@@ -1142,7 +1195,8 @@ bool frmGridVoucher::comboKey(QComboBox* box, QKeyEvent* ke)
     }
     box->hide();
     Fg->setFocus();
-    Fg->setCurrentCell(row, std::min<int>(Fg->Col() + 1, kType));
+    const int next = nextInputCol(row, Fg->Col());
+    Fg->setCurrentCell(row, next > 0 ? next : Fg->Col());
     return true;
 }
 

@@ -198,6 +198,13 @@ private:
     bool SetUnderAccountByCode();
     void fillRowAccount(int row, long id);
     void addEntryRowIfNeeded();
+    // Cells that take typing: a column that is not read-only (in restricted
+    // edit only the amount). Enter, Tab and a typed key go on to the next
+    // such cell (Tab and the arrows pass over the hidden columns too).
+    bool cellTakesKeys(int row, int col) const;
+    int nextInputCol(int row, int col) const;   // after col on the row; -1 for none
+    void goToRowStart(int row);                 // the row's first cell that takes typing
+    void goAfterAmount(int row);
     void RemoveGridRow(int row);
     bool ValidateGridRow(int row);
     void cellChanged(int row, int col, int prevRow, int prevCol);

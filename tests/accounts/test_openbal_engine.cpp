@@ -354,7 +354,8 @@ TEST_F(OpeningsWithReceipts, AnotherInstanceSavingMeanwhileRefusesTheSave)
     OpenBalEngine b(mst, trnB, Ctx().cnCompSet, 1, 1, d0, QStringLiteral("1"));
     std::vector<OpRow> rowsA = a.Load(), rowsB = b.Load();
     auto refused = [](const char* name) {
-        return QStringLiteral("The opening balance of %1 was changed by another user meanwhile. Nothing was saved: "
+        return QStringLiteral("The opening balance of %1 was changed since it was shown (in another window or by another user). "
+                              "Nothing was saved: "
                               "please open the opening balances again.")
             .arg(QLatin1String(name));
     };

@@ -1,6 +1,7 @@
 // Text layouts of the ledger, bank book and cash book, against golden files
 // (ORVELD_WRITE_GOLDEN=1 rewrites them).
 #include "BooksFixture.h"
+#include "support/TextLines.h"
 #include "support/TextOutput.h"
 #include "books/LedgerBuild.h"
 #include "books/LedgerText.h"
@@ -10,12 +11,7 @@
 
 namespace {
 
-class Lines : public books::LineSink {
-public:
-    void WriteLine(const QString& line) override { lines << line; }
-    QString text() const { return lines.join(QStringLiteral("\r\n")) + (lines.isEmpty() ? QString() : QStringLiteral("\r\n")); }
-    QStringList lines;
-};
+using Lines = testsupport::CollectedLines;
 
 // Dates in the text with their year written as its distance from the
 // fixture's year ("01/04/Y+0"), so that the files hold in any year.

@@ -113,7 +113,8 @@ TEST_F(Tr6Window, AccountColumnsTakeNoKeysZeroIsRefusedAndUnderAccountsOnlyOnPer
     QTest::keyClicks(ed, QStringLiteral("5"));
     QTest::keyClick(ed, Qt::Key_Return);
     EXPECT_EQ(g->TextMatrix(2, 4), QStringLiteral("5.00"));
-    EXPECT_EQ(g->Col(), 1);
+    // The amount is the line's only cell that takes typing: on to the next line's.
+    EXPECT_EQ(std::pair(g->Row(), g->Col()), std::pair(3, 4));
     EXPECT_EQ(label("lblTotal"), QStringLiteral("5.00"));
     // Backspace on a filled cell opens it less its last character.
     g->setFocus();
@@ -132,6 +133,12 @@ TEST_F(Tr6Window, AccountColumnsTakeNoKeysZeroIsRefusedAndUnderAccountsOnlyOnPer
     g->setCurrentCell(3, 4);
     g->setCurrentCell(1, 4);
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    // A figure typed on a line's account is its amount's.
+    g->setCurrentCell(3, 2);
+    QTest::keyClick(g, Qt::Key_9);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(3, 4), QStringLiteral("9.00"));
+    EXPECT_EQ(g->TextMatrix(3, 2), QStringLiteral("Interest on Excise"));
 }
 
 // The line-account look-up of the grid, which no key reaches on a challan.
@@ -505,7 +512,8 @@ TEST_F(Tr6Window, AStaleEditIsRefusedWhateverTheTotal)
     b.save(moved);
 
     cell(3, 4, QStringLiteral("5"));
-    EXPECT_EQ(saveTexts(), QStringList{QStringLiteral("This challan has been changed by another user meanwhile. "
+    EXPECT_EQ(saveTexts(), QStringList{QStringLiteral("This challan has been changed since it was shown "
+                                                      "(in another window or by another user). "
                                                       "Nothing was saved: please open it again.")});
     EXPECT_EQ(pla(QStringLiteral("CrAmtEX || '|' || CrAmtET"), id), QStringLiteral("90.0|12.0"));
     EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM File1")), 102);
@@ -517,4 +525,20 @@ TEST_F(Tr6Window, AStaleEditIsRefusedWhateverTheTotal)
     cell(3, 4, QStringLiteral("5"));
     EXPECT_EQ(saveTexts(), QStringList{QStringLiteral("Voucher Saved.")});
     EXPECT_EQ(num(QStringLiteral("SELECT DocAmt FROM File1")), 107);
+}
+
+// Another instance deletes the account the challan is paid from after the
+// window chose it: the save is refused and neither the challan nor its PLA
+// credit is written.
+TEST_F(Tr6Window, AnAccountDeletedMeanwhileRefusesTheSave)
+{
+    Ctx().cnMst->Execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) VALUES "
+                                        "(60, 1, 1, 'Petty Cash', 2, 'PETTY')"));
+    fill(QStringLiteral("TR/"), {QStringLiteral("100"), QStringLiteral("2")}, QStringLiteral("PETTY"));
+    OtherInstance b;
+    b.cn.mst->Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = 60"));
+    EXPECT_EQ(saveTexts(), QStringList{QStringLiteral("Can't save. The account of this challan (account 60) is no longer in the "
+                                                      "masters: it was deleted meanwhile, in another window or by another user. "
+                                                      "Nothing has been saved.")});
+    for (const char* t : {"File1", "File2", "PLA"}) EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0) << t;
 }

@@ -1,6 +1,7 @@
 // Text layouts of the trial balance, schedules and the two statements
 // (ORVELD_WRITE_GOLDEN=1 rewrites the golden files).
 #include "FinalFixture.h"
+#include "support/TextLines.h"
 #include "support/TextOutput.h"
 #include "finalaccounts/FinalText.h"
 
@@ -10,12 +11,7 @@ using namespace finalacc;
 
 namespace {
 
-class Lines : public books::LineSink {
-public:
-    void WriteLine(const QString& line) override { lines << line; }
-    QString text() const { return lines.join(QStringLiteral("\r\n")) + (lines.isEmpty() ? QString() : QStringLiteral("\r\n")); }
-    QStringList lines;
-};
+using Lines = testsupport::CollectedLines;
 
 void checkGolden(const QString& name, const QString& text)
 {

@@ -6,14 +6,18 @@
 #include "platform/files/SafeFiles.h"
 #include "shell/CompanyOpen.h"
 #include "shell/WorkContext.h"
+#include "support/Fifo.h"
 #include "support/Fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <atomic>
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -224,11 +228,15 @@ int modeOf(const QString& path)
 
 // Runs one test of this program in a process of its own: started by exec,
 // it inherits no connection of this one. Its output in *out; the exit
-// code, or -signal when it was killed.
+// code, or -signal when it was killed. The test framework's settings of
+// this run stay behind: a shard of a sharded run would hand the child a
+// shard of its one test, which then runs nowhere.
 int runChild(const QString& test, const QStringList& env, QString* out)
 {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const QString& k : e.keys())
+        if (k.startsWith(QLatin1String("GTEST_"))) e.remove(k);
     for (const QString& kv : env) e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
     p.setProcessEnvironment(e);
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -267,6 +275,20 @@ TEST(BackupChild, RestoreKilledDuringTheSwap)
         if (++moved == 3) ::raise(SIGKILL);
     });
     backup::RestoreData(qEnvironmentVariable("ORVELD_CHILD_TARGET"));
+    std::printf("NOT KILLED\n");
+}
+
+TEST(BackupChild, BackUpKilledWhilePlacing)
+{
+    const QString program = qEnvironmentVariable("ORVELD_CHILD_PROGRAM");
+    if (program.isEmpty()) GTEST_SKIP() << "started by BackupTest.ABackupKilledWhilePuttingItsFilesInPlaceNeverCostsTheEarlierOne";
+    msgbox::Script boxes;
+    Ctx().ProgramFolder = program;
+    int placed = 0;
+    backup::SetPlaceStepHook([&](const QString&) {
+        if (++placed == 3) ::raise(SIGKILL);
+    });
+    backup::BackupData(qEnvironmentVariable("ORVELD_CHILD_TARGET"));
     std::printf("NOT KILLED\n");
 }
 
@@ -397,6 +419,15 @@ TEST_F(BackupTest, CraftedNamesInABackupFolderRestoreNothing)
     EXPECT_TRUE(r.text.startsWith(QStringLiteral("The file name \"x\\x0afile=0KVSYSDB_MDB.sdb\" in the chosen folder is refused: it holds a "
                                                  "control character or a line break.")))
         << r.text.toStdString();
+    // A year listed under the name of the users' file, which the restore
+    // would put in place of the users' file.
+    QFile::remove(storeFolder() + QStringLiteral("/x\nfile=0KVSYSDB_MDB.sdb"));
+    Ctx().cnSysDb->Execute(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) VALUES (9, 1, '2001-04-01', '2002-03-31', 's1.SDB')"));
+    ASSERT_TRUE(backup::BackupData(storeFolder()).done());
+    Ctx().cnSysDb->Execute(QStringLiteral("DELETE FROM OldMst WHERE OldId = 9"));
+    r = backup::RestoreData(storeFolder());
+    EXPECT_EQ(r.text, QStringLiteral("The file name \"s1.SDB\" listed in KVSYSDB.MDB of the chosen folder is refused: it is the name of one of "
+                                     "the program's own files, not of a year's file.\rNothing has been restored; the data is as it was."));
     EXPECT_TRUE(autoBackups().isEmpty());
     EXPECT_TRUE(QDir(outside.path()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(file(db::SwapJournalName())));
@@ -528,6 +559,148 @@ TEST_F(BackupTest, ABackupWhoseNamesDifferInLetterCaseIsRestoredUnderOurNames)
                 twice.text.contains(QStringLiteral("KVSYSDB.MDB")) && twice.text.contains(QStringLiteral("kvsysdb.mdb")))
         << twice.text.toStdString();
     EXPECT_EQ(db::DataFileNames(folder()), ours);
+}
+
+// Links planted under the names of the work folders, in the backup folder
+// and in the program folder, lead to somebody's folder: a backup and a
+// restore remove them as links and leave that folder as it was.
+TEST_F(BackupTest, LinksNamedLikeTheWorkFoldersAreRemovedAsLinks)
+{
+    QTemporaryDir victim;
+    for (const char* n : {"notes.sdb", "keep.txt"}) {
+        QFile f(victim.filePath(QString::fromLatin1(n)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    const QStringList before = QDir(victim.path()).entryList(QDir::Files);
+    for (const char* n : {".backup-new", ".backup-old"})
+        ASSERT_TRUE(QFile::link(victim.path(), storeFolder() + QLatin1Char('/') + QLatin1String(n)));
+    const backup::Report b = backup::BackupData(storeFolder());
+    ASSERT_TRUE(b.done()) << b.text.toStdString();
+    EXPECT_EQ(QDir(victim.path()).entryList(QDir::Files), before);
+    for (const char* n : {".backup-new", ".backup-old"})
+        EXPECT_FALSE(files::Exists(storeFolder() + QLatin1Char('/') + QLatin1String(n))) << n;
+    for (const char* n : {".restore-new", ".restore-old"}) ASSERT_TRUE(QFile::link(victim.path(), file(QString::fromLatin1(n))));
+    const backup::Report r = backup::RestoreData(storeFolder());
+    ASSERT_TRUE(r.done()) << r.text.toStdString();
+    EXPECT_EQ(QDir(victim.path()).entryList(QDir::Files), before);
+    for (const char* n : {".restore-new", ".restore-old"}) EXPECT_FALSE(files::Exists(file(QString::fromLatin1(n)))) << n;
+}
+
+// What a restore reads from the backup folder is a regular file: a list
+// that is a named pipe or a link to a device, or a listed file that is a
+// link, is refused at once with a message, and nothing is restored.
+TEST_F(BackupTest, APipeADeviceOrALinkInTheBackupFolderIsRefusedAtOnce)
+{
+    backUpMarked(2);
+    const QString list = storeFolder() + QLatin1Char('/') + backup::BackupListName();
+    const QString m1 = storeFolder() + QStringLiteral("/M1.sdb");
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::copy(m1, elsewhere.filePath(QStringLiteral("M1.sdb"))));
+    ASSERT_TRUE(QFile::copy(list, elsewhere.filePath(backup::BackupListName())));
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        QString says;
+    } cases[] = {
+        {"list a pipe", [&] { QFile::remove(list); }, QStringLiteral("BackUp.lst cannot be read: it is a named pipe, not a file.")},
+        {"list a link to /dev/zero", [&] { QFile::remove(list); QFile::link(QStringLiteral("/dev/zero"), list); },
+         QStringLiteral("BackUp.lst cannot be read: it is a link to another file.")},
+        {"a file a link", [&] { QFile::remove(m1); QFile::link(elsewhere.filePath(QStringLiteral("M1.sdb")), m1); },
+         QStringLiteral("M1.sdb: it is a link to another file.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& f : {list, m1}) {
+            QFile::remove(f);
+            ASSERT_TRUE(QFile::copy(elsewhere.filePath(QFileInfo(f).fileName()), f));
+        }
+        c.plant();
+        std::optional<Fifo> pipe;
+        if (!files::Exists(list)) pipe.emplace(list);
+        QElapsedTimer timer;
+        timer.start();
+        const backup::Report r = backup::RestoreData(storeFolder());
+        EXPECT_LT(timer.elapsed(), 4000);
+        EXPECT_EQ(r.status, backup::Restored::Refused);
+        EXPECT_TRUE(r.text.contains(c.says)) << r.text.toStdString();
+        EXPECT_TRUE(r.text.endsWith(QStringLiteral("Nothing has been restored; the data is as it was."))) << r.text.toStdString();
+        pipe.reset();
+        QFile::remove(list);
+    }
+    EXPECT_TRUE(autoBackups().isEmpty());
+    EXPECT_EQ(marks(folder()), all(1, db::DataFileNames(folder()).size()));
+}
+
+TEST_F(BackupTest, ARestoreThatRestoresNothingSaysSo)
+{
+    backUpMarked(2);
+    QFile list(storeFolder() + QLatin1Char('/') + backup::BackupListName());
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write("Orveld-ERP back up 1\n");
+    list.close();
+    const backup::Report r = backup::RestoreData(storeFolder());
+    EXPECT_EQ(r.status, backup::Restored::Refused);
+    EXPECT_EQ(r.text, QStringLiteral("The list BackUp.lst of the folder ") + QDir::toNativeSeparators(storeFolder()) +
+                          QStringLiteral(" names no file: there is nothing to restore.\rNothing has been restored; the data is as it was."));
+    EXPECT_TRUE(autoBackups().isEmpty());
+    EXPECT_EQ(marks(folder()), all(1, db::DataFileNames(folder()).size()));
+}
+
+// A backup killed while it puts its files in place leaves the earlier one
+// in .backup-old: a restore puts it back and restores it (and says so);
+// a later backup that fails keeps it whole, one that succeeds replaces it.
+TEST_F(BackupTest, ABackupKilledWhilePuttingItsFilesInPlaceNeverCostsTheEarlierOne)
+{
+    backUpMarked(2);
+    const QStringList names = db::DataFileNames(folder());
+    const qsizetype n = names.size();
+    qint64 largest = 0;
+    for (const QString& f : names) largest = std::max(largest, QFileInfo(file(f)).size());
+    auto killedBackup = [&](int id) {
+        mark(folder(), id);
+        Ctx().CloseConnections();
+        QString out;
+        EXPECT_EQ(runChild(QStringLiteral("BackupChild.BackUpKilledWhilePlacing"),
+                           {QStringLiteral("ORVELD_CHILD_PROGRAM=") + folder(), QStringLiteral("ORVELD_CHILD_TARGET=") + storeFolder()}, &out),
+                  -SIGKILL)
+            << out.toStdString();
+        // Killed midway: the earlier backup waits aside, the folder holds neither set whole.
+        EXPECT_TRUE(files::IsOwnFolder(storeFolder() + QStringLiteral("/.backup-old")));
+        EXPECT_FALSE(files::Exists(storeFolder() + QLatin1Char('/') + backup::BackupListName()));
+    };
+    killedBackup(3);
+    OpenSharedStartupConnections();
+    backup::Report r = backup::RestoreData(storeFolder());
+    ASSERT_TRUE(r.done()) << r.text.toStdString();
+    EXPECT_EQ(r.text, QStringLiteral("Completed restoring of data\rA back up into the folder ") + QDir::toNativeSeparators(storeFolder()) +
+                          QStringLiteral(" had stopped half way: the back up made before it was put back in place, and that is what has been "
+                                         "restored."));
+    EXPECT_EQ(marks(folder()), all(2, n));
+    EXPECT_FALSE(files::Exists(storeFolder() + QStringLiteral("/.backup-old")));
+    EXPECT_FALSE(files::Exists(storeFolder() + QStringLiteral("/.backup-new")));
+
+    // Killed again, then a backup that fails on a full medium: the earlier
+    // backup is put back first and stays whole.
+    killedBackup(3);
+    QString out;
+    ASSERT_EQ(runChild(QStringLiteral("BackupChild.BackUpUnderAFileSizeLimit"),
+                       {QStringLiteral("ORVELD_CHILD_PROGRAM=") + folder(), QStringLiteral("ORVELD_CHILD_TARGET=") + storeFolder(),
+                        QStringLiteral("ORVELD_CHILD_FSIZE=%1").arg(largest / 2)},
+                       &out),
+              0)
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("The back up that was in the folder before is as it was."))) << out.toStdString();
+    EXPECT_EQ(marks(storeFolder()), all(2, n));
+    // A second backup that succeeds replaces it.
+    OpenSharedStartupConnections();
+    mark(folder(), 4);
+    ASSERT_TRUE(backup::BackupData(storeFolder()).done());
+    mark(folder(), 1);
+    r = backup::RestoreData(storeFolder());
+    ASSERT_TRUE(r.done()) << r.text.toStdString();
+    EXPECT_EQ(r.text, QStringLiteral("Completed restoring of data"));
+    EXPECT_EQ(marks(folder()), all(4, n));
 }
 
 } // namespace

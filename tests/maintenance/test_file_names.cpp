@@ -3,6 +3,7 @@
 #include "maintenance/YearEndFixture.h"
 
 #include "platform/context/YearFiles.h"
+#include "platform/files/SafeFiles.h"
 #include "shell/CompanyOpen.h"
 
 #include <QDir>
@@ -43,6 +44,8 @@ TEST_F(YearFileNames, OpeningAYearWhoseFileNameIsNoPlainNameOpensAndMakesNothing
         {relOutside(QStringLiteral("year1.sdb")), relOutside(QStringLiteral("year1.sdb"))},
         {QStringLiteral("T1_1\n.sdb"), QStringLiteral("T1_1\\x0a.sdb")},
         {QStringLiteral("notes.txt"), QStringLiteral("notes.txt")},
+        // The users' file: opened as a year it would take the year's tables.
+        {QStringLiteral("S1.sdb"), QStringLiteral("S1.sdb")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
@@ -90,6 +93,59 @@ TEST_F(YearFileNames, GeneratingOverAYearWhoseFileNameLeadsOutsideWritesNothing)
     boxes.Clear();
     EXPECT_FALSE(UpdateNextYear(yearBooks(), true, true));
     EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("The file name \"../"))) << boxes.Last()->text.toStdString();
+}
+
+// A restored system database may list a year under the name of one of the
+// program's own files: generating that year again with "overwrite" would
+// put an empty year in place of the file of the company's users.
+TEST_F(YearFileNames, AYearNeverTakesTheNameOfOneOfTheProgramsOwnFiles)
+{
+    ASSERT_EQ(generateNext(false, false), Generated::Done);
+    auto bytes = [&](const QString& name) {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QStringList own = {QStringLiteral("S1.sdb"), QStringLiteral("s1.SDB"), QStringLiteral("M1.sdb"), QStringLiteral("X1.sdb"),
+                             QStringLiteral("F1.sdb"), QStringLiteral("KVSYSDB.MDB"), QStringLiteral("KVDATSet1.mdb"),
+                             QStringLiteral("Settings.mdb"), QStringLiteral("DataWork.mdb"), QStringLiteral("KVDATF.MDB")};
+    for (const QString& name : own) {
+        SCOPED_TRACE(name.toStdString());
+        const QString onDisk = files::ExistingIn(folder(), name);
+        ASSERT_FALSE(onDisk.isEmpty());
+        const QByteArray before = bytes(QFileInfo(onDisk).fileName());
+        sys->Execute(QStringLiteral("UPDATE OldMst SET DbName = ? WHERE OldId = 2"), {name});
+        boxes.Clear();
+        EXPECT_EQ(generateNext(false, false, RateOption::LastPurchase, true), Generated::Refused);
+        EXPECT_EQ(boxes.Last()->text, QStringLiteral("The file name \"") + name +
+                                          QStringLiteral("\" of the year is refused: it is the name of one of the program's own files, not of "
+                                                         "a year's file.\rNo year has been generated."));
+        EXPECT_FALSE(boxes.Texts().contains(QStringLiteral("Completed Process.")));
+        EXPECT_EQ(bytes(QFileInfo(onDisk).fileName()), before);
+        // Nor is it looked up, walked or opened as a year.
+        EXPECT_EQ(FindNextYear(*sys, 1, yearEnd()).result, NextYear::NameRefused);
+        EXPECT_TRUE(ctx::CompanyYears(1).back().path.isEmpty());
+        EXPECT_THROW(ctx::OpenYearConn(1, 2), db::Error);
+    }
+    // The year files the program names stay valid, whatever their form.
+    for (const QString& name : {YearFileName(1, 2), QStringLiteral("Old2023.sdb"), QStringLiteral("T12.sdb")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(files::IsYearName(name));
+        sys->Execute(QStringLiteral("UPDATE OldMst SET DbName = ? WHERE OldId = 2"), {name});
+        EXPECT_EQ(generateNext(false, false, RateOption::LastPurchase, true), Generated::Done);
+        EXPECT_TRUE(ctx::OpenYearConn(1, 2));
+    }
+}
+
+// The generation lock is made in the program folder, never where a link
+// of its name leads.
+TEST_F(YearFileNames, TheGenerationLockIsNeverFollowedThroughALink)
+{
+    const QString target = outside() + QStringLiteral("/made-here");
+    ASSERT_TRUE(QFile::link(target, file(GenerationLockName())));
+    EXPECT_EQ(generateNext(false, false), Generated::Done);
+    EXPECT_FALSE(files::Exists(target));
+    EXPECT_FALSE(files::IsLink(file(GenerationLockName())));
+    EXPECT_TRUE(QFileInfo(file(GenerationLockName())).isFile());
 }
 
 } // namespace

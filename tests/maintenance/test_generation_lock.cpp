@@ -12,6 +12,7 @@
 #include "maintenance/DeleteData.h"
 #include "maintenance/YearEndFixture.h"
 #include "platform/db/DataFiles.h"
+#include "support/ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -145,32 +146,12 @@ pid_t StartInstance(const char* role, int* said, int* go)
         close(up[1]);
         return -1;
     }
-    const QByteArray exe = QFile::encodeName(QCoreApplication::applicationFilePath());
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "ORVELD_GENLOCK_", 15) != 0 && std::strncmp(*e, "GTEST_", 6) != 0) env.emplace_back(*e);
-    env.push_back(std::string("ORVELD_GENLOCK_ROLE=") + role);
-    env.push_back("ORVELD_GENLOCK_FOLDER=" + Ctx().ProgramFolder.toStdString());
-    env.push_back("ORVELD_GENLOCK_SAY=" + std::to_string(up[1]));
-    env.push_back("ORVELD_GENLOCK_GO=" + std::to_string(down[0]));
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string filter = "--gtest_filter=GenerationLockChild.Run";
-    char* argv[] = {const_cast<char*>(exe.constData()), filter.data(), nullptr};
-    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // The child's ends stay open across exec; the output goes nowhere.
-        if (fcntl(up[1], F_SETFD, 0) != 0 || fcntl(down[0], F_SETFD, 0) != 0) _exit(126);
-        if (devNull >= 0) {
-            dup2(devNull, 1);
-            dup2(devNull, 2);
-        }
-        execve(argv[0], argv, envp.data());
-        _exit(127);
-    }
-    if (devNull >= 0) close(devNull);
+    const pid_t pid = testsupport::StartTestChild("GenerationLockChild.Run", "ORVELD_GENLOCK_",
+                                                  {std::string("ORVELD_GENLOCK_ROLE=") + role,
+                                                   "ORVELD_GENLOCK_FOLDER=" + Ctx().ProgramFolder.toStdString(),
+                                                   "ORVELD_GENLOCK_SAY=" + std::to_string(up[1]),
+                                                   "ORVELD_GENLOCK_GO=" + std::to_string(down[0])},
+                                                  {up[1], down[0]});
     close(up[1]);
     close(down[0]);
     if (pid < 0) {

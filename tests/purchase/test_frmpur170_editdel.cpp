@@ -131,7 +131,8 @@ protected:
         ASSERT_EQ(SavePurchase(b, edit, layout()).status, SaleSaveStatus::Saved);
         boxes.Clear();
         press("CmdSave");
-        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This bill has been changed by another user meanwhile. "
+        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This bill has been changed since it was shown "
+                                                            "(in another window or by another user). "
                                                             "Nothing was saved: please open it again.")});
         EXPECT_EQ(lines(sp), QStringLiteral("1x5,2x2"));
         EXPECT_EQ(this->num(QStringLiteral("SELECT COUNT(*) FROM SP WHERE BillNo = 'B-9'")), 0);

@@ -207,3 +207,48 @@ TEST_F(Sales161Window, EnterOnTheRemarkGoesBackToTheCodeOfTheSameLine)
     EXPECT_EQ(grid()->currentColumn(), kCode);
     EXPECT_EQ(at(1, kRemark), QStringLiteral("ok"));
 }
+
+// Typed by keys as in the sales invoice: Enter from the date through the
+// due days and the challan reaches the party code; a code and Enter choose
+// the party in the name list, also a party made after the window was opened.
+TEST_F(Sales161Window, APartyCodeTypedAfterTheDatesIsChosenAsInTheSalesInvoice)
+{
+    begin();
+    QWidget* date = w("dtpDate");
+    ASSERT_TRUE(QApplication::focusWidget() == date || date->isAncestorOf(QApplication::focusWidget()))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    for (int i = 0; i < 5; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), box("TxtParty"));
+    // Another user adds a party meanwhile.
+    mst().Execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) "
+                                 "SELECT 47, 1, 1, 'Mehta Traders', ActGrpId, 'MEHTA' FROM ActMst WHERE ActId = 41"));
+    QComboBox* name = list("CboParty");
+    for (const auto& [code, id, text] : {std::tuple{"RAVI", 41, "Ravi Traders"}, std::tuple{"MEHTA", 47, "Mehta Traders"}}) {
+        SCOPED_TRACE(code);
+        box("TxtParty")->setFocus();
+        box("TxtParty")->selectAll();
+        QTest::keyClicks(box("TxtParty"), QString::fromLatin1(code));
+        QTest::keyClick(box("TxtParty"), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(box("TxtParty")->text(), QString::fromLatin1(code));
+        EXPECT_EQ(kit::Tag(box("TxtParty")), QString::number(id));
+        // The focus in the name list (its box or its open list).
+        bool inName = false;
+        for (QWidget* f = QApplication::focusWidget(); f && !inName; f = f->parentWidget()) inName = f == name;
+        ASSERT_TRUE(inName);
+        EXPECT_EQ(name->currentData().toLongLong(), id);
+        EXPECT_EQ(name->currentText(), QString::fromLatin1(text));
+        // Enter in the open list keeps the party and moves on.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w("CmdLink"));
+        EXPECT_EQ(name->currentText(), QString::fromLatin1(text));
+        EXPECT_EQ(kit::Tag(box("TxtParty")), QString::number(id));
+    }
+    // The duty rate is reached after the excisable goods.
+    QWidget* goods = list("CboExGood");
+    goods->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), box("txtDutyRate"));
+}

@@ -118,7 +118,8 @@ TEST_F(TwoInstances, AStaleEditOrDeleteIsRefused)
 
     boxes.Clear();
     press("CmdSave");
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This bill has been changed by another user meanwhile. "
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This bill has been changed since it was shown "
+                                                        "(in another window or by another user). "
                                                         "Nothing was saved: please open it again.")});
     EXPECT_FALSE(frm->Saved());
     EXPECT_EQ(held(sp), QStringLiteral("41|650|1x5,2x2"));
@@ -129,7 +130,8 @@ TEST_F(TwoInstances, AStaleEditOrDeleteIsRefused)
     saved(b, edit);   // saved once more meanwhile, the same figures
     boxes.Answer(vb::Yes);
     press("CmdDelete");
-    EXPECT_EQ(boxes.Last()->text, QStringLiteral("This bill has been changed by another user meanwhile. "
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("This bill has been changed since it was shown "
+                                                 "(in another window or by another user). "
                                                  "It was not deleted: please open it again."));
     EXPECT_EQ(Count("SP"), 1);
 

@@ -32,7 +32,8 @@ TEST_F(Sales161Window, AStaleEditOfAnExciseInvoiceIsRefused)
 
     boxes.Clear();
     press("CmdSave");
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This bill has been changed by another user meanwhile. "
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This bill has been changed since it was shown "
+                                                        "(in another window or by another user). "
                                                         "Nothing was saved: please open it again.")});
     EXPECT_FALSE(frm->Saved());
     EXPECT_EQ(Count("SPDet", QStringLiteral("SPId = ?"), {sp}), 2);

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QStyleOptionButton>
 #include <QTest>
 #include <QPushButton>
 
@@ -78,33 +77,31 @@ TEST_F(GuardTest, RightWrongAndCancelledPasswords)
     }
 }
 
-// Typed and answered by keys: Enter from the box moves to OK, which shows
-// its focus frame, and the next Enter presses it.
-TEST_F(GuardTest, EnterFromThePasswordShowsOkHasTheFocusAndTheNextEnterPressesIt)
+// Typed and answered by keys: Enter in the box confirms the dialog at once,
+// with what was typed; a wrong password typed so is refused.
+TEST_F(GuardTest, EnterInThePasswordBoxConfirms)
 {
     SetEdtDelPassword(QStringLiteral("edit15"));
-    bool framed = false, stillOpen = false;
-    ModalHandler h(
-        [&](QWidget* w) {
-            auto* d = qobject_cast<frmEdtDelPass*>(w);
-            ASSERT_NE(d, nullptr);
-            if (QApplication::activeWindow() != d) QApplication::setActiveWindow(d);
-            d->txtPassword->setFocus();
-            QTest::keyClicks(d->txtPassword, QStringLiteral("edit15"));
-            QTest::keyClick(d->txtPassword, Qt::Key_Return);
-            ASSERT_TRUE(d->cmdOK->hasFocus());
-            QStyleOptionButton opt;
-            opt.initFrom(d->cmdOK);
-            framed = (opt.state & QStyle::State_HasFocus) && (opt.state & QStyle::State_KeyboardFocusChange);
-            stillOpen = d->isVisible();
-            QTest::keyClick(d->cmdOK, Qt::Key_Return);
-        },
-        QStringLiteral("frmEdtDelPass"));
-    EXPECT_TRUE(AllowEdtDel(4, QDate()));
-    EXPECT_TRUE(h.ran());
-    EXPECT_TRUE(framed);
-    EXPECT_TRUE(stillOpen);
-    EXPECT_TRUE(boxes.Shown().empty());
+    for (const auto& [typed, allowed] : {std::pair{QStringLiteral("edit15"), true}, std::pair{QStringLiteral("edit"), false}}) {
+        boxes.Clear();
+        bool closedByEnter = false;
+        ModalHandler h(
+            [&, typed = typed](QWidget* w) {
+                auto* d = qobject_cast<frmEdtDelPass*>(w);
+                ASSERT_NE(d, nullptr);
+                if (QApplication::activeWindow() != d) QApplication::setActiveWindow(d);
+                d->txtPassword->setFocus();
+                QTest::keyClicks(d->txtPassword, typed);
+                QTest::keyClick(d->txtPassword, Qt::Key_Return);
+                closedByEnter = !d->isVisible();
+                if (d->isVisible()) d->reject();
+            },
+            QStringLiteral("frmEdtDelPass"));
+        EXPECT_EQ(AllowEdtDel(4, QDate()), allowed) << typed.toStdString();
+        EXPECT_TRUE(h.ran());
+        EXPECT_TRUE(closedByEnter) << typed.toStdString();
+        EXPECT_EQ(boxes.Shown().size(), allowed ? 0u : 1u);
+    }
 }
 
 TEST_F(GuardTest, CompanyWithoutPasswordPassesAnEmptyText)

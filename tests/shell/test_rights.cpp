@@ -257,6 +257,28 @@ TEST_F(RightsTest, ShowWithoutUserOrSection)
     EXPECT_EQ(w->TreeView1->topLevelItemCount(), 0);
 }
 
+// Rights replaced twice: the second set takes new keys, never those of the
+// rows the first replacement's set had.
+TEST_F(RightsTest, ReplacedRightsTakeKeysNeverGivenBefore)
+{
+    auto& sys = *Ctx().cnSysDb;
+    const std::vector<rights::Right> rows{{QStringLiteral("mnuJV1"), QStringLiteral("1")},
+                                          {QStringLiteral("mnuTL2"), QStringLiteral("99")},
+                                          {QStringLiteral("mnuCashDep1"), QStringLiteral("6")}};
+    auto keys = [&] {
+        return GetValue(sys, QStringLiteral("select group_concat(UserRightsId, ' ') from (select UserRightsId from UserRights "
+                                            "where UserId = 9 order by UserRightsId)"))
+            .toString();
+    };
+    rights::ReplaceRights(sys, 9, rows);
+    const QStringList first = keys().split(QLatin1Char(' '));
+    ASSERT_EQ(first.size(), 3);
+    rights::ReplaceRights(sys, 9, rows);
+    const QStringList second = keys().split(QLatin1Char(' '));
+    ASSERT_EQ(second.size(), 3);
+    EXPECT_GT(second.front().toLongLong(), first.back().toLongLong());
+}
+
 TEST_F(RightsTest, OlderEditorGradesItemsAndReplacesTheRows)
 {
     auto& sys = *Ctx().cnSysDb;

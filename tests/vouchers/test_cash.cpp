@@ -302,4 +302,121 @@ TEST_F(CashWithdrawal, BanksOfThisCompanyOnly)
     }
 }
 
+// Window A shows deposit CD/1 of 500 (one note of 500); instance B saves it
+// as 800 with notes of its own meanwhile. A's Delete and A's edit are
+// refused with the vouchers' messages and write nothing: B's 800 and its
+// notes stand. Shown again and deleted by B, A's Delete and A's edit say the
+// voucher is gone instead of "Voucher Deleted." or "Voucher Saved.".
+TEST_F(CashDeposit, AStaleEditOrDeleteIsRefused)
+{
+    newDeposit("500");
+    count(2, QStringLiteral("1"));
+    click(6);
+    const long id = static_cast<long>(num(QStringLiteral("SELECT File1Id FROM File1")));
+    show(id);
+
+    vchr::Connections b = vchr::OpenVoucherConnections();
+    vchr::CashVoucher byB;
+    byB.file1Id = id;
+    byB.docPref = QStringLiteral("CD/");
+    byB.docNo = 1;
+    byB.date = day(3);
+    byB.actId = kBank;
+    byB.grpId = 3;
+    byB.amount = 800;
+    byB.notes = {{QStringLiteral("500"), 1}, {QStringLiteral("100"), 3}};
+    byB.shownStamp = vchr::CashVoucherStamp(*b.trn, id);
+    ASSERT_EQ(vchr::SaveCashVoucher(b, byB).status, vchr::SaveStatus::Saved);
+    auto stored = [&] { return text(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ?"), {id}) + QLatin1Char('|') + file4(); };
+    const QString saidByB = QStringLiteral("800|500:1.0 100:3.0");
+    ASSERT_EQ(stored(), saidByB);
+
+    const QString changed = QStringLiteral("This voucher has been changed since it was shown (in another window or by another user).");
+    boxes.Clear();
+    remove({vb::Yes});
+    EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Are you sure to delete this Voucher?"),
+                                          changed + QStringLiteral(" It was not deleted: please open it again.")}));
+    EXPECT_EQ(stored(), saidByB);
+
+    edit();
+    count(1, QStringLiteral("2"));   // the 500 note row, counted first
+    type(box("txtAmt"), QStringLiteral("1000"));
+    boxes.Clear();
+    click(6);
+    ASSERT_EQ(boxes.Texts(), QStringList{changed + QStringLiteral(" Nothing was saved: please open it again.")});
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Informative message"));
+    EXPECT_EQ(stored(), saidByB);
+    EXPECT_FALSE(frm->Saved());
+
+    // Shown again: B deletes it before A does.
+    click(7);
+    show(id);
+    EXPECT_EQ(box("txtAmt")->text(), QStringLiteral("800.00"));
+    ASSERT_TRUE(vchr::DeleteCashVoucher(b, id, vchr::CashVoucherStamp(*b.trn, id)));
+    boxes.Clear();
+    remove({vb::Yes});
+    EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Are you sure to delete this Voucher?"),
+                                          QStringLiteral("This voucher has been deleted by another user meanwhile.")}));
+    edit();
+    boxes.Clear();
+    click(6);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This voucher has been deleted by another user meanwhile. Nothing was saved.")});
+    for (const char* t : {"File1", "File2", "File4"}) EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0) << t;
+}
+
+// Instance B deletes the bank after A's window chose it: the deposit (and a
+// withdrawal alike) is refused and nothing is written.
+TEST_F(CashDeposit, ABankDeletedMeanwhileRefusesTheSave)
+{
+    vchr::Connections b = vchr::OpenVoucherConnections();
+    newDeposit("100");
+    b.mst->Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId IN (?, ?)"), {kBank, kHdfc});
+    boxes.Clear();
+    click(6);
+    const QString gone = QStringLiteral(" is no longer in the masters: it was deleted meanwhile, in another window or by another user. "
+                                        "Nothing has been saved.");
+    ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Can't save. The account of this voucher (account 43)") + gone});
+    EXPECT_EQ(boxes.Last()->title, QStringLiteral("Validation Message"));
+    EXPECT_TRUE(frm->IsNew());
+
+    vchr::CashVoucher wi;
+    wi.docId = vchr::kCashWi;
+    wi.docPref = QStringLiteral("CW/");
+    wi.docNo = 1;
+    wi.date = day(3);
+    wi.actId = kHdfc;
+    wi.grpId = 3;
+    wi.amount = 50;
+    wi.chqNo = QStringLiteral("9");
+    boxes.Clear();
+    EXPECT_EQ(vchr::SaveCashVoucher(cn, wi).status, vchr::SaveStatus::Refused);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Can't save. The account of this voucher (account 44)") + gone});
+    for (const char* t : {"File1", "File2", "File4"}) EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0) << t;
+}
+
+// The counted notes' keys go through the key mark: once the newest deposit
+// (notes 1-3) is deleted, the next one's notes are 4-6.
+TEST_F(CashDeposit, ADeletedNewestDepositsNoteKeysAreNeverGivenAgain)
+{
+    vchr::CashVoucher v;
+    v.docPref = QStringLiteral("CD/");
+    v.docNo = 1;
+    v.date = day(3);
+    v.actId = kBank;
+    v.grpId = 3;
+    v.amount = 1612.5;
+    v.notes = {{QStringLiteral("1000"), 1}, {QStringLiteral("100"), 6}, {vchr::kCoinsNote, 12.5}};
+    const vchr::SaveOutcome first = vchr::SaveCashVoucher(cn, v);
+    ASSERT_EQ(first.status, vchr::SaveStatus::Saved);
+    auto keys = [&](const char* table, const char* key) {
+        return text(QStringLiteral("SELECT group_concat(%1, ' ') FROM (SELECT %1 FROM %2 ORDER BY %1)").arg(QLatin1String(key), QLatin1String(table)));
+    };
+    ASSERT_EQ(keys("File4", "File4Id"), QStringLiteral("1 2 3"));
+    ASSERT_TRUE(vchr::DeleteCashVoucher(cn, first.file1Id, vchr::CashVoucherStamp(*cn.trn, first.file1Id)));
+    ASSERT_EQ(vchr::SaveCashVoucher(cn, v).status, vchr::SaveStatus::Saved);
+    EXPECT_EQ(keys("File4", "File4Id"), QStringLiteral("4 5 6"));
+    EXPECT_EQ(keys("File2", "File2Id"), QStringLiteral("2"));
+    EXPECT_EQ(file4(), QStringLiteral("1000:1.0 100:6.0 -1:12.5"));
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "sales/SaleFixture.h"
 #include "sales/TradeTables.h"
 #include "vouchers/VoucherFixture.h"
+#include "support/ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -42,33 +43,13 @@ pid_t StartChild(const char* role, unsigned seed, int* readEnd, const QString& a
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-    const QByteArray exe = QFile::encodeName(QCoreApplication::applicationFilePath());
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "ORVELD_CRASH_", 13) != 0 && std::strncmp(*e, "GTEST_", 6) != 0) env.emplace_back(*e);
-    env.push_back(std::string("ORVELD_CRASH_ROLE=") + role);
-    env.push_back("ORVELD_CRASH_FOLDER=" + Ctx().ProgramFolder.toStdString());
-    env.push_back("ORVELD_CRASH_SEED=" + std::to_string(seed));
-    env.push_back("ORVELD_CRASH_FD=" + std::to_string(fds[1]));
-    env.push_back("ORVELD_CRASH_ARG=" + arg.toStdString());
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string filter = "--gtest_filter=CrashChild.Run";
-    char* argv[] = {const_cast<char*>(exe.constData()), filter.data(), nullptr};
-    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // The write end stays open across exec; the output goes nowhere.
-        if (fcntl(fds[1], F_SETFD, 0) != 0) _exit(126);
-        if (devNull >= 0) {
-            dup2(devNull, 1);
-            dup2(devNull, 2);
-        }
-        execve(argv[0], argv, envp.data());
-        _exit(127);
-    }
-    if (devNull >= 0) close(devNull);
+    const pid_t pid = testsupport::StartTestChild("CrashChild.Run", "ORVELD_CRASH_",
+                                                  {std::string("ORVELD_CRASH_ROLE=") + role,
+                                                   "ORVELD_CRASH_FOLDER=" + Ctx().ProgramFolder.toStdString(),
+                                                   "ORVELD_CRASH_SEED=" + std::to_string(seed),
+                                                   "ORVELD_CRASH_FD=" + std::to_string(fds[1]),
+                                                   "ORVELD_CRASH_ARG=" + arg.toStdString()},
+                                                  {fds[1]});
     close(fds[1]);
     if (pid < 0) {
         close(fds[0]);

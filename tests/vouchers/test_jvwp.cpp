@@ -519,15 +519,17 @@ TEST_F(JournalWindow, KeysAloneFromTheDateToTheNarration)
     keys(QStringLiteral("SBI"));
     press(Qt::Key_Tab);      // Tab takes the cell as Enter does
     EXPECT_EQ(grid()->TextMatrix(1, 2), QStringLiteral("State Bank"));
-    press(Qt::Key_Tab);
-    press(Qt::Key_Tab);
+    // The code filled the name: on to the amount, past the balance.
     ASSERT_EQ(grid()->currentColumn(), 4);
     keys(QStringLiteral("150"));
     press(Qt::Key_Return);
-    // Back on the line's code: Tab walks the line and, from its last cell,
-    // leaves the grid (not into the empty entry row).
+    // Back on the line's code: Tab walks the line's cells that take typing
+    // (code, name, amount) and, from its last one, leaves the grid (not
+    // into the empty entry row).
     ASSERT_EQ(grid()->currentColumn(), 1);
-    for (int i = 0; i < 3; ++i) press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid()->currentColumn(), 2);
+    press(Qt::Key_Tab);
     EXPECT_EQ(grid()->currentRow(), 1);
     EXPECT_EQ(grid()->currentColumn(), 4);
     press(Qt::Key_Tab);
@@ -538,6 +540,29 @@ TEST_F(JournalWindow, KeysAloneFromTheDateToTheNarration)
     EXPECT_EQ(text(QStringLiteral("SELECT DocDate || '/' || DocAmt || '/' || DocRmk FROM File1")),
               day(14).toString(Qt::ISODate) + QStringLiteral("/150.0/April rent"));
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File2")), 1);
+}
+
+// Instance B deletes Ravi after the window named him on a line: the journal
+// is refused and nothing is written.
+TEST_F(JournalWindow, ALineAccountDeletedMeanwhileRefusesTheSave)
+{
+    begin(QStringLiteral("JV/"));
+    type(box("txtActCode"), QStringLiteral("rent"));
+    type(box("txtAmt"), QStringLiteral("100"));
+    cell(1, 1, QStringLiteral("ravi"));
+    cell(1, 4, QStringLiteral("100"));
+    vchr::Connections b = vchr::OpenVoucherConnections();
+    b.mst->Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = ?"), {kRavi});
+    // Nobody is asked to settle the bills of an account that is gone.
+    ModalHandler bw([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, QStringLiteral("FrmBilAdjDoc"));
+    boxes.Clear();
+    QTest::mouseClick(cmd(6), Qt::LeftButton);
+    EXPECT_FALSE(bw.ran());
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Can't save. The account of line 1 (account 41) is no longer in the masters: "
+                                                        "it was deleted meanwhile, in another window or by another user. "
+                                                        "Nothing has been saved.")});
+    EXPECT_TRUE(frm->IsNew());
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")) + num(QStringLiteral("SELECT COUNT(*) FROM File2")), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "accounts/BillWiseReports.h"
 #include "vouchers/VoucherEngine.h"
 #include "vouchers/VoucherFixture.h"
+#include "platform/db/LockMessage.h"
 
 #include <sqlite3.h>
 
@@ -307,13 +308,15 @@ TEST_F(VoucherTest, EditAndDeleteActOnTheVoucherAsStored)
 
     boxes.Clear();
     EXPECT_FALSE(DeleteVoucher(cn, journalProtocol(), o.file1Id, shownByA, {}));
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This voucher has been changed by another user meanwhile. "
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This voucher has been changed since it was shown "
+                                                        "(in another window or by another user). "
                                                         "It was not deleted: please open it again.")});
     Voucher byA = journal(kRavi, "1", {{kRent, 80}}, QStringLiteral("JV/"), 1);
     byA.file1Id = o.file1Id;
     boxes.Clear();
     EXPECT_EQ(save(byA, shownByA).status, SaveStatus::Changed);
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This voucher has been changed by another user meanwhile. "
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This voucher has been changed since it was shown "
+                                                        "(in another window or by another user). "
                                                         "Nothing was saved: please open it again.")});
     // B's voucher and its open bill for Mohan stand as B saved them.
     EXPECT_EQ(num(QStringLiteral("SELECT ActId FROM File1 WHERE File1Id = ?"), {o.file1Id}), kMohan);
@@ -483,6 +486,121 @@ TEST_F(VoucherTest, ABillOfAVoucherFallsDueOnTheVoucherDate)
     EXPECT_EQ(rs[0].toLongLong(), 30);
     EXPECT_EQ(rs[1].toLongLong(), 30);
     EXPECT_DOUBLE_EQ(rs[2].toDouble(), 200);
+}
+
+// Line keys go through the key mark like every other key: once the newest
+// journal (lines 1-3, sub-lines 1-2) is deleted, the next one's lines are
+// 4-6 and its sub-lines 3-4, never a deleted line's key again.
+TEST_F(VoucherTest, ADeletedNewestVouchersLineKeysAreNeverGivenAgain)
+{
+    auto threeLines = [&] {
+        Voucher v = journal(kRent, "1", {{kCash, 10}, {kBank, 20}, {kCash, 30}});
+        v.lines[0].underId = kSalary;   // sub-lines in File3
+        v.lines[0].actId = kRavi;
+        v.lines[2].underId = kSalary;
+        v.lines[2].actId = kMohan;
+        return v;
+    };
+    const SaveOutcome first = save(threeLines());
+    ASSERT_EQ(first.status, SaveStatus::Saved);
+    auto keys = [&](const char* table, const char* key, long file1Id) {
+        return text(QStringLiteral("SELECT group_concat(%1, ' ') FROM (SELECT %1 FROM %2 WHERE File1Id = ? ORDER BY %1)")
+                        .arg(QLatin1String(key), QLatin1String(table)),
+                    {file1Id});
+    };
+    ASSERT_EQ(keys("File2", "File2Id", first.file1Id), QStringLiteral("1 2 3"));
+    ASSERT_EQ(keys("File3", "File3Id", first.file1Id), QStringLiteral("1 2"));
+    ASSERT_TRUE(DeleteVoucher(cn, journalProtocol(), first.file1Id, {kRent, QStringLiteral("1"), 60}, {}));
+
+    const SaveOutcome next = save(threeLines());
+    ASSERT_EQ(next.status, SaveStatus::Saved);
+    EXPECT_EQ(keys("File2", "File2Id", next.file1Id), QStringLiteral("4 5 6"));
+    EXPECT_EQ(keys("File3", "File3Id", next.file1Id), QStringLiteral("3 4"));
+    // Each sub-line stays with its own line.
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(File2Id || ':' || CAST(PersId AS INTEGER), ' ') FROM (SELECT * FROM File3 ORDER BY File3Id)")),
+              QStringLiteral("4:41 6:42"));
+    // An edit writes its lines again under new keys.
+    Voucher edited = threeLines();
+    edited.file1Id = next.file1Id;
+    edited.docNo = next.docNo;
+    ASSERT_EQ(save(edited, {kRent, QStringLiteral("1"), 60}).status, SaveStatus::Saved);
+    EXPECT_EQ(keys("File2", "File2Id", next.file1Id), QStringLiteral("7 8 9"));
+    expectSound();
+}
+
+// Instance B deletes an account after A's window named it, before A saves
+// or while A's person answers the bill-wise window for Mohan: every kind of
+// voucher save finds its header, line and under accounts in the masters
+// again and refuses, writing nothing.
+TEST_F(VoucherTest, AVoucherNamingAnAccountDeletedMeanwhileIsRefused)
+{
+    constexpr long kGone = 50, kGoneControl = 51;
+    Connections b = OpenVoucherConnections();
+    struct Case {
+        int docId;
+        long header;
+        const char* eff;
+        long line, under;
+        const char* refusal;
+    };
+    const QString gone = QStringLiteral(" is no longer in the masters: it was deleted meanwhile, in another window or by "
+                                        "another user. Nothing has been saved.");
+    const Case cases[] = {
+        {kJournal, kGone, "1", kRent, 0, "Can't save. The account of this voucher (account 50)"},
+        {kJournal, kRent, "1", kGone, 0, "Can't save. The account of line 2 (account 50)"},
+        {kReceipt, kBank, "1", kGone, 0, "Can't save. The account of line 2 (account 50)"},
+        {kPayment, kBank, "2", kRavi, kGoneControl, "Can't save. The under account of line 2 (account 51)"},
+        {kDebitNote, kGone, "1", kRent, 0, "Can't save. The account of this voucher (account 50)"},
+        {kCreditNote, kRavi, "2", kGone, 0, "Can't save. The account of line 2 (account 50)"},
+    };
+    auto deleteBoth = [&] { b.mst->Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId IN (50, 51)")); };
+    for (const bool whileAnswering : {false, true})
+        for (const Case& c : cases) {
+            cn.mst->Execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId) VALUES "
+                                           "(50, 1, 1, 'Ravi Two', 4), (51, 1, 1, 'Staff Control', 21)"));
+            // The window has filled the voucher from the masters as they were.
+            Voucher v = journal(c.header, c.eff, {{kMohan, 40}, {c.line, 60}}, QStringLiteral("X/"), 1);
+            v.docId = c.docId;
+            v.lines[1].underId = c.under;
+            Protocol p = journalProtocol();
+            p.docId = c.docId;
+            p.headerBillWise = c.docId == kJournal || c.docId == kDebitNote || c.docId == kCreditNote;
+            if (!whileAnswering) deleteBoth();
+            int asked = 0;
+            auto answer = [&](billwise::BillWiseEngine& e) {
+                if (whileAnswering && asked++ == 0) deleteBoth();
+                return e.AcceptAnswer();
+            };
+            boxes.Clear();
+            EXPECT_EQ(SaveVoucher(cn, p, v, {}, {}, answer).status, SaveStatus::Refused) << c.docId << whileAnswering;
+            ASSERT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(c.refusal) + gone}) << c.docId << whileAnswering;
+            EXPECT_EQ(boxes.Last()->title, QStringLiteral("Validation Message"));
+            EXPECT_EQ(asked > 0, whileAnswering) << c.docId;
+            for (const char* t : {"File1", "File2", "File3", "AgA1", "AgA2"})
+                EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0) << c.docId << t << whileAnswering;
+        }
+    // The same voucher naming accounts that are there is saved.
+    Voucher v = journal(kRavi, "1", {{kMohan, 40}, {kRent, 60}});
+    v.lines[1].underId = kSalary;
+    EXPECT_EQ(save(v).status, SaveStatus::Saved);
+}
+
+// The accounts are looked up under the masters' write lock: while another
+// instance holds a deletion of accounts it has not committed yet, the save
+// waits for it and, when it lasts, stops as a busy file, writing nothing.
+TEST_F(VoucherTest, TheAccountsAreLookedUpUnderTheMastersLock)
+{
+    Connections b = OpenVoucherConnections();
+    cn.mst->SetBusyTimeout(50);
+    b.mst->BeginTrans();
+    b.mst->Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = ?"), {kMohan});
+    boxes.Clear();
+    EXPECT_EQ(save(journal(kMohan, "1", {{kRent, 10}})).status, SaveStatus::Failed);
+    EXPECT_EQ(boxes.Texts(), QStringList{db::LockConflictText()});
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")), 0);
+    EXPECT_FALSE(cn.trn->InTrans());
+    b.mst->RollbackTrans();
+    EXPECT_EQ(save(journal(kMohan, "1", {{kRent, 10}})).status, SaveStatus::Saved);
 }
 
 } // namespace

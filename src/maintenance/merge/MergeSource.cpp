@@ -36,6 +36,13 @@ bool copyPrivately(const QString& from, const QString& to) { return files::CopyO
 db::ConnPtr OpenSourceFile(const QString& path)
 {
     const QString wal = path + QStringLiteral("-wal"), shm = path + QStringLiteral("-shm"), journal = path + QStringLiteral("-journal");
+    // Only regular files are read: a named pipe would hold the merge for
+    // good, a device would never end, a link may lead anywhere.
+    for (const QString& f : {path, wal, shm, journal}) {
+        if (!files::Exists(f)) continue;
+        if (const QString why = files::RegularFileRefusal(f); !why.isEmpty())
+            throw db::Error(0, QStringLiteral("Could not open %1: %2").arg(QDir::toNativeSeparators(f), why));
+    }
     // A file closed properly has nothing beside it: it is read as it stands,
     // immutable, taking no lock and leaving no file.
     if (!QFileInfo::exists(wal) && !QFileInfo::exists(shm) && !QFileInfo::exists(journal))
@@ -119,6 +126,12 @@ std::optional<SourceYear> Source::Year()
     return SourceYear{rs.Field(0).toInt(), rs.Field(1).toDate(), rs.Field(2).toDate(), rs.Field(3).toString().trimmed()};
 }
 
-db::ConnPtr Source::OpenYear(const SourceYear& y) { return openIn(folder_, y.dbName); }
+db::ConnPtr Source::OpenYear(const SourceYear& y)
+{
+    // A year listed under the name of one of the program's own files is no year.
+    if (const QString why = files::YearNameRefusal(y.dbName); !why.isEmpty())
+        throw db::Error(0, files::RefusedText(y.dbName, QStringLiteral("listed in KVSYSDB.MDB of ") + QDir::toNativeSeparators(folder_), why));
+    return openIn(folder_, y.dbName);
+}
 
 } // namespace merge

@@ -28,8 +28,9 @@ std::vector<YearFile> CompanyYears(int newId)
         y.from = rs["OldFrDt"].toDate();
         y.to = rs["OldToDt"].toDate();
         y.dbName = rs["DbName"].toString();
-        // A name read from the file: no path unless it is a plain data file name.
-        if (files::IsDataName(y.dbName.trimmed())) y.path = Ctx().InFolder(y.dbName.trimmed());
+        // A name read from the file: no path unless it is a plain data file
+        // name, and never one of the program's own files.
+        if (files::IsYearName(y.dbName.trimmed())) y.path = Ctx().InFolder(y.dbName.trimmed());
         years.push_back(y);
     }
     return years;
@@ -37,7 +38,7 @@ std::vector<YearFile> CompanyYears(int newId)
 
 bool IsFolderFile(const QString& name)
 {
-    return files::IsDataName(name) && QFileInfo(Ctx().InFolder(name)).isFile();
+    return files::IsYearName(name) && QFileInfo(Ctx().InFolder(name)).isFile();
 }
 
 db::ConnPtr OpenYearConn(int newId, int oldId)

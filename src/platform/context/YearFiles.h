@@ -15,7 +15,7 @@ struct YearFile {
     int oldId = 0;
     QDate from, to;
     QString dbName;     // as listed in OldMst
-    QString path;       // in the program folder; empty when dbName is no plain data file name
+    QString path;       // in the program folder; empty when dbName is no year file name (files::IsYearName)
     // "dd-MM-yyyy - dd-MM-yyyy"
     QString period() const;
     // The listed file exists in the program folder.
@@ -26,13 +26,14 @@ struct YearFile {
 // order. Throws db::Error when the list cannot be read.
 std::vector<YearFile> CompanyYears(int newId);
 
-// The name is a plain data file name (files::IsDataName) of a file that
-// is there in the program folder.
+// The name is a year file name (files::IsYearName: a plain data file name,
+// not one of the program's own files) of a file that is there in the
+// program folder.
 bool IsFolderFile(const QString& name);
 
 // A connection of its own to the file of year oldId of company newId, the
 // file OldMst.DbName names in the program folder. Throws db::Error naming
-// the file when the year is not listed, its name is not a plain file name
+// the file when the year is not listed, its name is not a year file name
 // of the folder, the file is not there (it is never created) or it cannot
 // be opened.
 db::ConnPtr OpenYearConn(int newId, int oldId);

@@ -18,6 +18,8 @@ namespace db {
 namespace {
 
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+// A swap journal names a few files: far less than this.
+constexpr qint64 kJournalMax = 1 << 20;
 
 // A bare SQLite handle: these routines work on whole files and must not
 // change them the way a Connection does when it opens one (WAL mode).
@@ -95,13 +97,14 @@ void writeJournal(const QString& folder, const SwapJournal& j)
 // write there: a name that is no plain data file name, or no header.
 bool readJournal(const QString& folder, SwapJournal* j)
 {
-    QFile f(journalPath(folder));
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QList<QByteArray> lines = f.readAll().split('\n');
+    if (!files::Exists(journalPath(folder))) return false;
     auto bad = [&](const QString& what) {
         return Error(SQLITE_CORRUPT, QStringLiteral("The file %1 is not a journal of this program (%2); nothing has been changed.")
                                          .arg(QDir::toNativeSeparators(journalPath(folder)), what));
     };
+    QByteArray text;
+    if (QString why; !files::ReadRegularFile(journalPath(folder), kJournalMax, &text, &why)) throw bad(why);
+    const QList<QByteArray> lines = text.split('\n');
     const QByteArray head = lines.value(0).trimmed();
     if (head != "DONE" && head != "SWAP") throw bad(QStringLiteral("no header"));
     j->done = head == "DONE";
@@ -130,8 +133,8 @@ bool ownStaging(const QString& folder, const QString& staging)
 
 void clearSwap(const QString& folder, const SwapJournal& j, bool trustedStaging)
 {
-    QDir(asideFolder(folder)).removeRecursively();
-    if (trustedStaging || ownStaging(folder, j.staging)) QDir(j.staging).removeRecursively();
+    files::RemoveTree(asideFolder(folder));
+    if (trustedStaging || ownStaging(folder, j.staging)) files::RemoveTree(j.staging);
     QFile::remove(journalPath(folder));
 }
 
@@ -143,6 +146,11 @@ void undoSwap(const QString& folder, const SwapJournal& j, bool trustedStaging)
 {
     const bool knownStaging = trustedStaging || ownStaging(folder, j.staging);
     const QString aside = asideFolder(folder);
+    // The files set aside come back only from the program's own folder,
+    // never through a link standing in its place.
+    if (files::Exists(aside) && !files::IsOwnFolder(aside))
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("%1 is not the program's own folder; nothing has been changed.")
+                                         .arg(QDir::toNativeSeparators(aside)));
     QStringList stuck;
     for (const SwapEntry& e : j.files) {
         const QString live = folder + QLatin1Char('/') + e.name;
@@ -192,6 +200,13 @@ namespace {
 // read-only with the usual locks. Says why when it cannot be read.
 void openOutside(RawDb& db, const QString& source)
 {
+    // The file and what lies beside it are regular files: a pipe would hold
+    // the read for good, a device would never end.
+    for (const QString& f : {source, source + QStringLiteral("-wal"), source + QStringLiteral("-shm"), source + QStringLiteral("-journal")}) {
+        if (f != source && !files::Exists(f)) continue;
+        if (const QString why = files::RegularFileRefusal(f); !why.isEmpty())
+            throw Error(SQLITE_CANTOPEN, QStringLiteral("The file %1 cannot be read: %2").arg(QDir::toNativeSeparators(f), why));
+    }
     const bool wal = QFileInfo::exists(source + QStringLiteral("-wal"));
     const bool shm = QFileInfo::exists(source + QStringLiteral("-shm"));
     QUrl url = QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath());
@@ -218,7 +233,7 @@ void openOutside(RawDb& db, const QString& source)
 
 void BackupDatabase(const QString& source, const QString& target, bool outside)
 {
-    if (!QFileInfo(source).isFile())
+    if (outside ? !files::Exists(source) : !QFileInfo(source).isFile())
         throw Error(SQLITE_CANTOPEN, QStringLiteral("The file %1 is not there.").arg(QDir::toNativeSeparators(source)));
     RawDb src;
     if (outside) {
@@ -231,8 +246,11 @@ void BackupDatabase(const QString& source, const QString& target, bool outside)
         }
     }
     RawDb dst;
-    // Made by us first: the copy is its owner's alone whatever the umask.
-    files::CreateOwnFile(target);
+    // Made by us first: the copy is its owner's alone whatever the umask,
+    // and never written through a link.
+    if (!files::CreateOwnFile(target))
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("The copy %1 cannot be made: something that is not a file of ours stands at its name.")
+                                         .arg(QDir::toNativeSeparators(target)));
     openRaw(dst, target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3_backup* b = sqlite3_backup_init(dst.h, "main", src.h, "main");
     if (!b) throw Error(dst.code(), QStringLiteral("The copy of %1 cannot begin: %2").arg(QDir::toNativeSeparators(source), dst.error()));
@@ -353,8 +371,7 @@ void SwapInFiles(const QString& folder, const QString& staging, const QStringLis
     for (const SwapEntry& e : j.files)
         if (!files::IsDataName(e.name))
             throw Error(SQLITE_CANTOPEN, files::RefusedText(e.name, QString(), files::DataNameRefusal(e.name)));
-    QDir(aside).removeRecursively();
-    if (QString why; !files::MakeOwnFolder(aside, &why)) throw Error(SQLITE_CANTOPEN, why);
+    if (QString why; !files::MakeFreshFolder(aside, &why)) throw Error(SQLITE_CANTOPEN, why);
     writeJournal(folder, j);
     try {
         for (const SwapEntry& e : j.files) {

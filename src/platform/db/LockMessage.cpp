@@ -22,9 +22,14 @@ QString DeletedMeanwhileText(bool deleting)
            QStringLiteral(" Somebody else has deleted this record.");
 }
 
+QString ChangedSinceShown()
+{
+    return QStringLiteral("changed since it was shown (in another window or by another user)");
+}
+
 QString ChangedMeanwhileText(const QString& what)
 {
-    return QStringLiteral("This ") + what + QStringLiteral(" has been changed by another user meanwhile.");
+    return QStringLiteral("This ") + what + QStringLiteral(" has been ") + ChangedSinceShown() + QLatin1Char('.');
 }
 
 } // namespace db

@@ -15,9 +15,13 @@ bool ReportLockConflict(const Error& e, const QString& tag = {});
 // the window showed it ("Can't save. Somebody else has deleted this record.";
 // deleting: "Can't delete. ..."). Nothing is written.
 QString DeletedMeanwhileText(bool deleting = false);
-// ... and of a document another user changed since the window showed it:
-// "This <what> has been changed by another user meanwhile." (what: "voucher",
+// ... and of a document changed since the window showed it, by another user
+// or by this one in another window: "This <what> has been changed since it
+// was shown (in another window or by another user)." (what: "voucher",
 // "bill", "challan"). Nothing is written.
 QString ChangedMeanwhileText(const QString& what);
+// The words every such refusal uses for what happened: "changed since it was
+// shown (in another window or by another user)".
+QString ChangedSinceShown();
 
 } // namespace db

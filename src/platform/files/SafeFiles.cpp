@@ -5,11 +5,16 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <QRegularExpression>
+
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace files {
 
@@ -26,6 +31,106 @@ bool controlChar(QChar ch)
 }
 
 QString sysError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// What kind of thing a stat describes, for a message.
+QString kindText(mode_t mode)
+{
+    if (S_ISLNK(mode)) return QStringLiteral("it is a link to another file.");
+    if (S_ISFIFO(mode)) return QStringLiteral("it is a named pipe, not a file.");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("it is a device, not a file.");
+    if (S_ISSOCK(mode)) return QStringLiteral("it is a socket, not a file.");
+    if (S_ISDIR(mode)) return QStringLiteral("it is a folder.");
+    return QStringLiteral("it is not a regular file.");
+}
+
+QString tooLarge(qint64 maxSize)
+{
+    return QStringLiteral("it is larger than %1 bytes, more than such a file ever holds.").arg(maxSize);
+}
+
+// Opens path for reading without waiting on a pipe or a device (and,
+// unless follow, without going through a link); the descriptor of a
+// regular file of at most maxSize bytes, or -1 with *why set.
+int openRegular(const QString& path, bool follow, qint64 maxSize, QString* why)
+{
+    const QByteArray p = QFile::encodeName(path);
+    const int fd = ::open(p.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (follow ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        if (errno == ELOOP && !follow) *why = kindText(S_IFLNK);
+        else *why = sysError();
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        *why = sysError();
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *why = kindText(st.st_mode);
+        ::close(fd);
+        return -1;
+    }
+    if (maxSize >= 0 && st.st_size > maxSize) {
+        *why = tooLarge(maxSize);
+        ::close(fd);
+        return -1;
+    }
+    // Reads of a regular file block as usual from here on.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool openRegularFile(QFile& file, bool follow, QString* error, qint64 maxSize)
+{
+    QString why;
+    const int fd = openRegular(file.fileName(), follow, maxSize, &why);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) {
+            why = file.errorString();
+            ::close(fd);
+        }
+        if (error) *error = QStringLiteral("The file %1 cannot be read: %2").arg(native(file.fileName()), why);
+        return false;
+    }
+    return true;
+}
+
+// Removes the entry name of the folder dirFd (AT_FDCWD: a path) without
+// following a link: a folder with everything in it.
+bool removeAt(int dirFd, const char* name, int depth)
+{
+    struct stat st;
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode)) return ::unlinkat(dirFd, name, 0) == 0 || errno == ENOENT;
+    if (depth > 64) {
+        errno = ELOOP;
+        return false;
+    }
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    std::vector<std::string> entries;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string n = e->d_name;
+        if (n != "." && n != "..") entries.push_back(n);
+    }
+    bool ok = true;
+    for (const std::string& n : entries) ok = removeAt(::dirfd(dir), n.c_str(), depth + 1) && ok;
+    const int saved = errno;
+    ::closedir(dir);
+    if (!ok) {
+        errno = saved;
+        return false;
+    }
+    return ::unlinkat(dirFd, name, AT_REMOVEDIR) == 0 || errno == ENOENT;
+}
 
 } // namespace
 
@@ -45,6 +150,23 @@ QString DataNameRefusal(const QString& name)
     const QString lower = name.toLower();
     if (lower.size() <= 4 || !(lower.endsWith(QLatin1String(".mdb")) || lower.endsWith(QLatin1String(".sdb"))))
         return QStringLiteral("it is not the name of a data file (*.mdb, *.sdb).");
+    return {};
+}
+
+bool ProgramFileName(const QString& name)
+{
+    static const char* const fixed[] = {"KVSYSDB.MDB", "KVDATSET1.MDB", "SETTINGS.MDB", "DATAWORK.MDB", "KVDATF.MDB"};
+    const QString upper = name.trimmed().toUpper();
+    for (const char* f : fixed)
+        if (upper == QLatin1String(f)) return true;
+    static const QRegularExpression company(QStringLiteral("^[MXSF]\\d+\\.SDB$"));
+    return company.match(upper).hasMatch();
+}
+
+QString YearNameRefusal(const QString& name)
+{
+    if (QString why = DataNameRefusal(name); !why.isEmpty()) return why;
+    if (ProgramFileName(name)) return QStringLiteral("it is the name of one of the program's own files, not of a year's file.");
     return {};
 }
 
@@ -141,7 +263,11 @@ bool CreateOwnFile(const QString& path)
 {
     const QByteArray p = QFile::encodeName(path);
     const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return errno == EEXIST && QFileInfo(path).isFile();
+    if (fd < 0) {
+        // A file that was there already: a regular one, never a link.
+        struct stat st;
+        return errno == EEXIST && ::lstat(p.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    }
     ::fchmod(fd, 0600);
     ::close(fd);
     return true;
@@ -150,10 +276,23 @@ bool CreateOwnFile(const QString& path)
 bool OpenOwnFile(QSaveFile& file, QString* error)
 {
     const QString path = file.fileName();
+    auto linked = [&] {
+        if (error) *error = QStringLiteral("The file %1 cannot be written: %2").arg(native(path), kindText(S_IFLNK));
+        return false;
+    };
+    // QSaveFile writes to the file a link leads to: a link is refused, and
+    // looked for again once the temporary file is made (the rename that
+    // puts the file in place replaces a link made later, it never follows it).
+    if (IsLink(path)) return linked();
     if (!MakeOwnFolder(QFileInfo(path).absolutePath(), error)) return false;
     if (!file.open(QIODevice::WriteOnly)) {
         if (error) *error = QStringLiteral("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
+    }
+    if (IsLink(path)) {
+        file.cancelWriting();
+        file.commit();
+        return linked();
     }
     // The temporary file, which the commit renames into place. A medium
     // that keeps no rights (a FAT memory stick) refuses them: written all the same.
@@ -175,22 +314,35 @@ bool OpenOwnLog(QFile& file, QString* error, bool append)
         if (error) *error = QStringLiteral("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), why);
         return false;
     };
-    if (QFileInfo(path).isSymLink()) return fail(QStringLiteral("it is a link."));
+    if (IsLink(path)) return fail(QStringLiteral("it is a link."));
     if (!MakeOwnFolder(QFileInfo(path).absolutePath(), error)) return false;
-    if (!CreateOwnFile(path)) return fail(sysError());
-    if (!SetOwnerOnly(path)) return fail(sysError());
-    if (!file.open(append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(file.errorString());
+    const QByteArray p = QFile::encodeName(path);
+    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (append ? O_APPEND : O_TRUNC), 0600);
+    if (fd < 0) return fail(errno == ELOOP ? QStringLiteral("it is a link.") : sysError());
+    struct stat st {};
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode) || ::fchmod(fd, 0600) != 0) {
+        const QString why = stated && !S_ISREG(st.st_mode) ? kindText(st.st_mode) : sysError();
+        ::close(fd);
+        return fail(why);
+    }
+    ::close(fd);
+    // Opened again by its name (the file keeps it) for appending, which
+    // truncates nothing: it must be the very file made or checked above.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return fail(file.errorString());
+    struct stat now {};
+    if (::fstat(file.handle(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino || IsLink(path)) {
+        file.close();
+        return fail(QStringLiteral("it was replaced while it was opened."));
+    }
     return true;
 }
 
 bool CopyOwnFile(const QString& source, const QString& target, QString* error)
 {
+    // A pipe or a device is never read (an installed template may be a link).
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("The file %1 cannot be read: %2").arg(QDir::toNativeSeparators(source), in.errorString());
-        return false;
-    }
+    if (!openRegularFile(in, true, error, -1)) return false;
     QSaveFile out(target);
     if (!OpenOwnFile(out, error)) return false;
     while (!in.atEnd()) {
@@ -204,6 +356,73 @@ bool CopyOwnFile(const QString& source, const QString& target, QString* error)
         if (out.write(chunk) != chunk.size()) break;
     }
     return CommitOwnFile(out, error);
+}
+
+bool IsLink(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool Exists(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool IsOwnFolder(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+bool RemoveTree(const QString& path, QString* error)
+{
+    if (removeAt(AT_FDCWD, QFile::encodeName(path).constData(), 0)) return true;
+    if (error) *error = QStringLiteral("%1 cannot be removed: %2").arg(native(path), sysError());
+    return false;
+}
+
+bool MakeFreshFolder(const QString& path, QString* error)
+{
+    if (!RemoveTree(path, error)) return false;
+    const QByteArray p = QFile::encodeName(path);
+    if (::mkdir(p.constData(), 0700) != 0) {
+        if (error) *error = QStringLiteral("The folder %1 cannot be made: %2").arg(native(path), sysError());
+        return false;
+    }
+    if (!IsOwnFolder(path) || ::chmod(p.constData(), 0700) != 0) {
+        if (error) *error = QStringLiteral("The folder %1 is not a folder of this user's own.").arg(native(path));
+        return false;
+    }
+    return true;
+}
+
+QString RegularFileRefusal(const QString& path, qint64 maxSize)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return sysError();
+    if (!S_ISREG(st.st_mode)) return kindText(st.st_mode);
+    if (maxSize >= 0 && st.st_size > maxSize) return tooLarge(maxSize);
+    return {};
+}
+
+bool OpenRegularFile(QFile& file, QString* error, qint64 maxSize) { return openRegularFile(file, false, error, maxSize); }
+
+bool ReadRegularFile(const QString& path, qint64 maxSize, QByteArray* out, QString* error)
+{
+    QFile f(path);
+    if (!OpenRegularFile(f, error, maxSize)) return false;
+    // No more than the bound, even of a file that grows while it is read.
+    *out = maxSize < 0 ? f.readAll() : f.read(maxSize + 1);
+    if ((maxSize >= 0 && out->size() > maxSize) || f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("The file %1 cannot be read: %2")
+                         .arg(native(path), out->size() > maxSize ? tooLarge(maxSize) : f.errorString());
+        out->clear();
+        return false;
+    }
+    return true;
 }
 
 } // namespace files

@@ -6,10 +6,21 @@
 // only after NameRefusal passes: a plain file name, no folder separator,
 // not "." or "..", no control character or line break.
 //
+// A year's file name (OldMst.DbName) is a plain data file name that is not
+// the name of one of the program's own files (YearNameRefusal).
+//
 // Every file and folder the program makes is its owner's alone: files 0600
 // and folders 0700, whatever the umask. Files written whole go through
 // OpenOwnFile / CommitOwnFile (a QSaveFile whose temporary file has those
 // rights from the start); folders through MakeOwnFolder.
+//
+// Nothing is written, made or cleared through a symbolic link: a file is
+// never written where a link stands (OpenOwnFile refuses it), a work folder
+// is made fresh (MakeFreshFolder: a link of its name is removed as a link)
+// and cleared without following a link inside it (RemoveTree). What is read
+// from outside the program folder (a backup, another company's folder) is
+// a regular file, never a link, a pipe or a device, opened without waiting
+// (RegularFileRefusal, OpenRegularFile, ReadRegularFile).
 #include <QFileDevice>
 #include <QString>
 
@@ -27,6 +38,16 @@ inline bool IsPlainName(const QString& name) { return NameRefusal(name).isEmpty(
 // any letter case.
 QString DataNameRefusal(const QString& name);
 inline bool IsDataName(const QString& name) { return DataNameRefusal(name).isEmpty(); }
+// A data file name that a year's file may have: not the name of one of
+// the program's own files (ProgramFileName), whose file a year would
+// replace when it is generated or restored.
+QString YearNameRefusal(const QString& name);
+inline bool IsYearName(const QString& name) { return YearNameRefusal(name).isEmpty(); }
+// The name, in any letter case, is one of the program's own files: the
+// system, document definition, settings and work databases, the empty year
+// file, or a company's masters, settings, users or print format file
+// (M, X, S or F and a number, ".sdb").
+bool ProgramFileName(const QString& name);
 // The name as a message may show it: control characters as "\xNN" or
 // "\uNNNN", so that a crafted name cannot add lines to a message.
 QString Shown(const QString& name);
@@ -63,7 +84,8 @@ bool CreateOwnFile(const QString& path);
 
 // Opens file (a QSaveFile named with its target) for writing: its folder is
 // made, and what is written goes into a temporary file that has 0600 from
-// the start. False with *error set when it cannot.
+// the start and is renamed over the name (a link standing there is refused,
+// never written through). False with *error set when it cannot.
 bool OpenOwnFile(QSaveFile& file, QString* error = nullptr);
 // Puts the whole file in place; the file there has 0600.
 bool CommitOwnFile(QSaveFile& file, QString* error = nullptr);
@@ -72,5 +94,37 @@ bool CommitOwnFile(QSaveFile& file, QString* error = nullptr);
 bool OpenOwnLog(QFile& file, QString* error = nullptr, bool append = false);
 // Copies a file to target (replaced whole); the copy has 0600.
 bool CopyOwnFile(const QString& source, const QString& target, QString* error = nullptr);
+
+// ---------------------------------------------------------------- links
+
+// path itself (not what it points to) is a symbolic link.
+bool IsLink(const QString& path);
+// Something (a file, a folder, a link, even one that leads nowhere) stands at path.
+bool Exists(const QString& path);
+// path is a folder, not a link to one, and it belongs to this user.
+bool IsOwnFolder(const QString& path);
+// Removes what stands at path without following a link: a link or a file
+// is removed itself, a folder with everything in it (links inside removed
+// as links). True when nothing stands there afterwards; else false with
+// *error set.
+bool RemoveTree(const QString& path, QString* error = nullptr);
+// A new, empty folder of this user's own (0700) at path, its parent there:
+// what stood at path (a link of its name too) is removed first with
+// RemoveTree. False with *error set when the folder there afterwards is
+// not a real folder owned by the user.
+bool MakeFreshFolder(const QString& path, QString* error = nullptr);
+
+// ---------------------------------------------------------------- reading from outside
+
+// Why path is not a regular file to read: a link, a named pipe, a device,
+// a folder, or larger than maxSize bytes (a negative maxSize sets no
+// bound); "" when it is one. Nothing is opened: a pipe is never waited on.
+QString RegularFileRefusal(const QString& path, qint64 maxSize = -1);
+// Opens a regular file for reading (file names the path): never through a
+// link, never waiting on a pipe or device. False with *error set.
+bool OpenRegularFile(QFile& file, QString* error = nullptr, qint64 maxSize = -1);
+// The whole text of a regular file of at most maxSize bytes. False with
+// *error set ("<name> cannot be read: <why>").
+bool ReadRegularFile(const QString& path, qint64 maxSize, QByteArray* out, QString* error = nullptr);
 
 } // namespace files

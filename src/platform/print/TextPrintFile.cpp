@@ -6,6 +6,16 @@
 
 #include <QDir>
 
+QString PrintableText(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u < 32 || (u >= 127 && u < 160) || u == 0x2028 || u == 0x2029) c = QLatin1Char(' ');
+    }
+    return out;
+}
+
 QByteArray PrintLineBytes(const QString& line)
 {
     QByteArray bytes = line.toLatin1();

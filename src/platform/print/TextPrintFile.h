@@ -9,10 +9,21 @@
 #include <QSaveFile>
 #include <QString>
 
+// The one filter every text from the files (a name, an address, a number
+// typed by a person, a narration) passes on its way into a text print or
+// a text export: every control character (a line break, a form feed, an
+// escape, the printer codes 14, 15 and 18 that the layouts themselves put
+// between the fields) becomes a blank, and so do the line and paragraph
+// separators, so a name can neither add a line to a counted page nor send
+// a command to the printer. The common library's fitting and padding
+// routines (FitAlign, PadRight, ...) pass their fields through it.
+QString PrintableText(const QString& text);
+
 // A line as the printer receives it: single bytes (Latin-1), and every
 // control character but the layouts' own (14, 15, 18) a blank, so that no
-// escape sequence, form feed or line break that a name carries reaches a
-// raw print, whichever layout wrote the line.
+// escape sequence, form feed or line break reaches a raw print, whichever
+// layout wrote the line. (The layouts' codes pass here: the texts of the
+// files between them went through PrintableText.)
 QByteArray PrintLineBytes(const QString& line);
 
 // Where text print files go: the local output folder of the working

@@ -37,6 +37,11 @@ bool WindowPrinter::begin()
 {
     if (!error_.isEmpty() || ended_) return false;
     if (painter_) return true;
+    // A file is never written through a link standing at its name.
+    if (!printer_->outputFileName().isEmpty() && files::IsLink(printer_->outputFileName())) {
+        error_ = QStringLiteral("The file %1 cannot be written: it is a link to another file.").arg(printer_->outputFileName());
+        return false;
+    }
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
         error_ = printer_->outputFileName().isEmpty()

@@ -1,6 +1,7 @@
 #include "platform/report/Engine.h"
 
 #include "platform/db/Connection.h"
+#include "platform/print/TextPrintFile.h"
 
 #include <QRegularExpression>
 #include <QFileInfo>
@@ -617,7 +618,8 @@ void TextPageWriter::Add(const Page& page)
             const int col = TextColumns(it.rect.left());
             const int width = std::max(1, TextColumns(it.rect.width()));
             if (it.kind == PageItem::Kind::Rule) { put(col, QString(width, QLatin1Char('-'))); continue; }
-            QString text = it.text.left(width);
+            // No printer code or line break of a name reaches the text.
+            QString text = PrintableText(it.text).left(width);
             const int pad = width - static_cast<int>(text.size());
             int at = col;
             if (it.align == Align::Right) at += pad;

@@ -149,6 +149,8 @@ QString WriteRefusal(const QString& path)
         if (f.open(QIODevice::ReadOnly) && f.read(15) == QByteArrayLiteral("SQLite format 3"))
             return QStringLiteral("it is the name of a data file of the program.");
     }
+    // A link at the name is never written through, wherever it leads.
+    if (files::IsLink(path)) return QStringLiteral("it is a link to another file; remove the link or choose another name.");
     return {};
 }
 

@@ -14,8 +14,9 @@
 // ending is refused. A destination that only writes text refuses ".pdf".
 //
 // A file is never written over a data file of the program: the check runs
-// on the real file a path reaches (symbolic links followed), and every file
-// is written through QSaveFile, whole or not at all.
+// on the real file a path reaches (symbolic links followed). Nor is it ever
+// written through a link: a link standing at the name is refused. Every
+// file is written through QSaveFile, whole or not at all.
 #include <QString>
 
 class QSaveFile;
@@ -45,7 +46,7 @@ void ReportFileWritten(const QString& path);
 QString RealTarget(const QString& path);
 // Why a file may not be written at path, "" when it may: the real target
 // is a folder, a data file of the program (by its ending, or any database)
-// or a report template.
+// or a report template, or a link stands at path.
 QString WriteRefusal(const QString& path);
 
 // Opens file (a QSaveFile on the path) for writing after WriteRefusal and

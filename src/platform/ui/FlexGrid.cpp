@@ -271,7 +271,7 @@ bool FlexGrid::stepCell(bool next, int& row, int& col) const
             c = next ? fixedCols_ - 1 : columnCount();
             continue;
         }
-        if (isColumnHidden(c)) continue;
+        if (isColumnHidden(c) || !CellTakesKeys(r, c)) continue;
         row = r;
         col = c;
         return true;
@@ -312,7 +312,7 @@ void FlexGrid::focusInEvent(QFocusEvent* e)
     QTableWidget::focusInEvent(e);
     if (rowCount() <= fixedRows_ || columnCount() <= fixedCols_) return;
     int row = currentRow(), col = currentColumn();
-    if (row >= fixedRows_ && col >= fixedCols_ && !isColumnHidden(col)) return;
+    if (row >= fixedRows_ && col >= fixedCols_ && !isColumnHidden(col) && CellTakesKeys(row, col)) return;
     row = std::max(row, fixedRows_);
     int c = fixedCols_ - 1;
     int r = row;

@@ -7,6 +7,7 @@
 // not drawn.
 #include <QRect>
 #include <QTableWidget>
+#include <functional>
 
 class FlexGrid : public QTableWidget {
     Q_OBJECT
@@ -40,6 +41,10 @@ public:
     // Geometry of a cell in the grid's parent's coordinates (for an editor floated over it).
     QRect CellRect(int row, int col) const;
     void Clear();                           // every cell's text
+    // Which cells take typing: Tab, Shift+Tab and the focus coming in pass
+    // over the others as over hidden columns. Unset: every cell does.
+    void SetCellTakesKeys(std::function<bool(int row, int col)> test) { takesKeys_ = std::move(test); }
+    bool CellTakesKeys(int row, int col) const { return !takesKeys_ || takesKeys_(row, col); }
 
 protected:
     // Tab and Shift+Tab walk the cells row by row. Tab leaves the grid for
@@ -65,4 +70,5 @@ private:
     int fixedRows_ = 1;
     int fixedCols_ = 1;
     QList<Qt::Alignment> aligns_;
+    std::function<bool(int, int)> takesKeys_;
 };

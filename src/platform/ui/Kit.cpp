@@ -107,6 +107,43 @@ template <class H> H* holderOf(const QObject* o)
     return nullptr;
 }
 
+// A box that takes numbers: its digits are 0 to 9 only (SetNumeric), or
+// while numeric() says so (a grid's cell editor, SetNumericCell).
+const char* kNumericProp = "kitNumeric";
+class NumericCellHolder : public QObject {
+public:
+    NumericCellHolder(QObject* owner, std::function<bool()> f) : QObject(owner), fn(std::move(f)) {}
+    std::function<bool()> fn;
+};
+
+bool takesNumbers(const QWidget* w)
+{
+    if (w->property(kNumericProp).toBool()) return true;
+    const auto* h = holderOf<NumericCellHolder>(w);
+    return h && h->fn && h->fn();
+}
+
+bool asciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+// A decimal digit of another script (Devanagari, Gujarati, Arabic-Indic, full width ...).
+bool otherDigit(QChar c) { return c.unicode() >= 128 && c.category() == QChar::Number_DecimalDigit; }
+bool hasOtherDigit(const QString& t)
+{
+    for (QChar c : t)
+        if (otherDigit(c)) return true;
+    return false;
+}
+
+// Text put into a numeric box some other way than by a key (pasted,
+// dropped): its other scripts' digits become 0 to 9, the cursor kept.
+void keepAsciiDigits(QLineEdit* box, const QString& text)
+{
+    const QString ascii = kit::AsciiDigits(text);
+    if (ascii == text) return;
+    const int cursor = box->cursorPosition();
+    box->setText(ascii);
+    box->setCursorPosition(cursor);
+}
+
 // The window (form) that installed the form keys and holds w; nullptr when
 // w lies in no such window (popups and other windows stop the search).
 QWidget* formOf(QWidget* w)
@@ -429,6 +466,22 @@ private:
         }
 
         pending_ = nullptr;
+        // A digit of another script typed into a box (or onto a grid's
+        // cell) that takes numbers comes in as the digit 0 to 9 it stands
+        // for: the window (its key preview) and the box see that key in
+        // its place.
+        if (hasOtherDigit(ke->text()) && takesNumbers(w)) {
+            const QString text = kit::AsciiDigits(ke->text());
+            const int key = text.size() == 1 ? Qt::Key_0 + (text.at(0).unicode() - '0') : ke->key();
+            QKeyEvent ascii(QEvent::KeyPress, key, ke->modifiers(), text, ke->isAutoRepeat(), static_cast<quint16>(ke->count()));
+            ascii.setTimestamp(ke->timestamp());
+            keyEv_ = nullptr;
+            keyAt_ = nullptr;
+            QCoreApplication::sendEvent(w, &ascii);
+            keyEv_ = nullptr;
+            keyAt_ = nullptr;
+            return true;
+        }
         if (const int key = accessKeyOf(ke)) {
             if (QWidget* form = accessKeyForm(w)) {
                 const QList<QWidget*> targets = accessKeyTargets(form, key);
@@ -556,8 +609,8 @@ public:
     static bool allowed(QChar c, Mode m)
     {
         switch (m) {
-        case Numeric: return c.isDigit() || c == QLatin1Char('.');
-        case NumericNoPoint: return c.isDigit();
+        case Numeric: return asciiDigit(c) || c == QLatin1Char('.');
+        case NumericNoPoint: return asciiDigit(c);
         case NoApostrophe: return c != QLatin1Char('\'');
         }
         return true;
@@ -603,12 +656,24 @@ void InstallFormKeys(QWidget* form)
 
 void KeepSelectionOnFocus(QWidget* box) { box->setProperty(kKeepSelProp, true); }
 
+QString AsciiDigits(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (otherDigit(c) && c.digitValue() >= 0) c = QChar(u'0' + c.digitValue());
+    return out;
+}
+
 void SetNumeric(QLineEdit* box, bool allowPoint)
 {
     const auto mode = allowPoint ? CharFilter::Numeric : CharFilter::NumericNoPoint;
+    box->setProperty(kNumericProp, true);
+    ensureFilter();
     box->installEventFilter(new CharFilter(box, mode));
-    // Pasted or otherwise edited text keeps only the characters a key could type.
-    QObject::connect(box, &QLineEdit::textEdited, box, [box, mode](const QString& text) {
+    // Pasted or otherwise edited text keeps only the characters a key could
+    // type, other scripts' digits taken as the digits 0 to 9.
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, mode](const QString& edited) {
+        const QString text = AsciiDigits(edited);
         QString kept;
         int cursor = box->cursorPosition();
         bool point = false;
@@ -619,10 +684,27 @@ void SetNumeric(QLineEdit* box, bool allowPoint)
                 if (text[i] == QLatin1Char('.')) point = true;
             } else if (i < box->cursorPosition()) --cursor;
         }
-        if (kept != text) {
+        if (kept != edited) {
             box->setText(kept);
             box->setCursorPosition(std::max(0, std::min(cursor, static_cast<int>(kept.size()))));
         }
+    });
+}
+
+void SetNumericCells(QWidget* grid, QLineEdit* editor, std::function<bool()> numeric)
+{
+    ensureFilter();
+    if (grid) {
+        if (auto* h = holderOf<NumericCellHolder>(grid)) h->fn = numeric;
+        else new NumericCellHolder(grid, numeric);
+    }
+    if (auto* h = holderOf<NumericCellHolder>(editor)) {
+        h->fn = std::move(numeric);
+        return;
+    }
+    new NumericCellHolder(editor, std::move(numeric));
+    QObject::connect(editor, &QLineEdit::textEdited, editor, [editor](const QString& text) {
+        if (takesNumbers(editor)) keepAsciiDigits(editor, text);
     });
 }
 
@@ -757,6 +839,7 @@ public:
             QCoreApplication::sendEvent(edit, &copy);
             const int i = combo_->findText(edit->text(), Qt::MatchStartsWith);
             view_->setCurrentIndex(i >= 0 ? combo_->model()->index(i, combo_->modelColumn()) : QModelIndex());
+            moved_ = true;
             return true;
         }
         const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
@@ -785,8 +868,12 @@ public:
         typed_ += text;
         const int i = combo_->findText(typed_, Qt::MatchStartsWith);
         if (i >= 0) {
-            if (view_->isVisible()) view_->setCurrentIndex(combo_->model()->index(i, combo_->modelColumn()));
-            else combo_->setCurrentIndex(i);
+            if (view_->isVisible()) {
+                view_->setCurrentIndex(combo_->model()->index(i, combo_->modelColumn()));
+                moved_ = true;
+            } else {
+                combo_->setCurrentIndex(i);
+            }
         }
         return true;
     }
@@ -808,10 +895,14 @@ public:
             combo_->hidePopup();
             return true;
         }
+        // The item the person moved to in the list (by key or by typing),
+        // or the one the box held: a list opened on an empty box and left
+        // untouched chooses nothing (the view stands on its first item by
+        // itself when it takes the focus).
         const QModelIndex at = view_->currentIndex();
         choosing_ = false;
         combo_->hidePopup();
-        if (at.isValid()) combo_->setCurrentIndex(at.row());
+        if (at.isValid() && (moved_ || combo_->currentIndex() >= 0)) combo_->setCurrentIndex(at.row());
         const bool backwards = k == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier);
         QPointer<QComboBox> cc = combo_;
         QTimer::singleShot(0, combo_, [cc, backwards] {
@@ -848,15 +939,20 @@ protected:
         } else if (o == view_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
             const int k = static_cast<QKeyEvent*>(e)->key();
             choosing_ = k == Qt::Key_Return || k == Qt::Key_Enter;
+            if (e->type() == QEvent::KeyPress &&
+                (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Home || k == Qt::Key_End))
+                moved_ = true;
         } else if (o == viewport_ && e->type() == QEvent::MouseButtonRelease) {
             choosing_ = true;
         } else if (o == view_ && e->type() == QEvent::Show) {
             choosing_ = false;
+            moved_ = false;
             // Text typed before the list opened (the key that opened a
             // grid's list box) chooses as if typed into the open list.
             if (QLineEdit* edit = combo_->lineEdit(); edit && !edit->text().isEmpty()) {
                 const int i = combo_->findText(edit->text(), Qt::MatchStartsWith);
                 view_->setCurrentIndex(i >= 0 ? combo_->model()->index(i, combo_->modelColumn()) : QModelIndex());
+                moved_ = i >= 0;
             }
         }
         return false;
@@ -868,6 +964,7 @@ private:
     QObject* viewport_;
     std::function<void()> chosen_;
     bool choosing_ = false;
+    bool moved_ = false;   // the person moved in the open list (a key, a typed name)
     QString typed_;
     QElapsedTimer typedAt_;
 };

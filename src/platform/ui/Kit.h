@@ -45,8 +45,19 @@ void InstallFormKeys(QWidget* form);
 // A box whose text is not selected when it gets the focus.
 void KeepSelectionOnFocus(QWidget* box);
 // Digits, BackSpace and Enter, and one decimal point at most where
-// allowPoint (none in a box that holds a whole number).
+// allowPoint (none in a box that holds a whole number). The digits are
+// 0 to 9, the only ones the program reads: a digit of another script (a
+// Hindi keyboard types "५") is taken as the digit it stands for, typed or
+// pasted.
 void SetNumeric(QLineEdit* box, bool allowPoint = true);
+// The cells of a grid and the editor a key typed on it opens over the
+// current cell, numeric while numeric() says so (the current cell holds a
+// number): a digit of another script typed on the grid or typed or pasted
+// into the editor becomes the digit 0 to 9 it stands for; the window's own
+// key rules do the rest. grid may be nullptr (an editor alone).
+void SetNumericCells(QWidget* grid, QLineEdit* editor, std::function<bool()> numeric);
+// The text with every decimal digit of another script made the digit 0 to 9.
+QString AsciiDigits(const QString& text);
 // Drops a typed apostrophe (master windows); pasted text is kept as it is.
 void DropApostrophe(QLineEdit* box);
 // The window sees every key press of its controls first (KeyPreview);

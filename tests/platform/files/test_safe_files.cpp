@@ -5,9 +5,11 @@
 #include "platform/db/DataFiles.h"
 #include "platform/print/TextPrintFile.h"
 #include "platform/report/OutputFile.h"
+#include "support/Fifo.h"
 #include "support/Fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -153,4 +155,137 @@ TEST_F(OwnOutput, ReportExportsAndTextPrintFilesAreTheirOwnersAlone)
     EXPECT_EQ(modeOf(out.fileName()), 0600);
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
 } // namespace
+
+TEST(Links, WorkFoldersAreMadeAndClearedWithoutFollowingALink)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path();
+    // Somebody's folder with a file, and links to it where work folders go.
+    ASSERT_TRUE(QDir(base).mkpath(QStringLiteral("victim/inner")));
+    writeFile(base + QStringLiteral("/victim/keep.txt"), "mine");
+    writeFile(base + QStringLiteral("/victim/inner/deep.txt"), "mine too");
+    ASSERT_TRUE(QFile::link(base + QStringLiteral("/victim"), base + QStringLiteral("/.backup-new")));
+    QString why;
+    ASSERT_TRUE(files::MakeFreshFolder(base + QStringLiteral("/.backup-new"), &why)) << why.toStdString();
+    EXPECT_FALSE(files::IsLink(base + QStringLiteral("/.backup-new")));
+    EXPECT_TRUE(files::IsOwnFolder(base + QStringLiteral("/.backup-new")));
+    EXPECT_EQ(modeOf(base + QStringLiteral("/.backup-new")), 0700);
+    // A folder of ours holding a link to that folder and a link to a file:
+    // cleared, the links removed as links.
+    const QString work = base + QStringLiteral("/.backup-new");
+    ASSERT_TRUE(QFile::link(base + QStringLiteral("/victim"), work + QStringLiteral("/sub")));
+    ASSERT_TRUE(QFile::link(base + QStringLiteral("/victim/keep.txt"), work + QStringLiteral("/file.sdb")));
+    writeFile(work + QStringLiteral("/own.sdb"), "x");
+    ASSERT_TRUE(files::RemoveTree(work, &why)) << why.toStdString();
+    EXPECT_FALSE(files::Exists(work));
+    EXPECT_EQ(readAll(base + QStringLiteral("/victim/keep.txt")), QByteArray("mine"));
+    EXPECT_EQ(readAll(base + QStringLiteral("/victim/inner/deep.txt")), QByteArray("mine too"));
+    // A link left dangling is removed too; nothing there is no failure.
+    ASSERT_TRUE(QFile::link(base + QStringLiteral("/nowhere"), work));
+    EXPECT_TRUE(files::RemoveTree(work));
+    EXPECT_FALSE(files::Exists(work));
+    EXPECT_TRUE(files::RemoveTree(work));
+}
+
+// Every file written whole (text prints, report exports, lists and
+// journals) goes through OpenOwnFile: a link at its name is refused and
+// the file it leads to keeps its bytes.
+TEST_F(OwnOutput, NoFileIsWrittenThroughALink)
+{
+    const QString notes = file(QStringLiteral("notes.txt"));
+    writeFile(notes, "my notes");
+    Ctx().strLocFldr = folder() + QStringLiteral("/prints");
+    ASSERT_TRUE(QDir().mkpath(Ctx().strLocFldr));
+    // A text print (a voucher's), a report export and a plain save.
+    ASSERT_TRUE(QFile::link(notes, TextPrintPath(QStringLiteral("RptJVWP.txt"))));
+    {
+        TextPrintFile f(QStringLiteral("RptJVWP.txt"));
+        EXPECT_FALSE(f.isOpen());
+        f.WriteLine(QStringLiteral("JOURNAL VOUCHER"));
+        EXPECT_FALSE(f.Close());
+    }
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("it is a link to another file"))) << boxes.Texts()[0].toStdString();
+    const QString exported = report::OutputFolder() + QStringLiteral("/ledger.pdf");
+    ASSERT_TRUE(QDir().mkpath(report::OutputFolder()));
+    ASSERT_TRUE(QFile::link(notes, exported));
+    EXPECT_FALSE(report::ResolveOutputFile(report::OutputFolder(), QStringLiteral("ledger.pdf"), 0).error.isEmpty());
+    QSaveFile out(exported);
+    QString why;
+    EXPECT_FALSE(report::OpenForWriting(out, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("link"))) << why.toStdString();
+    QSaveFile plain(folder() + QStringLiteral("/BackUp.lst"));
+    ASSERT_TRUE(QFile::link(notes, plain.fileName()));
+    EXPECT_FALSE(files::OpenOwnFile(plain, &why));
+    EXPECT_EQ(readAll(notes), QByteArray("my notes"));
+    // With the link gone the print is written as usual, a file of its own.
+    ASSERT_TRUE(QFile::remove(TextPrintPath(QStringLiteral("RptJVWP.txt"))));
+    {
+        TextPrintFile f(QStringLiteral("RptJVWP.txt"));
+        ASSERT_TRUE(f.isOpen());
+        f.WriteLine(QStringLiteral("JOURNAL VOUCHER"));
+        ASSERT_TRUE(f.Close());
+    }
+    EXPECT_FALSE(files::IsLink(TextPrintPath(QStringLiteral("RptJVWP.txt"))));
+    EXPECT_EQ(readAll(notes), QByteArray("my notes"));
+}
+
+TEST(OutsideFiles, PipesDevicesLinksAndOversizedFilesAreRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path();
+    Fifo fifo(base + QStringLiteral("/pipe"));
+    ASSERT_TRUE(fifo.ok());
+    writeFile(base + QStringLiteral("/list"), "Orveld-ERP back up 1\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), base + QStringLiteral("/zero")));
+    ASSERT_TRUE(QFile::link(base + QStringLiteral("/list"), base + QStringLiteral("/linked")));
+    const struct {
+        const char* name;
+        const char* why;    // "" when the file is read
+    } cases[] = {
+        {"list", ""},
+        {"pipe", "it is a named pipe, not a file."},
+        {"zero", "it is a link to another file."},
+        {"linked", "it is a link to another file."},
+        {"/dev/zero", "it is a device, not a file."},
+        {"/tmp", "it is a folder."},
+    };
+    QElapsedTimer timer;
+    timer.start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.name[0] == '/' ? QString::fromLatin1(c.name) : base + QLatin1Char('/') + QLatin1String(c.name);
+        EXPECT_EQ(files::RegularFileRefusal(path), QString::fromLatin1(c.why));
+        QByteArray text;
+        QString why;
+        EXPECT_EQ(files::ReadRegularFile(path, 1024, &text, &why), !*c.why);
+        if (*c.why) EXPECT_TRUE(why.endsWith(QString::fromLatin1(c.why))) << why.toStdString();
+        else EXPECT_EQ(text, QByteArray("Orveld-ERP back up 1\n"));
+    }
+    // A file larger than such a file ever is.
+    QByteArray text;
+    QString why;
+    EXPECT_FALSE(files::ReadRegularFile(base + QStringLiteral("/list"), 8, &text, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("larger than 8 bytes"))) << why.toStdString();
+    EXPECT_EQ(files::RegularFileRefusal(base + QStringLiteral("/list"), 8), QStringLiteral("it is larger than 8 bytes, more than such a file ever holds."));
+    // A copy never reads a pipe, nor the device a link leads to.
+    EXPECT_FALSE(files::CopyOwnFile(base + QStringLiteral("/pipe"), base + QStringLiteral("/copy1")));
+    EXPECT_FALSE(files::CopyOwnFile(base + QStringLiteral("/zero"), base + QStringLiteral("/copy2")));
+    EXPECT_FALSE(files::Exists(base + QStringLiteral("/copy1")));
+    EXPECT_FALSE(files::Exists(base + QStringLiteral("/copy2")));
+    EXPECT_LT(timer.elapsed(), 4000);
+}

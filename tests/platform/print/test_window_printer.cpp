@@ -97,3 +97,17 @@ TEST_F(FolderTest, WindowPrinterReportsAFileItCannotWrite)
     EXPECT_FALSE(pr.EndDoc());
     EXPECT_TRUE(pr.error().contains("cannot be written")) << pr.error().toStdString();
 }
+
+TEST_F(FolderTest, WindowPrinterNeverWritesThroughALink)
+{
+    QFile notes(file("notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("my notes");
+    notes.close();
+    ASSERT_TRUE(QFile::link(file("notes.txt"), file("print.pdf")));
+    printers::WindowPrinter p(file("print.pdf"));
+    p.Print("Text");
+    EXPECT_FALSE(p.EndDoc());
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), QByteArray("my notes"));
+}

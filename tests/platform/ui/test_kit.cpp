@@ -1,4 +1,5 @@
 // Keys, focus and validation of the window kit, driven as a user would.
+#include "platform/db/Value.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/MsgBoxPresenter.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -330,6 +332,70 @@ TEST(Kit, NumericBoxTakesDigitsAndPointOnly)
     EXPECT_EQ(focused(), f.dtpDate);
 }
 
+// Keys as a keyboard of another script sends them: each character with
+// its own code (QTest::keyClicks takes Latin-1 only).
+void typeText(QWidget* w, const QString& text)
+{
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, ch.unicode(), Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// The program reads the digits 0 to 9 only: "१५०" typed as an amount was
+// read as 0.00, "५" as a voucher number was refused. The digits of other
+// scripts are taken as the digits they stand for, typed or pasted, in a
+// numeric box and in a grid's cell editor while its cell is numeric.
+TEST(Kit, NumericBoxesAndCellsTakeOtherScriptsDigitsAsTheDigitsZeroToNine)
+{
+    Form f;
+    kit::SetNumeric(f.txtA);          // an amount
+    kit::SetNumeric(f.txtB, false);   // a voucher number
+    bool numericCell = true;
+    kit::SetNumericCells(nullptr, f.txtD, [&] { return numericCell; });
+    const struct {
+        const char* what;
+        QLineEdit* box;
+        QString input;
+        bool paste;
+        QString shown;
+    } cases[] = {
+        {"Devanagari amount typed", f.txtA, QString::fromUtf8("१५०"), false, QStringLiteral("150")},
+        {"Devanagari amount pasted", f.txtA, QString::fromUtf8("१५०.२५"), true, QStringLiteral("150.25")},
+        {"Gujarati typed", f.txtA, QString::fromUtf8("૧૨.૫"), false, QStringLiteral("12.5")},
+        {"Arabic-Indic pasted", f.txtA, QString::fromUtf8("٣٤"), true, QStringLiteral("34")},
+        {"full width typed", f.txtA, QString::fromUtf8("１２"), false, QStringLiteral("12")},
+        {"superscripts are no digits", f.txtA, QString::fromUtf8("²³"), false, QString()},
+        {"voucher number typed", f.txtB, QString::fromUtf8("५"), false, QStringLiteral("5")},
+        {"voucher number pasted", f.txtB, QString::fromUtf8("१.२"), true, QStringLiteral("12")},
+        {"numeric cell typed", f.txtD, QString::fromUtf8("१५०"), false, QStringLiteral("150")},
+        {"numeric cell pasted", f.txtD, QString::fromUtf8("७.५"), true, QStringLiteral("7.5")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.focus(c.box);
+        c.box->clear();
+        if (c.paste) {
+            QApplication::clipboard()->setText(c.input);
+            QTest::keyClick(c.box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeText(c.box, c.input);
+        }
+        EXPECT_EQ(c.box->text(), c.shown);
+        EXPECT_EQ(db::Val(c.box->text()), c.shown.toDouble());
+    }
+    // A cell of text keeps what was typed or pasted.
+    numericCell = false;
+    f.txtD->clear();
+    typeText(f.txtD, QString::fromUtf8("राम १"));
+    EXPECT_EQ(f.txtD->text(), QString::fromUtf8("राम १"));
+    QApplication::clipboard()->setText(QString::fromUtf8("२"));
+    QTest::keyClick(f.txtD, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.txtD->text(), QString::fromUtf8("राम १२"));
+}
+
 TEST(Kit, TypedApostropheDroppedPastedKept)
 {
     Form f;
@@ -563,6 +629,37 @@ TEST(Kit, OpenListLetsTabOnAndEscapeClosesTheListAlone)
     EXPECT_EQ(f.cboC->currentText(), QStringLiteral("Zed"));
     EXPECT_EQ(focused(), f.txtB);
     EXPECT_EQ(closes, 1);
+}
+
+// A list opened on a box that holds nothing, and left by Tab untouched,
+// chooses nothing: the list stands on its first item by itself, which is
+// not the person's choice (an optional consignee stayed empty).
+TEST(Kit, AnUntouchedListOfAnEmptyBoxIsLeftByTabChoosingNothing)
+{
+    Form f;
+    kit::DropDownOnFocus(f.cboC);
+    f.cboC->setCurrentIndex(-1);
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    f.focus(f.txtB);
+    QTest::keyClick(f.txtB, Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(f.cboC->view()->isVisible());
+    QTest::keyClick(f.cboC->view(), Qt::Key_Tab);
+    settle();
+    EXPECT_FALSE(f.cboC->view()->isVisible());
+    EXPECT_EQ(f.cboC->currentIndex(), -1) << f.cboC->currentText().toStdString();
+    EXPECT_EQ(focused(), f.txtD);
+    // Moved in by a key, the item moved to is taken.
+    QTest::keyClick(f.txtD, Qt::Key_Tab, Qt::ShiftModifier);
+    settle();
+    ASSERT_TRUE(f.cboC->view()->isVisible());
+    QTest::keyClick(f.cboC->view(), Qt::Key_Down);
+    QTest::keyClick(f.cboC->view(), Qt::Key_Tab);
+    settle();
+    EXPECT_GE(f.cboC->currentIndex(), 0);
+    EXPECT_EQ(focused(), f.txtD);
 }
 
 // Enter moves the focus as Tab does, so the control reached shows it
