@@ -50,15 +50,17 @@ TEST_F(StockLastDay, ValuationAsOnTheDayTakesThatDaysPurchaseRate)
     EXPECT_EQ(value(on(5, 31), 1), 35235);
     EXPECT_EQ(value(on(5, 30), 1), 34100);
     // Landed (revised) rate, from the line's duty rate (the second layout's
-    // lines keep none: its duty is the bill's) and the bill's VAT 4 %: P/3
+    // lines keep none: its duty is the bill's) and the bill's VAT rate: P/3
     // 45 x 1.04 = 46.80, 203 x 46.80 = 9,500.40; Oil (P/2) 180 x 1.04 =
-    // 187.20, 145 x 187.20 = 27,144. On 30 May P/1's 40 + duty 10 % = 44,
-    // x 1.04 = 45.76: 200 x 45.76 = 9,152.
+    // 187.20, 145 x 187.20 = 27,144. On 30 May P/1's 40 + duty 10 % = 44;
+    // its window, taxing on the lines (4 %), keeps the rate Soap brought
+    // (12.5 %) in its bill's VAT rate: 44 x 1.125 = 49.50, 200 x 49.50 =
+    // 9,900.
     EXPECT_EQ(value(on(5, 31), 5), 36644.40);
-    EXPECT_EQ(value(on(5, 30), 5), 36296);
+    EXPECT_EQ(value(on(5, 30), 5), 37044);
     const QString pur = QString::fromLatin1(kPurBillDocIds);
     EXPECT_NEAR(GetRevisedRate(*Ctx().cnTrn, on(5, 31), InvoiceData::kSoap, pur, 0), 46.80, 1e-9);
-    EXPECT_NEAR(GetRevisedRate(*Ctx().cnTrn, on(5, 30), InvoiceData::kSoap, pur, 0), 45.76, 1e-9);
+    EXPECT_NEAR(GetRevisedRate(*Ctx().cnTrn, on(5, 30), InvoiceData::kSoap, pur, 0), 49.50, 1e-9);
 }
 
 } // namespace
