@@ -4,10 +4,12 @@
 // layout keeps on the bill but does not charge.
 #include "excise/ExciseFixture.h"
 #include "excise/RptTradeReports.h"
+#include "excise/TaxRegister.h"
 #include "platform/ui/Kit.h"
 #include "sales/FooterPurchases.h"
 
 #include <QDateEdit>
+#include <map>
 
 namespace {
 
@@ -91,6 +93,34 @@ TEST_F(PurchaseAnalysis, PurchaseReportShowsTheTaxAndTotalEachBillCharged)
                      "Document total 9323.00",
                      "Total 450.500 32334.00 Tax 1852.74 Grand total 37388.00"});
     expectNone(pdf, {"12.50 %", "1144.48", "9276.93"});
+}
+
+// The purchase tax registers' lines: a full-layout bill saved before its
+// bill type began SP.Ext1 is told by its TDS block, so P/7's tax is its
+// lines' 356.23, not the 1,144.48 its footer keeps out of view; a bill's
+// total, when no voucher of it is found, is what its layout charged: P/7
+// 8,764.00 (its lines 8,528.91 + 127.93 - 43.28 + 150.00 + 0.44, not with
+// the hidden TOT 91.56), P/8 9,323.00 (with its "Add Other 1" 43.92,
+// octroi 21.96 and "Add Other 2" 17.57).
+TEST_F(PurchaseAnalysis, TaxRegisterLinesOfAnOlderFullBillAndOfABillWithoutItsVoucher)
+{
+    cn.trn->Execute(QStringLiteral("UPDATE SP SET Ext1 = ' ' WHERE SPId = ?"), {p7});
+    auto bills = [&] {
+        std::map<long long, std::pair<double, double>> taxAndTotal;
+        for (const excise::TaxLineShare& l : excise::TaxLineShares(*cn.trn, QStringLiteral("170"), TradeMonth::On(5, 1), TradeMonth::On(5, 31), 1, 1)) {
+            taxAndTotal[l.spId].first += l.tax;
+            taxAndTotal[l.spId].second += l.total;
+        }
+        for (auto& [sp, f] : taxAndTotal) f = {Round2(f.first), Round2(f.second)};
+        return taxAndTotal;
+    };
+    auto b = bills();
+    EXPECT_EQ(b[p7], (std::pair{356.23, 8764.0}));
+    EXPECT_EQ(b[p8], (std::pair{351.32, 9323.0}));   // its footer tax; its lines' tax sits in SubTotal II
+    cn.trn->Execute(QStringLiteral("DELETE FROM MdlsDefM WHERE MdlFrTrnId IN (?, ?) AND EngnId = 1"), {p7, p8});
+    b = bills();
+    EXPECT_EQ(b[p7], (std::pair{356.23, 8764.0}));
+    EXPECT_EQ(b[p8].second, 9323.0);
 }
 
 } // namespace
