@@ -1,12 +1,12 @@
 // The purchase analysis reports on purchase bills of both layouts as the
-// program's saves wrote them (support/TradeMonth.h, sales/FooterPurchases.h):
+// program's saves wrote them (support/TradeMonth.h, support/FooterPurchases.h):
 // each bill's tax and total are what the bill charged, never a charge its
 // layout keeps on the bill but does not charge.
 #include "excise/ExciseFixture.h"
 #include "excise/RptTradeReports.h"
 #include "excise/TaxRegister.h"
 #include "platform/ui/Kit.h"
-#include "sales/FooterPurchases.h"
+#include "support/FooterPurchases.h"
 
 #include <QDateEdit>
 #include <map>

@@ -1,11 +1,11 @@
 // The year-end carry's revised purchase rate on purchase bills of both
 // layouts typed into their windows' own calculation and saved by the
-// purchase save (support/TradeMonth.h, sales/FooterPurchases.h): the
+// purchase save (support/TradeMonth.h, support/FooterPurchases.h): the
 // goods less their discounts with the taxes, additions and deductions each
 // bill charged (the carry leaves the duty out), never a footer charge the
 // full layout keeps but does not charge.
 #include "maintenance/YearEnd.h"
-#include "sales/FooterPurchases.h"
+#include "support/FooterPurchases.h"
 #include "sales/StockValue.h"
 
 namespace {

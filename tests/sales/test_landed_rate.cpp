@@ -3,7 +3,7 @@
 // the purchase save: what each bill charged on one unit of each of its
 // products, never a charge its layout keeps but does not charge.
 #include "sales/StockValue.h"
-#include "FooterPurchases.h"
+#include "support/FooterPurchases.h"
 
 namespace {
 
