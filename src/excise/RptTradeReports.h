@@ -21,6 +21,10 @@ class RptPurReport : public TradeReport {
     Q_OBJECT
 public:
     explicit RptPurReport(QWidget* parent = nullptr);
+
+protected:
+    // A purchase bill's layout is told by its TDS block too (data file 4).
+    int DataFileCount() const override { return 5; }
 };
 
 // "Date Wise Sales Report": the documents of the id by date; for purchase
@@ -69,6 +73,10 @@ class RptPartyWise : public TradeReport {
     Q_OBJECT
 public:
     explicit RptPartyWise(QWidget* parent = nullptr);
+
+protected:
+    // A purchase bill's layout is told by its TDS block too (data file 4).
+    int DataFileCount() const override { return 5; }
 };
 
 // "Party wise Purchase Report": likewise through "RptPrtyWse150.rpt".
@@ -76,4 +84,8 @@ class RptPrtyWsePur : public TradeReport {
     Q_OBJECT
 public:
     explicit RptPrtyWsePur(QWidget* parent = nullptr);
+
+protected:
+    // A purchase bill's layout is told by its TDS block too (data file 4).
+    int DataFileCount() const override { return 5; }
 };

@@ -5,6 +5,7 @@
 #include "platform/db/Value.h"
 #include "platform/report/Formula.h"
 #include "common/Amounts.h"
+#include "purchase/PurchaseRead.h"
 #include "sales/TradeTables.h"
 
 #include <map>
@@ -117,7 +118,7 @@ struct BillRow {
     int docId = 0;
     bool fullPurchase = false;
     double discVal = 0, packVal = 0, excVal = 0, etVal = 0, sTaxVal = 0, sTaxRate = 0, addOthVal = 0, addOthRate = 0, surVal = 0,
-           totVal = 0, roundUp = 0, lessOthVal = 0;
+           totVal = 0, roundUp = 0, lessOthVal = 0, transIns = 0, octrVal = 0, aoVal2 = 0;
     QString sTaxType;
     double assVal = 0;       // its excise rows' assessable value
     bool hasExcise = false;
@@ -240,6 +241,12 @@ void shareBill(const BillRow& b, const std::vector<LineRow>& lines, std::vector<
     }
     double net = b.hasNet ? b.net : Round2(value + tax + b.surVal + b.totVal + b.roundUp);
     if (!b.hasNet && !isSale(b.docId) && footerTax == 0 && b.docId != 170) net = Round2(net + b.packVal - b.discVal);
+    // A purchase bill's footer as its layout charged it: the full layout's
+    // "Add Other" (kept as SurVal), "Less Other" and insurance, not its
+    // older footer boxes; the second layout's "Add Other 1", octroi and
+    // "Add Other 2" besides its surcharge and TOT.
+    if (!b.hasNet && b.docId == 170 && b.fullPurchase) net = Round2(value + tax + b.surVal - b.lessOthVal + b.transIns + b.roundUp);
+    else if (!b.hasNet && b.docId == 170) net = Round2(net + b.addOthVal + b.octrVal + b.aoVal2);
     const std::vector<double> totals = share(net, weights);
     for (size_t i = 0; i < n; ++i) rows[i].total = totals[i];
     out.insert(out.end(), rows.begin(), rows.end());
@@ -270,14 +277,16 @@ std::vector<TaxLineShare> TaxLineShares(db::Connection& trn, const QString& docu
         db::Recordset rs = trn.Query(QStringLiteral("SELECT SPId, DocId, COALESCE(Ext1, ''), COALESCE(DiscVal, 0), COALESCE(PackChrgVal, 0), "
                                                     "COALESCE(ExcVal, 0), COALESCE(ETVal, 0), COALESCE(STaxVal, 0), COALESCE(STaxRate, 0), "
                                                     "COALESCE(AddOthVal, 0), COALESCE(AddOthRate, 0), COALESCE(SurVal, 0), COALESCE(TOTVal, 0), "
-                                                    "COALESCE(RoundUp, 0), COALESCE(LessOthVal, 0), COALESCE(STaxType, '') FROM SP WHERE") +
+                                                    "COALESCE(RoundUp, 0), COALESCE(LessOthVal, 0), COALESCE(STaxType, ''), "
+                                                    "EXISTS (SELECT 1 FROM SP1 WHERE SP1.SPId = SP.SPId), COALESCE(TransIns, 0), "
+                                                    "COALESCE(OctrVal, 0), COALESCE(AOVal2, 0) FROM SP WHERE") +
                                          where + QStringLiteral(" ORDER BY SPId"),
                                      p);
         while (rs.next()) {
             BillRow b;
             b.spId = rs[0].toLongLong();
             b.docId = static_cast<int>(rs[1].toLongLong());
-            b.fullPurchase = !rs[2].toString().left(1).trimmed().isEmpty();
+            b.fullPurchase = purchase::SavedByFullLayout(rs[2].toString(), rs[16].toLongLong() != 0);
             b.discVal = rs[3].toDouble();
             b.packVal = rs[4].toDouble();
             b.excVal = rs[5].toDouble();
@@ -291,6 +300,9 @@ std::vector<TaxLineShare> TaxLineShares(db::Connection& trn, const QString& docu
             b.roundUp = rs[13].toDouble();
             b.lessOthVal = rs[14].toDouble();
             b.sTaxType = rs[15].toString();
+            b.transIns = rs[17].toDouble();
+            b.octrVal = rs[18].toDouble();
+            b.aoVal2 = rs[19].toDouble();
             billAt.emplace(b.spId, bills.size());
             bills.push_back(b);
         }

@@ -82,8 +82,8 @@ struct TaxLineShare {
 //   discount plus packing), its duty and its cess; each line takes its
 //   share of that value, of the tax and of the net by its amount with its
 //   duty and cess, in paise, the rest on the last line;
-// - a purchase bill of the full layout (SP.Ext1 begins with its bill type)
-//   charges its tax on each line: the line's value is its amount less its
+// - a purchase bill of the full layout (SP.Ext1 begins with its bill type,
+//   or the bill has a TDS block, SP1) charges its tax on each line: the line's value is its amount less its
 //   discount plus its packing, with its duty and cesses; its tax its own;
 //   the bill's other charges and round-off go into the lines' totals by
 //   their totals;
@@ -97,7 +97,10 @@ struct TaxLineShare {
 //   (VAT and Add Other) on the lines' value less the discount plus
 //   packing, shared.
 // A bill's net is what its voucher posted (this program's bills), else its
-// value, tax, surcharge, TOT and round-off.
+// value, tax, surcharge, TOT and round-off; a purchase bill's what its
+// layout charged besides (the full layout its "Add Other", "Less Other",
+// insurance and round-off and none of its older footer boxes; the second
+// its "Add Other 1", octroi and "Add Other 2" too).
 std::vector<TaxLineShare> TaxLineShares(db::Connection& trn, const QString& documents, const QDate& from, const QDate& to, int newId,
                                         int oldId);
 // The same written as a run of the work table TaxLine (the previous run of

@@ -154,7 +154,7 @@ void TradeReport::Ok()
     const QString name = TemplateOrSay(docId);
     if (name.isEmpty()) return;
     const QDate from = DTPFrDt->date(), to = DTPToDt->date();
-    std::vector<QString> files{c.strTrnDb, c.strTrnDb, c.strMstDb, c.strMstDb};
+    std::vector<QString> files{c.strTrnDb, c.strTrnDb, c.strMstDb, c.strMstDb, c.strTrnDb};
     files.resize(static_cast<size_t>(DataFileCount()));
     RunReport(name, excise::TradeSelection(m_.kind, from, to, docId, c.NewId, c.OldId, Filter()),
               excise::TradeTitleFormula(m_.kind, docId, from, to, TitleTail()), files);

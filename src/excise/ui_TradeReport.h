@@ -53,7 +53,8 @@ protected:
     virtual excise::TradeFilter Filter() const;
     // The text slot 7's title adds after the dates (the account of the date-wise sales report).
     virtual QString TitleTail() const { return {}; }
-    // Data files: 0 and 1 the year file, 2 and 3 the masters file (count of them).
+    // Data files: 0 and 1 the year file, 2 and 3 the masters file, 4 the
+    // year file again (a purchase bill's TDS block); the count of them.
     virtual int DataFileCount() const { return 4; }
     // The template for the document id, or "" after the message that says why there is none.
     QString TemplateOrSay(int docId);

@@ -9,6 +9,8 @@
 #include "platform/msg/MsgBox.h"
 #include "sales/StockEngine.h"
 #include "platform/files/SafeFiles.h"
+#include "purchase/PurchaseRead.h"
+#include "sales/TradeTables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -146,7 +148,9 @@ std::unordered_map<long, double> revisedRates(db::Connection& trn, const QDate& 
     }
     if (marks.isEmpty()) return out;
     QString sql = QStringLiteral("SELECT SPDet.PrdId, SPDet.Qty, SPDet.Rate, SPDet.Disc1Val, SPDet.Disc2Val, SP.DiscRate, "
-                                 "SP.STaxRate, SP.TOTRate, SP.AddOthRate, SP.LessOthRate FROM SP JOIN SPDet ON SPDet.SPId = SP.SPId "
+                                 "SP.STaxRate, SP.TOTRate, SP.AddOthRate, SP.LessOthRate, SP.DocId, COALESCE(SP.Ext1, ''), "
+                                 "EXISTS (SELECT 1 FROM SP1 WHERE SP1.SPId = SP.SPId), SPDet.STax1Rate, SPDet.PackChrgVal, SP.SurRate "
+                                 "FROM SP JOIN SPDet ON SPDet.SPId = SP.SPId "
                                  "WHERE SP.NewId = ? AND SP.OldId = ? AND SP.DocDate <= ? AND SP.DocId IN (%1) "
                                  "AND COALESCE(SPDet.Qty, 0) <> 0").arg(marks.join(QLatin1Char(',')));
     if (prdId) {
@@ -156,11 +160,27 @@ std::unordered_map<long, double> revisedRates(db::Connection& trn, const QDate& 
     db::Recordset rs = trn.Query(sql + QStringLiteral(" ORDER BY SP.DocDate, SP.SPId, SPDet.SPDetId"), p);
     // The last line of a product wins.
     while (rs.next()) {
-        const double qty = rs.Field(1).toDouble();
-        const double net = rs.Field(2).toDouble() * qty - rs.Field(3).toDouble() - rs.Field(4).toDouble();
-        const double total = net - net * rs.Field(5).toDouble() / 100 + net * rs.Field(6).toDouble() / 100 +
-                             net * rs.Field(7).toDouble() / 100 + net * rs.Field(8).toDouble() / 100 -
-                             net * rs.Field(9).toDouble() / 100;
+        auto f = [&rs](int i) { return rs.Field(i).toDouble(); };
+        const double qty = f(1);
+        double net = f(2) * qty - f(3) - f(4);
+        double discRate = f(5), sTaxRate = f(6), totRate = f(7), addOthRate = f(8);
+        if (rs.Field(10).toLongLong() == trade::kPurchaseInvoice) {
+            // A purchase bill charges its line's tax on the line. The full
+            // layout's lines carry their packing too, and its footer only
+            // "Add Other" (kept as SurRate) and "Less Other": its older
+            // footer boxes (discount, tax, TOT, C.S.T.) charge nothing.
+            const double lineTax = f(13);
+            if (purchase::SavedByFullLayout(rs.Field(11).toString(), rs.Field(12).toLongLong() != 0)) {
+                net += f(14);
+                discRate = totRate = 0;
+                sTaxRate = lineTax;
+                addOthRate = f(15);
+            } else {
+                sTaxRate += lineTax;
+            }
+        }
+        const double total = net - net * discRate / 100 + net * sTaxRate / 100 + net * totRate / 100 + net * addOthRate / 100 -
+                             net * f(9) / 100;
         out[static_cast<long>(rs.Field(0).toLongLong())] = total / qty;
     }
     return out;

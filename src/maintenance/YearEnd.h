@@ -109,7 +109,9 @@ int CarryStock(const Source& src, const Target& dst, RuleSet rules, RateOption r
 // The landed rate of the product's last purchase line of quantity not 0 up
 // to the date: (Rate x Qty - Disc1Val - Disc2Val) with the bill's discount,
 // sales tax, turnover tax, other additions and deductions, per unit; 0 when
-// there is none. Throws db::Error.
+// there is none. A purchase bill (170) adds its line's tax rate; of the
+// full layout, which charges on its lines, the line's packing, "Add Other"
+// and "Less Other" and nothing of its older footer boxes. Throws db::Error.
 double GetRevisedPurRate(db::Connection& trn, long prdId, const QDate& date, const QString& purDocIds, int newId, int oldId);
 // The same for every product that has such a line.
 std::unordered_map<long, double> RevisedPurRates(db::Connection& trn, const QDate& date, const QString& purDocIds, int newId,

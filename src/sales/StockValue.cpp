@@ -3,8 +3,10 @@
 #include "common/LibFun01.h"
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
+#include "purchase/PurchaseRead.h"
 #include "sales/BillLookup.h"
 #include "sales/StockEngine.h"
+#include "sales/TradeTables.h"
 
 #include <QFileInfo>
 #include <vector>
@@ -40,18 +42,63 @@ double openingRate(db::Connection& cnTrn, long prdId)
     return v.toDouble();
 }
 
+// The purchase bill (170) line a landed rate is worked from, with what its
+// bill charged besides it. The full layout (purchase::SavedByFullLayout)
+// charges everything on its lines: discount, packing, the line's duty
+// and its two cesses on the duty, the line's tax on all of them; its
+// footer adds "Add Other" on the gross, takes "Less Other" off the gross
+// with "Add Other", and adds the transit insurance. Its older footer boxes
+// (discount, packing, cess, VAT, C.S.T., surcharge, TOT) are kept on the
+// bill but charge nothing. The second layout charges the line's discount
+// and tax on the line, then on the gross (the lines' totals) its discount,
+// packing on the lines' amounts, its duty on SubTotal I and its cess on
+// the duty, less "Less Other" on the gross (SubTotal II), and on SubTotal
+// II its tax (with the surcharge on the tax), TOT, "Add Other 1", octroi
+// and "Add Other 2". Other documents of the list keep the rates of the
+// line and its bill.
 struct RevisedRow {
     bool found = false;
-    double qty = 0, rate = 0, disc1Rate = 0, exRate = 0, disc2Rate = 0, discRate = 0, sTaxRate = 0, addOthRate = 0,
-           lessOthRate = 0, totRate = 0, disc1Val = 0, disc2Val = 0, disc3Val = 0, insVal = 0, exVal = 0, eduVal = 0;
+    bool bill170 = false, full = false;
+    // The line.
+    double qty = 0, rate = 0, disc1Rate = 0, disc1Val = 0, exRate = 0, disc2Rate = 0, disc2Val = 0, disc3Val = 0, insVal = 0,
+           exVal = 0, eduVal = 0, packRate = 0, packVal = 0, edVal = 0, eCessRate = 0, eCessVal = 0, heCessRate = 0, heCessVal = 0,
+           sTax1Rate = 0, sTax1Val = 0;
+    // Its bill.
+    double discRate = 0, sTaxRate = 0, addOthRate = 0, lessOthRate = 0, totRate = 0, surRate = 0, excRate = 0, etRate = 0,
+           billPackRate = 0, octrRate = 0, aoRate2 = 0, transIns = 0;
+    double fullGross = 0;   // the full layout's bill: its lines' amounts
+
+    // The full layout's line amount from its values.
+    double fullLineValue() const { return qty * rate - disc1Val + packVal + edVal + eCessVal + heCessVal + sTax1Val; }
+    // The full layout's transit insurance on one unit of the line, shared by the line's amount.
+    double insurancePerUnit() const { return fullGross != 0 && qty != 0 ? transIns * fullLineValue() / fullGross / qty : 0.0; }
+    // The second layout's footer on one rupee of SubTotal II.
+    double secondFooterFactor() const
+    {
+        return 1 + sTaxRate / 100.0 * (1 + surRate / 100.0) + totRate / 100.0 + addOthRate / 100.0 + octrRate / 100.0 + aoRate2 / 100.0;
+    }
+    // The second layout's SubTotal II of a line whose total (amount less
+    // discount plus tax) is t and whose quantity x rate is m.
+    double secondSubTotal2(double t, double m) const
+    {
+        const double s1 = t - t * discRate / 100.0 + m * billPackRate / 100.0;
+        const double duty = s1 * excRate / 100.0;
+        return s1 + duty + duty * etRate / 100.0 - t * lessOthRate / 100.0;
+    }
 };
 
 RevisedRow revisedRow(db::Connection& cn, const QDate& date, long prdId, const QString& list, long spId)
 {
     static const QString cols = QStringLiteral(
-        "SELECT SPDet.Qty, SPDet.Rate, SPDet.Disc1Rate, SPDet.ExRate, SPDet.Disc2Rate, SP.DiscRate, SP.STaxRate, "
-        "SP.AddOthRate, SP.LessOthRate, SP.TOTRate, SPDet.Disc1Val, SPDet.Disc2Val, SPDet.Disc3Val, SPDet.InsVal, "
-        "SPDet.ExVal, SPDet.EduVal FROM SP JOIN SPDet ON SPDet.SPId = SP.SPId WHERE ");
+        "SELECT SP.DocId, COALESCE(SP.Ext1, '') AS Ext1, EXISTS (SELECT 1 FROM SP1 WHERE SP1.SPId = SP.SPId) AS HasSP1, "
+        "SPDet.Qty, SPDet.Rate, SPDet.Disc1Rate, SPDet.Disc1Val, SPDet.ExRate, SPDet.Disc2Rate, SPDet.Disc2Val, SPDet.Disc3Val, "
+        "SPDet.InsVal, SPDet.ExVal, SPDet.EduVal, SPDet.PackChrgRate, SPDet.PackChrgVal, SPDet.EDVal, SPDet.ECessRate, "
+        "SPDet.ECessVal, SPDet.HECessRate, SPDet.HECessVal, SPDet.STax1Rate, SPDet.STax1Val, SP.DiscRate, SP.STaxRate, "
+        "SP.AddOthRate, SP.LessOthRate, SP.TOTRate, SP.SurRate, SP.ExcRate, SP.ETRate, SP.PackChrgRate AS BillPackRate, "
+        "SP.OctrRate, SP.AORate2, SP.TransIns, (SELECT SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0) - COALESCE(d.Disc1Val, 0) + "
+        "COALESCE(d.PackChrgVal, 0) + COALESCE(d.EDVal, 0) + COALESCE(d.ECessVal, 0) + COALESCE(d.HECessVal, 0) + "
+        "COALESCE(d.STax1Val, 0)) FROM SPDet d WHERE d.SPId = SP.SPId) AS FullGross "
+        "FROM SP JOIN SPDet ON SPDet.SPId = SP.SPId WHERE ");
     RevisedRow r;
     db::Params p;
     QString sql;
@@ -68,9 +115,27 @@ RevisedRow revisedRow(db::Connection& cn, const QDate& date, long prdId, const Q
     db::Recordset rs = cn.Query(sql, p);
     if (rs.eof()) return r;
     r.found = true;
-    double* out[] = {&r.qty, &r.rate, &r.disc1Rate, &r.exRate, &r.disc2Rate, &r.discRate, &r.sTaxRate, &r.addOthRate,
-                     &r.lessOthRate, &r.totRate, &r.disc1Val, &r.disc2Val, &r.disc3Val, &r.insVal, &r.exVal, &r.eduVal};
-    for (int i = 0; i < 16; ++i) *out[i] = rs.Field(i).toDouble();
+    r.bill170 = rs["DocId"].toLongLong() == trade::kPurchaseInvoice;
+    r.full = r.bill170 && purchase::SavedByFullLayout(rs["Ext1"].toString(), rs["HasSP1"].toLongLong() != 0);
+    const std::pair<const char*, double*> figures[] = {
+        {"Qty", &r.qty},           {"Rate", &r.rate},
+        {"Disc1Rate", &r.disc1Rate}, {"Disc1Val", &r.disc1Val},
+        {"ExRate", &r.exRate},     {"Disc2Rate", &r.disc2Rate},
+        {"Disc2Val", &r.disc2Val}, {"Disc3Val", &r.disc3Val},
+        {"InsVal", &r.insVal},     {"ExVal", &r.exVal},
+        {"EduVal", &r.eduVal},     {"PackChrgRate", &r.packRate},
+        {"PackChrgVal", &r.packVal}, {"EDVal", &r.edVal},
+        {"ECessRate", &r.eCessRate}, {"ECessVal", &r.eCessVal},
+        {"HECessRate", &r.heCessRate}, {"HECessVal", &r.heCessVal},
+        {"STax1Rate", &r.sTax1Rate}, {"STax1Val", &r.sTax1Val},
+        {"DiscRate", &r.discRate}, {"STaxRate", &r.sTaxRate},
+        {"AddOthRate", &r.addOthRate}, {"LessOthRate", &r.lessOthRate},
+        {"TOTRate", &r.totRate},   {"SurRate", &r.surRate},
+        {"ExcRate", &r.excRate},   {"ETRate", &r.etRate},
+        {"BillPackRate", &r.billPackRate}, {"OctrRate", &r.octrRate},
+        {"AORate2", &r.aoRate2},   {"TransIns", &r.transIns},
+        {"FullGross", &r.fullGross}};
+    for (const auto& [name, out] : figures) *out = rs[name].toDouble();
     return r;
 }
 
@@ -226,6 +291,18 @@ double GetRevisedRate(db::Connection& cnTrn, const QDate& date, long prdId, cons
         return 0.0;
     }
     if (!r.found) return 0.0;
+    if (r.full) {
+        // Per unit: the line's assessable value, its duty and cesses, its tax; the footer's charges.
+        const double a = (r.rate - r.rate * r.disc1Rate / 100.0) * (1 + r.packRate / 100.0);
+        const double e = a * r.exRate / 100.0;
+        const double line = (a + e + e * (r.eCessRate + r.heCessRate) / 100.0) * (1 + r.sTax1Rate / 100.0);
+        const double withAdd = line + line * r.surRate / 100.0;
+        return withAdd - withAdd * r.lessOthRate / 100.0 + r.insurancePerUnit();
+    }
+    if (r.bill170) {
+        const double t = (r.rate - r.rate * r.disc1Rate / 100.0) * (1 + r.sTax1Rate / 100.0);
+        return r.secondSubTotal2(t, r.rate) * r.secondFooterFactor();
+    }
     const double r1 = r.rate - r.rate * r.disc1Rate / 100.0;
     const double e = r1 * r.exRate / 100.0;
     const double d2 = (r1 + e) * r.disc2Rate / 100.0;
@@ -247,15 +324,24 @@ double GetRevisedRateByVal(db::Connection& cnTrn, const QDate& date, long prdId,
         return 0.0;
     }
     if (!r.found) return 0.0;
+    if (r.qty == 0) {
+        revisedBox(tag, QStringLiteral("Division by zero"), 11);
+        return 0.0;
+    }
+    if (r.full) {
+        const double v = r.fullLineValue();
+        const double withAdd = v + v * r.surRate / 100.0;
+        return (withAdd - withAdd * r.lessOthRate / 100.0) / r.qty + r.insurancePerUnit();
+    }
+    if (r.bill170) {
+        const double m = r.qty * r.rate;
+        return r.secondSubTotal2(m - r.disc1Val + r.sTax1Val, m) * r.secondFooterFactor() / r.qty;
+    }
     const double v = r.qty * r.rate - r.disc1Val + r.disc2Val - r.disc3Val + r.insVal + r.exVal + r.eduVal;
     const double b1 = v - v * r.discRate / 100.0;
     const double b2 = b1 + b1 * r.sTaxRate / 100.0;
     const double b3 = b2 + b2 * r.addOthRate / 100.0;
     const double b4 = b3 - b3 * r.lessOthRate / 100.0;
-    if (r.qty == 0) {
-        revisedBox(tag, QStringLiteral("Division by zero"), 11);
-        return 0.0;
-    }
     return b4 / r.qty;
 }
 

@@ -52,7 +52,13 @@ std::unordered_map<long, double> GetAllMethodRates(db::Connection& cn, const QDa
 std::unordered_map<long, double> GetAllOpeningRates(db::Connection& cnTrn);
 
 // Landed purchase rate of the product's latest listed line up to the date
-// (spId < 1) or its line in bill spId, from the line's and bill's rates.
+// (spId < 1) or its line in bill spId, from the line's and bill's rates:
+// the rate after the line's discounts, duty, taxes, additions and
+// deductions. A purchase bill (170) gives what its layout charged on one
+// unit, its duty and cesses with it (the full layout's lines, with its
+// footer's "Add Other", "Less Other" and transit insurance; the second
+// layout's line discount and tax, then its footer's charges on the whole
+// bill), never the boxes its layout keeps but does not charge.
 // A failed read shows "Get revised rate ..." and gives 0.
 double GetRevisedRate(db::Connection& cnTrn, const QDate& date, long prdId, const QString& docIdList, long spId);
 // The same from the line's values, per unit; a quantity of 0 gives 0 after

@@ -49,18 +49,23 @@ TEST_F(StockLastDay, ValuationAsOnTheDayTakesThatDaysPurchaseRate)
     // (P/1) = 8,000 + 26,100.
     EXPECT_EQ(value(on(5, 31), 1), 35235);
     EXPECT_EQ(value(on(5, 30), 1), 34100);
-    // Landed (revised) rate, from the line's duty rate (the second layout's
-    // lines keep none: its duty is the bill's) and the bill's VAT rate: P/3
-    // 45 x 1.04 = 46.80, 203 x 46.80 = 9,500.40; Oil (P/2) 180 x 1.04 =
-    // 187.20, 145 x 187.20 = 27,144. On 30 May P/1's 40 + duty 10 % = 44;
-    // its window, taxing on the lines (4 %), keeps the rate Soap brought
-    // (12.5 %) in its bill's VAT rate: 44 x 1.125 = 49.50, 200 x 49.50 =
-    // 9,900.
-    EXPECT_EQ(value(on(5, 31), 5), 36644.40);
-    EXPECT_EQ(value(on(5, 30), 5), 37044);
+    // Landed (revised) rate: what each bill charged on one unit, with its
+    // duty, cesses and taxes. P/3 (second layout) charged its duty on the
+    // bill: 45 + duty 10 % 4.50 + cess 2 % of it 0.09 = 49.59, VAT 4 %:
+    // 51.5736 (its 515.74 before round-off for 10); 203 x 51.5736 =
+    // 10,469.4408. Oil (P/2, likewise): 180 + 14.40 + 0.288 = 194.688 x
+    // 1.04 = 202.47552 (10,123.78 for 50); 145 x 202.47552 = 29,358.9504.
+    // On 30 May P/1 (full layout) charged on its line 40 + duty 10 % 4 +
+    // cess 2 % 0.08 + H.E. cess 1 % 0.04 = 44.12, VAT 4 % 45.8848 (its
+    // line 9,176.96 for 200), not the VAT 12.5 % and TOT 1 % its footer
+    // keeps out of view: 200 x 45.8848 = 9,176.96. Stock: 10,469.4408 +
+    // 29,358.9504 = 39,828.3912 on 31 May, 9,176.96 + 29,358.9504 =
+    // 38,535.9104 on 30 May.
+    EXPECT_EQ(value(on(5, 31), 5), 39828.39);
+    EXPECT_EQ(value(on(5, 30), 5), 38535.91);
     const QString pur = QString::fromLatin1(kPurBillDocIds);
-    EXPECT_NEAR(GetRevisedRate(*Ctx().cnTrn, on(5, 31), InvoiceData::kSoap, pur, 0), 46.80, 1e-9);
-    EXPECT_NEAR(GetRevisedRate(*Ctx().cnTrn, on(5, 30), InvoiceData::kSoap, pur, 0), 49.50, 1e-9);
+    EXPECT_NEAR(GetRevisedRate(*Ctx().cnTrn, on(5, 31), InvoiceData::kSoap, pur, 0), 51.5736, 1e-9);
+    EXPECT_NEAR(GetRevisedRate(*Ctx().cnTrn, on(5, 30), InvoiceData::kSoap, pur, 0), 45.8848, 1e-9);
 }
 
 } // namespace

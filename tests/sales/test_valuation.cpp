@@ -134,25 +134,27 @@ TEST_F(ValuationTest, MethodRates)
 
 TEST_F(ValuationTest, RevisedRates)
 {
-    const long sp = bill(QDate(2024, 6, 1), 170, 1, 10, 100);
+    // A purchase document of another kind (1), which keeps its duty rate on
+    // the line and its tax rate on the bill.
+    const long sp = bill(QDate(2024, 6, 1), 1, 1, 10, 100);
     trn->Execute(QStringLiteral("UPDATE SPDet SET Disc1Rate = 10, ExRate = 16 WHERE SPId = ?"), {n(sp)});
     trn->Execute(QStringLiteral("UPDATE SP SET STaxRate = 4 WHERE SPId = ?"), {n(sp)});
     // 90 after the discount, 104.4 with the duty, 108.576 with the tax.
     EXPECT_NEAR(GetRevisedRate(*trn, QDate(2024, 6, 30), 1, QStringLiteral("1,170"), 0), 108.576, 1e-9);
     EXPECT_NEAR(GetRevisedRate(*trn, QDate(2024, 1, 1), 1, QString(), sp), 108.576, 1e-9);
-    EXPECT_EQ(GetRevisedRate(*trn, QDate(2024, 5, 30), 1, QStringLiteral("170"), 0), 0.0);
+    EXPECT_EQ(GetRevisedRate(*trn, QDate(2024, 5, 30), 1, QStringLiteral("1"), 0), 0.0);
 
     trn->Execute(QStringLiteral("UPDATE SPDet SET Disc1Val = 100, ExVal = 144 WHERE SPId = ?"), {n(sp)});
     // (1000 - 100 + 144) x 1.04 / 10
-    EXPECT_NEAR(GetRevisedRateByVal(*trn, QDate(2024, 6, 30), 1, QStringLiteral("170"), 0), 108.576, 1e-9);
+    EXPECT_NEAR(GetRevisedRateByVal(*trn, QDate(2024, 6, 30), 1, QStringLiteral("1"), 0), 108.576, 1e-9);
     EXPECT_TRUE(boxes.Shown().empty());
     trn->Execute(QStringLiteral("UPDATE SPDet SET Qty = 0 WHERE SPId = ?"), {n(sp)});
-    EXPECT_EQ(GetRevisedRateByVal(*trn, QDate(2024, 6, 30), 1, QStringLiteral("170"), 0), 0.0);
+    EXPECT_EQ(GetRevisedRateByVal(*trn, QDate(2024, 6, 30), 1, QStringLiteral("1"), 0), 0.0);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_TRUE(boxes.Shown()[0].text.startsWith(QStringLiteral("Geting revised rate Division by zero")));
 
     trn->Execute(QStringLiteral("DROP TABLE SPDet"));
-    EXPECT_EQ(GetRevisedRate(*trn, QDate(2024, 6, 30), 1, QStringLiteral("170"), 0), 0.0);
+    EXPECT_EQ(GetRevisedRate(*trn, QDate(2024, 6, 30), 1, QStringLiteral("1"), 0), 0.0);
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_TRUE(boxes.Shown()[1].text.startsWith(QStringLiteral("Get revised rate ")));
     EXPECT_EQ(boxes.Shown()[1].title, QStringLiteral("Informative message"));

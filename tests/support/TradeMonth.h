@@ -26,8 +26,10 @@
 //       duty, 11), cess 20.00 (PLA cess, 12), interest 0 (24). PLA credit
 //       1,000 / 20.
 // P/1   purchase, full layout, 2 May, Mohan & Co, supplier's bill M-101,
-//       tax on the lines (the company's tax mode 2), the TOT and surcharge
-//       rates Soap brings typed over with 0, bill type 2, TDS 1 %:
+//       tax on the lines (the company's tax mode 2), bill type 2, TDS 1 %;
+//       the TOT (1 %) and surcharge (5 %) Soap brings stay in their boxes,
+//       which this layout keeps out of view (SP keeps TOT 1 %, 99.93 of
+//       the hidden SubTotal II 9,992.96, which no figure of the bill adds):
 //       Soap 200 x 40 (the party's purchase rate) = 8,000.00; duty 10 %
 //       800.00; cess 2 % of duty 16.00; higher-education cess 1 % 8.00; VAT
 //       4 % on 8,824.00 = 352.96; line 9,176.96. Net 9,177 (round 0.04).
@@ -114,7 +116,8 @@
 //       106.34 = 152.62). Net 3,968.31 -> 3,968. EX1: Soap 21 / 1,050.00 /
 //       105.00 / 2.10; Oil 14.5 / 2,658.58 / 0 / 0.
 // P/4   purchase, full layout, 4 Jun, Mohan & Co, bill M-104, each line
-//       with cess 2 %, H.E. cess 1 % and VAT 4 %, no TOT or surcharge:
+//       with cess 2 %, H.E. cess 1 % and VAT 4 % (Wax brings no TOT or
+//       surcharge):
 //       Wax 60.5 x 220.35 = 13,331.175; discount 5 % 666.56 (666.55875);
 //       packing 2 % of 12,664.615 = 253.29 (253.2923); assessable
 //       12,917.91 (12,917.905); duty 8 % (Wax's, the bill's) 1,033.43
@@ -426,7 +429,16 @@ public:
         bill_->DutyRateChanged();
         bill_->DutyRateValidated();
     }
-    // No TOT or surcharge on the bill (the rates line 1's product brought typed over with 0).
+    // The full layout's transit insurance typed and left.
+    void TransIns(const QString& text)
+    {
+        boxes_.SetText(purchase::box::TransIns, text);
+        bill_->TransInsChanged();
+        bill_->TransInsValidated();
+    }
+    // No TOT or surcharge on the bill (the rates line 1's product brought
+    // typed over with 0). A person does so in the second layout; the full
+    // layout keeps both boxes out of view.
     void NoTotOrSurcharge()
     {
         Charge(purchase::box::TOTRate, QStringLiteral("0"));
@@ -706,7 +718,6 @@ private:
             w.TaxKind(r, 1);
             w.Cell(r, kTaxRate, QStringLiteral("4"));
         }
-        w.NoTotOrSurcharge();
         return saved(w.Save(QStringLiteral("P/"), 4, QStringLiteral("M-104")), "P/4");
     }
     // P/5: Wax twice and Soap at the bill's 8 % (line 1's Wax), the first
@@ -840,7 +851,6 @@ private:
         w.Cell(r, kHECessRate, QStringLiteral("1"));
         w.TaxKind(r, 1);
         w.Cell(r, kTaxRate, QStringLiteral("4"));
-        w.NoTotOrSurcharge();
         w.Tds(2, QStringLiteral("1"));
         return saved(w.Save(QStringLiteral("P/"), 1, QStringLiteral("M-101")), "P/1");
     }
