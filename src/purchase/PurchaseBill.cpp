@@ -264,4 +264,55 @@ bool PurchaseBill::ChkGridRow(int row)
     return true;
 }
 
+std::vector<sales::SaleLine> GridLines(const sales::GridCells& grid, const GridMap& m, bool full)
+{
+    std::vector<sales::SaleLine> lines;
+    for (int r = 1; r <= grid.Rows() - 2; ++r) {
+        auto t = [&grid, r](int c) { return grid.TextMatrix(r, c); };
+        auto v = [&grid, r](int c) { return Val(grid.TextMatrix(r, c)); };
+        sales::SaleLine l;
+        l.SrNo = static_cast<int>(v(0));
+        l.PrdId = static_cast<long>(v(m.prdId));
+        l.Qty = v(m.qty);
+        l.UnitId = static_cast<long>(v(m.unitId));
+        l.Rate = v(m.rate);
+        l.PackId = static_cast<long>(v(m.packId));
+        l.ArtNo = v(3);
+        l.PrdExt4 = t(m.baseSrNo);
+        l.LnkNew1Id = static_cast<long>(v(m.lnkNew1Id));
+        if (full) {
+            using namespace fgEX;
+            l.Amount = v(kAmount);
+            l.Disc1Rate = v(kDiscRate);
+            l.Disc1Val = v(kDiscVal);
+            l.PackChrgRate = v(kPackRate);
+            l.PackChrgVal = v(kPackVal);
+            l.ExRate = v(kExRate);
+            l.Duty = v(kDuty);
+            l.ECessRate = v(kECessRate);
+            l.ECessVal = v(kECessVal);
+            l.HECessRate = v(kHECessRate);
+            l.HECessVal = v(kHECessVal);
+            l.STax1Rate = v(kTaxRate);
+            l.STax1Val = v(kTaxVal);
+            l.PrdExt3 = t(kRemark);
+            l.PrdExt5 = t(kTaxId);
+        } else {
+            using namespace fgDCL;
+            l.Amount = v(kAmount);
+            l.Disc1Rate = v(kDiscRate);
+            l.Disc1Val = v(kDiscVal);
+            l.ExRate = v(kDutyRate);
+            l.Duty = v(kDutyVal);
+            l.STax1Rate = v(kTaxRate);
+            l.STax1Val = v(kTaxVal);
+            const QString kind = t(kTaxType).trimmed().toUpper();
+            l.PrdExt3 = kind == QLatin1String("LST") ? QStringLiteral("2") : kind == QLatin1String("CST") ? QStringLiteral("3") : QStringLiteral("0");
+            l.DRemark = t(kRemark);
+        }
+        lines.push_back(l);
+    }
+    return lines;
+}
+
 } // namespace purchase

@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "sales/CalcFrame.h"
 #include "sales/PartyRates.h"
+#include "sales/SaleDoc.h"
 
 #include <QDate>
 #include <QString>
@@ -200,5 +201,9 @@ protected:
     PartyRates rates_;
     int newId_ = 0;
 };
+
+// The bill's lines as the grid holds them, for the purchase save: the
+// full layout's columns (fgEX) when full, else the second layout's (fgDCL).
+std::vector<sales::SaleLine> GridLines(const sales::GridCells& grid, const GridMap& map, bool full);
 
 } // namespace purchase

@@ -146,52 +146,7 @@ sales::SaleDoc frmPur170::billFromWindow() const
         h.AORate2 = num(QStringLiteral("TxtAdd2Rate"));
         h.AOVal2 = num(QStringLiteral("TxtAdd2Val"));
     }
-    const GridMap& m = bill_->Map();
-    for (int r = 1; r <= Fg->Rows() - 2; ++r) {
-        auto t = [this, r](int c) { return Fg->TextMatrix(r, c); };
-        auto v = [this, r](int c) { return Val(Fg->TextMatrix(r, c)); };
-        sales::SaleLine l;
-        l.SrNo = static_cast<int>(v(0));
-        l.PrdId = static_cast<long>(v(m.prdId));
-        l.Qty = v(m.qty);
-        l.UnitId = static_cast<long>(v(m.unitId));
-        l.Rate = v(m.rate);
-        l.PackId = static_cast<long>(v(m.packId));
-        l.ArtNo = v(3);
-        l.PrdExt4 = t(m.baseSrNo);
-        l.LnkNew1Id = static_cast<long>(v(m.lnkNew1Id));
-        if (full()) {
-            using namespace fgEX;
-            l.Amount = v(kAmount);
-            l.Disc1Rate = v(kDiscRate);
-            l.Disc1Val = v(kDiscVal);
-            l.PackChrgRate = v(kPackRate);
-            l.PackChrgVal = v(kPackVal);
-            l.ExRate = v(kExRate);
-            l.Duty = v(kDuty);
-            l.ECessRate = v(kECessRate);
-            l.ECessVal = v(kECessVal);
-            l.HECessRate = v(kHECessRate);
-            l.HECessVal = v(kHECessVal);
-            l.STax1Rate = v(kTaxRate);
-            l.STax1Val = v(kTaxVal);
-            l.PrdExt3 = t(kRemark);
-            l.PrdExt5 = t(kTaxId);
-        } else {
-            using namespace fgDCL;
-            l.Amount = v(kAmount);
-            l.Disc1Rate = v(kDiscRate);
-            l.Disc1Val = v(kDiscVal);
-            l.ExRate = v(kDutyRate);
-            l.Duty = v(kDutyVal);
-            l.STax1Rate = v(kTaxRate);
-            l.STax1Val = v(kTaxVal);
-            const QString kind = t(kTaxType).trimmed().toUpper();
-            l.PrdExt3 = kind == QLatin1String("LST") ? QStringLiteral("2") : kind == QLatin1String("CST") ? QStringLiteral("3") : QStringLiteral("0");
-            l.DRemark = t(kRemark);
-        }
-        d.lines.push_back(l);
-    }
+    d.lines = GridLines(*cells_, bill_->Map(), full());
     return d;
 }
 

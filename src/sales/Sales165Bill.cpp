@@ -834,4 +834,32 @@ void Sales165Bill::RemoveGridRow(int first, int last, int lastCol)
     CalcBillTotals();
 }
 
+std::vector<SaleLine> GridLines(const GridCells& grid, const GridMap& C)
+{
+    std::vector<SaleLine> lines;
+    for (int r = 1; r <= grid.Rows() - 2; ++r) {
+        auto cell = [&grid, r](int c) { return c < 0 ? QString() : grid.TextMatrix(r, c); };
+        auto v = [&cell](int c) { return Val(cell(c)); };
+        SaleLine l;
+        l.SrNo = static_cast<int>(v(C.sr));
+        l.PrdId = static_cast<long>(v(C.prdId));
+        l.Qty = v(C.qty);
+        l.UnitId = static_cast<long>(v(C.unitId));
+        l.Rate = v(C.rate);
+        l.ExRate = v(C.exRate);
+        l.Duty = v(C.duty);
+        l.Amount = v(C.amount);
+        l.PrdExt3 = cell(C.remark);
+        l.PrdExt4 = cell(C.baseSrNo);
+        l.PrdExt5 = cell(C.desc);
+        l.PackId = static_cast<long>(v(C.packId));
+        l.ArtNo = v(C.nos);
+        l.Add1Rate = v(C.addRate);
+        l.Add1Val = v(C.addVal);
+        l.LnkNew1Id = static_cast<long>(v(C.lnkNew1Id));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
 } // namespace sales

@@ -18,6 +18,7 @@
 #include "sales/CalcFrame.h"
 #include "sales/InvoiceLookup.h"
 #include "sales/PartyRates.h"
+#include "sales/SaleDoc.h"
 
 #include <QDate>
 #include <QString>
@@ -213,5 +214,9 @@ private:
     db::Connection* cnTrn_ = nullptr;
     int newId_ = 0, oldId_ = 0;
 };
+
+// The bill's lines as the grid holds them, for the trade save (a column
+// of -1 reads as empty).
+std::vector<SaleLine> GridLines(const GridCells& grid, const GridMap& cols);
 
 } // namespace sales

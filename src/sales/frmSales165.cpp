@@ -115,6 +115,7 @@ frmSales165::frmSales165(int docId, QWidget* parent) : QWidget(parent), docId_(d
 frmSales165::~frmSales165() = default;
 
 GridCells& frmSales165::gridCells() { return *cells_; }
+const GridCells& frmSales165::gridCells() const { return *cells_; }
 BoxTexts& frmSales165::footerBoxes() { return *boxes_; }
 
 void frmSales165::FillGridFromDoc(const SavedSale& doc)

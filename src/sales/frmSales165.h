@@ -198,6 +198,7 @@ private:
 
     // The grid's cells and the footer's boxes as the engines see them.
     sales::GridCells& gridCells();
+    const sales::GridCells& gridCells() const;
     sales::BoxTexts& footerBoxes();
 
     const int docId_;

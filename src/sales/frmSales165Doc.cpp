@@ -485,29 +485,7 @@ SaleDoc frmSales165::DocFromScreen() const
     h.SttsId = strSttsId;
     h.DCGRN = tag(TxtDcNo);
     h.Ext3 = txtAddRmk ? txtAddRmk->text() : QString();
-    const GridMap& C = bill_->Cols();
-    for (int r = 1; r <= Fg->Rows() - 2; ++r) {
-        auto cell = [this, r](int c) { return c < 0 ? QString() : Fg->TextMatrix(r, c); };
-        auto v = [&cell](int c) { return Val(cell(c)); };
-        SaleLine l;
-        l.SrNo = static_cast<int>(v(C.sr));
-        l.PrdId = static_cast<long>(v(C.prdId));
-        l.Qty = v(C.qty);
-        l.UnitId = static_cast<long>(v(C.unitId));
-        l.Rate = v(C.rate);
-        l.ExRate = v(C.exRate);
-        l.Duty = v(C.duty);
-        l.Amount = v(C.amount);
-        l.PrdExt3 = cell(C.remark);
-        l.PrdExt4 = cell(C.baseSrNo);
-        l.PrdExt5 = cell(C.desc);
-        l.PackId = static_cast<long>(v(C.packId));
-        l.ArtNo = v(C.nos);
-        l.Add1Rate = v(C.addRate);
-        l.Add1Val = v(C.addVal);
-        l.LnkNew1Id = static_cast<long>(v(C.lnkNew1Id));
-        d.lines.push_back(l);
-    }
+    d.lines = GridLines(gridCells(), bill_->Cols());
     d.Net = Val(LblNet->text());
     d.DueDate = DTPDueDate->date();
     d.AgQDefId = lngAgQDefId;

@@ -298,28 +298,7 @@ public:
         h.ExcVal = num(QStringLiteral("lblExcVal"));
         h.TransIns = num(QStringLiteral("txtTransIns"));
         h.RoundUp = num(QStringLiteral("TxtRound"));
-        const GridMap& c = bill_.Cols();
-        d.lines.clear();
-        for (int r = 1; r <= cells_.Rows() - 2; ++r) {
-            auto v = [&](int col) { return col < 0 ? 0.0 : Val(cells_.TextMatrix(r, col)); };
-            SaleLine l;
-            l.SrNo = static_cast<int>(v(c.sr));
-            l.PrdId = static_cast<long>(v(c.prdId));
-            l.Qty = v(c.qty);
-            l.UnitId = static_cast<long>(v(c.unitId));
-            l.Rate = v(c.rate);
-            l.ExRate = v(c.exRate);
-            l.Duty = v(c.duty);
-            l.Amount = v(c.amount);
-            l.PrdExt3 = cells_.TextMatrix(r, c.remark);
-            l.PrdExt4 = cells_.TextMatrix(r, c.baseSrNo);
-            l.PrdExt5 = c.desc < 0 ? QString() : cells_.TextMatrix(r, c.desc);
-            l.ArtNo = v(c.nos);
-            l.Add1Rate = v(c.addRate);
-            l.Add1Val = v(c.addVal);
-            l.LnkNew1Id = static_cast<long>(v(c.lnkNew1Id));
-            d.lines.push_back(l);
-        }
+        d.lines = sales::GridLines(cells_, bill_.Cols());
         d.Net = num(QStringLiteral("LblNet"));
         return d;
     }
@@ -508,52 +487,7 @@ public:
             h.AORate2 = num(QStringLiteral("TxtAdd2Rate"));
             h.AOVal2 = num(QStringLiteral("TxtAdd2Val"));
         }
-        const purchase::GridMap& m = bill_->Map();
-        for (int r = 1; r <= cells_.Rows() - 2; ++r) {
-            auto t = [&](int c) { return cells_.TextMatrix(r, c); };
-            auto v = [&](int c) { return Val(cells_.TextMatrix(r, c)); };
-            sales::SaleLine l;
-            l.SrNo = static_cast<int>(v(0));
-            l.PrdId = static_cast<long>(v(m.prdId));
-            l.Qty = v(m.qty);
-            l.UnitId = static_cast<long>(v(m.unitId));
-            l.Rate = v(m.rate);
-            l.PackId = static_cast<long>(v(m.packId));
-            l.ArtNo = v(3);
-            l.PrdExt4 = t(m.baseSrNo);
-            l.LnkNew1Id = static_cast<long>(v(m.lnkNew1Id));
-            if (full()) {
-                using namespace purchase::fgEX;
-                l.Amount = v(kAmount);
-                l.Disc1Rate = v(kDiscRate);
-                l.Disc1Val = v(kDiscVal);
-                l.PackChrgRate = v(kPackRate);
-                l.PackChrgVal = v(kPackVal);
-                l.ExRate = v(kExRate);
-                l.Duty = v(kDuty);
-                l.ECessRate = v(kECessRate);
-                l.ECessVal = v(kECessVal);
-                l.HECessRate = v(kHECessRate);
-                l.HECessVal = v(kHECessVal);
-                l.STax1Rate = v(kTaxRate);
-                l.STax1Val = v(kTaxVal);
-                l.PrdExt3 = t(kRemark);
-                l.PrdExt5 = t(kTaxId);
-            } else {
-                using namespace purchase::fgDCL;
-                l.Amount = v(kAmount);
-                l.Disc1Rate = v(kDiscRate);
-                l.Disc1Val = v(kDiscVal);
-                l.ExRate = v(kDutyRate);
-                l.Duty = v(kDutyVal);
-                l.STax1Rate = v(kTaxRate);
-                l.STax1Val = v(kTaxVal);
-                const QString kind = t(kTaxType).trimmed().toUpper();
-                l.PrdExt3 = kind == QLatin1String("LST") ? QStringLiteral("2") : kind == QLatin1String("CST") ? QStringLiteral("3") : QStringLiteral("0");
-                l.DRemark = t(kRemark);
-            }
-            d.lines.push_back(l);
-        }
+        d.lines = purchase::GridLines(cells_, bill_->Map(), full());
         return d;
     }
     // The TDS block as its eight boxes show it.
