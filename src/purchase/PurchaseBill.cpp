@@ -264,6 +264,37 @@ bool PurchaseBill::ChkGridRow(int row)
     return true;
 }
 
+void PutFooterCharges(sales::SaleHeader& h, const std::function<double(const QString&)>& num, bool full)
+{
+    h.DiscRate = num(box::DiscRate);
+    h.DiscVal = num(box::DiscVal);
+    h.STaxRate = num(box::STaxRate);
+    h.STaxVal = num(box::STaxVal);
+    h.TOTRate = num(box::TOTRate);
+    h.TOTVal = num(box::TOTVal);
+    h.AddOthRate = num(box::AORate);
+    h.AddOthVal = num(box::AOVal);
+    h.PackChrgRate = num(box::PackRate);
+    h.PackChrgVal = num(box::PackVal);
+    h.ETRate = num(box::ETRate);
+    h.ETVal = num(box::ETVal);
+    if (full) {
+        h.SurRate = num(QStringLiteral("txtAddOthRate"));
+        h.SurVal = num(QStringLiteral("txtAddOthVal"));
+        h.LessOthRate = num(QStringLiteral("txtLessOthRate"));
+        h.LessOthVal = num(QStringLiteral("txtLessOthVal"));
+    } else {
+        h.SurRate = num(box::SurRate);
+        h.SurVal = num(box::SurVal);
+        h.LessOthRate = num(QStringLiteral("TxtLORate"));
+        h.LessOthVal = num(QStringLiteral("TxtLOVal"));
+        h.OctrRate = num(QStringLiteral("TxtOctrRate"));
+        h.OctrVal = num(QStringLiteral("TxtOctrVal"));
+        h.AORate2 = num(QStringLiteral("TxtAdd2Rate"));
+        h.AOVal2 = num(QStringLiteral("TxtAdd2Val"));
+    }
+}
+
 std::vector<sales::SaleLine> GridLines(const sales::GridCells& grid, const GridMap& m, bool full)
 {
     std::vector<sales::SaleLine> lines;

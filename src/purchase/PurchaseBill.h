@@ -19,6 +19,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace purchase {
@@ -201,6 +202,13 @@ protected:
     PartyRates rates_;
     int newId_ = 0;
 };
+
+// The footer charges into the bill's header, each box's figure read by
+// num (a box's name to its figure): the charges both layouts name alike,
+// then the full layout's "Add Other" (kept as the surcharge) and "Less
+// Other", or the second layout's surcharge, "Less Other", octroi and
+// "Add Other 2".
+void PutFooterCharges(sales::SaleHeader& h, const std::function<double(const QString&)>& num, bool full);
 
 // The bill's lines as the grid holds them, for the purchase save: the
 // full layout's columns (fgEX) when full, else the second layout's (fgDCL).

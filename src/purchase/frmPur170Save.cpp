@@ -103,20 +103,9 @@ sales::SaleDoc frmPur170::billFromWindow() const
     h.BillDate = DTPBillDate->date();
     h.IssDate = h.RemvDate = QDate::currentDate();
     h.IssTime = h.RemvTime = QStringLiteral("00:00");
-    h.DiscRate = num(box::DiscRate);
-    h.DiscVal = num(box::DiscVal);
-    h.STaxRate = num(box::STaxRate);
-    h.STaxVal = num(box::STaxVal);
-    h.TOTRate = num(box::TOTRate);
-    h.TOTVal = num(box::TOTVal);
-    h.AddOthRate = num(box::AORate);
-    h.AddOthVal = num(box::AOVal);
-    h.PackChrgRate = num(box::PackRate);
-    h.PackChrgVal = num(box::PackVal);
+    PutFooterCharges(h, num, full());
     h.ExcRate = Val(txtDutyRate->text());
     h.ExcVal = Val(lblExcVal->text());
-    h.ETRate = num(box::ETRate);
-    h.ETVal = num(box::ETVal);
     h.TransIns = Val(txtTransIns->text());
     h.RoundUp = Val(TxtRound->text());
     h.DocRmk = txtRmk->toPlainText();
@@ -128,23 +117,11 @@ sales::SaleDoc frmPur170::billFromWindow() const
     if (full()) {
         h.TermsDelevary = cmbChptNo->currentText();
         h.STaxType = CmbSTaxType->currentIndex() >= 0 ? static_cast<int>(kit::ItemData(CmbSTaxType, CmbSTaxType->currentIndex())) : 0;
-        h.SurRate = num(QStringLiteral("txtAddOthRate"));
-        h.SurVal = num(QStringLiteral("txtAddOthVal"));
-        h.LessOthRate = num(QStringLiteral("txtLessOthRate"));
-        h.LessOthVal = num(QStringLiteral("txtLessOthVal"));
         const long type = cmbBillType->currentIndex() >= 0 ? static_cast<long>(kit::ItemData(cmbBillType, cmbBillType->currentIndex())) : 0;
         h.BillType = type > 0 ? QString::number(type).left(1) : QStringLiteral("0");
     } else {
         h.TermsDelevary = TxtChptNo->text();
         h.STaxType = CboTax->currentIndex() >= 0 ? static_cast<int>(kit::ItemData(CboTax, CboTax->currentIndex())) : 0;
-        h.SurRate = num(box::SurRate);
-        h.SurVal = num(box::SurVal);
-        h.LessOthRate = num(QStringLiteral("TxtLORate"));
-        h.LessOthVal = num(QStringLiteral("TxtLOVal"));
-        h.OctrRate = num(QStringLiteral("TxtOctrRate"));
-        h.OctrVal = num(QStringLiteral("TxtOctrVal"));
-        h.AORate2 = num(QStringLiteral("TxtAdd2Rate"));
-        h.AOVal2 = num(QStringLiteral("TxtAdd2Val"));
     }
     d.lines = GridLines(*cells_, bill_->Map(), full());
     return d;

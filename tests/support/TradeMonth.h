@@ -453,39 +453,16 @@ public:
         h.Act1Id = party_;
         h.BillNo = billNo;
         auto num = [this](const QString& b) { return Val(boxes_.Text(b)); };
-        h.DiscRate = num(box::DiscRate);
-        h.DiscVal = num(box::DiscVal);
-        h.STaxRate = num(box::STaxRate);
-        h.STaxVal = num(box::STaxVal);
-        h.TOTRate = num(box::TOTRate);
-        h.TOTVal = num(box::TOTVal);
-        h.AddOthRate = num(box::AORate);
-        h.AddOthVal = num(box::AOVal);
-        h.PackChrgRate = num(box::PackRate);
-        h.PackChrgVal = num(box::PackVal);
+        purchase::PutFooterCharges(h, num, full());
         h.ExcRate = num(box::DutyRate);
         h.ExcVal = num(box::ExcVal);
-        h.ETRate = num(box::ETRate);
-        h.ETVal = num(box::ETVal);
         h.TransIns = num(box::TransIns);
         h.RoundUp = num(box::Round);
         if (full()) {
             h.STaxType = 8;   // CmbSTaxType's entry of a new bill
-            h.SurRate = num(QStringLiteral("txtAddOthRate"));
-            h.SurVal = num(QStringLiteral("txtAddOthVal"));
-            h.LessOthRate = num(QStringLiteral("txtLessOthRate"));
-            h.LessOthVal = num(QStringLiteral("txtLessOthVal"));
             h.BillType = billType_ > 0 ? QString::number(billType_).left(1) : QStringLiteral("0");
         } else {
             h.STaxType = static_cast<int>(dcl_->taxKind);
-            h.SurRate = num(box::SurRate);
-            h.SurVal = num(box::SurVal);
-            h.LessOthRate = num(QStringLiteral("TxtLORate"));
-            h.LessOthVal = num(QStringLiteral("TxtLOVal"));
-            h.OctrRate = num(QStringLiteral("TxtOctrRate"));
-            h.OctrVal = num(QStringLiteral("TxtOctrVal"));
-            h.AORate2 = num(QStringLiteral("TxtAdd2Rate"));
-            h.AOVal2 = num(QStringLiteral("TxtAdd2Val"));
         }
         d.lines = purchase::GridLines(cells_, bill_->Map(), full());
         return d;
