@@ -9,6 +9,7 @@
 #include "platform/db/Keys.h"
 #include "platform/db/LockMessage.h"
 #include "platform/db/Schema.h"
+#include "platform/db/Stamp.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/context/WorkContext.h"
 
@@ -49,6 +50,26 @@ bool exists(db::Connection& cn, const QString& sql, const db::Params& p)
 {
     db::Recordset rs = cn.Query(sql, p);
     return !rs.eof();
+}
+
+// What an edit or deletion says when the master changed or went since the
+// window showed it (the save has rolled back; nothing is written).
+void sayChanged(const QString& what, bool deleting)
+{
+    MsgBox(db::ChangedMeanwhileText(what) + (deleting ? QStringLiteral(" It was not deleted: please open it again.")
+                                                      : QStringLiteral(" Nothing was saved: please open it again.")),
+           vb::Exclamation, QStringLiteral("Informative message"));
+}
+void sayGone(bool deleting)
+{
+    MsgBox(db::DeletedMeanwhileText(deleting), vb::Exclamation, QStringLiteral("Informative message"));
+}
+QString groupGoneText(const QString& name, long long id)
+{
+    const QString which = name.trimmed().isEmpty() ? QStringLiteral("(group %1)").arg(id) : name.trimmed();
+    return QStringLiteral("Can't save. The group ") + which +
+           QStringLiteral(" of this account is no longer in the masters: it was deleted meanwhile, in another window or "
+                          "by another user. Nothing has been saved.");
 }
 
 void fileNotFound(const QString& dbName)
@@ -239,8 +260,11 @@ std::optional<Group> LoadGroup(long long id)
         db::Recordset rs = mst().Query(
             QStringLiteral("Select ActGrpId, ActGrpName, ActGrpCode, ActGrpType, ActGrpExt from ActGrpMst where ActGrpId = ?"), {id});
         if (rs.eof()) return std::nullopt;
-        return Group{rs["ActGrpId"].toLongLong(), rs["ActGrpName"].toString(), rs["ActGrpCode"].toString(),
-                     rs["ActGrpType"].toString(), rs["ActGrpExt"].toString()};
+        Group g{rs["ActGrpId"].toLongLong(), rs["ActGrpName"].toString(), rs["ActGrpCode"].toString(),
+                rs["ActGrpType"].toString(), rs["ActGrpExt"].toString(), QString()};
+        rs.Close();
+        g.stamp = GroupStamp(mst(), id);
+        return g;
     } catch (const db::Error& e) {
         ShowLibraryInfo(QString(), e);
         return std::nullopt;
@@ -286,12 +310,30 @@ Field ValidateGroup(long long id, const QString& name, const QString& code, int 
     return Field::None;
 }
 
+QString GroupStamp(db::Connection& cn, long long id)
+{
+    return db::RowsStamp(cn, QStringLiteral("SELECT * FROM ActGrpMst WHERE ActGrpId = ?"), {id});
+}
+
 SaveOutcome SaveGroup(const GroupInput& in, bool isNew)
 {
     SaveOutcome out;
     db::Connection& cn = mst();
     try {
         db::Transaction tx(cn);
+        if (!isNew) {
+            // The group as stored now, under the masters' write lock, must
+            // be the one the window showed.
+            const QString now = GroupStamp(cn, in.id);
+            if (now.isEmpty() || (!in.shownStamp.isEmpty() && now != in.shownStamp)) {
+                tx.Rollback();
+                if (now.isEmpty()) sayGone(false);
+                else sayChanged(QStringLiteral("group"), false);
+                out.id = in.id;
+                out.clearWindow = now.isEmpty();
+                return out;
+            }
+        }
         long long id = in.id;
         bool retaken = false;
         if (isNew) {
@@ -336,7 +378,7 @@ SaveOutcome SaveGroup(const GroupInput& in, bool isNew)
     return out;
 }
 
-bool DeleteGroup(long long id)
+bool DeleteGroup(long long id, const QString& shownStamp)
 {
     if (RecExists(mst(), QStringLiteral("Select ActId from ActMst where ActGrpId = ?"), {id})) {
         info(QStringLiteral("There are some accounts under this group, therefore it can not be deleted."));
@@ -358,10 +400,20 @@ bool DeleteGroup(long long id)
             info(QStringLiteral("There are some accounts under this group, therefore it can not be deleted."));
             return false;
         }
-        int n = mst().Execute(QStringLiteral("DELETE FROM ActGrpMst WHERE ActGrpId = ?"), {id});
+        // ... and the group must be the one the window showed.
+        const QString now = GroupStamp(mst(), id);
+        if (now.isEmpty()) {
+            tx.Rollback();
+            sayGone(true);
+            return true;
+        }
+        if (!shownStamp.isEmpty() && now != shownStamp) {
+            tx.Rollback();
+            sayChanged(QStringLiteral("group"), true);
+            return false;
+        }
+        mst().Execute(QStringLiteral("DELETE FROM ActGrpMst WHERE ActGrpId = ?"), {id});
         tx.Commit();
-        if (n == 0)
-            MsgBox(QStringLiteral("Some body else has deleted this record.") + QStringLiteral("\r\n") + QStringLiteral("Please search again."));
     } catch (const db::Error& e) {
         saveFailed(e);
         return false;
@@ -450,6 +502,8 @@ std::optional<Account> LoadAccount(long long id)
             const int t = rs["MType"].toInt();
             a.mType = (t >= 1 && t <= 4) ? t : 0;
         }
+        rs.Close();
+        a.stamp = AccountStamp(mst(), id);
         return a;
     } catch (const db::Error& e) {
         ShowLibraryInfo(QString(), e);
@@ -498,6 +552,24 @@ Field ValidateAccount(long long id, const QString& name, const QString& code, lo
     return Field::None;
 }
 
+QString AccountStamp(db::Connection& cn, long long id)
+{
+    const QString head = db::RowsStamp(cn, QStringLiteral("SELECT * FROM ActMst WHERE ActId = ?"), {id});
+    if (head.isEmpty()) return {};
+    return head + QLatin1Char('.') + db::RowsStamp(cn, QStringLiteral("SELECT * FROM ActDet WHERE ActId = ?"), {id}) +
+           QLatin1Char('.') + db::RowsStamp(cn, QStringLiteral("SELECT * FROM ActLimit WHERE ActId = ? ORDER BY ActLimitId"), {id}) +
+           QLatin1Char('.') + db::RowsStamp(cn, QStringLiteral("SELECT * FROM ActExt WHERE ActId = ? ORDER BY ActExtId"), {id});
+}
+
+QString SharesStamp(db::Connection& cn)
+{
+    return db::RowsStamp(cn,
+                         QStringLiteral("SELECT ActMst.ActId, ActMst.ActName, (SELECT group_concat(CapShare) FROM ActExt "
+                                        "WHERE ActExt.ActId = ActMst.ActId) FROM ActMst WHERE ActMst.ActGrpId = ? AND "
+                                        "ActMst.NewId = ? ORDER BY ActMst.ActId"),
+                         {kCapitalGroupId, Ctx().NewId});
+}
+
 SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWindow& shares)
 {
     SaveOutcome out;
@@ -507,9 +579,16 @@ SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWin
     // A partner: the share window is answered before the transaction opens
     // (a person may take minutes over it); what it gives is written below.
     std::optional<std::vector<Share>> newShares;
+    QString sharesShown;
     if (in.groupId == kCapitalGroupId && shares) {
         out.focus = ValidateAccount(in.id, in.name, in.code, in.groupId);
         if (out.focus != Field::None) return out;
+        try {
+            sharesShown = SharesStamp(cn);
+        } catch (const db::Error& e) {
+            saveFailed(e);
+            return out;
+        }
         newShares = shares(SharesFor(in));
     }
 
@@ -524,6 +603,32 @@ SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWin
             YearRestamp restamp;
             if (moving && !restamp.Prepare(in.id, in.groupId)) return out;
             db::Transaction tx(cn);
+            // Refusals found under the masters' write lock: everything rolls
+            // back (the year files too) before the message is shown.
+            auto refuse = [&](const std::function<void()>& say) {
+                tx.Rollback();
+                restamp.Rollback();
+                say();
+                return out;
+            };
+            if (!isNew) {
+                const QString now = AccountStamp(cn, in.id);
+                if (now.isEmpty()) {
+                    out.clearWindow = true;
+                    return refuse([] { sayGone(false); });
+                }
+                if (!in.shownStamp.isEmpty() && now != in.shownStamp)
+                    return refuse([] { sayChanged(QStringLiteral("account"), false); });
+            }
+            // The group named must still be in the masters.
+            if (in.groupId > 0 && !exists(cn, QStringLiteral("select ActGrpId from ActGrpMst where ActGrpId = ?"), {in.groupId})) {
+                out.focus = Field::Group;
+                const QString text = groupGoneText(in.groupName, in.groupId);
+                return refuse([text] { MsgBox(text, vb::Exclamation, QStringLiteral("Informative message")); });
+            }
+            // The shares the share window showed must still be the stored ones.
+            if (newShares && SharesStamp(cn) != sharesShown)
+                return refuse([] { sayChanged(QStringLiteral("list of profit shares"), false); });
             long long id = in.id;
             bool retaken = false;
             if (isNew) {
@@ -746,7 +851,7 @@ Usage AccountUsage(long long id)
     return found;
 }
 
-bool DeleteAccount(long long id)
+bool DeleteAccount(long long id, const QString& shownStamp)
 {
     if (!MayEditAccount(id)) return false;
     switch (AccountUsage(id)) {
@@ -781,13 +886,16 @@ bool DeleteAccount(long long id)
             if (say) say();
             return false;
         }
-        int n = mst().Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = ?"), {id});
-        if (n == 0) {
+        // The account must be the one the window showed.
+        const QString now = AccountStamp(mst(), id);
+        if (now.isEmpty() || (!shownStamp.isEmpty() && now != shownStamp)) {
             tx.Rollback();
             held.clear();
-            MsgBox(QStringLiteral("Current record is deleted.") + QStringLiteral("\r\n") + QStringLiteral("Please search again."));
-            return true;
+            if (now.isEmpty()) sayGone(true);
+            else sayChanged(QStringLiteral("account"), true);
+            return now.isEmpty();
         }
+        mst().Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = ?"), {id});
         // Its companions go with it, so that an account given this id later
         // starts clean.
         mst().Execute(QStringLiteral("DELETE FROM ActExt WHERE ActId = ?"), {id});

@@ -55,6 +55,7 @@ struct ListRow { QString name; QString code; long long id = 0; };
 struct Group {
     long long id = 0;
     QString name, code, type, ext;
+    QString stamp;                 // GroupStamp as loaded
     bool trading() const { return ext.startsWith(QLatin1Char('1')); }
 };
 long long NextGroupId();
@@ -68,10 +69,19 @@ struct GroupInput {
     QString name, code;
     int typeIndex = -1;
     bool trading = false;
+    // An edit: the group's stamp when the window showed it. The save
+    // compares it, inside its transaction, with the group as stored then
+    // and refuses when another user changed or deleted it meanwhile (empty:
+    // not compared).
+    QString shownStamp;
 };
+// The group's row as stored: what an edit or a deletion compares with what
+// the window showed. "" when there is no such group.
+QString GroupStamp(db::Connection& cn, long long id);
 SaveOutcome SaveGroup(const GroupInput& in, bool isNew);
-// Refusals, confirmation and deletion; true when the window is to be cleared.
-bool DeleteGroup(long long id);
+// Refusals, confirmation and deletion; true when the window is to be
+// cleared. shownStamp as for an edit.
+bool DeleteGroup(long long id, const QString& shownStamp = {});
 
 // ---- accounts
 // The address and tax boxes of the account window, their columns and the
@@ -92,6 +102,7 @@ struct Account {
     double crAmt = 0, crDays = 0;
     Details details;
     int mType = 0;                 // 0 when there is no detail row or no type
+    QString stamp;                 // AccountStamp as loaded
 };
 long long NextAccountId();
 std::optional<Account> LoadAccount(long long id);
@@ -107,7 +118,16 @@ struct AccountInput {
     int mstts = 1;                 // 3 Modvat, 4 non-Modvat, 1 neither
     Details details;
     int mType = 0;                 // 0 keeps the stored dealer type
+    QString groupName;             // the group as the window named it (for a refusal)
+    // An edit: the account's stamp when the window showed it (see
+    // GroupInput::shownStamp).
+    QString shownStamp;
 };
+// The account as stored: its row, details, credit limit and profit share.
+// "" when there is no such account.
+QString AccountStamp(db::Connection& cn, long long id);
+// The stored profit shares of the company's partners.
+QString SharesStamp(db::Connection& cn);
 Field ValidateAccount(long long id, const QString& name, const QString& code, long long groupId);
 // A partner's profit share.
 struct Share { long long actId = 0; QString name; double share = 0; };
@@ -119,6 +139,10 @@ using ProfitShareWindow = std::function<std::optional<std::vector<Share>>(const 
 // An edited account that changes group takes the new group into its rows of
 // every year file (see RestampGroup) inside the same save. A partner's
 // account and the shares given by the share window land in one transaction.
+// Inside that transaction, under the masters' write lock: the group must
+// still be there, an edited account must be as the window showed it, and
+// the partners' shares as the share window showed them; else nothing is
+// written and the refusal is shown.
 SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWindow& shares = {});
 
 // Edit guard: the edit/delete password, then the fixed-account refusal.
@@ -129,8 +153,8 @@ enum class Usage { NotInUse, InUse, Failed };
 Usage AccountUsage(long long id);
 // Guard, fixed-row refusal, usage check, confirmation and deletion of the
 // account with its details, credit limit and profit share. True when the
-// window is to be cleared.
-bool DeleteAccount(long long id);
+// window is to be cleared. shownStamp as for an edit.
+bool DeleteAccount(long long id, const QString& shownStamp = {});
 
 // Sets the group of the account's rows in every year file of the company,
 // all files in one go: either every file is changed or none (a message says

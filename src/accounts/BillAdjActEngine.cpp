@@ -5,6 +5,8 @@
 #include "common/Amounts.h"
 #include "common/DocTypes.h"
 #include "common/LibFun01.h"
+#include "platform/db/LockMessage.h"
+#include "platform/db/Stamp.h"
 
 namespace billadj {
 
@@ -54,13 +56,32 @@ template <class F> bool inTransaction(db::Connection& cn, QString* error, F&& bo
     return false;
 }
 
-const QString kChanged = QStringLiteral("Another user has changed the bills of this account meanwhile. "
-                                        "Nothing is saved; the lists are loaded again.");
+const QString kChanged = db::ChangedMeanwhileText(QStringLiteral("list of bills")) +
+                        QStringLiteral(" Nothing was saved; the lists are loaded again.");
+
+// Inside the step's transaction (the year file's lock held): the account
+// under the masters' write lock, then the lists as stored against those shown.
+void checkShown(db::Connection& trn, const Shown* shown)
+{
+    if (!shown) return;
+    if (shown->mst) {
+        db::Transaction hold(*shown->mst);
+        const bool there =
+            !shown->mst->Query(QStringLiteral("SELECT ActId FROM ActMst WHERE ActId = ?"), {static_cast<long long>(shown->actId)}).eof();
+        hold.Commit();
+        if (!there)
+            throw Refused{QStringLiteral("Can't save. The account of this adjustment (account %1) is no longer in the masters: "
+                                         "it was deleted meanwhile, in another window or by another user. Nothing has been saved.")
+                              .arg(shown->actId)};
+    }
+    if (PartyStamp(trn, shown->newId, shown->oldId, shown->actId) != shown->stamp) throw Refused{kChanged};
+}
 
 bool writeAdjustments(db::Connection& cn, int newId, long singleId, const std::vector<Tick>& ticked, const QString& effect,
-                      QString* error)
+                      QString* error, const Shown* shown)
 {
     return inTransaction(cn, error, [&] {
+        checkShown(cn, shown);
         // The single document as it stands now.
         db::Recordset s = cn.Query(QStringLiteral("SELECT DocAmt, ActEffect FROM AgA1 WHERE AgA1Id = ?"), {singleId});
         if (s.eof()) throw Refused{kChanged};
@@ -124,9 +145,22 @@ void giveBackAndDelete(db::Connection& cn, long aga2Id)
 
 } // namespace
 
+QString PartyStamp(db::Connection& trn, int newId, int oldId, long actId)
+{
+    const db::Params p{newId, oldId, static_cast<long long>(actId)};
+    return db::RowsStamp(trn, QStringLiteral("SELECT * FROM AgA1 WHERE NewId = ? AND OldId = ? AND ActId = ? ORDER BY AgA1Id"), p) +
+           QLatin1Char('.') +
+           db::RowsStamp(trn, QStringLiteral("SELECT * FROM AgA2 WHERE AgA1Id IN (SELECT AgA1Id FROM AgA1 WHERE NewId = ? AND "
+                                             "OldId = ? AND ActId = ?) ORDER BY AgA2Id"),
+                         p);
+}
+
 PartyLists LoadPartyLists(db::Connection& trn, int newId, int oldId, long actId)
 {
     PartyLists out;
+    // The lists and their stamp from one state of the year file.
+    db::ReadSnapshot snapshot(trn);
+    out.stamp = PartyStamp(trn, newId, oldId, actId);
     db::Recordset rs = trn.Query(QStringLiteral("SELECT AgA1.*, (SELECT SUM(AdjAmt) FROM AgA2 WHERE AgA2.NewId = ? AND "
                                                 "AgA2.AgA1Id = AgA1.AgA1Id) AS Adjusted FROM AgA1 WHERE NewId = ? AND OldId = ? "
                                                 "AND ActId = ? ORDER BY DocDate, AgA1Id"),
@@ -193,19 +227,22 @@ long PartyByName(db::Connection& mst, int newId, const QString& name)
                : 0;
 }
 
-bool WriteDebitAdjustments(db::Connection& trn, int newId, long singleId, const std::vector<Tick>& ticked, QString* error)
+bool WriteDebitAdjustments(db::Connection& trn, int newId, long singleId, const std::vector<Tick>& ticked, QString* error,
+                           const Shown* shown)
 {
-    return writeAdjustments(trn, newId, singleId, ticked, QStringLiteral("1"), error);
+    return writeAdjustments(trn, newId, singleId, ticked, QStringLiteral("1"), error, shown);
 }
 
-bool WriteCreditAdjustments(db::Connection& trn, int newId, long singleId, const std::vector<Tick>& ticked, QString* error)
+bool WriteCreditAdjustments(db::Connection& trn, int newId, long singleId, const std::vector<Tick>& ticked, QString* error,
+                            const Shown* shown)
 {
-    return writeAdjustments(trn, newId, singleId, ticked, QStringLiteral("2"), error);
+    return writeAdjustments(trn, newId, singleId, ticked, QStringLiteral("2"), error, shown);
 }
 
-bool RemoveBills(db::Connection& trn, const std::vector<long>& aga1Ids, QString* error)
+bool RemoveBills(db::Connection& trn, const std::vector<long>& aga1Ids, QString* error, const Shown* shown)
 {
     return inTransaction(trn, error, [&] {
+        checkShown(trn, shown);
         for (long bill : aga1Ids) {
             std::vector<long> adjs;
             db::Recordset rs = trn.Query(QStringLiteral("SELECT AgA2Id FROM AgA2 WHERE AgA1Id = ? ORDER BY AgA2Id"), {bill});
@@ -217,9 +254,10 @@ bool RemoveBills(db::Connection& trn, const std::vector<long>& aga1Ids, QString*
     });
 }
 
-bool RemoveAdjustments(db::Connection& trn, const std::vector<long>& aga2Ids, QString* error)
+bool RemoveAdjustments(db::Connection& trn, const std::vector<long>& aga2Ids, QString* error, const Shown* shown)
 {
     return inTransaction(trn, error, [&] {
+        checkShown(trn, shown);
         for (long a : aga2Ids) giveBackAndDelete(trn, a);
     });
 }

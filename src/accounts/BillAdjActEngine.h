@@ -27,6 +27,22 @@ struct PartyLists {
     std::vector<Item> unAdDr, unAdCr, toAd;
     QStringList negative;    // "prefix number" of rows settled beyond their amount
     double totDr = 0, totCr = 0;
+    QString stamp;           // PartyStamp as the lists were read
+};
+
+// The account's bills and their adjustments as stored: what a step
+// compares with what the lists showed.
+QString PartyStamp(db::Connection& trn, int newId, int oldId, long actId);
+
+// What the window showed: the account (looked up in the masters under
+// their write lock inside the step) and the stamp of its lists. A step
+// given it refuses when the account was deleted or its bills changed
+// since (nothing written).
+struct Shown {
+    db::Connection* mst = nullptr;
+    int newId = 0, oldId = 0;
+    long actId = 0;
+    QString stamp;
 };
 
 // The account's bills of the year: open debits, open credits and the bills
@@ -48,13 +64,15 @@ struct Tick {
 // The ticked debit documents settle the single credit document (Debit), or
 // the ticked credits settle the single debit (Credit). False with *error
 // set when nothing was written.
-bool WriteDebitAdjustments(db::Connection& trn, int newId, long singleId, const std::vector<Tick>& ticked, QString* error);
-bool WriteCreditAdjustments(db::Connection& trn, int newId, long singleId, const std::vector<Tick>& ticked, QString* error);
+bool WriteDebitAdjustments(db::Connection& trn, int newId, long singleId, const std::vector<Tick>& ticked, QString* error,
+                           const Shown* shown = nullptr);
+bool WriteCreditAdjustments(db::Connection& trn, int newId, long singleId, const std::vector<Tick>& ticked, QString* error,
+                            const Shown* shown = nullptr);
 
 // Removes every settlement of whole bills, or single adjustments, giving
 // each amount back to its settling document.
-bool RemoveBills(db::Connection& trn, const std::vector<long>& aga1Ids, QString* error);
-bool RemoveAdjustments(db::Connection& trn, const std::vector<long>& aga2Ids, QString* error);
+bool RemoveBills(db::Connection& trn, const std::vector<long>& aga1Ids, QString* error, const Shown* shown = nullptr);
+bool RemoveAdjustments(db::Connection& trn, const std::vector<long>& aga2Ids, QString* error, const Shown* shown = nullptr);
 
 // Every bill id with its adjustments, as text (a check routine nothing calls).
 QStringList ShowBillIds(db::Connection& trn);

@@ -1,6 +1,7 @@
 #include "accounts/BillWiseReports.h"
 
 #include "common/Amounts.h"
+#include "platform/db/Keys.h"
 #include "platform/msg/MsgBox.h"
 
 #include <map>
@@ -102,8 +103,10 @@ void insert(db::Connection& work, long runId, const Row& r)
 
 long NewRunId(db::Connection& work)
 {
-    db::Recordset rs = work.Query(QStringLiteral("SELECT MAX(TmpBWId) FROM TmpBW"));
-    return rs.eof() ? 1 : static_cast<long>(rs.Field(0).toLongLong()) + 1;
+    // Handed out once (the work file is shared by every instance of the
+    // program folder): two runs at one moment never share an id, and the
+    // id of a run removed is not given again.
+    return static_cast<long>(db::NextKey(work, QStringLiteral("TmpBW"), QStringLiteral("TmpBWId")));
 }
 
 void RemoveRun(db::Connection& work, long runId)

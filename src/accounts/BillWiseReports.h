@@ -22,7 +22,7 @@ struct Conns {
     int newId = 0, oldId = 0;
 };
 
-// Max(TmpBWId) + 1 of the work table.
+// A run id never handed out before in the work table (db::NextKey).
 long NewRunId(db::Connection& work);
 // Removes the rows of one run (nothing for run 0).
 void RemoveRun(db::Connection& work, long runId);

@@ -25,13 +25,42 @@ db::Params withTypes(db::Params head, const QStringList& types)
     return head;
 }
 
-bool saveRow(const QString& type, long long supActId, long long byDnActId)
+QString accountGoneText(const QString& which, long long actId)
+{
+    return QStringLiteral("Can't save. ") + which +
+           QStringLiteral(" (account %1) is no longer in the masters: it was deleted meanwhile, in another window or by "
+                          "another user. Nothing has been saved.")
+               .arg(actId);
+}
+
+bool saveRow(const QString& type, long long supActId, long long byDnActId, std::optional<long long> shown)
 {
     db::Connection& cn = mst();
     try {
         db::Transaction tx(cn);
+        auto refuse = [&](const QString& text) {
+            tx.Rollback();
+            MsgBox(text, vb::Exclamation, QStringLiteral("Informative message"));
+            return false;
+        };
+        // The accounts named, under the masters' write lock.
+        auto there = [&](long long actId) {
+            return !cn.Query(QStringLiteral("Select ActId from ActMst where ActId = ?"), {actId}).eof();
+        };
+        if (supActId > 0 && !there(supActId)) return refuse(accountGoneText(QStringLiteral("The supplier"), supActId));
+        if (!there(byDnActId)) return refuse(accountGoneText(QStringLiteral("The bye down account"), byDnActId));
         db::Value id = GetValue(cn, QStringLiteral("Select ActDef1Id from ActDef1 where ByDnType = ? And SupActId = ? And NewId = ?"),
                                 {type, supActId, Ctx().NewId});
+        // The definition as stored must be the one the window showed.
+        if (shown) {
+            const long long stored =
+                id.toString().isEmpty()
+                    ? 0
+                    : GetValue(cn, QStringLiteral("Select ByDnActId from ActDef1 where ActDef1Id = ?"), {id.toLongLong()}).toLongLong();
+            if (stored != *shown)
+                return refuse(db::ChangedMeanwhileText(QStringLiteral("definition")) +
+                              QStringLiteral(" Nothing was saved: please open it again."));
+        }
         if (id.toString().isEmpty()) {
             long long next = GetNextId(cn, QStringLiteral("Select max(ActDef1Id) from ActDef1"));
             cn.Execute(QStringLiteral("INSERT INTO ActDef1 (ActDef1Id, NewId, ByDnType, SupActId, ByDnActId) VALUES (?, ?, ?, ?, ?)"),
@@ -191,7 +220,13 @@ long long GroupOfAccount(long long actId)
     return GetValue(mst(), QStringLiteral("Select ActGrpId from ActMst where ActId = ?"), {actId}).toLongLong();
 }
 
-bool SaveSupplier(long long supActId, long long byDnActId) { return saveRow(QStringLiteral("2"), supActId, byDnActId); }
-bool SaveOwn(long long byDnActId) { return saveRow(QStringLiteral("1"), 0, byDnActId); }
+bool SaveSupplier(long long supActId, long long byDnActId, std::optional<long long> shownByDnActId)
+{
+    return saveRow(QStringLiteral("2"), supActId, byDnActId, shownByDnActId);
+}
+bool SaveOwn(long long byDnActId, std::optional<long long> shownByDnActId)
+{
+    return saveRow(QStringLiteral("1"), 0, byDnActId, shownByDnActId);
+}
 
 } // namespace acc::bydown

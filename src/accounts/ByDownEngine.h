@@ -4,6 +4,7 @@
 #include "accounts/AccountEngine.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace acc::bydown {
 
@@ -34,8 +35,12 @@ long long LastSupplier();
 long long GroupOfAccount(long long actId);
 
 // Each save writes one row in one transaction; a second save of the same
-// supplier (or of the own account) changes the existing row.
-bool SaveSupplier(long long supActId, long long byDnActId);
-bool SaveOwn(long long byDnActId);
+// supplier (or of the own account) changes the existing row. Inside the
+// transaction, under the masters' write lock, the accounts named must still
+// be there, and the definition must still be the one the window showed
+// (shownByDnActId: the bye-down account it showed, 0 for none; not compared
+// when not given); else nothing is written and the refusal is shown.
+bool SaveSupplier(long long supActId, long long byDnActId, std::optional<long long> shownByDnActId = std::nullopt);
+bool SaveOwn(long long byDnActId, std::optional<long long> shownByDnActId = std::nullopt);
 
 } // namespace acc::bydown

@@ -146,6 +146,11 @@ FrmBilAdjAct::FrmBilAdjAct(QWidget* parent) : QWidget(parent)
 
 long FrmBilAdjAct::partyId() const { return static_cast<long>(Val(kit::Tag(TxtParty))); }
 
+billadj::Shown FrmBilAdjAct::shownLists() const
+{
+    return {mst_.get(), Ctx().NewId, Ctx().OldId, partyId(), stamp_};
+}
+
 void FrmBilAdjAct::FillPartyCombo()
 {
     CboParty->clear();
@@ -223,6 +228,7 @@ void FrmBilAdjAct::LoadPartyLists(long actId)
     if (trn_) {
         try {
             const billadj::PartyLists p = billadj::LoadPartyLists(*trn_, Ctx().NewId, Ctx().OldId, actId);
+            stamp_ = p.stamp;
             for (const QString& n : p.negative)
                 MsgBox(QStringLiteral("Negative differnce found for ") + n, vb::Information, kValidation);
             fill(LUnAdDr, p.unAdDr);
@@ -440,8 +446,9 @@ void FrmBilAdjAct::AdjustAgainstCredit()
 {
     if (!CheckDebitTotal(nullptr) || !singleItem_) return;
     QString err;
+    const billadj::Shown shown = shownLists();
     if (!billadj::WriteDebitAdjustments(*trn_, Ctx().NewId, static_cast<long>(Val(singleItem_->text(cId))), ticked(LUnAdDr),
-                                        &err))
+                                        &err, &shown))
         MsgBox(err, vb::Exclamation, QStringLiteral("Informative message"));
     LoadPartyLists(partyId());
     ResetEditState();
@@ -451,8 +458,9 @@ void FrmBilAdjAct::AdjustAgainstDebit()
 {
     if (!CheckCreditTotal(nullptr) || !singleItem_) return;
     QString err;
+    const billadj::Shown shown = shownLists();
     if (!billadj::WriteCreditAdjustments(*trn_, Ctx().NewId, static_cast<long>(Val(singleItem_->text(cId))), ticked(LUnAdCr),
-                                         &err))
+                                         &err, &shown))
         MsgBox(err, vb::Exclamation, QStringLiteral("Informative message"));
     LoadPartyLists(partyId());
     ResetEditState();
@@ -470,14 +478,15 @@ void FrmBilAdjAct::CmdRemove_Click()
     if (!trn_) return;
     QString err;
     bool ok = true;
+    const billadj::Shown shown = shownLists();
     if (removal_ == 1) {
         std::vector<long> ids;
         for (const billadj::Tick& t : ticked(LToAd)) ids.push_back(t.aga1Id);
-        ok = billadj::RemoveBills(*trn_, ids, &err);
+        ok = billadj::RemoveBills(*trn_, ids, &err, &shown);
     } else if (removal_ == 2) {
         std::vector<long> ids;
         for (const billadj::Tick& t : ticked(LAdj)) ids.push_back(t.aga1Id);
-        ok = billadj::RemoveAdjustments(*trn_, ids, &err);
+        ok = billadj::RemoveAdjustments(*trn_, ids, &err, &shown);
     }
     if (!ok) MsgBox(err, vb::Exclamation, QStringLiteral("Informative message"));
     LoadPartyLists(partyId());

@@ -42,8 +42,10 @@ private:
     void fill(ListView* list, const std::vector<billadj::Item>& items);
     std::vector<billadj::Tick> ticked(ListView* list) const;
     long partyId() const;
+    billadj::Shown shownLists() const;   // the account and its lists as shown
 
     db::ConnPtr mst_, trn_;
+    QString stamp_;   // the lists as loaded (billadj::PartyStamp)
     int single_ = 0;                 // 0 none, 1 a debit, 2 a credit
     QTreeWidgetItem* singleItem_ = nullptr;
     QTreeWidgetItem* editItem_ = nullptr;

@@ -374,6 +374,33 @@ bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Ans
                QStringLiteral(". Nothing was saved: please open the opening balances again.");
     };
 
+    // Every account the openings name must still be in the masters: the
+    // first one gone, as its refusal; "" when all are there. Looked up under
+    // the masters' write lock (after the year file's, when the save holds
+    // it): a deletion not yet committed is waited for, so it is seen.
+    auto accountsGone = [&]() -> QString {
+        db::Transaction hold(*mst_);
+        auto there = [&](long actId) {
+            return !mst_->Query(QStringLiteral("SELECT ActId FROM ActMst WHERE ActId = ?"), {static_cast<long long>(actId)}).eof();
+        };
+        QString out;
+        for (std::size_t i = 0; i < rows.size() && out.isEmpty(); ++i) {
+            const OpRow& r = rows[i];
+            if (r.actId > 0 && !there(r.actId))
+                out = QStringLiteral("Can't save. The account of line %1, %2 (account %3), is no longer in the masters: it was "
+                                     "deleted meanwhile, in another window or by another user. Nothing has been saved.")
+                          .arg(i + 1)
+                          .arg(r.name.trimmed(), QString::number(r.actId));
+        }
+        for (const auto& [actId, e] : edits_)
+            if (out.isEmpty() && !e.bills.empty() && !there(actId))
+                out = QStringLiteral("Can't save. The account %1 of the opening bills is no longer in the masters: it was "
+                                     "deleted meanwhile, in another window or by another user. Nothing has been saved.")
+                          .arg(actId);
+        hold.Commit();
+        return out;
+    };
+
     // Each row finds its stored opening: by its stored key, else by its account.
     std::vector<int> match(rows.size(), -1);
     std::vector<bool> taken(stored_.size(), false);
@@ -407,6 +434,12 @@ bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Ans
     try {
         if (const long act = changedSinceLoad()) {
             if (error) *error = changedMessage(act);
+            return false;
+        }
+        // Nobody is asked to settle the bills of an account gone already
+        // (the transaction looks again).
+        if (const QString gone = accountsGone(); !gone.isEmpty()) {
+            if (error) *error = gone;
             return false;
         }
         // An opening changed after its break-up must still match its bills.
@@ -468,6 +501,7 @@ bool OpenBalEngine::Save(const std::vector<OpRow>& rows, double stock, const Ans
     const int level = cn.TransLevel();
     try {
         if (const long act = changedSinceLoad()) throw Refused{changedMessage(act)};
+        if (const QString gone = accountsGone(); !gone.isEmpty()) throw Refused{gone};
         // 1. Openings that leave the bill-wise tables.
         for (const Reverse& r : reversals) {
             billwise::BillWiseEngine e;

@@ -2,9 +2,27 @@
 
 #include "common/LibFun01.h"
 #include "platform/context/YearFiles.h"
+#include "platform/db/LockMessage.h"
 #include "platform/msg/MsgBox.h"
 
 namespace terms {
+
+namespace {
+
+// The term as stored, under the masters' write lock, against what the
+// window showed.
+void checkShown(db::Connection& cnMst, long long termId, const std::optional<QString>& shownName, bool deleting)
+{
+    if (!shownName || termId <= 0) return;
+    db::Recordset rs = cnMst.Query(QStringLiteral("select TermName from TermMst where TermId = ?"), {termId});
+    if (rs.eof()) throw db::Error(kTermGone, db::DeletedMeanwhileText(deleting));
+    if (rs.Field(0).toString() != *shownName)
+        throw db::Error(kTermChanged, db::ChangedMeanwhileText(QStringLiteral("term")) +
+                                          (deleting ? QStringLiteral(" It was not deleted: please open it again.")
+                                                    : QStringLiteral(" Nothing was saved: please open it again.")));
+}
+
+} // namespace
 
 std::vector<Term> ListTerms(db::Connection& cnMst)
 {
@@ -48,9 +66,10 @@ Use TermUsage(int newId, long long termId)
     return use;
 }
 
-long long SaveTerm(db::Connection& cnMst, long long termId, const QString& name)
+long long SaveTerm(db::Connection& cnMst, long long termId, const QString& name, const std::optional<QString>& shownName)
 {
     db::Transaction tx(cnMst);
+    checkShown(cnMst, termId, shownName, false);
     // Another user may have saved the name since the window checked it.
     db::Recordset same = cnMst.Query(
         QStringLiteral("Select TermId from TermMst where upper(trim(TermName)) = upper(trim(?)) and TermId <> ?"), {name, termId});
@@ -69,9 +88,10 @@ long long SaveTerm(db::Connection& cnMst, long long termId, const QString& name)
     return id;
 }
 
-void DeleteTerm(db::Connection& cnMst, long long termId)
+void DeleteTerm(db::Connection& cnMst, long long termId, const std::optional<QString>& shownName)
 {
     db::Transaction tx(cnMst);
+    checkShown(cnMst, termId, shownName, true);
     cnMst.Execute(QStringLiteral("Delete from TermMst where TermId = ?"), {termId});
     tx.Commit();
 }

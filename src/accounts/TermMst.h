@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace terms {
@@ -28,9 +29,15 @@ Use TermUsage(int newId, long long termId);
 // Saves a term in one transaction: termId 0 adds one under the next id.
 // Returns the id, or 0 when another term has the name by then (the name is
 // checked again inside the transaction; nothing is saved). Throws db::Error
-// when nothing was saved.
-long long SaveTerm(db::Connection& cnMst, long long termId, const QString& name);
-// Deletes a term in one transaction. Throws db::Error when nothing changed.
-void DeleteTerm(db::Connection& cnMst, long long termId);
+// when nothing was saved. An edit given the name the window showed
+// (shownName) is refused when another user changed or deleted the term
+// since (kTermChanged / kTermGone, with the refusal's text).
+constexpr int kTermGone = 0x7e01;
+constexpr int kTermChanged = 0x7e02;
+long long SaveTerm(db::Connection& cnMst, long long termId, const QString& name,
+                   const std::optional<QString>& shownName = std::nullopt);
+// Deletes a term in one transaction, refused as an edit is when the term is
+// no longer as the list showed it. Throws db::Error when nothing changed.
+void DeleteTerm(db::Connection& cnMst, long long termId, const std::optional<QString>& shownName = std::nullopt);
 
 } // namespace terms

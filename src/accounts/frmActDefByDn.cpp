@@ -108,7 +108,8 @@ frmActDefByDn::frmActDefByDn(QWidget* parent) : QWidget(parent)
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
 
     // The stored definitions: the own account, then the latest supplier's.
-    if (long long own = OwnDefinition()) {
+    shownOwn_ = OwnDefinition();
+    if (long long own = *shownOwn_) {
         const Pick a = AccountById(own);
         kit::SetTag(txtOwnAct, QString::number(own));
         txtOwnAct->setText(a.code);
@@ -189,6 +190,8 @@ void frmActDefByDn::SupplierChosen()
         return;
     }
     const long long byDn = SupplierDefinition(it->data(Qt::UserRole).toLongLong());
+    shownSupplier_ = it->data(Qt::UserRole).toLongLong();
+    shownByDn_ = byDn;
     const Pick a = AccountById(byDn);
     kit::SetTag(txtByDnAct, QString::number(byDn));
     txtByDnAct->setText(a.code);
@@ -231,8 +234,13 @@ void frmActDefByDn::cmdSave_Click()
         cmbByDnAct->setFocus();
         return;
     }
-    if (SaveSupplier(it->data(Qt::UserRole).toLongLong(), tagId(txtByDnAct)))
+    const long long sup = it->data(Qt::UserRole).toLongLong();
+    const std::optional<long long> shown = sup == shownSupplier_ ? shownByDn_ : std::nullopt;
+    if (SaveSupplier(sup, tagId(txtByDnAct), shown)) {
+        shownSupplier_ = sup;
+        shownByDn_ = tagId(txtByDnAct);
         MsgBox(QStringLiteral("Account Definition for Bye Down Account Saved."), vb::Information, QStringLiteral("Message"));
+    }
 }
 
 void frmActDefByDn::cmdSaveOwn_Click()
@@ -242,8 +250,10 @@ void frmActDefByDn::cmdSaveOwn_Click()
         cmbOwnAct->setFocus();
         return;
     }
-    if (SaveOwn(tagId(txtOwnAct)))
+    if (SaveOwn(tagId(txtOwnAct), shownOwn_)) {
+        shownOwn_ = tagId(txtOwnAct);
         MsgBox(QStringLiteral("Account Definition for Own Bye Down Account Saved."), vb::Information, QStringLiteral("Message"));
+    }
 }
 
 REGISTER_WINDOW(frmActDefByDn);

@@ -3,6 +3,7 @@
 // company's own one.
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -34,4 +35,9 @@ private:
     QLineEdit* txtOwnAct;
     QComboBox* cmbOwnAct;
     QPushButton *cmdSave, *cmdSaveOwn, *cmdClose;
+    // The definitions as the window showed them (their bye-down accounts,
+    // 0 for none): a save over another user's change is refused.
+    std::optional<long long> shownOwn_;
+    long long shownSupplier_ = 0;
+    std::optional<long long> shownByDn_;
 };

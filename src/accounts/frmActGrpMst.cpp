@@ -120,6 +120,7 @@ void frmActGrpMst::ClearForm()
     chkPNL->setChecked(false);
     chkPNL->setEnabled(false);
     lblId->clear();
+    stamp_.clear();
     newRecord_ = false;
 }
 
@@ -171,6 +172,7 @@ void frmActGrpMst::ShowGroup()
         lblId->clear();
         return;
     }
+    stamp_ = g->stamp;
     txtGrpName->setText(g->name);
     txtGrpCode->setText(g->code);
     // A code outside the list (PERS, PRTY, ...) shows no type; it is kept
@@ -194,6 +196,7 @@ void frmActGrpMst::cmdSave_Click()
     in.code = txtGrpCode->text();
     in.typeIndex = cmbGrpType->currentIndex() < 0 ? -1 : static_cast<int>(kit::ItemData(cmbGrpType, cmbGrpType->currentIndex()));
     in.trading = chkPNL->isChecked();
+    if (!newRecord_) in.shownStamp = stamp_;
     acc::SaveOutcome o = acc::SaveGroup(in, newRecord_);
     if (o.saved || o.clearWindow) {
         ClearForm();
@@ -211,7 +214,7 @@ void frmActGrpMst::cmdCancel_Click()
 
 void frmActGrpMst::cmdDel_Click()
 {
-    if (acc::DeleteGroup(lblId->text().toLongLong())) ClearForm();
+    if (acc::DeleteGroup(lblId->text().toLongLong(), stamp_)) ClearForm();
 }
 
 REGISTER_WINDOW(frmActGrpMst);

@@ -26,6 +26,7 @@ private:
     void ShowGroup();
 
     bool newRecord_ = false;
+    QString stamp_;   // the group as shown (acc::GroupStamp)
     QLabel* lblId;
     QLineEdit* txtGrpName;
     QLineEdit* txtGrpCode;

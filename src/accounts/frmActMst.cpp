@@ -196,6 +196,7 @@ void frmActMst::ClearForm()
     }
     txtActName->setReadOnly(false);
     lblId->clear();
+    stamp_.clear();
     for (QLineEdit* d : details_) d->clear();
     FrameActMst->setEnabled(false);
     cmbGrp->setCurrentIndex(-1);
@@ -261,6 +262,7 @@ void frmActMst::ShowAccount()
         lblId->clear();
         return;
     }
+    stamp_ = a->stamp;
     txtActName->setText(a->name);
     txtActCode->setText(a->code);
     // A group added since the window opened is not in the list: none is shown.
@@ -294,6 +296,8 @@ void frmActMst::cmdSave_Click()
     in.mstts = OptMod->isChecked() ? 3 : OptNonMod->isChecked() ? 4 : 1;
     for (int i = 0; i < acc::kDetailCount; ++i) in.details[i] = details_[i]->text();
     in.mType = CboMType->currentIndex() + 1;
+    in.groupName = cmbGrp->currentText();
+    if (!newRecord_) in.shownStamp = stamp_;
     acc::SaveOutcome o = acc::SaveAccount(in, newRecord_, [this](const std::vector<acc::Share>& proposed) {
         FrmProfitShrDist shares(proposed, this);
         shares.exec();
@@ -322,7 +326,7 @@ void frmActMst::cmdCancel_Click()
 
 void frmActMst::cmdDel_Click()
 {
-    if (acc::DeleteAccount(lblId->text().toLongLong())) ClearForm();
+    if (acc::DeleteAccount(lblId->text().toLongLong(), stamp_)) ClearForm();
 }
 
 frmActMst* frmActMst::AddParty(const QString& typedName)

@@ -40,6 +40,7 @@ private:
     bool eventFilter(QObject* o, QEvent* e) override;
 
     bool newRecord_ = false;
+    QString stamp_;   // the account as shown (acc::AccountStamp)
     QLabel* lblId;
     QLineEdit* txtActCode;
     QLineEdit* txtCrAmt;

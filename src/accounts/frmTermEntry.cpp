@@ -34,7 +34,8 @@ frmTermEntry::frmTermEntry(frmTermMaster* master) : QDialog(master)
     const QString id = master->lblTermId->text().trimmed();
     if (!id.isEmpty() && cn_) {
         lblTerm1Id->setText(id);
-        txtTerm->setText(terms::TermName(*cn_, id.toLongLong()));
+        shownName_ = terms::TermName(*cn_, id.toLongLong());
+        txtTerm->setText(*shownName_);
     }
 }
 
@@ -62,9 +63,12 @@ void frmTermEntry::save()
     if (!validateTerm() || !cn_) return;
     long long id = 0;
     try {
-        id = terms::SaveTerm(*cn_, editedId(), txtTerm->text());
+        id = terms::SaveTerm(*cn_, editedId(), txtTerm->text(), shownName_);
     } catch (const db::Error& e) {
-        if (!db::ReportLockConflict(e)) MsgBox(e.message(), vb::Critical, QStringLiteral("Critical message"));
+        if (e.code() == terms::kTermGone || e.code() == terms::kTermChanged)
+            MsgBox(e.message(), vb::Exclamation, QStringLiteral("Informative message"));
+        else if (!db::ReportLockConflict(e))
+            MsgBox(e.message(), vb::Critical, QStringLiteral("Critical message"));
         txtTerm->setFocus();
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QDialog>
+#include <optional>
 
 class frmTermMaster;
 class QLabel;
@@ -20,6 +21,7 @@ private:
     long long editedId() const;
 
     db::ConnPtr cn_;
+    std::optional<QString> shownName_;   // an edit: the term's name as shown
     QLineEdit* txtTerm = nullptr;
     QLabel* lblTerm1Id = nullptr;
     QPushButton* Command1[2] = {};

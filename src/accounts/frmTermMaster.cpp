@@ -126,9 +126,12 @@ void frmTermMaster::deleteTerm()
                QStringLiteral("Confirmation Message")) == vb::Yes) {
         const int row = lvwTermMst->indexOfTopLevelItem(it);
         try {
-            terms::DeleteTerm(*cnMstTerm, id);
+            terms::DeleteTerm(*cnMstTerm, id, it->text(1));
         } catch (const db::Error& e) {
-            if (!db::ReportLockConflict(e)) MsgBox(e.message(), vb::Critical, QStringLiteral("Critical message"));
+            if (e.code() == terms::kTermGone || e.code() == terms::kTermChanged)
+                MsgBox(e.message(), vb::Exclamation, QStringLiteral("Informative message"));
+            else if (!db::ReportLockConflict(e))
+                MsgBox(e.message(), vb::Critical, QStringLiteral("Critical message"));
         }
         FillList();
         // The selection goes to the neighbour that took the deleted term's place.

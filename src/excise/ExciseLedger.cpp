@@ -1,6 +1,9 @@
 #include "excise/ExciseLedger.h"
 
 #include "common/Amounts.h"
+#include "platform/db/Keys.h"
+#include "platform/db/LockMessage.h"
+#include "platform/db/Stamp.h"
 
 #include <map>
 
@@ -20,9 +23,22 @@ ExOpBalRow ReadExOpBal(db::Connection& trn, int newId, int oldId, const QDate& y
     return r;
 }
 
-void SaveExOpBal(db::Connection& trn, int newId, int oldId, const QDate& opDate, double exAmt, double etAmt)
+QString ExOpBalStamp(db::Connection& trn, int newId, int oldId)
+{
+    return db::RowsStamp(trn, QStringLiteral("SELECT * FROM ExOpBal WHERE NewId = ? AND OldId = ? ORDER BY ExOpBalId"), {newId, oldId});
+}
+
+void SaveExOpBal(db::Connection& trn, int newId, int oldId, const QDate& opDate, double exAmt, double etAmt,
+                 const std::optional<QString>& shownStamp)
 {
     db::Transaction tx(trn);
+    if (shownStamp) {
+        const QString now = ExOpBalStamp(trn, newId, oldId);
+        if (now != *shownStamp)
+            throw db::Error(kExShownChanged, now.isEmpty() ? db::DeletedMeanwhileText()
+                                                           : db::ChangedMeanwhileText(QStringLiteral("opening balance")) +
+                                                                 QStringLiteral(" Nothing was saved: please open it again."));
+    }
     long long id = 0;
     {
         db::Recordset rs = trn.Query(QStringLiteral("SELECT ExOpBalId FROM ExOpBal WHERE NewId = ? AND OldId = ? ORDER BY ExOpBalId"),
@@ -78,9 +94,21 @@ std::vector<LedgerRow> ReadExLedger(db::Connection& trn, db::Connection& mst, co
     return out;
 }
 
-void SaveExLedger(db::Connection& trn, int newId, int oldId, const std::vector<LedgerChoice>& choices)
+QString ExLedgerStamp(db::Connection& trn, const QDate& month)
+{
+    const QDate first(month.year(), month.month(), 1);
+    return db::RowsStamp(trn,
+                         QStringLiteral("SELECT * FROM EX1 WHERE ExDocDate >= ? AND ExDocDate < ? ORDER BY EX1Id"),
+                         {first.toString(Qt::ISODate), first.addMonths(1).toString(Qt::ISODate)});
+}
+
+void SaveExLedger(db::Connection& trn, int newId, int oldId, const std::vector<LedgerChoice>& choices,
+                  const std::optional<ShownMonth>& shown)
 {
     db::Transaction tx(trn);
+    if (shown && ExLedgerStamp(trn, shown->month) != shown->stamp)
+        throw db::Error(kExShownChanged, db::ChangedMeanwhileText(QStringLiteral("ledger")) +
+                                             QStringLiteral(" Nothing was saved: please show it again."));
     for (const LedgerChoice& c : choices) {
         const QString pay = c.consider ? QStringLiteral("1") : QStringLiteral("2");
         if (c.trnId > 0) {

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace excise {
@@ -26,8 +27,17 @@ struct ExOpBalRow {
     double exAmt = 0, etAmt = 0;
 };
 ExOpBalRow ReadExOpBal(db::Connection& trn, int newId, int oldId, const QDate& yearStart);
+// The company-year's row as stored ("" when there is none): what a save
+// compares with what the window showed.
+QString ExOpBalStamp(db::Connection& trn, int newId, int oldId);
 // Creates the company-year's row (a new key, db::NextKey) or rewrites it.
-void SaveExOpBal(db::Connection& trn, int newId, int oldId, const QDate& opDate, double exAmt, double etAmt);
+// Given the stamp of the row the window showed, the save compares it
+// inside its transaction and refuses (db::Error kExShownChanged, with the
+// refusal's text; nothing written) when another user saved or removed the
+// row since.
+constexpr int kExShownChanged = 0x7e11;
+void SaveExOpBal(db::Connection& trn, int newId, int oldId, const QDate& opDate, double exAmt, double etAmt,
+                 const std::optional<QString>& shownStamp = std::nullopt);
 
 struct LedgerRow {
     long trnId = 0;          // EX1.ExTrnId: the document
@@ -54,8 +64,18 @@ struct LedgerChoice {
     QDate date;
     bool consider = false;   // "YES": paid from the credit
 };
+// The month's excise rows as stored (those ReadExLedger shows): what a save
+// compares with what the window showed.
+QString ExLedgerStamp(db::Connection& trn, const QDate& month);
+struct ShownMonth {
+    QDate month;
+    QString stamp;           // ExLedgerStamp when the rows were read
+};
 // Writes the choices in their order to the clearances (EX1 165) of each
 // document of the company and year, found by its key, prefix and number.
-void SaveExLedger(db::Connection& trn, int newId, int oldId, const std::vector<LedgerChoice>& choices);
+// Given the month as shown, the save refuses (db::Error kExShownChanged;
+// nothing written) when its rows changed since they were read.
+void SaveExLedger(db::Connection& trn, int newId, int oldId, const std::vector<LedgerChoice>& choices,
+                  const std::optional<ShownMonth>& shown = std::nullopt);
 
 } // namespace excise

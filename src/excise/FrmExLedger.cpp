@@ -104,6 +104,7 @@ void FrmExLedger::ShowExLedger()
     const WorkContext& c = Ctx();
     const QDate month = DTPDate->date();
     shown_.clear();
+    shownMonth_.reset();
     FG->SetRows(1);
     double opening = 0;
     try {
@@ -111,6 +112,7 @@ void FrmExLedger::ShowExLedger()
         db::ReadSnapshot snap(*c.cnTrn);
         opening = GetExOpBal(nullptr, QDate(month.year(), month.month(), 1), kind());
         shown_ = excise::ReadExLedger(*c.cnTrn, *c.cnMst2, month, kind());
+        shownMonth_ = excise::ShownMonth{month, excise::ExLedgerStamp(*c.cnTrn, month)};
     } catch (const db::Error& e) {
         MsgBox(e.message(), vb::Exclamation, QStringLiteral("Informative message"));
         return;
@@ -186,7 +188,7 @@ void FrmExLedger::cmdSave_Click()
     }
     const WorkContext& c = Ctx();
     try {
-        if (!choices.empty()) excise::SaveExLedger(*c.cnTrn, c.NewId, c.OldId, choices);
+        if (!choices.empty()) excise::SaveExLedger(*c.cnTrn, c.NewId, c.OldId, choices, shownMonth_);
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("The changes were not saved: ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));
         return;

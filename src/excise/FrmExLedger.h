@@ -42,4 +42,6 @@ private:
 
     // The documents shown, row r of the grid holding shown_[r - 2].
     std::vector<excise::LedgerRow> shown_;
+    // The month's rows as read: a save over another user's change is refused.
+    std::optional<excise::ShownMonth> shownMonth_;
 };

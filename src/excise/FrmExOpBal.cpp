@@ -9,28 +9,12 @@
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 
 REGISTER_WINDOW(FrmExOpBal);
-
-namespace {
-
-// Amount boxes take the characters "+,-./" and the digits, Backspace and Enter.
-bool amountKeyRefused(const QKeyEvent* ke)
-{
-    const QString t = ke->text();
-    if (t.size() != 1 || ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter ||
-        ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Escape)
-        return false;
-    const ushort c = t.at(0).unicode();
-    return c >= 32 && (c < 43 || c > 57);
-}
-
-} // namespace
 
 FrmExOpBal::FrmExOpBal(QWidget* parent) : QWidget(parent)
 {
@@ -60,6 +44,9 @@ FrmExOpBal::FrmExOpBal(QWidget* parent) : QWidget(parent)
     kit::Place(TxtETAmt, 3000, 1560, 1560, 315);
     for (QLineEdit* b : {TxtExAmt, TxtETAmt}) {
         b->setAlignment(Qt::AlignRight);
+        // Numeric boxes as every amount of the program: the digits (of any
+        // script, taken as 0 to 9) and one decimal point, typed or pasted.
+        kit::SetNumeric(b);
         kit::OnValidate(b, [b] {
             b->setText(FormatAmt(Val(b->text())));
             return true;
@@ -83,10 +70,6 @@ FrmExOpBal::FrmExOpBal(QWidget* parent) : QWidget(parent)
     connect(esc, &QShortcut::activated, cmdCancel, &QPushButton::click);
 
     kit::InstallFormKeys(this);
-    kit::SetKeyPreview(this, [this](QKeyEvent* ke) {
-        QWidget* f = focusWidget();
-        return (f == TxtExAmt || f == TxtETAmt) && amountKeyRefused(ke);
-    });
     ShowExOpBal();
 }
 
@@ -95,8 +78,13 @@ void FrmExOpBal::ShowExOpBal()
     const WorkContext& c = Ctx();
     excise::ExOpBalRow r;
     r.opDate = c.OldFrDt;
+    shownStamp_.reset();
     try {
-        if (c.cnTrn) r = excise::ReadExOpBal(*c.cnTrn, c.NewId, c.OldId, c.OldFrDt);
+        if (c.cnTrn) {
+            db::ReadSnapshot snap(*c.cnTrn);
+            r = excise::ReadExOpBal(*c.cnTrn, c.NewId, c.OldId, c.OldFrDt);
+            shownStamp_ = excise::ExOpBalStamp(*c.cnTrn, c.NewId, c.OldId);
+        }
     } catch (const db::Error& e) {
         MsgBox(e.message(), vb::Exclamation, QStringLiteral("Informative message"));
     }
@@ -109,8 +97,13 @@ void FrmExOpBal::cmdSave_Click()
 {
     const WorkContext& c = Ctx();
     try {
-        excise::SaveExOpBal(*c.cnTrn, c.NewId, c.OldId, DTPOpDate->date(), Val(TxtExAmt->text()), Val(TxtETAmt->text()));
+        excise::SaveExOpBal(*c.cnTrn, c.NewId, c.OldId, DTPOpDate->date(), Val(TxtExAmt->text()), Val(TxtETAmt->text()),
+                            shownStamp_);
     } catch (const db::Error& e) {
+        if (e.code() == excise::kExShownChanged) {
+            MsgBox(e.message(), vb::Exclamation, QStringLiteral("Informative message"));
+            return;
+        }
         MsgBox(QStringLiteral("The opening balance was not saved: ") + e.message(), vb::Exclamation, QStringLiteral("Informative message"));
         return;
     }

@@ -2,7 +2,9 @@
 // "Excise Opening Balance": the CENVAT credit of duty and cess with which
 // the company's year starts, and the date from which it counts. Save
 // creates or rewrites the year's one row in one transaction.
+#include <QString>
 #include <QWidget>
+#include <optional>
 
 class DateBox;
 class QLineEdit;
@@ -23,4 +25,9 @@ public:
     QLineEdit* TxtETAmt = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdCancel = nullptr;
+
+private:
+    // The row as shown (excise::ExOpBalStamp): a save over another user's
+    // change is refused.
+    std::optional<QString> shownStamp_;
 };
