@@ -47,7 +47,7 @@ struct AccountsTest : CompanyTest {
     }
     long long addGroup(const QString& name, const QString& code, int typeIndex)
     {
-        acc::GroupInput in{acc::NextGroupId(), name, code, typeIndex, false};
+        acc::GroupInput in{acc::NextGroupId(), name, code, typeIndex, false, {}};
         acc::SaveOutcome o = acc::SaveGroup(in, true);
         return o.saved ? o.id : 0;
     }

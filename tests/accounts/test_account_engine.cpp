@@ -52,7 +52,7 @@ TEST_F(AccountsTest, GroupChecksRefuseDuplicatesIgnoringCaseAndBlanks)
     };
     for (const Case& c : cases) {
         boxes.Clear();
-        SaveOutcome o = SaveGroup({32, c.name, c.code, c.type, false}, true);
+        SaveOutcome o = SaveGroup({32, c.name, c.code, c.type, false, {}}, true);
         EXPECT_FALSE(o.saved) << c.message;
         EXPECT_EQ(o.focus, c.focus) << c.message;
         ASSERT_EQ(boxes.Shown().size(), 1u) << c.message;
@@ -67,14 +67,14 @@ TEST_F(AccountsTest, GroupChecksRefuseDuplicatesIgnoringCaseAndBlanks)
     EXPECT_EQ(addGroup("Second", "", 0), 0);
     EXPECT_EQ(boxes.Last()->text, "This group Code already exists.");
     // Editing a group against its own name and code is fine.
-    EXPECT_TRUE(SaveGroup({31, "JOB WORK PARTIES", "jwp", 9, false}, false).saved);
+    EXPECT_TRUE(SaveGroup({31, "JOB WORK PARTIES", "jwp", 9, false, {}}, false).saved);
 }
 
 TEST_F(AccountsTest, GroupSaveTakesTheNextIdWhenTheProposedOneWasTaken)
 {
     const long long proposed = NextGroupId();
     ASSERT_EQ(addGroup("Taken Meanwhile", "TM", 0), proposed);
-    SaveOutcome o = SaveGroup({proposed, "Mine", "MN", 1, false}, true);
+    SaveOutcome o = SaveGroup({proposed, "Mine", "MN", 1, false, {}}, true);
     EXPECT_TRUE(o.saved);
     EXPECT_EQ(o.id, proposed + 1);
     EXPECT_EQ(str(mst(), "select ActGrpName from ActGrpMst where ActGrpId = ?", {proposed}), "Taken Meanwhile");
@@ -83,7 +83,7 @@ TEST_F(AccountsTest, GroupSaveTakesTheNextIdWhenTheProposedOneWasTaken)
 TEST_F(AccountsTest, GroupEditChangesOnlyTheTradingFlagOfTheExtension)
 {
     mst().Execute("update ActGrpMst set ActGrpExt = '0ABC' where ActGrpId = 5");
-    ASSERT_TRUE(SaveGroup({5, "Sundry Creditors", "SCR", 1, true}, false).saved);
+    ASSERT_TRUE(SaveGroup({5, "Sundry Creditors", "SCR", 1, true, {}}, false).saved);
     EXPECT_EQ(str(mst(), "select ActGrpExt from ActGrpMst where ActGrpId = 5"), "1ABC");
     EXPECT_EQ(str(mst(), "select ActGrpType from ActGrpMst where ActGrpId = 5"), "LIAB");
     auto g = LoadGroup(5);

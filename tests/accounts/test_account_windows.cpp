@@ -708,3 +708,121 @@ TEST_F(WindowTest, MasterWindowsTabThroughTheirControlsInOrder)
     expected << "CboMType" << "cmdNew" << "cmdEdit" << "cmdDel" << "cmdSearch" << "cmdSave" << "cmdCancel" << "cmdClose";
     EXPECT_EQ(tabOrder(child<QLineEdit>(a, "txtActName")), expected);
 }
+
+// The window shows Ravi Traders (Sundry Debtors, Pune); another user moves
+// it to Sundry Creditors and Mumbai. A credit period saved from the window
+// is refused (it would put both back); shown again, the edit saves. A
+// delete from a window showing the account before another user's change is
+// refused the same way.
+TEST_F(WindowTest, AccountWindowRefusesAnEditOrDeleteOverAnotherUsersChange)
+{
+    const long long ravi = addAccount("Ravi Traders", acc::kDebtorsGroupId, {}, "Pune");
+    ASSERT_GT(ravi, 0);
+    auto* w = open<frmActMst>("frmActMst");
+    auto show = [&] {
+        auto h = choose("frmSrchAct", "Ravi Traders");
+        click(w, "cmdSearch");
+        EXPECT_TRUE(h.ran());
+    };
+    show();
+    {
+        auto h = guard();
+        click(w, "cmdEdit");
+    }
+    auto other = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+    other->Execute("UPDATE ActMst SET ActGrpId = 5 WHERE ActId = ?", {ravi});
+    other->Execute("UPDATE ActDet SET MCity = 'Mumbai' WHERE ActId = ?", {ravi});
+    auto* days = child<QLineEdit>(w, "txtCrDays");
+    days->selectAll();
+    QTest::keyClicks(days, "45");
+    boxes.Clear();
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This account has been changed since it was shown (in another window or by "
+                                                        "another user). Nothing was saved: please open it again.")});
+    EXPECT_EQ(str(mst(), "select ActGrpId || '|' || (select MCity from ActDet where ActId = ActMst.ActId) || '|' || "
+                         "COALESCE((select ActLimitDays from ActLimit where ActId = ActMst.ActId), 0) from ActMst where ActId = ?",
+                  {ravi}),
+              "5|Mumbai|0.0");
+    click(w, "cmdCancel");
+
+    // Shown again, it saves as shown.
+    show();
+    EXPECT_EQ(text(w, "TxtCity"), "Mumbai");
+    {
+        auto h = guard();
+        click(w, "cmdEdit");
+    }
+    days->selectAll();
+    QTest::keyClicks(days, "45");
+    boxes.Clear();
+    click(w, "cmdSave");
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join(" | ").toStdString();
+    EXPECT_EQ(num(mst(), "select ActLimitDays from ActLimit where ActId = ?", {ravi}), 45);
+    EXPECT_EQ(num(mst(), "select ActGrpId from ActMst where ActId = ?", {ravi}), 5);
+
+    // A delete from a window that showed the account before another change.
+    show();
+    other->Execute("UPDATE ActDet SET MCity = 'Nashik' WHERE ActId = ?", {ravi});
+    boxes.Clear();
+    boxes.Answer(vb::Yes);
+    {
+        auto h = guard();
+        click(w, "cmdDel");
+    }
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("This account has been changed since it was shown (in another window or by "
+                                                 "another user). It was not deleted: please open it again."));
+    EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId = ?", {ravi}), 1);
+}
+
+// A new account saved into group "Agents" that another window deleted lands
+// in no group: it is refused, naming the group.
+TEST_F(WindowTest, AccountWindowRefusesAGroupDeletedMeanwhile)
+{
+    ASSERT_GT(addGroup("Agents", "AGT", 1), 0);
+    auto* w = open<frmActMst>("frmActMst");
+    click(w, "cmdNew");
+    type(w, "txtActName", "Kiran Agencies");
+    pick(w, "cmbGrp", "Agents");
+    auto other = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+    other->Execute("DELETE FROM ActGrpMst WHERE ActGrpName = 'Agents'");
+    boxes.Clear();
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Can't save. The group Agents of this account is no longer in the masters: "
+                                                        "it was deleted meanwhile, in another window or by another user. "
+                                                        "Nothing has been saved.")});
+    EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActName = 'Kiran Agencies'"), 0);
+}
+
+// The group window's edit and delete over another user's change.
+TEST_F(WindowTest, GroupWindowRefusesAnEditOrDeleteOverAnotherUsersChange)
+{
+    const long long id = addGroup("Agents", "AGT", 1);
+    auto* w = open<frmActGrpMst>("frmActGrpMst");
+    {
+        auto h = choose("frmSrchActGrp", "Agents");
+        click(w, "cmdSearch");
+    }
+    click(w, "cmdEdit");
+    auto other = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+    other->Execute("UPDATE ActGrpMst SET ActGrpCode = 'BRK' WHERE ActGrpId = ?", {id});
+    auto* name = child<QLineEdit>(w, "txtGrpName");
+    name->selectAll();
+    QTest::keyClicks(name, "Commission Agents");
+    boxes.Clear();
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This group has been changed since it was shown (in another window or by "
+                                                        "another user). Nothing was saved: please open it again.")});
+    EXPECT_EQ(str(mst(), "select ActGrpName || '|' || ActGrpCode from ActGrpMst where ActGrpId = ?", {id}), "Agents|BRK");
+    click(w, "cmdCancel");
+
+    {
+        auto h = choose("frmSrchActGrp", "Agents");
+        click(w, "cmdSearch");
+    }
+    other->Execute("DELETE FROM ActGrpMst WHERE ActGrpId = ?", {id});
+    boxes.Clear();
+    boxes.Answer(vb::Yes);
+    click(w, "cmdDel");
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Can't delete. Somebody else has deleted this record."));
+    EXPECT_EQ(text(w, "txtGrpName"), "");
+}

@@ -561,3 +561,27 @@ TEST_F(OpenBalWindow, SupplierOpeningBillAsAPurchaseBillOfTheShippedListIsACredi
     EXPECT_EQ(num("SELECT COUNT(*) FROM AgA1 WHERE ActId = 44 AND DocId = 170 AND DocPref = 'P/' AND DocNo = 77 "
                   "AND ActEffect = '2' AND DocAmt = 1800"), 1.0);
 }
+
+// Openings typed for Esha (5,000.00 Dr) and Farid (2,500.00 Cr) while another
+// window deleted both accounts: the save is refused, naming the first, and
+// nothing is written (it was saved on no account, with a bill-wise row, and
+// showed back as a row with no code or name).
+TEST_F(OpenBalWindow, AccountsDeletedMeanwhileRefuseTheSave)
+{
+    mst->Execute("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) VALUES "
+                 "(45, 1, 1, 'Esha', 4, 'ESHA'), (46, 1, 1, 'Farid', 5, 'FARID')");
+    enterOpening(1, "ESHA", "5000", "D");
+    enterOpening(2, "FARID", "2500", "C");
+    auto other = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+    other->Execute("DELETE FROM ActMst WHERE ActId IN (45, 46)");
+    boxes.Clear();
+    save();
+    ASSERT_FALSE(boxes.Texts().isEmpty());
+    EXPECT_EQ(boxes.Texts().first(),
+              QStringLiteral("The opening balances are not saved.") + QChar(13) +
+                  QStringLiteral("Can't save. The account of line 1, Esha (account 45), is no longer in the masters: it was "
+                                 "deleted meanwhile, in another window or by another user. Nothing has been saved."));
+    EXPECT_EQ(num("SELECT COUNT(*) FROM OpBal"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM AgA1"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM AgA2"), 0);
+}

@@ -11,6 +11,8 @@
 #include "support/TradeMonth.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -29,6 +31,34 @@ struct Ledger : ExciseTest {
         return w;
     }
 };
+
+// The amount boxes are numeric boxes like every other: a digit of another
+// script typed ("५") or pasted ("१५०") is the digit 0 to 9 it stands for,
+// and is saved as such (it was refused when typed, and read as 0.00).
+TEST_F(Ledger, OpeningBalanceBoxesTakeOtherScriptsDigits)
+{
+    QPointer<FrmExOpBal> w = open<FrmExOpBal>();
+    w->TxtExAmt->setFocus();
+    w->TxtExAmt->selectAll();
+    const QChar five = QString::fromUtf8("५").at(0);
+    QKeyEvent press(QEvent::KeyPress, five.unicode(), Qt::NoModifier, QString(five));
+    QApplication::sendEvent(w->TxtExAmt, &press);
+    QKeyEvent release(QEvent::KeyRelease, five.unicode(), Qt::NoModifier, QString(five));
+    QApplication::sendEvent(w->TxtExAmt, &release);
+    EXPECT_EQ(w->TxtExAmt->text(), QStringLiteral("5"));
+    QTest::keyClick(w->TxtExAmt, Qt::Key_Tab);
+    EXPECT_EQ(w->TxtExAmt->text(), QStringLiteral("5.00"));
+    w->TxtETAmt->setFocus();
+    w->TxtETAmt->selectAll();
+    QApplication::clipboard()->setText(QString::fromUtf8("१५०"));
+    QTest::keyClick(w->TxtETAmt, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->TxtETAmt->text(), QStringLiteral("150"));
+    QTest::keyClick(w->TxtETAmt, Qt::Key_Tab);
+    EXPECT_EQ(w->TxtETAmt->text(), QStringLiteral("150.00"));
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Record Saved")});
+    EXPECT_EQ(text(QStringLiteral("SELECT ExAmt || '|' || ETAmt FROM ExOpBal")), "5.0|150.0");
+}
 
 TEST_F(Ledger, OpeningBalanceShowsZeroUntilSavedThenOneRow)
 {

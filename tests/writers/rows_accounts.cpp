@@ -234,7 +234,20 @@ void accountDelete(WriterWorld& w, bool deleteIt)
 // A partner saved while another user changed the shares the share window showed.
 void partnerShares(WriterWorld& w)
 {
-    const long long anil = addAccount(QStringLiteral("Anil Capital"), acc::kCapitalGroupId);
+    long long anil = 0;
+    {
+        acc::AccountInput first;
+        first.id = acc::NextAccountId();
+        first.name = QStringLiteral("Anil Capital");
+        first.groupId = acc::kCapitalGroupId;
+        const acc::SaveOutcome o = acc::SaveAccount(first, true, [](const std::vector<acc::Share>& proposed) {
+            std::vector<acc::Share> all = proposed;
+            for (acc::Share& s : all) s.share = 100;
+            return std::optional<std::vector<acc::Share>>(all);
+        });
+        ASSERT_TRUE(o.saved);
+        anil = o.id;
+    }
     acc::AccountInput in;
     in.id = acc::NextAccountId();
     in.name = QStringLiteral("Sunil Capital");
@@ -245,7 +258,7 @@ void partnerShares(WriterWorld& w)
     w.boxes.Clear();
     const acc::SaveOutcome o = acc::SaveAccount(in, true, [&](const std::vector<acc::Share>& proposed) {
         // While the window is open another user gives Anil all of it.
-        other->Execute(QStringLiteral("INSERT INTO ActExt (ActExtId, ActId, CapShare) VALUES (900, ?, 100)"), {anil});
+        other->Execute(QStringLiteral("UPDATE ActExt SET CapShare = 60 WHERE ActId = ?"), {anil});
         before = tables(*other, kAccountTables);
         std::vector<acc::Share> typed = proposed;
         for (acc::Share& s : typed) s.share = 50;
@@ -286,8 +299,8 @@ enum class ByDnAct { SupplierGone, ByDnGone, Changed };
 void byDownSupplier(WriterWorld& w, ByDnAct act)
 {
     const long long sup = addAccount(QStringLiteral("Mehta Suppliers"), 5);
-    const long long inc = addAccount(QStringLiteral("Bye Down Received"), 21);
-    const long long inc2 = addAccount(QStringLiteral("Rate Difference"), 21);
+    const long long inc = addAccount(QStringLiteral("Bye Down Received"), 22);
+    const long long inc2 = addAccount(QStringLiteral("Rate Difference"), 22);
     const long long shownByDn = acc::bydown::SupplierDefinition(sup);   // none yet
     auto other = otherMasters();
     switch (act) {
@@ -319,8 +332,8 @@ void byDownSupplier(WriterWorld& w, ByDnAct act)
 
 void byDownOwn(WriterWorld& w, bool deleteIt)
 {
-    const long long own = addAccount(QStringLiteral("Bye Down Allowed"), 24);
-    const long long own2 = addAccount(QStringLiteral("Discount Allowed"), 24);
+    const long long own = addAccount(QStringLiteral("Bye Down Allowed"), 21);
+    const long long own2 = addAccount(QStringLiteral("Rebate Allowed"), 21);
     const long long shownOwn = acc::bydown::OwnDefinition();
     auto other = otherMasters();
     if (deleteIt)
