@@ -316,12 +316,17 @@ void placeBackup(const QString& folder, const QString& staging, const QStringLis
     if (QString why; !files::MakeFreshFolder(aside, &why)) throw db::Error(0, why);
     QStringList movedAside, movedIn;
     bool listAside = false;
-    // Whatever cannot go back is named in *notBack (the work folders then stay).
+    // What cannot go back is named in *notBack, and the work folders stay
+    // as recoverPlacement takes them up: a new file that cannot go back to
+    // staging stays in the folder, and the earlier file of its name stays
+    // aside (recoverPlacement moves the new one out first).
     auto undo = [&] {
         for (const QString& n : movedIn)
             if (!db::MoveDatabaseFile(path(folder, n), path(staging, n))) *notBack << n;
         for (const QString& n : movedAside)
-            if (!db::MoveDatabaseFile(path(aside, n), path(folder, n))) *notBack << n;
+            if (notBack->contains(n, Qt::CaseInsensitive) || !db::MoveDatabaseFile(path(aside, n), path(folder, n))) {
+                if (!notBack->contains(n, Qt::CaseInsensitive)) *notBack << n;
+            }
         if (listAside && !QFile::rename(path(aside, BackupListName()), path(folder, BackupListName()))) *notBack << BackupListName();
         if (notBack->isEmpty()) files::RemoveTree(aside);
     };
@@ -526,9 +531,10 @@ Report BackupData(const QString& folder, const Progress& progress)
         }
         // What could not go back stays where the next back up into the
         // folder (or a restore from it) puts it back first.
-        return failed(e.message(), QStringLiteral("The back up that was in the folder before could not all be put back (") +
-                                       notBack.join(QStringLiteral(", ")) + QStringLiteral("); it is kept in ") + native(path(folder, kAside)) +
-                                       QStringLiteral(" and is put back whole by the next back up into this folder or restore from it."));
+        return failed(e.message(), QStringLiteral("The back up that was in the folder before is not whole there now: ") +
+                                       notBack.join(QStringLiteral(", ")) + QStringLiteral(" could not be put back. It is kept in ") +
+                                       native(path(folder, kAside)) + QStringLiteral(" (and the folder itself) and is put back whole by the "
+                                                                                     "next back up into this folder or restore from it."));
     }
     files::RemoveTree(staging);
     return {Restored::Done, QStringLiteral("Completed back up of data"), vb::Information, kTitle};

@@ -444,6 +444,38 @@ TEST_F(BackupTest, AFailedBackupLeavesTheEarlierBackupWhole)
     EXPECT_EQ(marks(folder()), all(2, names.size()));
 }
 
+// A backup that cannot put its files in place, and cannot put every file
+// of the earlier backup back either, says so and where that one is kept;
+// the next restore from the folder puts it back whole first.
+TEST_F(BackupTest, ABackupStoppedWhilePlacingItsFilesSaysTrulyWhatIsLeftInTheFolder)
+{
+    backUpMarked(2);
+    const QStringList names = db::DataFileNames(folder());
+    ASSERT_GE(names.size(), 2);
+    const QString second = names[1];
+    const QString staged = storeFolder() + QStringLiteral("/.backup-new/") + second, blocked = storeFolder() + QLatin1Char('/') + second;
+    int placed = 0;
+    backup::SetPlaceStepHook([&](const QString&) {
+        if (++placed != 1) return;
+        // The second new file cannot be moved in, nor the earlier one of its name back.
+        ASSERT_TRUE(QFile::remove(staged));
+        ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/in")));
+    });
+    const backup::Report r = backup::BackupData(storeFolder());
+    backup::SetPlaceStepHook({});
+    EXPECT_EQ(r.status, backup::Restored::Failed);
+    EXPECT_EQ(r.text, QStringLiteral("The back up of data is not complete. The file %1 cannot be put in place.\r"
+                                     "The back up that was in the folder before is not whole there now: %1 could not be put back. It is kept in %2 "
+                                     "(and the folder itself) and is put back whole by the next back up into this folder or restore from it.")
+                          .arg(second, storeFolder() + QStringLiteral("/.backup-old")));
+    ASSERT_TRUE(QDir(blocked).removeRecursively());
+    const backup::Report rr = backup::RestoreData(storeFolder());
+    ASSERT_TRUE(rr.done()) << rr.text.toStdString();
+    EXPECT_TRUE(rr.text.contains(QStringLiteral("the back up made before it was put back in place"))) << rr.text.toStdString();
+    EXPECT_EQ(marks(folder()), all(2, names.size()));
+    EXPECT_EQ(marks(storeFolder()), all(2, names.size()));
+}
+
 TEST_F(BackupTest, ARestoreRefusesAFolderWhoseFilesAreNotOfOneBackup)
 {
     backUpMarked(2);
