@@ -2,6 +2,7 @@
 
 #include "platform/context/WorkContext.h"
 #include "platform/db/DataFiles.h"
+#include "platform/db/LockMessage.h"
 #include "platform/db/Schema.h"
 #include "platform/files/SafeFiles.h"
 #include "platform/msg/MsgBox.h"
@@ -15,7 +16,10 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
+#include <algorithm>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace backup {
 
@@ -36,6 +40,12 @@ const QString kAside = QStringLiteral(".backup-old");
 constexpr qint64 kListMax = 1 << 20;
 
 std::function<void(const QString&)>& placeStepHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+std::function<void(const QString&)>& copyStepHook()
 {
     static std::function<void(const QString&)> hook;
     return hook;
@@ -118,9 +128,96 @@ QStringList copyAll(const QString& from, const QString& to, const QStringList& n
         } catch (const db::Error& e) {
             failures << files::Shown(n) + QStringLiteral(": ") + e.message();
         }
+        if (copyStepHook()) copyStepHook()(n);
     }
     return failures;
 }
+
+// ---------------------------------------------------------------- one moment of the books
+// A backup copies its files while each is held under a write lock (BEGIN
+// IMMEDIATE on a connection of its own), all taken before the first copy
+// in the order every writer takes them: the year files in the order the
+// system database lists them, then the masters, then the system database
+// and the other files. No save lands in any of them while they are copied,
+// so the copies are the books of one moment; another instance's save
+// meanwhile waits its busy time and is then refused with its lock message.
+// Nothing is written through these connections: they roll back.
+
+int lockRank(const QString& name)
+{
+    const auto kind = kindOf(name);
+    if (!kind) return 4;
+    switch (*kind) {
+    case db::DbKind::Year: return 0;
+    case db::DbKind::Masters: return 1;
+    case db::DbKind::System: return 2;
+    default: return 3;
+    }
+}
+
+// names (in name order) in the order their write locks are taken.
+QStringList lockOrder(const QString& folder, const QStringList& names)
+{
+    QStringList years;
+    for (const QString& n : names) {
+        if (kindOf(n) != db::DbKind::System) continue;
+        try {
+            db::Connection sys(path(folder, n), db::OpenMode::ReadOnly);
+            db::Recordset rs = sys.Query(QStringLiteral("SELECT DbName FROM OldMst ORDER BY NewId, OldId"));
+            while (rs.next()) years << rs.Field(0).toString().trimmed();
+        } catch (const db::Error&) {
+            // Unlisted years follow the listed ones by name.
+        }
+    }
+    auto yearAt = [&](const QString& n) {
+        for (qsizetype i = 0; i < years.size(); ++i)
+            if (years[i].compare(n, Qt::CaseInsensitive) == 0) return i;
+        return years.size();
+    };
+    QStringList out = names;
+    std::stable_sort(out.begin(), out.end(), [&](const QString& a, const QString& b) {
+        const int ra = lockRank(a), rb = lockRank(b);
+        if (ra != rb) return ra < rb;
+        return ra == 0 && yearAt(a) < yearAt(b);
+    });
+    return out;
+}
+
+class HeldFiles {
+public:
+    HeldFiles() = default;
+    HeldFiles(const HeldFiles&) = delete;
+    HeldFiles& operator=(const HeldFiles&) = delete;
+    ~HeldFiles() { release(); }
+    // Takes the write lock of each file of folder, in the order given.
+    // Throws db::Error (isBusy() when another connection kept a lock past
+    // the busy time); what was taken is released then.
+    void take(const QString& folder, const QStringList& order)
+    {
+        try {
+            for (const QString& n : order) {
+                const QString file = path(folder, n);
+                // Never made here: a file gone since the folder was read stays gone.
+                if (!QFileInfo(file).isFile())
+                    throw db::Error(0, QStringLiteral("The file %1 of the program folder has gone meanwhile.").arg(files::Shown(n)));
+                held_.push_back(std::make_unique<db::Connection>(file));
+                held_.back()->BeginTrans();
+            }
+        } catch (...) {
+            release();
+            throw;
+        }
+    }
+    void release()
+    {
+        for (auto it = held_.rbegin(); it != held_.rend(); ++it)
+            while ((*it)->InTrans()) (*it)->RollbackTrans();
+        held_.clear();
+    }
+
+private:
+    std::vector<std::unique_ptr<db::Connection>> held_;
+};
 
 QString uniqueFolder(const QString& base)
 {
@@ -210,22 +307,34 @@ QStringList unlike(const QString& folder, const QList<Listed>& list)
 // Puts the files of a backup made in staging (with their list) in place in
 // folder: the files they replace (and those of their names in another
 // letter case) and the old list move aside first, the list comes last.
-// On failure every file goes back as it was; throws db::Error. A run
-// killed on the way is mended by recoverPlacement.
-void placeBackup(const QString& folder, const QString& staging, const QStringList& names)
+// On failure every file goes back as it was and db::Error is thrown; what
+// could not go back is named in *notBack, and the work folders stay for
+// recoverPlacement, which also mends a run killed on the way.
+void placeBackup(const QString& folder, const QString& staging, const QStringList& names, QStringList* notBack)
 {
     const QString aside = path(folder, kAside);
     if (QString why; !files::MakeFreshFolder(aside, &why)) throw db::Error(0, why);
     QStringList movedAside, movedIn;
     bool listAside = false;
+    // What cannot go back is named in *notBack, and the work folders stay
+    // as recoverPlacement takes them up: a new file that cannot go back to
+    // staging stays in the folder, and the earlier file of its name stays
+    // aside (recoverPlacement moves the new one out first).
     auto undo = [&] {
-        for (const QString& n : movedIn) db::MoveDatabaseFile(path(folder, n), path(staging, n));
-        for (const QString& n : movedAside) db::MoveDatabaseFile(path(aside, n), path(folder, n));
-        if (listAside) QFile::rename(path(aside, BackupListName()), path(folder, BackupListName()));
+        for (const QString& n : movedIn)
+            if (!db::MoveDatabaseFile(path(folder, n), path(staging, n))) *notBack << n;
+        for (const QString& n : movedAside)
+            if (notBack->contains(n, Qt::CaseInsensitive) || !db::MoveDatabaseFile(path(aside, n), path(folder, n))) {
+                if (!notBack->contains(n, Qt::CaseInsensitive)) *notBack << n;
+            }
+        if (listAside && !QFile::rename(path(aside, BackupListName()), path(folder, BackupListName()))) *notBack << BackupListName();
+        if (notBack->isEmpty()) files::RemoveTree(aside);
     };
     if (files::Exists(path(folder, BackupListName()))) {
-        if (!QFile::rename(path(folder, BackupListName()), path(aside, BackupListName())))
+        if (!QFile::rename(path(folder, BackupListName()), path(aside, BackupListName()))) {
+            files::RemoveTree(aside);
             throw db::Error(0, QStringLiteral("The list %1 of the earlier back up cannot be moved.").arg(BackupListName()));
+        }
         listAside = true;
     }
     for (const QString& old : db::DataFileNames(folder)) {
@@ -337,6 +446,8 @@ void Report::Show() const { MsgBox(text, style, title); }
 
 void SetPlaceStepHook(const std::function<void(const QString& name)>& hook) { placeStepHook() = hook; }
 
+void SetCopyStepHook(const std::function<void(const QString& name)>& hook) { copyStepHook() = hook; }
+
 QString BackupListName() { return QStringLiteral("BackUp.lst"); }
 
 Report BackupData(const QString& folder, const Progress& progress)
@@ -365,24 +476,67 @@ Report BackupData(const QString& folder, const Progress& progress)
                 vb::Critical, kTitle};
     }
     // The whole backup is made beside the earlier one and put in its place
-    // only when every file is copied, checked and listed.
+    // only when every file is copied, checked and listed; every step that
+    // fails says what it left in the folder.
     const QString staging = path(folder, kStaging);
+    auto failed = [&](const QString& text, const QString& left) {
+        return Report{Restored::Failed, QStringLiteral("The back up of data is not complete. ") + text + kCr + left, vb::Critical, kTitle};
+    };
+    if (QString why; !files::MakeFreshFolder(staging, &why)) {
+        files::RemoveTree(staging);
+        return failed(QStringLiteral("Its work folder cannot be made: ") + why, kept);
+    }
     QStringList failures;
-    if (QString why; !files::MakeFreshFolder(staging, &why)) failures << why;
-    else failures = copyAll(program, staging, names, progress, 0, static_cast<int>(names.size()));
-    if (failures.isEmpty()) {
+    {
+        // Every file held still, in the one lock order, while it is copied.
+        HeldFiles held;
         try {
-            writeList(staging, names);
-            placeBackup(folder, staging, names);
+            held.take(program, lockOrder(program, names));
         } catch (const db::Error& e) {
-            failures << e.message();
+            held.release();
+            files::RemoveTree(staging);
+            const QString why = e.isBusy() ? db::LockConflictText() : e.message();
+            return {Restored::Refused, why + kCr + QStringLiteral("Nothing has been backed up.") + kCr + kept, vb::Exclamation, kTitle};
         }
+        // The files of the folder as they are now that nobody writes: a year
+        // listed meanwhile must not be missing from its system database's backup.
+        if (db::DataFileNames(program) != names) {
+            held.release();
+            files::RemoveTree(staging);
+            return {Restored::Refused,
+                    QStringLiteral("Files of the program folder were added or removed while the back up began (a year was generated "
+                                   "or a company made in another instance). Back up again.") +
+                        kCr + QStringLiteral("Nothing has been backed up.") + kCr + kept,
+                    vb::Exclamation, kTitle};
+        }
+        failures = copyAll(program, staging, names, progress, 0, static_cast<int>(names.size()));
+    }
+    if (!failures.isEmpty()) {
+        files::RemoveTree(staging);
+        return failed(QStringLiteral("These files were not copied:") + kCr + failures.join(kCr), kept);
+    }
+    try {
+        writeList(staging, names);
+    } catch (const db::Error& e) {
+        files::RemoveTree(staging);
+        return failed(QStringLiteral("The list of its files cannot be written: ") + e.message(), kept);
+    }
+    QStringList notBack;
+    try {
+        placeBackup(folder, staging, names, &notBack);
+    } catch (const db::Error& e) {
+        if (notBack.isEmpty()) {
+            files::RemoveTree(staging);
+            return failed(e.message(), kept);
+        }
+        // What could not go back stays where the next back up into the
+        // folder (or a restore from it) puts it back first.
+        return failed(e.message(), QStringLiteral("The back up that was in the folder before is not whole there now: ") +
+                                       notBack.join(QStringLiteral(", ")) + QStringLiteral(" could not be put back. It is kept in ") +
+                                       native(path(folder, kAside)) + QStringLiteral(" (and the folder itself) and is put back whole by the "
+                                                                                     "next back up into this folder or restore from it."));
     }
     files::RemoveTree(staging);
-    if (!failures.isEmpty())
-        return {Restored::Failed, QStringLiteral("The back up of data is not complete. These files were not copied:") + kCr + failures.join(kCr) +
-                                      kCr + kept,
-                vb::Critical, kTitle};
     return {Restored::Done, QStringLiteral("Completed back up of data"), vb::Information, kTitle};
 }
 
@@ -507,8 +661,21 @@ Report RestoreData(const QString& folder, const Progress& progress)
     // The data as it is now: the folder that undoes the restore.
     const QString autoBack = uniqueFolder(path(program, AutoBackupName(QDateTime::currentDateTime())));
     QStringList failures;
-    if (QString why; !files::MakeFreshFolder(autoBack, &why)) failures << why;
-    else failures = copyAll(program, autoBack, current, progress, 0, total);
+    // The present files held still, as a backup holds them, from their
+    // automatic backup until the last check before the swap: an instance
+    // started meanwhile reads but saves nothing that the restore would
+    // then lose (its save waits and is refused with its lock message).
+    HeldFiles hold;
+    if (QString why; !files::MakeFreshFolder(autoBack, &why)) {
+        failures << why;
+    } else {
+        try {
+            hold.take(program, lockOrder(program, current));
+            failures = copyAll(program, autoBack, current, progress, 0, total);
+        } catch (const db::Error& e) {
+            failures << (e.isBusy() ? db::LockConflictText() : e.message());
+        }
+    }
     if (failures.isEmpty()) {
         try {
             writeList(autoBack, current);
@@ -517,6 +684,7 @@ Report RestoreData(const QString& folder, const Progress& progress)
         }
     }
     if (!failures.isEmpty()) {
+        hold.release();
         files::RemoveTree(autoBack);
         return refuse(Restored::Failed, QStringLiteral("The automatic back up of the present data failed:") + kCr + failures.join(kCr),
                       vb::Critical);
@@ -526,10 +694,12 @@ Report RestoreData(const QString& folder, const Progress& progress)
     if (QString why; !files::MakeFreshFolder(staging, &why)) failures << why;
     else failures = copyAll(folder, staging, names, progress, static_cast<int>(current.size()), total, true, targets);
     if (!failures.isEmpty()) {
+        hold.release();
         files::RemoveTree(staging);
         return refuse(Restored::Failed, QStringLiteral("These files of the chosen folder cannot be restored:") + kCr + failures.join(kCr),
                       vb::Critical);
     }
+    hold.release();
     held = heldFiles();
     if (!held.isEmpty()) {
         files::RemoveTree(staging);

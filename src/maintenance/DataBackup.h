@@ -2,11 +2,18 @@
 // Backup and restore of the program's data files (every *.mdb and *.sdb of
 // the program folder, in any letter case).
 //
-// A backup copies each file by SQLite's online backup (a consistent state
-// even while other connections write) and checks the copy; the whole set
-// is then put in place in the chosen folder (see BackupData).
+// A backup copies each file by SQLite's online backup and checks the copy,
+// every file held under a write lock, taken in the program's one lock order
+// (year files, then masters, then the rest), from before the first copy to
+// after the last: the copies are the books of one moment. Another
+// instance's save meanwhile waits its busy time and is refused with its
+// lock message. The whole set is then put in place in the chosen folder
+// (see BackupData).
 //
-// A restore is refused while another instance of the program holds a file.
+// A restore is refused while another instance of the program holds a file;
+// from its automatic backup until its last check before the swap it holds
+// the present files as a backup does, so a save of an instance started
+// meanwhile waits and is refused, never lost.
 // It first copies every current file into a new "AutoBack-" folder named by
 // the date and time (which undoes the restore), then copies the chosen
 // folder's files under temporary names and checks each; the current files
@@ -46,7 +53,8 @@ struct Report {
 // backup or restore of the folder, before anything else: the earlier
 // backup is put back whole (or, when the new list was in place, the new
 // one is kept). The work folders are made fresh, this user's own; links of
-// their names are removed as links, never followed.
+// their names are removed as links, never followed. Refused, nothing
+// copied, when another instance keeps a lock on a file past the busy time.
 Report BackupData(const QString& folder, const Progress& progress = {});
 // The list a backup writes last into its folder.
 QString BackupListName();
@@ -72,6 +80,8 @@ Report RestoreData(const QString& folder, const Progress& progress = {});
 
 // Tests: called after each file a backup puts in place in its folder.
 void SetPlaceStepHook(const std::function<void(const QString& name)>& hook);
+// Tests: called after each file a backup or restore has copied.
+void SetCopyStepHook(const std::function<void(const QString& name)>& hook);
 
 // At start-up, before any data file is opened: a restore that a killed run
 // left half done is undone (the message says so).

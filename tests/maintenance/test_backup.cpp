@@ -1,7 +1,10 @@
 // Backup and restore of the data files.
 #include "maintenance/DataBackup.h"
 
+#include "accounts/AccountEngine.h"
 #include "platform/db/DataFiles.h"
+#include "platform/db/Keys.h"
+#include "platform/db/LockMessage.h"
 #include "platform/db/Schema.h"
 #include "platform/files/SafeFiles.h"
 #include "shell/CompanyOpen.h"
@@ -102,36 +105,67 @@ TEST_F(BackupTest, ABackupCopiesEveryFileCheckedKeepingOtherFilesThere)
 
 TEST_F(BackupTest, ABackupTakenWhileAnotherConnectionWritesHoldsOneCommittedState)
 {
-    // An open write of another connection is not in the copy.
+    // A save of another connection open on the year: the backup waits for
+    // it and copies the state after its commit.
     auto other = db::OpenDatabase(Ctx().strTrnDb, db::DbKind::Year);
     other->BeginTrans();
     other->Execute(QStringLiteral("INSERT INTO OpBal (NewId, OldId, ActId, OpAmt) VALUES (1, 1, 41, 1)"));
-    // Commits of another writer all along.
+    std::thread commit([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->CommitTrans();
+    });
+    // Commits of another writer all along (with a breath between its
+    // transactions, as saves have: one that never paused would keep any
+    // lock from the backup).
     std::atomic<bool> stop{false};
     std::atomic<int> committed{0};
     const QString path = Ctx().strMstDb;
     std::thread writer([&] {
         db::Connection cn(path);
         while (!stop) {
-            db::Transaction tx(cn);
-            for (int i = 0; i < 200; ++i)
-                cn.Execute(QStringLiteral("INSERT INTO ActDet (ActId, MName) VALUES (?, 'x')"), {1000 + committed * 200 + i});
-            tx.Commit();
-            ++committed;
+            try {
+                db::Transaction tx(cn);
+                for (int i = 0; i < 200; ++i)
+                    cn.Execute(QStringLiteral("INSERT INTO ActDet (ActId, MName) VALUES (?, 'x')"), {1000 + committed * 200 + i});
+                tx.Commit();
+                ++committed;
+            } catch (const db::Error&) {
+                // The backup held the file past this writer's busy time.
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
     while (committed < 3) std::this_thread::yield();
-    EXPECT_TRUE(backup::BackupData(storeFolder()).done());
+    const backup::Report r = backup::BackupData(storeFolder());
     stop = true;
     writer.join();
-    other->RollbackTrans();
+    commit.join();
+    EXPECT_TRUE(r.done()) << r.text.toStdString();
     EXPECT_EQ(db::IntegrityCheck(storeFolder() + QStringLiteral("/M1.sdb")), QStringLiteral("ok"));
     db::Connection copy(storeFolder() + QStringLiteral("/M1.sdb"));
     const int rows = copy.Query(QStringLiteral("SELECT COUNT(*) FROM ActDet")).Field(0).toInt();
     EXPECT_EQ(rows % 200, 0);   // whole transactions only
     EXPECT_GE(rows, 600);
     db::Connection year(storeFolder() + QLatin1Char('/') + QFileInfo(Ctx().strTrnDb).fileName());
-    EXPECT_EQ(year.Query(QStringLiteral("SELECT COUNT(*) FROM OpBal WHERE ActId = 41")).Field(0).toInt(), 0);
+    EXPECT_EQ(year.Query(QStringLiteral("SELECT COUNT(*) FROM OpBal WHERE ActId = 41")).Field(0).toInt(), 1);
+}
+
+// Another instance's save that keeps its lock past the busy time: the
+// backup copies nothing and says so; the earlier backup stays.
+TEST_F(BackupTest, ABackupMeetingALockHeldPastItsBusyTimeIsRefusedAndCopiesNothing)
+{
+    backUpMarked(2);
+    auto other = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+    other->BeginTrans();
+    const backup::Report r = backup::BackupData(storeFolder());
+    other->RollbackTrans();
+    EXPECT_EQ(r.status, backup::Restored::Refused);
+    EXPECT_EQ(r.text, db::LockConflictText() + QStringLiteral("\rNothing has been backed up.\rThe back up that was in the folder before is as it was."));
+    EXPECT_EQ(marks(storeFolder()), all(2, db::DataFileNames(folder()).size()));
+    EXPECT_FALSE(QFileInfo::exists(storeFolder() + QStringLiteral("/.backup-new")));
+    // No lock is left behind: the other instance saves.
+    other->BeginTrans();
+    other->CommitTrans();
 }
 
 TEST_F(BackupTest, ARestoreReplacesEveryFileAndItsAutomaticBackupUndoesIt)
@@ -292,6 +326,97 @@ TEST(BackupChild, BackUpKilledWhilePlacing)
     std::printf("NOT KILLED\n");
 }
 
+// The other instance of ABackupIsTheBooksOfOneMomentWhileAnotherInstanceSaves:
+// it saves a new account "Late Party", then a journal on it (the year's
+// write lock, then the masters' for the re-check of its account, as a
+// voucher's save takes them).
+TEST(BackupChild, SaveAJournalOnANewAccount)
+{
+    const QString program = qEnvironmentVariable("ORVELD_CHILD_PROGRAM");
+    if (program.isEmpty()) GTEST_SKIP() << "started by BackupTest.ABackupIsTheBooksOfOneMomentWhileAnotherInstanceSaves";
+    msgbox::Script boxes;
+    Ctx().ProgramFolder = program;
+    ResetWorkContext();
+    SetDefaultGlobals();
+    Ctx().strLocFldr = program;
+    OpenSharedStartupConnections();
+    if (!OpenCompanyYear(1, 1)) _exit(4);
+    Ctx().UserId = -1;
+    // A shorter wait for the other instance's locks: the same outcome, sooner.
+    Ctx().cnMst->SetBusyTimeout(300);
+    Ctx().cnTrn->SetBusyTimeout(300);
+    acc::AccountInput in;
+    in.name = QStringLiteral("Late Party");
+    in.groupId = 4;
+    const acc::SaveOutcome account = acc::SaveAccount(in, true);
+    std::printf("ACCOUNT=%d\n", account.saved ? 1 : 0);
+    if (account.saved) {
+        db::Connection& trn = *Ctx().cnTrn;
+        db::Connection& mst = *Ctx().cnMst;
+        try {
+            db::Transaction year(trn);
+            db::Transaction masters(mst);
+            if (mst.Query(QStringLiteral("SELECT 1 FROM ActMst WHERE ActId = ?"), {account.id}).eof()) _exit(5);
+            const long long f1 = db::NextKey(trn, QStringLiteral("File1"), QStringLiteral("File1Id"));
+            trn.Execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, ActId, ActEffect, DocAmt) "
+                                       "VALUES (?, '69', 'J/', 77, 1, 1, '1', ?, ?, '1', 250)"),
+                        {f1, Ctx().OldFrDt, account.id});
+            trn.Execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt) VALUES (?, ?, 3, 1, '2', 250)"),
+                        {db::NextKey(trn, QStringLiteral("File2"), QStringLiteral("File2Id")), f1});
+            masters.Commit();
+            year.Commit();
+            std::printf("JOURNAL=1\n");
+        } catch (const db::Error& e) {
+            std::printf("JOURNAL=0 %s\n", qPrintable(e.message()));
+        }
+    }
+    for (const QString& t : boxes.Texts()) std::printf("BOX=%s\n", qPrintable(QString(t).replace(QChar(13), QChar(10))));
+}
+
+// A save in another instance while the backup copies the masters and then
+// the year: it waits for the backup's locks and is refused with its lock
+// message, so the backup holds one state of the books; once the backup is
+// done the other instance saves. Restored, the books have no journal on an
+// account their masters lack.
+TEST_F(BackupTest, ABackupIsTheBooksOfOneMomentWhileAnotherInstanceSaves)
+{
+    const QString yearName = QFileInfo(Ctx().strTrnDb).fileName();
+    const QStringList names = db::DataFileNames(folder());
+    ASSERT_LT(names.indexOf(QStringLiteral("M1.sdb")), names.indexOf(yearName));   // the masters are copied first
+    auto other = [&] {
+        QString out;
+        EXPECT_EQ(runChild(QStringLiteral("BackupChild.SaveAJournalOnANewAccount"), {QStringLiteral("ORVELD_CHILD_PROGRAM=") + folder()}, &out), 0)
+            << out.toStdString();
+        return out;
+    };
+    QString during;
+    backup::SetCopyStepHook([&](const QString& n) {
+        if (n == QLatin1String("M1.sdb")) during = other();
+    });
+    const backup::Report r = backup::BackupData(storeFolder());
+    backup::SetCopyStepHook({});
+    ASSERT_TRUE(r.done()) << r.text.toStdString();
+    EXPECT_TRUE(during.contains(QStringLiteral("ACCOUNT=0"))) << during.toStdString();
+    EXPECT_TRUE(during.contains(QStringLiteral("BOX=") + db::LockConflictText())) << during.toStdString();
+    // Not held past the backup: the other instance saves both now.
+    const QString after = other();
+    EXPECT_TRUE(after.contains(QStringLiteral("ACCOUNT=1")) && after.contains(QStringLiteral("JOURNAL=1"))) << after.toStdString();
+
+    const backup::Report rr = backup::RestoreData(storeFolder());
+    ASSERT_TRUE(rr.done()) << rr.text.toStdString();
+    db::Connection mst(file(QStringLiteral("M1.sdb")), db::OpenMode::ReadOnly);
+    db::Connection trn(file(yearName), db::OpenMode::ReadOnly);
+    EXPECT_TRUE(mst.Query(QStringLiteral("SELECT 1 FROM ActMst WHERE ActName = 'Late Party'")).eof());
+    EXPECT_TRUE(trn.Query(QStringLiteral("SELECT 1 FROM File1 WHERE DocNo = 77")).eof());
+    QStringList accounts;
+    {
+        db::Recordset rs = mst.Query(QStringLiteral("SELECT ActId FROM ActMst"));
+        while (rs.next()) accounts << rs.Field(0).toString();
+    }
+    db::Recordset rs = trn.Query(QStringLiteral("SELECT ActId FROM File1 UNION SELECT ActId FROM File2"));
+    while (rs.next()) EXPECT_TRUE(accounts.contains(rs.Field(0).toString())) << "a journal on account " << rs.Field(0).toString().toStdString();
+}
+
 TEST_F(BackupTest, AFailedBackupLeavesTheEarlierBackupWhole)
 {
     backUpMarked(2);
@@ -317,6 +442,38 @@ TEST_F(BackupTest, AFailedBackupLeavesTheEarlierBackupWhole)
     const backup::Report r = backup::RestoreData(storeFolder());
     ASSERT_TRUE(r.done()) << r.text.toStdString();
     EXPECT_EQ(marks(folder()), all(2, names.size()));
+}
+
+// A backup that cannot put its files in place, and cannot put every file
+// of the earlier backup back either, says so and where that one is kept;
+// the next restore from the folder puts it back whole first.
+TEST_F(BackupTest, ABackupStoppedWhilePlacingItsFilesSaysTrulyWhatIsLeftInTheFolder)
+{
+    backUpMarked(2);
+    const QStringList names = db::DataFileNames(folder());
+    ASSERT_GE(names.size(), 2);
+    const QString second = names[1];
+    const QString staged = storeFolder() + QStringLiteral("/.backup-new/") + second, blocked = storeFolder() + QLatin1Char('/') + second;
+    int placed = 0;
+    backup::SetPlaceStepHook([&](const QString&) {
+        if (++placed != 1) return;
+        // The second new file cannot be moved in, nor the earlier one of its name back.
+        ASSERT_TRUE(QFile::remove(staged));
+        ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/in")));
+    });
+    const backup::Report r = backup::BackupData(storeFolder());
+    backup::SetPlaceStepHook({});
+    EXPECT_EQ(r.status, backup::Restored::Failed);
+    EXPECT_EQ(r.text, QStringLiteral("The back up of data is not complete. The file %1 cannot be put in place.\r"
+                                     "The back up that was in the folder before is not whole there now: %1 could not be put back. It is kept in %2 "
+                                     "(and the folder itself) and is put back whole by the next back up into this folder or restore from it.")
+                          .arg(second, storeFolder() + QStringLiteral("/.backup-old")));
+    ASSERT_TRUE(QDir(blocked).removeRecursively());
+    const backup::Report rr = backup::RestoreData(storeFolder());
+    ASSERT_TRUE(rr.done()) << rr.text.toStdString();
+    EXPECT_TRUE(rr.text.contains(QStringLiteral("the back up made before it was put back in place"))) << rr.text.toStdString();
+    EXPECT_EQ(marks(folder()), all(2, names.size()));
+    EXPECT_EQ(marks(storeFolder()), all(2, names.size()));
 }
 
 TEST_F(BackupTest, ARestoreRefusesAFolderWhoseFilesAreNotOfOneBackup)

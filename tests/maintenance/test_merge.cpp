@@ -5,9 +5,11 @@
 
 #include "accounts/BalanceEngine.h"
 #include "common/Amounts.h"
+#include "platform/db/LockMessage.h"
 #include "shell/CompanyOpen.h"
 
 #include <QThread>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -359,6 +361,43 @@ TEST_F(MergeTest, AMergeMeetingASaveThatHoldsTheYearWaitsAndBothLand)
     EXPECT_EQ(r.outcome, RunResult::Merged) << r.error.toStdString();
     EXPECT_EQ(count(trn(), QStringLiteral("OpBal"), QStringLiteral("ActId = 1 AND OpAmt = 5")), 1);
     EXPECT_EQ(count(trn(), QStringLiteral("SP"), QStringLiteral("DocId = 165")), 1);
+}
+
+// A second merge started while one runs (another instance: the company
+// on connections of its own) is refused by the first one's locks before it
+// touches the log, and says so without pointing at a log; the first run's
+// log names every document it left out.
+TEST_F(MergeTest, ASecondMergeWhileOneRunsIsRefusedAndLeavesTheFirstOnesLog)
+{
+    WorkContext& c = Ctx();
+    std::optional<RunResult> second;
+    QStringList logBefore;
+    merge::Feedback fb;
+    fb.caption = [&](const QString&) {
+        if (second) return;
+        logBefore = logLines();
+        const db::ConnPtr mst = c.cnMst, mst2 = c.cnMst2, trn = c.cnTrn;
+        c.cnMst = db::OpenDatabase(c.strMstDb, db::DbKind::Masters);
+        c.cnMst2 = nullptr;
+        c.cnTrn = db::OpenDatabase(c.strTrnDb, db::DbKind::Year);
+        c.cnTrn->SetBusyTimeout(200);
+        second = run(only(Kind::Receipt));
+        c.cnMst = mst;
+        c.cnMst2 = mst2;
+        c.cnTrn = trn;
+    };
+    const RunResult first = run(only(Kind::Receipt), fb);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->outcome, RunResult::NothingMerged);
+    EXPECT_EQ(second->error, db::LockConflictText());
+    EXPECT_TRUE(second->log.isEmpty());
+    EXPECT_FALSE(merge::ResultText(*second).contains(QStringLiteral("The log:")));
+    ASSERT_EQ(first.outcome, RunResult::Merged) << first.error.toStdString();
+    ASSERT_EQ(first.skipped, 1);
+    const QStringList log = logLines();
+    EXPECT_EQ(log.mid(0, logBefore.size()), logBefore);   // the second run wrote nothing into it
+    EXPECT_EQ(log.filter(QStringLiteral("  Not merged: ")).size(), first.skipped) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Receipt Voucher Merged : 0")));
 }
 
 TEST_F(MergeTest, TheSourceFolderStaysByteForByteWithNoFileAdded)

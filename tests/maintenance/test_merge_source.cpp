@@ -6,10 +6,14 @@
 #include "support/Fifo.h"
 #include "support/Fixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -73,6 +77,45 @@ TEST_F(MergeSourceFiles, AJournalBesideASourceFileThatIsAPipeOrALinkIsRefusedAtO
         QFile::remove(path);
     }
     // With nothing beside its files the source opens.
+    merge::Source s(src.path(), 1, 1);
+    EXPECT_TRUE(s.OpenYear(*s.Year()));
+}
+
+// A -wal or -journal from outside is copied whole into the temporary
+// folder: one larger than the room there (a sparse file reports its size
+// cheaply) is refused before anything is copied, the message naming it.
+TEST_F(MergeSourceFiles, AJournalLargerThanTheRoomOfItsCopyIsRefusedNamingIt)
+{
+    const QStorageInfo temp(QDir::tempPath());
+    ASSERT_TRUE(temp.isValid());
+    const qint64 large = temp.bytesAvailable() + (qint64(1) << 30);
+    for (const QString& beside : {QStringLiteral("M1.sdb-wal"), YearFileName(1, 1) + QStringLiteral("-journal")}) {
+        SCOPED_TRACE(beside.toStdString());
+        const QString path = srcPath(beside);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(large));
+        }
+        // Should the bound be missing, the copy meets a file size limit, not a full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit was{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+        const rlimit low{rlim_t(64) << 20, was.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+        QString message;
+        try {
+            merge::Source s(src.path(), 1, 1);
+            s.OpenYear(*s.Year());
+        } catch (const db::Error& e) {
+            message = e.message();
+        }
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &was), 0);
+        EXPECT_TRUE(message.startsWith(path + QStringLiteral(" is too large to be read (%1 bytes): ").arg(large))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("more room than the temporary folder ") + QDir::tempPath())) << message.toStdString();
+        QFile::remove(path);
+    }
+    // A journal that fits is read.
     merge::Source s(src.path(), 1, 1);
     EXPECT_TRUE(s.OpenYear(*s.Year()));
 }

@@ -16,7 +16,10 @@
 // counts what was merged and what was left out, for the closing message.
 //
 // All or nothing: the run takes both write locks first (the year file,
-// then the masters file, the order every save takes them) and holds one transaction on each until its end; the
+// then the masters file, the order every save takes them) and holds one
+// transaction on each until its end. The log is cleared and written only
+// once both are held, and its last line before the year's is let go: a
+// run refused by another run's locks leaves that run's log whole. The
 // bill-wise rows are written in levels nested in the year file's. A failure
 // before the commits rolls both back and the log says that nothing was
 // merged. The masters commit first: when the year file's commit then fails
@@ -80,7 +83,7 @@ struct RunResult {
     bool masters = false;     // the masters were merged
     std::vector<std::pair<QString, long>> kinds;   // each kind that ran: its name and how many were merged
     QStringList dropped;      // columns the destination file does not have (passed over)
-    QString log;              // the log's full path
+    QString log;              // the log's full path; empty when the run never held its locks (no log written)
 };
 // What the run did, told the person: what was merged and what was left
 // out, or why nothing (or only the masters) was merged; with the log's path.

@@ -3,6 +3,7 @@
 #include "accounts/BillWiseEngine.h"
 #include "common/Amounts.h"
 #include "platform/context/WorkContext.h"
+#include "platform/db/LockMessage.h"
 #include "platform/files/SafeFiles.h"
 #include "platform/msg/MsgBox.h"
 #include "vouchers/VoucherEngine.h"
@@ -58,7 +59,8 @@ QString LogPath() { return Ctx().InFolder(QStringLiteral("KMerge.log")); }
 QString ResultText(const RunResult& r)
 {
     const QString nl = QStringLiteral("\r\n");
-    const QString logLine = nl + nl + QStringLiteral("The log: ") + r.log;
+    // A run that never held its locks wrote no log.
+    const QString logLine = r.log.isEmpty() ? QString() : nl + nl + QStringLiteral("The log: ") + r.log;
     switch (r.outcome) {
     case RunResult::NothingMerged:
         return QStringLiteral("The merge could not be completed, so nothing was merged:") + nl + r.error + logLine;
@@ -293,23 +295,8 @@ RunResult Merger::Run(const RunRequest& req)
     skipped_ = clashes_ = missing_ = openingsKept_ = already_ = 0;
     kindCounts_.clear();
     dropped_.clear();
-    r.log = QDir::toNativeSeparators(LogPath());
     r.masters = req.masters;
     log_.close();
-    log_.setFileName(LogPath());
-    QFile::remove(LogPath());
-    if (QString why; !files::OpenOwnLog(log_, &why)) {
-        r.error = why;
-        return r;
-    }
-    const QDateTime now = QDateTime::currentDateTime();
-    line(QStringLiteral("Import/Merge                Date : ") + now.date().toString(kDmy) + QStringLiteral("  Time : ") +
-         now.time().toString(QStringLiteral("hh:mm")));
-    line(QStringLiteral("Merged From (Source) : ") + req.sourceText);
-    line(QStringLiteral("Current Company (Destination) : ") + c.strCompName);
-    line(QStringLiteral("Current Financial year : From ") + c.OldFrDt.toString(kDmy) + QStringLiteral("  To ") + c.OldToDt.toString(kDmy));
-    line(QString());
-
     newId_ = c.NewId;
     oldId_ = c.OldId;
     userId_ = c.UserId;
@@ -319,16 +306,42 @@ RunResult Merger::Run(const RunRequest& req)
     dMst_ = c.cnMst2 ? c.cnMst2 : c.cnMst;
     dTrn_ = c.cnTrn;
 
+    // Both write locks first, in the order every save takes them: the
+    // year, then the masters. A save that holds the year and waits for
+    // the masters (its re-check) then never meets a merge holding the
+    // masters and waiting for the year. Only a run that holds them touches
+    // the log: a run refused by another's locks (another merge's, in this
+    // instance or another) leaves that run's log as it is.
     std::unique_ptr<db::Transaction> mstTx, trnTx;
-    bool mastersCommitted = false;
     try {
         if (!dMst_ || !dTrn_) throw db::Error(0, QStringLiteral("No company is open."));
-        // Both write locks first, in the order every save takes them: the
-        // year, then the masters. A save that holds the year and waits for
-        // the masters (its re-check) then never meets a merge holding the
-        // masters and waiting for the year.
         trnTx = std::make_unique<db::Transaction>(*dTrn_);
         mstTx = std::make_unique<db::Transaction>(*dMst_);
+    } catch (const db::Error& e) {
+        mstTx.reset();
+        trnTx.reset();
+        r.error = e.isBusy() ? db::LockConflictText() : e.message();
+        return r;
+    }
+    log_.setFileName(LogPath());
+    QFile::remove(LogPath());
+    if (QString why; !files::OpenOwnLog(log_, &why)) {
+        mstTx.reset();
+        trnTx.reset();
+        r.error = why;
+        return r;
+    }
+    r.log = QDir::toNativeSeparators(LogPath());
+    const QDateTime now = QDateTime::currentDateTime();
+    line(QStringLiteral("Import/Merge                Date : ") + now.date().toString(kDmy) + QStringLiteral("  Time : ") +
+         now.time().toString(QStringLiteral("hh:mm")));
+    line(QStringLiteral("Merged From (Source) : ") + req.sourceText);
+    line(QStringLiteral("Current Company (Destination) : ") + c.strCompName);
+    line(QStringLiteral("Current Financial year : From ") + c.OldFrDt.toString(kDmy) + QStringLiteral("  To ") + c.OldToDt.toString(kDmy));
+    line(QString());
+
+    bool mastersCommitted = false;
+    try {
         db::ReadSnapshot sourceState(src_.mst());
         sMstTables_ = std::make_unique<maint::FileTables>(src_.mst());
         dMstTables_ = std::make_unique<maint::FileTables>(*dMst_);
@@ -353,9 +366,8 @@ RunResult Merger::Run(const RunRequest& req)
     } catch (const std::exception& e) {
         const db::Error* de = dynamic_cast<const db::Error*>(&e);
         r.error = de ? de->message() : QString::fromUtf8(e.what());
-        trnTx.reset();   // rolls back what is not committed
-        mstTx.reset();
-        sTrn_.reset();
+        // The log's last lines are written while the year's lock is held:
+        // no other run has touched the log before this one is done with it.
         if (mastersCommitted) {
             r.outcome = RunResult::MastersOnly;
             line(QString());
@@ -366,6 +378,9 @@ RunResult Merger::Run(const RunRequest& req)
             line(QString());
             line(QStringLiteral("The merge failed (") + r.error + QStringLiteral("): nothing was merged, neither masters nor transactions."));
         }
+        trnTx.reset();   // rolls back what is not committed
+        mstTx.reset();
+        sTrn_.reset();
     }
     remap_.reset();
     r.skipped = skipped_;

@@ -6,7 +6,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace merge {
 
@@ -30,6 +32,36 @@ QString fileState(const QString& path)
 }
 
 bool copyPrivately(const QString& from, const QString& to) { return files::CopyOwnFile(from, to); }
+
+// A file from outside may be of any size: its private copy is made only
+// when the temporary folder has room for it. The copy holds the file and
+// its journals, and the checkpoint writes the -wal's pages into it once
+// more. Throws db::Error naming the file that does not fit: a -wal or
+// -journal larger than the room the rest of the copy leaves (or the file
+// itself, when it alone is larger than the room).
+void checkRoom(const QString& path, const QString& wal, const QString& journal, const QString& tempFolder)
+{
+    const QStorageInfo volume(tempFolder);
+    if (!volume.isValid() || volume.bytesAvailable() < 0) return;
+    const qint64 free = volume.bytesAvailable();
+    // Each size capped just above the room: the sum never overflows.
+    auto size = [free](const QString& f) { return QFileInfo::exists(f) ? std::min(QFileInfo(f).size(), free + 1) : qint64(0); };
+    const qint64 main = size(path), w = size(wal), j = size(journal);
+    auto refuse = [&](const QString& file, qint64 leaves) {
+        throw db::Error(0, QStringLiteral("%1 is too large to be read (%2 bytes): its copy needs more room than the temporary folder %3 has "
+                                          "(%4 bytes free, %5 of them for it). Close the program of that folder properly, so that "
+                                          "nothing lies beside its files, and merge again.")
+                               .arg(QDir::toNativeSeparators(file))
+                               .arg(QFileInfo(file).size())
+                               .arg(QDir::toNativeSeparators(tempFolder))
+                               .arg(free)
+                               .arg(std::max<qint64>(leaves, 0)));
+    };
+    if (main > free) refuse(path, free);
+    if (main + 2 * w + j <= free) return;
+    if (2 * w >= j) refuse(wal, free - main - j);
+    refuse(journal, free - main - 2 * w);
+}
 
 } // namespace
 
@@ -55,6 +87,7 @@ db::ConnPtr OpenSourceFile(const QString& path)
     // copied into a private folder, the copy brought up to date there (its
     // -wal checkpointed, a hot journal rolled back) and read immutable. The
     // copy is taken again when the source changed while it was made.
+    checkRoom(path, wal, journal, QDir::tempPath());
     auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/orveld-merge-XXXXXX"));
     if (!dir->isValid())
         throw db::Error(0, QStringLiteral("No private copy of %1 can be made: %2").arg(QDir::toNativeSeparators(path), dir->errorString()));

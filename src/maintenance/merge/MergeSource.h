@@ -20,7 +20,9 @@ QString SystemDbIn(const QString& folder);
 // Opens a file of a source folder, only to read it: nothing in the folder
 // is written, not even a read mark in a -shm. A file with a -wal, -shm or
 // -journal beside it is read from a private copy brought up to date (its
-// committed rows in the -wal included). Throws db::Error.
+// committed rows in the -wal included); one larger than the room the
+// temporary folder has for that copy is refused, the message naming it.
+// Throws db::Error.
 db::ConnPtr OpenSourceFile(const QString& path);
 
 struct SourceYear {
