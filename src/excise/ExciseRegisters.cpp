@@ -415,13 +415,36 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
         // A day's receipts come before its clearances: goods are made (a
         // sale that makes what it sells writes its receipt after itself)
         // before they are cleared.
-        // A clearance's duty and cess are what its excise row holds for the
-        // product (the bill's own cess rate, the duty on its assessable
-        // value), shared over the product's lines of the bill by quantity:
-        // each line takes the rounded share of the lines up to it less what
-        // the lines before it took, so the lines add up to the bill's own.
+        // A clearance's value, duty and cess are what its excise row holds
+        // for the product: the product's share of the bill's assessable
+        // value (a sales invoice's amount less its discount plus packing),
+        // the duty charged on it and the bill's cess. The product's lines of
+        // one bill share them, the value by the lines' amounts (as the
+        // excise row took its share), the duty and cess by the lines' own
+        // duty (so an excise invoice's whole-rupee duty goes by the lines'
+        // assessable values): each line takes the rounded share of the
+        // lines up to it less what the lines before it took, so the lines
+        // add up to the bill's own.
+        struct BillLines {
+            double amount = 0, duty = 0, qty = 0;
+        };
+        std::map<long long, BillLines> ofBill;
+        {
+            db::Recordset ls = trn.Query(QStringLiteral("SELECT SPDet.SPId, COALESCE(SPDet.Qty, 0), COALESCE(SPDet.Rate, 0), "
+                                                        "COALESCE(SPDet.ExVal, 0) FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId "
+                                                        "WHERE SPDet.PrdId = ? AND SP.DocId IN (161, 165) ORDER BY SPDet.SPId, SPDet.SPDetId"),
+                                         {static_cast<long long>(prdId)});
+            while (ls.next()) {
+                BillLines& b = ofBill[ls[0].toLongLong()];
+                const double qty = ls[1].toDouble();
+                b.amount += Round2(qty * ls[2].toDouble());
+                b.duty += ls[3].toDouble();
+                b.qty += qty;
+            }
+        }
         db::Recordset rs = trn.Query(QStringLiteral("SELECT SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SPDet.Qty, SPDet.Rate, SPDet.ExRate, "
-                                                    "EX1.ExQty, EX1.ExAmt, EX1.ETAmt, SP.SPId FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId "
+                                                    "EX1.AssVal, EX1.ExAmt, EX1.ETAmt, SP.SPId, COALESCE(SPDet.ExVal, 0) "
+                                                    "FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId "
                                                     "LEFT JOIN EX1 ON EX1.ExTrnId = SP.SPId AND EX1.ExPrdId = SPDet.PrdId AND EX1.ExDocId = 165 "
                                                     "AND SP.DocId IN (161, 165) "
                                                     "WHERE SPDet.PrdId = ? AND SP.DocId IN (180, 182, 161, 165) "
@@ -437,7 +460,8 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
         int done = 0;
         // The bill whose lines are being shared, and what its lines took so far.
         long long billId = -1;
-        double qtyTaken = 0, dutyTaken = 0, cessTaken = 0;
+        BillLines upTo;
+        double valueTaken = 0, dutyTaken = 0, cessTaken = 0;
         while (rs.next()) {
             sqlite3_stmt* st = rs.Statement();
             const long long docId = raw::ColumnInt(st, 0);
@@ -447,20 +471,28 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
             const double qty = raw::ColumnReal(st, 4), rate = raw::ColumnReal(st, 5), exRate = raw::ColumnReal(st, 6);
             const bool receipt = docId == 180 || docId == 182;
             const double in = receipt ? qty : 0.0, cleared = receipt ? 0.0 : qty;
-            const double value = receipt ? 0.0 : Round2(rate * qty);
+            double value = receipt ? 0.0 : Round2(rate * qty);
             const double lineRate = cleared > 0 ? exRate : 0.0;
             double duty = Round2(value * lineRate / 100.0), cess = 0;
             if (!receipt && sqlite3_column_type(st, 7) != SQLITE_NULL) {
                 const long long bill = raw::ColumnInt(st, 10);
                 if (bill != billId) {
                     billId = bill;
-                    qtyTaken = dutyTaken = cessTaken = 0;
+                    upTo = BillLines{};
+                    valueTaken = dutyTaken = cessTaken = 0;
                 }
-                qtyTaken += qty;
-                const double exQty = raw::ColumnReal(st, 7);
-                const double upTo = exQty != 0 ? qtyTaken / exQty : 1.0;
-                duty = Round2(Round2(raw::ColumnReal(st, 8) * upTo) - dutyTaken);
-                cess = Round2(Round2(raw::ColumnReal(st, 9) * upTo) - cessTaken);
+                const BillLines& all = ofBill[bill];
+                upTo.amount += value;
+                upTo.duty += raw::ColumnReal(st, 11);
+                upTo.qty += qty;
+                // The part of the bill's lines of the product up to this one.
+                const double byQty = all.qty != 0 ? upTo.qty / all.qty : 1.0;
+                const double byAmount = all.amount != 0 ? upTo.amount / all.amount : byQty;
+                const double byDuty = all.duty != 0 ? upTo.duty / all.duty : byAmount;
+                value = Round2(Round2(raw::ColumnReal(st, 7) * byAmount) - valueTaken);
+                duty = Round2(Round2(raw::ColumnReal(st, 8) * byDuty) - dutyTaken);
+                cess = Round2(Round2(raw::ColumnReal(st, 9) * byDuty) - cessTaken);
+                valueTaken += value;
                 dutyTaken += duty;
                 cessTaken += cess;
             }

@@ -225,8 +225,9 @@ TEST_F(MonthRegisters, DiscountPackingAndAnotherCessRateReachTheRegisters)
     // S/6, 30 May, with packing: Soap 4 x 50 = 200.00; packing 5 % 10.00;
     // assessable 210.00; duty 10 % 21.00 (the line's 20.00 and 1.00 on the
     // packing); cess 2 % 0.42; SubTotal II 231.42; VAT 12.5 % 28.93
-    // (28.9275). Net 260.35 -> 260 (round -0.35). Its R.G.1 line keeps the
-    // goods' value (rate x quantity) and the duty and cess the bill charged.
+    // (28.9275). Net 260.35 -> 260 (round -0.35). Its R.G.1 line holds the
+    // value its duty was charged on (210.00, the goods with the packing) and
+    // the duty and cess the bill charged.
     sales::SaleDoc s;
     s.hdr.DocPref = QStringLiteral("S/");
     s.hdr.DocNo = 6;
@@ -262,7 +263,7 @@ TEST_F(MonthRegisters, DiscountPackingAndAnotherCessRateReachTheRegisters)
                           {id})
                   .Field(0)
                   .toString(),
-              "-10.0/4.0/200.0/21.0/0.42/-14.0");
+              "-10.0/4.0/210.0/21.0/0.42/-14.0");
     run.Release();
 }
 
@@ -795,6 +796,169 @@ TEST_F(MonthRegisters, Er1ReturnOfTheMonth)
                    {id}),
               "1515.90|Kg|5.0|1000.0|0.0|0.0|2.0|0.0 ; 3401.11|Nos|170.0|8500.0|10.0|850.0|2.0|17.0");
     run.Release();
+}
+
+
+// ------------------------------------------------------------------ figures on the smallest bills
+
+// A sales bill whose excise rows did not come with it (a bill of a file
+// kept without them, as a merge brings it): its SubTotal II is its goods
+// less its discount plus its packing, with its duty and cess. S/30, 2 Jul:
+// Oil 10 x 200 = 2,000.00, discount 5 % 100.00, packing 2 % 38.00,
+// SubTotal II 1,938.00; VAT 12.5 % 242.25; net 2,180.25 -> 2,180.
+TEST_F(MonthRegisters, ASaleWithoutExciseRowsIsTaxedOnItsGoodsLessDiscountPlusPacking)
+{
+    WindowBill w(165, kRavi, on(7, 2));
+    w.Line(QStringLiteral("O1"), 10);
+    w.Charge(sales::kDiscRate, QStringLiteral("5"));
+    w.Charge(sales::kPackRate, QStringLiteral("2"));
+    w.Charge(sales::kSTaxRate, QStringLiteral("12.5"));
+    EXPECT_EQ(w.Box("lblSubTot2"), QStringLiteral("1938.00"));
+    const sales::SaleSaveOutcome o = sales::SaveSale(sales::SharedTradeConnections(), w.Bill(QStringLiteral("S/"), 30), w.Rules(), vchr::AcceptProposal);
+    ASSERT_EQ(o.status, sales::SaleSaveStatus::Saved);
+    cn.trn->Execute(QStringLiteral("DELETE FROM EX1 WHERE ExTrnId = ?"), {static_cast<long long>(o.spId)});
+    QPointer<RptTaxWIP> t = taxRegister(3, 1, 2);
+    t->DTPFrDt->setDate(on(7, 1));
+    t->DTPToDt->setDate(on(7, 31));
+    ok(t);
+    expectRows(shown(), {"S/30 Ravi Traders 1938.00 12.50 242.25 2180.00", "Total 1938.00 242.25 2180.00"});
+    t->close();
+}
+
+// A bill that charged no tax prints the rate 0 whatever its footer keeps:
+// S/31, 2 Jul, a company taxing a share of SubTotal II ("Tax on %"), Soap
+// 10 x 50 with VAT 12.5 % on 0 % of it: SubTotal II 551.00, no VAT.
+TEST_F(MonthRegisters, ABillThatChargedNoTaxPrintsNoRate)
+{
+    WindowBill w(165, kRavi, on(7, 2));
+    w.Line(QStringLiteral("S1"), 10);
+    w.Charge(sales::kSTaxRate, QStringLiteral("12.5"));
+    w.Charge(sales::kTOTRate, QStringLiteral("0"));
+    w.Charge(sales::kSurRate, QStringLiteral("0"));
+    w.TaxOn(QStringLiteral("0"));
+    EXPECT_EQ(w.Box("LblNet"), QStringLiteral("551.00"));
+    const sales::SaleSaveOutcome o = sales::SaveSale(sales::SharedTradeConnections(), w.Bill(QStringLiteral("S/"), 31), w.Rules(), vchr::AcceptProposal);
+    ASSERT_EQ(o.status, sales::SaleSaveStatus::Saved);
+    EXPECT_EQ(text(QStringLiteral("SELECT STaxRate || '/' || STaxVal || '/' || AddOthVal FROM SP WHERE SPId = ?"), {static_cast<long long>(o.spId)}),
+              "12.5/0.0/0.0");
+    QPointer<RptTaxWIP> t = taxRegister(3, 1, 2);
+    t->DTPFrDt->setDate(on(7, 1));
+    t->DTPToDt->setDate(on(7, 31));
+    ok(t);
+    expectRows(shown(), {"S/31 Ravi Traders 551.00 0.00 0.00 551.00"});
+    // Not a bill at 12.5 %.
+    t->txtTax->setText(QStringLiteral("12.5"));
+    ok(t);
+    EXPECT_FALSE(shown().contains(QStringLiteral("S/31")));
+    t->close();
+}
+
+// A cash memo and a sales return of another program (as a merge brings
+// them) taxed in their footers after a bill discount: the tax was charged
+// on the goods less the discount. CM/2: Oil 4 x 250 = 1,000.00 less 50.00,
+// 950.00 at 12.5 % 118.75, 1,068.75; SR/2: Oil 2 x 300 = 600.00 less
+// 30.00, 570.00 at 4 % 22.80, 592.80.
+TEST_F(MonthRegisters, FooterTaxedCashMemoAndReturnAfterABillDiscount)
+{
+    for (const auto& [docId, pref, party, qty, rate, disc, taxRate, tax] :
+         {std::tuple{5, "CM/", 1L, 4.0, 250.0, 50.0, 12.5, 118.75}, std::tuple{11, "SR/", kRavi, 2.0, 300.0, 30.0, 4.0, 22.80}}) {
+        cn.trn->Execute(QStringLiteral("INSERT INTO SP (NewId, OldId, DocId, DocDate, DocPref, DocNo, Act1Id, Act2Id, DiscRate, DiscVal, STaxType, "
+                                       "STaxRate, STaxVal) VALUES (1, 1, ?, ?, ?, 2, ?, 2, 5, ?, '1', ?, ?)"),
+                        {docId, on(7, 3), QString::fromLatin1(pref), party, disc, taxRate, tax});
+        cn.trn->Execute(QStringLiteral("INSERT INTO SPDet (SPId, SrNo, PrdId, Qty, Rate) VALUES (?, 1, 2, ?, ?)"), {cn.trn->LastInsertRowId(), qty, rate});
+    }
+    QPointer<RptTaxWIP> t = taxRegister(3, 1, 2);
+    t->DTPFrDt->setDate(on(7, 1));
+    t->DTPToDt->setDate(on(7, 31));
+    t->optCashMem->setChecked(true);
+    ok(t);
+    expectRows(shown(), {"CM/2 Cash 950.00 12.50 118.75 1068.75"});
+    t->optSalRet->setChecked(true);
+    ok(t);
+    expectRows(shown(), {"SR/2 Ravi Traders 570.00 4.00 22.80 592.80"});
+    t->close();
+}
+
+// The purchase register by product (its lines shown, with the reverse
+// calculation): a second-layout bill's lines share its SubTotal II and
+// VAT by their amounts less their discounts. P/9, 2 Jul: Oil 10 x 100
+// less 10 % = 900.00 and Oil 5 x 200 = 1,000.00; SubTotal II 1,900.00;
+// VAT 4 % 76.00: 900.00 / 36.00 and 1,000.00 / 40.00.
+TEST_F(MonthRegisters, ProductWisePurchaseLinesShareTheBillAfterTheirDiscounts)
+{
+    PurchaseWindowBill b(purchase::Layout::Second, 42, on(7, 2));
+    const int first = b.Line(QStringLiteral("O1"), 10, 100);
+    b.Cell(first, purchase::fgDCL::kDiscRate, QStringLiteral("10"));
+    const int second = b.Line(QStringLiteral("O1"), 5, 200);
+    for (int r : {first, second}) b.Cell(r, purchase::fgDCL::kTaxRate, QStringLiteral("0"));
+    b.NoTotOrSurcharge();
+    b.Charge(purchase::box::STaxRate, QStringLiteral("4"));
+    EXPECT_EQ(b.Num("lblSubTot2"), 1900.0);
+    ASSERT_EQ(b.Save(QStringLiteral("P/"), 9, QStringLiteral("M-109")).status, sales::SaleSaveStatus::Saved);
+    QPointer<RptTaxWIP> t = taxRegister(2, 2, 1);
+    t->DTPFrDt->setDate(on(7, 1));
+    t->DTPToDt->setDate(on(7, 31));
+    t->chkRev->setChecked(true);
+    boxes.Answer(vb::Yes);
+    ok(t);
+    EXPECT_EQ(t->Cr.ReportFileName, Ctx().InFolder(QStringLiteral("RptTaxRegDtPrdRGrp.rpt")));
+    expectRows(shown(), {"P/9 Mohan & Co Oil 10.000 900.00 4.00 36.00", "P/9 Mohan & Co Oil 5.000 1000.00 4.00 40.00"});
+    t->close();
+}
+
+// The ER-1's rates are those of the heading's latest clearance, the later
+// saved of two on its latest day: Soap (10 %) and Wax (8 %) under one
+// heading. July: S/40 Soap, then S/41 Wax, both on the 5th: 8 %. August:
+// S/42 Soap at 12 % on the 1st, S/43 Wax, then S/44 Soap on the 5th: 10 %.
+TEST_F(MonthRegisters, Er1RateOfTheLaterOfTwoClearancesOnTheLatestDay)
+{
+    TradeMonth::WaxMaster();
+    cn.mst->Execute(QStringLiteral("UPDATE PrdMst SET PrdChaptHead = '3401.11' WHERE PrdId = ?"), {TradeMonth::kWax});
+    month.Sale(QStringLiteral("S/"), 40, on(7, 5), {{InvoiceData::kSoap, 2, 50, 10}});
+    month.Sale(QStringLiteral("S/"), 41, on(7, 5), {{TradeMonth::kWax, 3, 241.47, 8}});
+    month.Sale(QStringLiteral("S/"), 42, on(8, 1), {{InvoiceData::kSoap, 1, 50, 12}});
+    month.Sale(QStringLiteral("S/"), 43, on(8, 5), {{TradeMonth::kWax, 3, 241.47, 8}});
+    month.Sale(QStringLiteral("S/"), 44, on(8, 5), {{InvoiceData::kSoap, 2, 50, 10}});
+    Ctx().cnMst2 = Ctx().cnMst;
+    for (const auto& [m, rate] : {std::pair{7, 8.0}, std::pair{8, 10.0}}) {
+        SCOPED_TRACE(m);
+        books::ReportRun run(cn.trn, "ER1", "ER1Id");
+        const long long id = excise::BuildER1(run, *cn.trn, *cn.mst, on(m, 1), on(m, 31), 1);
+        EXPECT_EQ(at(QStringLiteral("SELECT ExRate FROM ER1 WHERE ER1Id = ? AND ChptHdNo = '3401.11'"), {id}), rate);
+        run.Release();
+    }
+}
+
+// The purchase reports' totals are their lines' amounts as the bill
+// rounded them: P/9, 2 Jul, Oil twice 39.5 x 407.07 (16,079.265) =
+// 16,079.27 each, 32,158.54 together (not 32,158.53).
+TEST_F(MonthRegisters, PurchaseReportsTotalTheLinesAsTheBillRoundedThem)
+{
+    PurchaseWindowBill b(purchase::Layout::Second, 42, on(7, 2));
+    for (int i = 0; i < 2; ++i) b.Cell(b.Line(QStringLiteral("O1"), 39.5, 407.07), purchase::fgDCL::kTaxRate, QStringLiteral("0"));
+    b.NoTotOrSurcharge();
+    ASSERT_EQ(b.Save(QStringLiteral("P/"), 9, QStringLiteral("M-109")).status, sales::SaleSaveStatus::Saved);
+    auto run = [&](auto* w, int docId) {
+        SCOPED_TRACE(w->metaObject()->className());
+        kit::ShowChild(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        kit::Find<QDateEdit>(w, QStringLiteral("DTPFrDt"))->setDate(on(7, 1));
+        kit::Find<QDateEdit>(w, QStringLiteral("DTPToDt"))->setDate(on(7, 31));
+        boxes.Clear();
+        w->cmdOk_Click();
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+        const QString pdf = shown();
+        EXPECT_TRUE(pdf.contains(QStringLiteral("Total 79.000 32158.54")) || pdf.contains(QStringLiteral("Total 32158.54")))
+            << docId << "\n" << pdf.toStdString();
+        EXPECT_FALSE(pdf.contains(QStringLiteral("32158.53"))) << pdf.toStdString();
+        w->close();
+        return pdf;
+    };
+    Ctx().intRptDocId = 170;
+    expectRows(run(new RptPurReport, 170), {"P/9 Mohan & Co Oil 39.500 407.07 16079.27", "Total 79.000 32158.54"});
+    expectRows(run(new RptPrdWsePur, 170), {"Total of the product 79.000 32158.54", "Total 79.000 32158.54"});
+    Ctx().intRptDocId = 8;
+    expectRows(run(new RptProductWise, 8), {"Total of the product 79.000 32158.54", "Total 79.000 32158.54"});
 }
 
 } // namespace

@@ -361,6 +361,40 @@ TEST_P(RandomBooks, RegistersPrintWhatTheBillsCharged)
     const long long er1Id = excise::BuildER1(er1, *cn.trn, *cn.mst, day(1), day(31), 1);
     EXPECT_PAISE(Round2(num(QStringLiteral("SELECT SUM(ExVal) FROM ER1 WHERE ER1Id = ?"), {er1Id})), sales[1]);
     EXPECT_PAISE(Round2(num(QStringLiteral("SELECT SUM(ETVal) FROM ER1 WHERE ER1Id = ?"), {er1Id})), sales[2]);
+    // The R.G.1 of each product (a heading of its own): a sales invoice's
+    // clearance at its rate is its duty within a paisa (the value is the
+    // one its duty was charged on), and the clearances' values, duty and
+    // cess add up to the ER-1's for the heading.
+    {
+        auto work = books::OpenWorkConnection(Ctx().strDataWorkDb);
+        books::ReportRun rg1(work, "TmpDStock", "TmpId");
+        for (long prd : {long{InvoiceData::kSoap}, long{InvoiceData::kOil}, TradeMonth::kWax}) {
+            SCOPED_TRACE(testing::Message() << "R.G.1 of product " << prd);
+            const long long id = excise::BuildDailyStock(rg1, *cn.trn, prd, 1, 1, Ctx().OldFrDt, {}, day(1), day(31));
+            db::Recordset rs = work->Query(QStringLiteral("SELECT Amt1, ExRate, ExAmt, Amt2, Remark FROM TmpDStock WHERE TmpId = ? AND "
+                                                          "Qty2 <> 0 AND DocDate >= ? AND DocDate <= ?"),
+                                           {id, day(1), day(31)});
+            double value = 0, duty = 0, cess = 0;
+            while (rs.next()) {
+                const double v = rs[0].toDouble(), d = rs[2].toDouble();
+                if (rs[4].toString().startsWith(QLatin1String("S/"))) {
+                    EXPECT_LE(std::fabs(v * rs[1].toDouble() / 100 - d), 0.0101) << rs[4].toString().toStdString() << " " << v << " " << d;
+                }
+                value += v;
+                duty += d;
+                cess += rs[3].toDouble();
+            }
+            rs.Close();
+            const QString heading = GetValue(*cn.mst, QStringLiteral("SELECT PrdChaptHead FROM PrdMst WHERE PrdId = ?"), {prd}).toString();
+            db::Recordset e = cn.trn->Query(QStringLiteral("SELECT COALESCE(SUM(TotAssVal), 0), COALESCE(SUM(ExVal), 0), COALESCE(SUM(ETVal), 0) "
+                                                           "FROM ER1 WHERE ER1Id = ? AND ChptHdNo = ?"),
+                                            {er1Id, heading});
+            EXPECT_PAISE(Round2(value), Round2(e[0].toDouble()));
+            EXPECT_PAISE(Round2(duty), Round2(e[1].toDouble()));
+            EXPECT_PAISE(Round2(cess), Round2(e[2].toDouble()));
+        }
+        rg1.Release();
+    }
     er1.Release();
     // The period's purchase credits (EX1 170) are what the excise register
     // prints for the purchases, and the CENVAT register credits them alike.

@@ -321,6 +321,23 @@ TEST_F(TaxTradeWindows, ReportsTakeALinesAmountAsTheBillRoundedIt)
     p->close();
 }
 
+// The date-wise report's duty and cess are what the bill's lines keep: a
+// line of another program in ExVal and EduVal, or in EDVal and ECessVal.
+// B/9, 3 Jul: Steel Rod 10 x 100 with duty 100.00 and cess 2.00; Bolt 5 x
+// 40 with duty 16.00 and cess 0.32 in the other columns: 116.00 and 2.32.
+TEST_F(TaxTradeWindows, DateWiseReportPrintsTheDutyAndCessItsLinesKeep)
+{
+    const long b9 = doc(87, "B/", 9, on(7, 3), kRavi, {{1, 10, 100}, {3, 5, 40}});
+    cn.trn->Execute(QStringLiteral("UPDATE SPDet SET ExVal = 100, EduVal = 2 WHERE SPId = ? AND SrNo = 1"), {static_cast<long long>(b9)});
+    cn.trn->Execute(QStringLiteral("UPDATE SPDet SET EDVal = 16, ECessVal = 0.32, HECessVal = 0.16 WHERE SPId = ? AND SrNo = 2"),
+                    {static_cast<long long>(b9)});
+    QPointer<RptSalesDatewise> w = open<RptSalesDatewise>(87);
+    w->DTPFrDt->setDate(on(7, 1));
+    w->DTPToDt->setDate(on(7, 31));
+    expectIn(run([&] { w->cmdOk_Click(); }).simplified(), {"B/9 Ravi Traders 1200.00 116.00 2.32 0.16", "Total 1200.00 116.00 2.32 0.16"});
+    w->close();
+}
+
 TEST_F(TaxTradeWindows, PurchaseReportChecksTheYear)
 {
     QPointer<RptPurReport> w = open<RptPurReport>(86);

@@ -250,6 +250,15 @@ public:
             }
         bill_.ChargeValidated(code);
     }
+    // The company's "Tax on %" mode: the box typed and left; the bill keeps
+    // the percentage (SP.AmtRct).
+    void TaxOn(const QString& percent)
+    {
+        bill_.opt.intTaxOnMode = 1;
+        boxes_.SetText(QStringLiteral("txtTaxOn"), percent);
+        bill_.TaxOnValidated();
+        doc_.hdr.AmtRct = Val(percent);
+    }
     // "C.S.&T." chosen (its notice answered).
     void Cst()
     {
