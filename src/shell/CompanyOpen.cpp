@@ -1,4 +1,5 @@
 #include "shell/CompanyOpen.h"
+#include "shell/ShownRows.h"
 
 #include "common/LibFun01.h"
 #include "platform/db/LockMessage.h"
@@ -266,11 +267,23 @@ bool isCompanyColumn(const QString& col)
 }
 } // namespace
 
-QMap<QString, QString> ReadCompanyRow(int newId)
+namespace {
+shown::Rows companyDetailRow(int newId)
+{
+    QStringList cols;
+    for (const char* c : kCompanyColumns) cols << QString::fromLatin1(c);
+    return {QStringLiteral("select %1 from NewMst where NewId = ?").arg(cols.join(QStringLiteral(", "))), {newId}};
+}
+} // namespace
+
+QMap<QString, QString> ReadCompanyRow(int newId, QString* stamp)
 {
     QMap<QString, QString> out;
+    if (stamp) *stamp = QStringLiteral("?");
     try {
         auto sys = db::OpenDatabase(Ctx().strSysDb, db::DbKind::System);
+        db::ReadSnapshot one(*sys);
+        if (stamp) *stamp = shown::Stamp(*sys, companyDetailRow(newId));
         db::Recordset rs = sys->Query(QStringLiteral("select * from NewMst where NewId = ?"), {newId});
         if (rs.eof()) return out;
         for (const char* col : kCompanyColumns) out[QString::fromLatin1(col)] = rs[col].toString();
@@ -280,23 +293,25 @@ QMap<QString, QString> ReadCompanyRow(int newId)
     return out;
 }
 
-bool SaveCompanyRow(int newId, const QMap<QString, QString>& values)
+bool SaveCompanyRow(int newId, const QMap<QString, QString>& values, QString* stamp)
 {
     try {
         auto sys = db::OpenDatabase(Ctx().strSysDb, db::DbKind::System);
         db::Transaction tx(*sys);
-        if (sys->Query(QStringLiteral("select NewId from NewMst where NewId = ?"), {newId}).eof()) {
-            MsgBox(QStringLiteral("The record of this company could not be found. Nothing has been saved."), vb::Critical,
-                   QStringLiteral("Information message"));
-            return false;
-        }
+        shown::CompanyThere(*sys, newId);
+        shown::Check(*sys, companyDetailRow(newId), stamp ? std::optional<QString>(*stamp) : std::nullopt, QStringLiteral("company"));
         for (auto it = values.begin(); it != values.end(); ++it) {
             // Column names come from the fixed list, never from outside.
             if (!isCompanyColumn(it.key())) continue;
             sys->Execute(QStringLiteral("Update NewMst set %1 = ? where NewId = ?").arg(it.key()), {it.value(), newId});
         }
+        const QString saved = shown::Stamp(*sys, companyDetailRow(newId));
         tx.Commit();
+        if (stamp) *stamp = saved;
         return true;
+    } catch (const shown::Refused& refused) {
+        shown::Show(refused);
+        return false;
     } catch (const db::Error& e) {
         if (!db::ReportLockConflict(e)) ShowLibraryInfo(QStringLiteral("(Company details)"), e);
         return false;

@@ -48,8 +48,11 @@ void EnsureExciseAccounts();
 // Adds account 24 for the current company when it is missing (on cnMst).
 void EnsureInterestOnExciseAccount(db::Connection& cn);
 
-// The company's NewMst row as text (Null gives ""), columns by name.
-QMap<QString, QString> ReadCompanyRow(int newId);
+// The company's NewMst row as text (Null gives ""), columns by name; with
+// stamp, the stamp of those columns as read ("?" when the read failed).
+QMap<QString, QString> ReadCompanyRow(int newId, QString* stamp = nullptr);
 // Writes the given columns of the company's NewMst row; false, with a
-// message, when the row is missing or the write fails (nothing written).
-bool SaveCompanyRow(int newId, const QMap<QString, QString>& values);
+// message, when the row is missing, or (stamp given) its columns changed
+// since the window read them, or the write fails (nothing written). A save
+// that lands puts the stamp of what it wrote into *stamp.
+bool SaveCompanyRow(int newId, const QMap<QString, QString>& values, QString* stamp = nullptr);

@@ -129,4 +129,55 @@ void SaveProductCodeFields(db::Connection& mst, int newId)
     tx.Commit();
 }
 
+shown::Rows CaptionRows(int newId) { return {QStringLiteral("select * from PrdNoCap where NewId = ? order by PrdNoCapId"), {newId}}; }
+shown::Rows PrintSetRows(int newId) { return {QStringLiteral("select * from PrintSet where NewId = ? order by PrintSetId"), {newId}}; }
+shown::Rows HeadRows(int newId, int docId)
+{
+    return {QStringLiteral("select * from RptHead where NewId = ? and DocId = ? order by RptHeadId"), {newId, docId}};
+}
+shown::Rows ProductCodeFieldRows() { return {QStringLiteral("select * from PrdFld where PrdFldId in (6, 7) order by PrdFldId"), {}}; }
+
+ShownSettings StampShown(db::Connection& sys, db::Connection& compSet, db::Connection& mst, int newId)
+{
+    ShownSettings s;
+    s.options = shown::Stamp(sys, shown::CompanyOptionRow(newId));
+    s.captions = shown::Stamp(compSet, CaptionRows(newId));
+    s.printSet = shown::Stamp(compSet, PrintSetRows(newId));
+    s.prdFld = shown::Stamp(mst, ProductCodeFieldRows());
+    return s;
+}
+
+void SaveAll(db::Connection& sys, db::Connection& compSet, db::Connection& mst, int newId, const AllSettings& a,
+             const std::optional<ShownSettings>& shown, int* step)
+{
+    int local = 0;
+    int& at = step ? *step : local;
+    at = 0;
+    db::Transaction setTx(compSet);
+    db::Transaction mstTx(mst);
+    db::Transaction sysTx(sys);
+    shown::CompanyThere(sys, newId);
+    if (shown) {
+        const QString what = QStringLiteral("setting");
+        shown::Check(sys, shown::CompanyOptionRow(newId), shown->options, what);
+        shown::Check(compSet, CaptionRows(newId), shown->captions, what);
+        shown::Check(compSet, PrintSetRows(newId), shown->printSet, what);
+        // Heading lines of another document than the one shown are written
+        // unseen; the window always shows the lines it saves.
+        if (a.docId > 0)
+            shown::Check(compSet, HeadRows(newId, a.docId),
+                         shown->headDocId == a.docId ? std::optional<QString>(shown->heading) : std::optional<QString>(QStringLiteral("?")), what);
+        shown::Check(mst, ProductCodeFieldRows(), shown->prdFld, what);
+    }
+    SaveOptionString(sys, newId, a.options);
+    at = 1;
+    SaveCompanySettings(compSet, newId, a.caps, a.printer, a.folder, a.docId, a.lines);
+    at = 2;
+    SaveProductCodeFields(mst, newId);
+    at = 3;
+    setTx.Commit();
+    mstTx.Commit();
+    sysTx.Commit();
+}
+
 } // namespace settings

@@ -5,6 +5,7 @@
 // folder (PrintSet), the heading lines of a document type (RptHead) and the
 // product-code range fields 6 and 7 of PrdFld.
 #include "platform/db/Connection.h"
+#include "shell/ShownRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,5 +63,35 @@ void SaveCompanySettings(db::Connection& compSet, int newId, const Captions& cap
                          int docId, const QStringList& lines);
 // The product-code range rows 6 and 7 of PrdFld.
 void SaveProductCodeFields(db::Connection& mst, int newId);
+
+// The rows the settings window shows and writes, as it stamps them.
+shown::Rows CaptionRows(int newId);                 // PrdNoCap
+shown::Rows PrintSetRows(int newId);                // PrintSet
+shown::Rows HeadRows(int newId, int docId);         // RptHead of a document type
+shown::Rows ProductCodeFieldRows();                 // PrdFld 6 and 7
+// What the window showed: each stamp taken when it read those rows.
+struct ShownSettings {
+    QString options, captions, printSet, prdFld;
+    int headDocId = 0;   // the document type whose heading lines were shown (0: none)
+    QString heading;
+};
+ShownSettings StampShown(db::Connection& sys, db::Connection& compSet, db::Connection& mst, int newId);
+
+struct AllSettings {
+    OptionValues options;
+    Captions caps;
+    QString printer, folder;
+    int docId = 0;
+    QStringList lines;
+};
+// Every setting of the window in one go: the three files' write
+// transactions are opened (the settings file, the masters, then the system
+// database), what the window showed is compared and the company looked up
+// (shown::Refused when changed or gone), every step is written, and only
+// then are the three committed; a failure before the commits leaves every
+// file as it was. *step tells which step was running (0 options, 1
+// captions to headings, 2 product code range, 3 the commits).
+void SaveAll(db::Connection& sys, db::Connection& compSet, db::Connection& mst, int newId, const AllSettings& a,
+             const std::optional<ShownSettings>& shown, int* step);
 
 } // namespace settings

@@ -428,11 +428,12 @@ void MDIQel2::MenuClick(const QString& name)
         return;
     }
     if (n == "mnuTaxRegSalPrd2" || n == "mnuTaxRegSalBill2" || n == "mnuTaxRegPurPrd2" || n == "mnuTaxRegPurBill2") {
-        // Both sales items print the register a bill a line (mode 3); the
-        // product-wise one differs in its caption only.
+        // Each item its own register: the product-wise ones print the
+        // invoice lines (modes 1 and 2) and offer the products option, the
+        // bill-wise ones a bill a line (modes 3 and 4).
         if (n == "mnuTaxRegSalPrd2") {
-            c.intTaxRegMode = 3;
-            return setUpTaxRegister(openWindow("RptTaxWIP"), "Tax Register - Sales", "Sales", "Sales Return", 1, 2);
+            c.intTaxRegMode = 1;
+            return setUpTaxRegister(openWindow("RptTaxWIP"), "Tax Register - Sales Product Wise", "Sales", "Sales Return", 1, 1);
         }
         if (n == "mnuTaxRegSalBill2") {
             c.intTaxRegMode = 3;

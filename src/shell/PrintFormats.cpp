@@ -1,6 +1,7 @@
 #include "shell/PrintFormats.h"
 
 #include "common/LibFun01.h"
+#include "platform/db/LockMessage.h"
 
 namespace prnfrmt {
 
@@ -50,14 +51,25 @@ QString StoredHeading(db::Connection& compSet, long long docId, long long frmtLi
     return rs.eof() ? QString() : rs[0].toString();
 }
 
-void SavePrintFormat(db::Connection& compSet, db::Connection& datSet, int newId, const Form& form, long long graphicsId,
-                     long long textId, const QString& heading)
+shown::Rows FormatRows(long long docId) { return {QStringLiteral("select * from PrnFrmt where DocId = ? order by PrnFrmtId"), {docId}}; }
+shown::Rows MarginRows(long long docId) { return {QStringLiteral("select * from Frmt1 where DocId = ? order by FrmtId"), {docId}}; }
+
+QString SavePrintFormat(db::Connection& compSet, db::Connection& datSet, int newId, const Form& form, long long graphicsId,
+                     long long textId, const QString& heading, const std::optional<QString>& shownStamp, db::Connection* sys)
 {
+    db::Transaction tx(compSet);
+    shown::Check(compSet, FormatRows(form.DocId), shownStamp, QStringLiteral("print format"));
+    db::Transaction lists(datSet);
+    std::optional<db::Transaction> company;
+    if (sys) {
+        company.emplace(*sys);
+        shown::CompanyThere(*sys, newId);
+    }
+    if (datSet.Query(QStringLiteral("select FormListId from FormList where FormListId = ? and DocId = ?"), {form.FormListId, form.DocId}).eof())
+        throw shown::Refused(db::DeletedMeanwhileText());
     const std::optional<Format> graphics = graphicsId > 0 ? FindFormat(datSet, graphicsId) : std::nullopt;
     const std::optional<Format> text = textId > 0 ? FindFormat(datSet, textId) : std::nullopt;
-    if (graphicsId > 0 && !graphics) throw db::Error(0, QStringLiteral("The print format %1 is not listed.").arg(graphicsId));
-    if (textId > 0 && !text) throw db::Error(0, QStringLiteral("The print format %1 is not listed.").arg(textId));
-    db::Transaction tx(compSet);
+    if ((graphicsId > 0 && !graphics) || (textId > 0 && !text)) throw shown::Refused(db::DeletedMeanwhileText());
     auto write = [&](int kind, const Format& f, const db::Value& hdng) {
         if (compSet.Execute(QStringLiteral("update PrnFrmt set FrmtName = ?, FrmtListId = ?, FormListId = ?, RptHdng = coalesce(?, RptHdng) "
                                            "where DocId = ? and NewId = ? and OldId = ?"),
@@ -73,7 +85,11 @@ void SavePrintFormat(db::Connection& compSet, db::Connection& datSet, int newId,
     if (graphics) write(1, *graphics, heading.left(30));
     if (text) write(2, *text, db::Value());
     else compSet.Execute(QStringLiteral("delete from PrnFrmt where DocId = ? and NewId = ? and OldId = 2"), {form.DocId, newId});
+    const QString saved = shown::Stamp(compSet, FormatRows(form.DocId));
     tx.Commit();
+    lists.Commit();
+    if (company) company->Commit();
+    return saved;
 }
 
 std::optional<Margin> ReadMargin(db::Connection& frmt, long long docId)
@@ -83,9 +99,10 @@ std::optional<Margin> ReadMargin(db::Connection& frmt, long long docId)
     return Margin{rs["FrmtName"].toString(), rs["TopMargin"].toLongLong(), rs["BotMargin"].toLongLong()};
 }
 
-void SaveMargin(db::Connection& frmt, long long docId, const Margin& m)
+QString SaveMargin(db::Connection& frmt, long long docId, const Margin& m, const std::optional<QString>& shownStamp)
 {
     db::Transaction tx(frmt);
+    shown::Check(frmt, MarginRows(docId), shownStamp, QStringLiteral("print format"));
     if (frmt.Execute(QStringLiteral("update Frmt1 set FrmtName = ?, TopMargin = ?, BotMargin = ? where DocId = ?"),
                      {m.FrmtName, m.TopMargin, m.BotMargin, docId})
         == 0) {
@@ -94,7 +111,9 @@ void SaveMargin(db::Connection& frmt, long long docId, const Margin& m)
         frmt.Execute(QStringLiteral("insert into Frmt1 (FrmtId, DocId, FrmtName, TopMargin, BotMargin) values (?, ?, ?, ?, ?)"),
                      {id, docId, m.FrmtName, m.TopMargin, m.BotMargin});
     }
+    const QString saved = shown::Stamp(frmt, MarginRows(docId));
     tx.Commit();
+    return saved;
 }
 
 } // namespace prnfrmt

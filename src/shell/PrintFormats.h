@@ -4,6 +4,7 @@
 // settings file), picked from the shipped lists FormList and FrmtList; and
 // the text-mode margins per document type (Frmt1, print-margin file).
 #include "platform/db/Connection.h"
+#include "shell/ShownRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,16 +31,30 @@ std::optional<Format> FindFormat(db::Connection& datSet, long long frmtListId);
 long long StoredFormatId(db::Connection& compSet, int newId, long long docId, int kind);
 QString StoredHeading(db::Connection& compSet, long long docId, long long frmtListId);
 
+// A document's stored formats (PrnFrmt), as the window stamps them.
+shown::Rows FormatRows(long long docId);
+
 // Saves a document's formats in one transaction: graphicsId 0 keeps the
 // stored graphics row; textId 0 deletes the text row. The heading is cut to 30.
-void SavePrintFormat(db::Connection& compSet, db::Connection& datSet, int newId, const Form& form, long long graphicsId,
-                     long long textId, const QString& heading);
+// Inside it, under the write locks of the shipped lists (datSet) and of the
+// system database (sys, when given), taken after the settings file's: the
+// form and the formats are looked up again and the company too (deleted:
+// shown::Refused), and with shownStamp the document's stored formats are
+// compared with what the window showed (changed: shown::Refused).
+// Returns the stamp of the document's formats as saved.
+QString SavePrintFormat(db::Connection& compSet, db::Connection& datSet, int newId, const Form& form, long long graphicsId,
+                     long long textId, const QString& heading, const std::optional<QString>& shownStamp = std::nullopt,
+                     db::Connection* sys = nullptr);
 
 struct Margin {
     QString FrmtName;
     long long TopMargin = 0, BotMargin = 0;
 };
 std::optional<Margin> ReadMargin(db::Connection& frmt, long long docId);
-void SaveMargin(db::Connection& frmt, long long docId, const Margin& m);
+// A document type's margin rows (Frmt1), as the window stamps them.
+shown::Rows MarginRows(long long docId);
+// With shownStamp, refuses (shown::Refused) when the rows changed since shown.
+// Returns the stamp of the rows as saved.
+QString SaveMargin(db::Connection& frmt, long long docId, const Margin& m, const std::optional<QString>& shownStamp = std::nullopt);
 
 } // namespace prnfrmt

@@ -42,6 +42,9 @@ std::optional<User> ReadUser(db::Connection& sec, long long userId)
     return User{rs["UserId"].toLongLong(), rs["UserName"].toString(), rs["UserSName"].toString(), rs["UserCode"].toString()};
 }
 
+shown::Rows UserRow(long long userId) { return {QStringLiteral("select * from UserMst where UserId = ?"), {userId}}; }
+shown::Rows SuRow() { return {QStringLiteral("select * from KVCompSettings where rowid = (select min(rowid) from KVCompSettings)"), {}}; }
+
 bool Exists(db::Connection& sec, Unique what, const QString& value, long long exceptId)
 {
     if (what == Unique::None) return false;
@@ -52,10 +55,16 @@ bool Exists(db::Connection& sec, Unique what, const QString& value, long long ex
     return !rs.eof();
 }
 
-SaveResult SaveUser(db::Connection& sec, int newId, const UserEntry& e)
+SaveResult SaveUser(db::Connection& sec, int newId, const UserEntry& e, db::Connection* sys)
 {
     SaveResult r;
     db::Transaction tx(sec);
+    if (e.UserId > 0) shown::Check(sec, UserRow(e.UserId), e.shownStamp, QStringLiteral("user"));
+    std::optional<db::Transaction> company;
+    if (sys) {
+        company.emplace(*sys);
+        shown::CompanyThere(*sys, newId);
+    }
     for (Unique u : {Unique::Name, Unique::Code, Unique::SName}) {
         const QString v = u == Unique::Name ? e.UserName : u == Unique::Code ? e.UserCode : e.UserSName;
         if (Exists(sec, u, v, e.UserId)) {
@@ -77,15 +86,17 @@ SaveResult SaveUser(db::Connection& sec, int newId, const UserEntry& e)
     if (!e.KeepPassword || e.UserId <= 0)
         sec.Execute(QStringLiteral("update UserMst set UserPass = ? where UserId = ?"), {HashPassword(e.Password), id});
     tx.Commit();
+    if (company) company->Commit();
     r.UserId = id;
     return r;
 }
 
 bool MayDeleteUser(long long userId, int loggedInUserId) { return userId > 0 && userId != loggedInUserId; }
 
-void DeleteUser(db::Connection& sec, int newId, long long userId)
+void DeleteUser(db::Connection& sec, int newId, long long userId, const std::optional<QString>& shownStamp)
 {
     db::Transaction tx(sec);
+    shown::Check(sec, UserRow(userId), shownStamp, QStringLiteral("user"), true);
     sec.Execute(QStringLiteral("Delete from UserRights where UserId = ? and NewID = ?"), {userId, newId});
     sec.Execute(QStringLiteral("Delete from UserMst where UserId = ?"), {userId});
     tx.Commit();
@@ -98,10 +109,11 @@ bool UserPasswordMatches(db::Connection& sec, long long userId, const QString& t
     return verifyTypedOrTrimmed(typed, rs["UserPass"].toString());
 }
 
-void SetUserPassword(db::Connection& sec, long long userId, const QString& newPassword)
+void SetUserPassword(db::Connection& sec, long long userId, const QString& newPassword, const std::optional<QString>& shownStamp)
 {
     const QString hash = HashPassword(newPassword);
     db::Transaction tx(sec);
+    shown::Check(sec, UserRow(userId), shownStamp, QStringLiteral("user"));
     if (sec.Execute(QStringLiteral("update UserMst set UserPass = ? where UserId = ?"), {hash, userId}) != 1)
         throw db::Error(0, QStringLiteral("The user %1 no longer exists.").arg(userId));
     tx.Commit();
@@ -114,10 +126,11 @@ bool SuPasswordMatches(db::Connection& sys, const QString& typed)
     return verifyTypedOrTrimmed(typed, rs["UsPass"].toString());
 }
 
-void SetSuPassword(db::Connection& sys, const QString& newPassword)
+void SetSuPassword(db::Connection& sys, const QString& newPassword, const std::optional<QString>& shownStamp)
 {
     const QString hash = HashPassword(newPassword.trimmed());
     db::Transaction tx(sys);
+    shown::Check(sys, SuRow(), shownStamp, QStringLiteral("password"));
     // The first row is the one in use.
     if (sys.Execute(QStringLiteral("update KVCompSettings set UsPass = ? where rowid = (select min(rowid) from KVCompSettings)"), {hash}) != 1)
         throw db::Error(0, QStringLiteral("The super user's password is not set up."));
@@ -135,10 +148,11 @@ bool EdtDelPasswordMatches(db::Connection& sys, int newId, const QString& typed)
     return VerifyPassword(typed, stored);
 }
 
-void SetEdtDelPassword(db::Connection& sys, int newId, const QString& newPassword)
+void SetEdtDelPassword(db::Connection& sys, int newId, const QString& newPassword, const std::optional<QString>& shownStamp)
 {
     const QString hash = HashPassword(EdtDelComparedText(newPassword));
     db::Transaction tx(sys);
+    shown::Check(sys, shown::EditDeletePasswordRow(newId), shownStamp, QStringLiteral("password"));
     if (sys.Execute(QStringLiteral("update NewMst set NewRes2 = ? where NewId = ?"), {hash, newId}) != 1)
         throw db::Error(0, QStringLiteral("The company %1 no longer exists.").arg(newId));
     tx.Commit();

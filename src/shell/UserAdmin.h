@@ -7,8 +7,12 @@
 //   the super user's trimmed,
 //   the edit/delete password's first 15 characters, trimmed.
 // Every routine that reads or writes throws db::Error; a save either lands
-// whole or leaves the files as they were.
+// whole or leaves the files as they were. A save given the stamp of what its
+// window showed (shown::Stamp of the rows named below) compares it inside
+// its transaction and throws shown::Refused when the rows changed or went
+// (nullopt: nothing shown, no check).
 #include "platform/db/Connection.h"
+#include "shell/ShownRows.h"
 
 #include <QString>
 #include <optional>
@@ -24,6 +28,10 @@ struct User {
 // The company's users ordered by name.
 std::vector<User> ListUsers(db::Connection& sec, int newId);
 std::optional<User> ReadUser(db::Connection& sec, long long userId);
+// The user's row (UserMst) as a window stamps it.
+shown::Rows UserRow(long long userId);
+// The super user's row (the first of KVCompSettings).
+shown::Rows SuRow();
 
 // Which unique column a test or a save is about.
 enum class Unique { None, Name, Code, SName };
@@ -36,32 +44,37 @@ struct UserEntry {
     QString UserName, UserSName, UserCode;
     QString Password;              // as typed
     bool KeepPassword = false;     // an edit with both password boxes empty
+    std::optional<QString> shownStamp;   // an edit: the stamp of UserRow when the dialog read it
 };
 struct SaveResult {
     long long UserId = 0;
     Unique duplicate = Unique::None;   // set when the save was refused
 };
 // Saves one user in one transaction; the uniqueness tests run again inside it
-// and a duplicate refuses the save.
-SaveResult SaveUser(db::Connection& sec, int newId, const UserEntry& e);
+// and a duplicate refuses the save. With sys, the company is looked up there
+// inside the save (refused when deleted).
+SaveResult SaveUser(db::Connection& sec, int newId, const UserEntry& e, db::Connection* sys = nullptr);
 
 // Whether a user may be deleted: every user except the one logged in now.
 bool MayDeleteUser(long long userId, int loggedInUserId);
 // Deletes the user and his rights rows of the company in one transaction.
-void DeleteUser(db::Connection& sec, int newId, long long userId);
+void DeleteUser(db::Connection& sec, int newId, long long userId, const std::optional<QString>& shownStamp = std::nullopt);
 
 // --- password changes
 // The old password check of the change window: as typed, or trimmed.
 bool UserPasswordMatches(db::Connection& sec, long long userId, const QString& typed);
-void SetUserPassword(db::Connection& sec, long long userId, const QString& newPassword);
+void SetUserPassword(db::Connection& sec, long long userId, const QString& newPassword,
+                     const std::optional<QString>& shownStamp = std::nullopt);
 // The super user's password, compared and stored trimmed.
 bool SuPasswordMatches(db::Connection& sys, const QString& typed);
-void SetSuPassword(db::Connection& sys, const QString& newPassword);
+void SetSuPassword(db::Connection& sys, const QString& newPassword, const std::optional<QString>& shownStamp = std::nullopt);
 // The edit/delete password: the typed text against the stored one; a company
 // without one is passed by an empty text.
 bool EdtDelPasswordMatches(db::Connection& sys, int newId, const QString& typed);
 // Stores the first 15 characters of the new password, trimmed.
-void SetEdtDelPassword(db::Connection& sys, int newId, const QString& newPassword);
+// shownStamp: of shown::EditDeletePasswordRow.
+void SetEdtDelPassword(db::Connection& sys, int newId, const QString& newPassword,
+                       const std::optional<QString>& shownStamp = std::nullopt);
 // What the guard compares: the first 15 characters, trimmed.
 QString EdtDelComparedText(const QString& typed);
 

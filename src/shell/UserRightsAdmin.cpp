@@ -2,6 +2,7 @@
 
 #include "common/LibFun01.h"
 #include "shell/Passwords.h"
+#include "shell/UserAdmin.h"
 
 namespace rights {
 
@@ -44,6 +45,17 @@ QStringList GrantedMenus(db::Connection& sec, long long userId, const QString& s
                   {userId, secCd, newId}, true);
 }
 
+shown::Rows RightsRows(long long userId, const QString& secCd, int newId)
+{
+    return {QStringLiteral("select * from UserRights where UserId = ? and SecCd = ? and NewId = ? order by UserRightsId"), {userId, secCd, newId}};
+}
+
+void CheckShown(db::Connection& sec, long long userId, const QString& secCd, int newId, const ShownRights& s)
+{
+    shown::Check(sec, users::UserRow(userId), s.user, QStringLiteral("user"));
+    shown::Check(sec, RightsRows(userId, secCd, newId), s.rights, QStringLiteral("list of rights"));
+}
+
 void DeleteRights(db::Connection& sec, long long userId, const QString& secCd, int newId)
 {
     sec.Execute(QStringLiteral("delete from UserRights where UserId = ? and SecCd = ? and NewId = ?"), {userId, secCd, newId});
@@ -61,7 +73,12 @@ void AddRights(db::Connection& sec, long long userId, const QString& secCd, int 
 
 void SetPassword(db::Connection& sec, long long userId, const QString& password)
 {
-    if (sec.Execute(QStringLiteral("update USERMST set UserPass = ? where UserId = ?"), {HashPassword(password.trimmed()), userId}) != 1)
+    SetPasswordHash(sec, userId, HashPassword(password.trimmed()));
+}
+
+void SetPasswordHash(db::Connection& sec, long long userId, const QString& hash)
+{
+    if (sec.Execute(QStringLiteral("update USERMST set UserPass = ? where UserId = ?"), {hash, userId}) != 1)
         throw db::Error(0, QStringLiteral("The user %1 no longer exists.").arg(userId));
 }
 
@@ -97,9 +114,19 @@ std::vector<Right> ReadRights(db::Connection& sys, long long userId)
     return out;
 }
 
-void ReplaceRights(db::Connection& sys, long long userId, const std::vector<Right>& rows)
+shown::Rows OldUserRow(long long userId) { return {QStringLiteral("select * from UserMst where UserId = ?"), {userId}}; }
+shown::Rows OldRightsRows(long long userId)
+{
+    return {QStringLiteral("select * from UserRights where UserId = ? order by UserRightsId"), {userId}};
+}
+
+void ReplaceRights(db::Connection& sys, long long userId, const std::vector<Right>& rows, const std::optional<ShownRights>& s)
 {
     db::Transaction tx(sys);
+    if (s) {
+        shown::Check(sys, OldUserRow(userId), s->user, QStringLiteral("user"));
+        shown::Check(sys, OldRightsRows(userId), s->rights, QStringLiteral("list of rights"));
+    }
     sys.Execute(QStringLiteral("delete from UserRights where UserId = ?"), {userId});
     for (const Right& r : rows) {
         // Each row's key through the file's key mark.

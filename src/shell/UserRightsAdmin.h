@@ -3,6 +3,7 @@
 // the granted menu items of a user and their replacement. The callers hold
 // the transaction, so old rows go only together with the new ones.
 #include "platform/db/Connection.h"
+#include "shell/ShownRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,11 +23,24 @@ QStringList UserNames(db::Connection& sec);
 long long FindUserId(db::Connection& sec, const QString& name);
 // The menu names granted to the user for the rights key.
 QStringList GrantedMenus(db::Connection& sec, long long userId, const QString& secCd, int newId);
+// The user's rows of the rights key, as the editor stamps them.
+shown::Rows RightsRows(long long userId, const QString& secCd, int newId);
+// What the editor showed: the stamps of the user's row and of his rows of
+// the key, taken when the tree was loaded.
+struct ShownRights {
+    QString user, rights;
+};
+// Inside the caller's transaction: refuses (shown::Refused) when the user or
+// his rights changed since they were shown, or the company is gone from
+// sys (its write lock is taken and held by the caller's hold).
+void CheckShown(db::Connection& sec, long long userId, const QString& secCd, int newId, const ShownRights& shown);
 void DeleteRights(db::Connection& sec, long long userId, const QString& secCd, int newId);
 // Adds one row per menu name, each under the next UserRightsId.
 void AddRights(db::Connection& sec, long long userId, const QString& secCd, int newId, const QStringList& menuNames);
 // Stores the password the rights editor sets (trimmed).
 void SetPassword(db::Connection& sec, long long userId, const QString& password);
+// ... as its hash, made before the transaction opens.
+void SetPasswordHash(db::Connection& sec, long long userId, const QString& hash);
 
 // --- the older editor (the system database's copies)
 struct Level {
@@ -43,7 +57,13 @@ struct Right {
     QString rights;
 };
 std::vector<Right> ReadRights(db::Connection& sys, long long userId);
-// Replaces every row of the user by the given ones in one transaction.
-void ReplaceRights(db::Connection& sys, long long userId, const std::vector<Right>& rows);
+// The user's row and his rows, as the older editor stamps them.
+shown::Rows OldUserRow(long long userId);
+shown::Rows OldRightsRows(long long userId);
+// Replaces every row of the user by the given ones in one transaction; with
+// what the editor showed, refuses (shown::Refused) when the user or his
+// rows changed or went since.
+void ReplaceRights(db::Connection& sys, long long userId, const std::vector<Right>& rows,
+                   const std::optional<ShownRights>& shown = std::nullopt);
 
 } // namespace rights

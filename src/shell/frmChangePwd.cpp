@@ -76,6 +76,9 @@ void PasswordForm::save()
     bool ok = false;
     try {
         ok = oldPasswordMatches();
+    } catch (const shown::Refused& refused) {
+        shown::Show(refused);
+        return;
     } catch (const db::Error& e) {
         // An old password that cannot be checked refuses the change.
         MsgBox(shellui::ErrorText(e), vb::OKOnly, QStringLiteral("Validation error"));
@@ -94,6 +97,9 @@ void PasswordForm::save()
     }
     try {
         write();
+    } catch (const shown::Refused& refused) {
+        shown::Show(refused);
+        return;
     } catch (const db::Error& e) {
         MsgBox(shellui::ErrorText(e), vb::OKOnly, QStringLiteral("Save Error"));
         return;
@@ -110,11 +116,18 @@ frmChangePwd::frmChangePwd(QWidget* parent) : PasswordForm("frmChangePwd", "Chan
     if (super_) {
         txtUsrName->setMaxLength(50);
         txtUsrName->setText(QStringLiteral("su"));
+        try {
+            if (Ctx().cnSysDb) shownStamp_ = shown::Stamp(*Ctx().cnSysDb, users::SuRow());
+        } catch (const db::Error& e) {
+            MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
+        }
         return;
     }
     txtUsrName->setReadOnly(true);
     try {
         cnSecure_ = db::OpenDatabase(Ctx().strSecureDb, db::DbKind::Secure);
+        db::ReadSnapshot one(*cnSecure_);
+        shownStamp_ = shown::Stamp(*cnSecure_, users::UserRow(Ctx().UserId));
         if (auto u = users::ReadUser(*cnSecure_, Ctx().UserId)) txtUsrName->setText(u->UserName);
     } catch (const db::Error& e) {
         MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
@@ -123,11 +136,15 @@ frmChangePwd::frmChangePwd(QWidget* parent) : PasswordForm("frmChangePwd", "Chan
 
 bool frmChangePwd::oldPasswordMatches()
 {
+    // A password changed or a user deleted since the window opened is
+    // refused before the old password is compared (and again by the save).
     if (super_) {
         if (!Ctx().cnSysDb) throw db::Error(0, QStringLiteral("The system database is not open."));
+        shown::Check(*Ctx().cnSysDb, users::SuRow(), shownStamp_.value_or(QStringLiteral("?")), QStringLiteral("password"));
         return users::SuPasswordMatches(*Ctx().cnSysDb, txtOldPass->text());
     }
     if (!cnSecure_) throw db::Error(0, QStringLiteral("The users file is not open."));
+    shown::Check(*cnSecure_, users::UserRow(Ctx().UserId), shownStamp_.value_or(QStringLiteral("?")), QStringLiteral("user"));
     return users::UserPasswordMatches(*cnSecure_, Ctx().UserId, txtOldPass->text());
 }
 
@@ -140,8 +157,10 @@ void frmChangePwd::refuseOld()
 
 void frmChangePwd::write()
 {
-    if (super_) users::SetSuPassword(*Ctx().cnSysDb, txtNewPass->text());
-    else users::SetUserPassword(*cnSecure_, Ctx().UserId, txtNewPass->text());
+    // A row that could not be stamped when the window opened refuses, as one changed meanwhile.
+    const QString stamp = shownStamp_.value_or(QStringLiteral("?"));
+    if (super_) users::SetSuPassword(*Ctx().cnSysDb, txtNewPass->text(), stamp);
+    else users::SetUserPassword(*cnSecure_, Ctx().UserId, txtNewPass->text(), stamp);
 }
 
 void frmChangePwd::saved() { MsgBox(QStringLiteral("Your password has been changed."), vb::Information, kTitle); }

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 
 #include <QWidget>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -31,6 +32,9 @@ protected:
     virtual void saved() = 0;
     void save();
     void closeLater();
+    // The stamp of the row whose password the window changes, taken when it
+    // opened; the save compares it inside its transaction.
+    std::optional<QString> shownStamp_;
 };
 
 class frmChangePwd : public PasswordForm {

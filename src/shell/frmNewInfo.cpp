@@ -93,7 +93,7 @@ frmNewInfo::frmNewInfo(QWidget* parent) : QWidget(parent)
 
 void frmNewInfo::search()
 {
-    const QMap<QString, QString> row = ReadCompanyRow(Ctx().NewId);
+    const QMap<QString, QString> row = ReadCompanyRow(Ctx().NewId, &shown_);
     for (auto it = boxes_.begin(); it != boxes_.end(); ++it) it.value()->setText(row.value(columnOf_.value(it.key())));
 }
 
@@ -108,6 +108,6 @@ void frmNewInfo::cmdsave_Click()
 {
     QMap<QString, QString> values;
     for (auto it = boxes_.begin(); it != boxes_.end(); ++it) values[columnOf_.value(it.key())] = it.value()->text();
-    if (SaveCompanyRow(Ctx().NewId, values)) MsgBox(QStringLiteral("Record Saved"));
+    if (SaveCompanyRow(Ctx().NewId, values, &shown_)) MsgBox(QStringLiteral("Record Saved"));
 }
 

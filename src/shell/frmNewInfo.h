@@ -20,4 +20,5 @@ public:
 private:
     QMap<QString, QLineEdit*> boxes_;        // by control name
     QMap<QString, QString> columnOf_;        // control name -> NewMst column
+    QString shown_;                          // the stamp of the row the boxes show
 };

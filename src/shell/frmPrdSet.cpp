@@ -247,6 +247,9 @@ void frmPrdSet::load()
         }
         CboDoc->setCurrentIndex(-1);
         sys_ = db::OpenDatabase(c.strSysDb, db::DbKind::System);
+        // Stamped before the reads: a change landing between the two makes
+        // the save refuse rather than pass over it.
+        if (c.cnCompSet && c.cnMst) shown_ = settings::StampShown(*sys_, *c.cnCompSet, *c.cnMst, c.NewId);
         const QString r = settings::ReadOptionString(*sys_, c.NewId);
         ChPrdCode->setChecked(settings::OptionAt(r, 1) != QLatin1String("1"));
         ChDupPrd->setChecked(settings::OptionAt(r, 7) != QLatin1String("1"));
@@ -291,6 +294,7 @@ void frmPrdSet::load()
             }
         }
     } catch (const db::Error& e) {
+        shown_.reset();
         MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
     }
 }
@@ -301,8 +305,14 @@ void frmPrdSet::loadLines()
     QStringList lines(5);
     if (docId > 0 && Ctx().cnCompSet) {
         try {
+            const QString stamp = shown::Stamp(*Ctx().cnCompSet, settings::HeadRows(Ctx().NewId, docId));
             lines = settings::ReadHeadLines(*Ctx().cnCompSet, Ctx().NewId, docId);
+            if (shown_) {
+                shown_->headDocId = docId;
+                shown_->heading = stamp;
+            }
         } catch (const db::Error& e) {
+            if (shown_) shown_->headDocId = 0;
             MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Critical message"));
         }
     }
@@ -351,25 +361,28 @@ void frmPrdSet::cmdSave_Click()
     QStringList lines;
     for (QLineEdit* l : TxtLine) lines << l->text();
 
-    // File after file, each in one transaction; a failure stops there and
-    // says what was saved.
+    // The three files together: what the window showed is compared, every
+    // step written, and only then all committed; a failure before the
+    // commits saves nothing.
     WorkContext& c = Ctx();
-    QStringList saved;
     const QStringList steps = {QStringLiteral("the options"), QStringLiteral("the captions, printer, folder and headings"),
                                QStringLiteral("the product code range")};
     int step = 0;
     try {
         if (!sys_ || !c.cnCompSet || !c.cnMst) throw db::Error(0, QStringLiteral("The company's files are not open."));
-        settings::SaveOptionString(*sys_, c.NewId, v);
-        saved << steps[step++];
-        settings::SaveCompanySettings(*c.cnCompSet, c.NewId, {txtCap1->text(), txtCap2->text()}, printer, folder, docId, lines);
+        settings::AllSettings all{v, {txtCap1->text(), txtCap2->text()}, printer, folder, docId, lines};
+        // A window whose read failed showed nothing it may save over.
+        const settings::ShownSettings unread{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"), 0, {}};
+        settings::SaveAll(*sys_, *c.cnCompSet, *c.cnMst, c.NewId, all, shown_ ? *shown_ : unread, &step);
         c.strLocFldr = folder;
-        saved << steps[step++];
-        settings::SaveProductCodeFields(*c.cnMst, c.NewId);
-        saved << steps[step++];
+    } catch (const shown::Refused& refused) {
+        shown::Show(refused);
+        return;
     } catch (const db::Error& e) {
-        QString text = QStringLiteral("Saving ") + steps[step] + QStringLiteral(" failed: ") + shellui::ErrorText(e) + QLatin1Char('\n');
-        text += saved.isEmpty() ? QStringLiteral("No setting was saved.") : QStringLiteral("Saved: ") + saved.join(QStringLiteral("; ")) + QLatin1Char('.');
+        QString text = step < 3 ? QStringLiteral("Saving ") + steps[step] + QStringLiteral(" failed: ") + shellui::ErrorText(e) +
+                                      QStringLiteral("\nNo setting was saved.")
+                                : QStringLiteral("Saving the settings failed while the files were written: ") + shellui::ErrorText(e) +
+                                      QStringLiteral("\nPlease open the settings again to see what was saved.");
         MsgBox(text, vb::Critical, kMessage);
         return;
     }

@@ -3,6 +3,7 @@
 // product-number captions, the text-mode printer and local folder, and the
 // heading lines of each document type.
 #include "platform/db/Connection.h"
+#include "shell/CompanySettings.h"
 
 #include <QWidget>
 
@@ -53,5 +54,8 @@ private:
                               const std::vector<std::pair<const char*, const char*>>& options);
 
     db::ConnPtr sys_;
+    // What the window showed, stamped before each read (nullopt when the
+    // read failed: a save then refuses).
+    std::optional<settings::ShownSettings> shown_;
     kit::FolderChooser* folders_ = nullptr;
 };

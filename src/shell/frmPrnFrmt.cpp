@@ -108,7 +108,9 @@ void frmPrnFrmt::docChosen()
     const bool any = cmbDocName->currentIndex() >= 0;
     cmdSave->setEnabled(any);
     if (!any || !cn_) return;
+    shown_ = QStringLiteral("?");
     try {
+        shown_ = shown::Stamp(*cn_, prnfrmt::MarginRows(kit::ItemData(cmbDocName, cmbDocName->currentIndex())));
         if (auto m = prnfrmt::ReadMargin(*cn_, kit::ItemData(cmbDocName, cmbDocName->currentIndex()))) {
             txtFrmtName->setText(m->FrmtName);
             txtTop->setText(QString::number(m->TopMargin));
@@ -129,7 +131,12 @@ void frmPrnFrmt::cmdSave_Click()
     if (cmbDocName->currentIndex() < 0 || !cn_) return;
     prnfrmt::Margin m{txtFrmtName->text(), txtTop->text().toLongLong(), txtBottom->text().toLongLong()};
     try {
-        prnfrmt::SaveMargin(*cn_, kit::ItemData(cmbDocName, cmbDocName->currentIndex()), m);
+        const long long docId = kit::ItemData(cmbDocName, cmbDocName->currentIndex());
+        // The window stays on the document: what it shows now is what it wrote.
+        shown_ = prnfrmt::SaveMargin(*cn_, docId, m, shown_);
+    } catch (const shown::Refused& refused) {
+        shown::Show(refused);
+        return;
     } catch (const db::Error& e) {
         MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Save Error"));
         return;

@@ -29,4 +29,6 @@ protected:
 private:
     void docChosen();
     db::ConnPtr cn_;
+    // The stamp of the chosen document's margin rows when they were shown.
+    QString shown_ = QStringLiteral("?");
 };

@@ -87,14 +87,18 @@ frmPrntFrmt::frmPrntFrmt(QWidget* parent) : QWidget(parent)
 
 void frmPrntFrmt::lstPrnt_Click()
 {
+    form_.reset();
     if (!cnDat_ || !cnSet_ || !lstPrnt->currentItem()) return;
     try {
         const auto form = prnfrmt::FindForm(*cnDat_, lstPrnt->currentItem()->text());
+        form_ = form;
         if (!form) {
             MsgBox(QStringLiteral("NO records"), vb::Information);
             return;
         }
         docId_ = form->DocId;
+        shown_ = QStringLiteral("?");
+        shown_ = shown::Stamp(*cnSet_, prnfrmt::FormatRows(docId_));
         cboPrnt->clear();
         cboText->clear();
         for (const prnfrmt::Format& f : prnfrmt::Formats(*cnDat_, docId_, QStringLiteral("W"))) kit::AddItem(cboPrnt, f.FrmtUsrName, f.FrmtListId);
@@ -145,12 +149,20 @@ void frmPrntFrmt::cmdsave_Click()
     }
     if (!cnDat_ || !cnSet_) return;
     try {
-        const auto form = prnfrmt::FindForm(*cnDat_, lstPrnt->currentItem()->text());
+        // The form shown; the save looks it up again inside its transaction.
+        const std::optional<prnfrmt::Form> form = form_;
         if (!form) {
             MsgBox(QStringLiteral("NO records"), vb::Information);
             return;
         }
-        prnfrmt::SavePrintFormat(*cnSet_, *cnDat_, Ctx().NewId, *form, itemId(cboPrnt), itemId(cboText), txtNewName->text());
+        // What the window shows is of the document chosen last.
+        const QString stamp = form->DocId == docId_ ? shown_ : QStringLiteral("?");
+        // Saved again from this window: what it shows now is what it wrote.
+        shown_ = prnfrmt::SavePrintFormat(*cnSet_, *cnDat_, Ctx().NewId, *form, itemId(cboPrnt), itemId(cboText), txtNewName->text(),
+                                          stamp, Ctx().cnSysDb.get());
+    } catch (const shown::Refused& refused) {
+        shown::Show(refused);
+        return;
     } catch (const db::Error& e) {
         MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Save Error"));
         return;

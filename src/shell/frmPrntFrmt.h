@@ -2,6 +2,7 @@
 // Document Print Format Definition: the graphics and text print format and
 // the report heading of each listed document.
 #include "platform/db/Connection.h"
+#include "shell/PrintFormats.h"
 
 #include <QWidget>
 
@@ -33,5 +34,9 @@ public:
 private:
     db::ConnPtr cnSet_, cnDat_;
     long long docId_ = 0;
+    // The form of the document shown (looked up again by the save).
+    std::optional<prnfrmt::Form> form_;
+    // The stamp of the document's stored formats when they were shown.
+    QString shown_ = QStringLiteral("?");
     long long chosenId_ = 0;
 };

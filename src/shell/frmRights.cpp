@@ -147,7 +147,10 @@ void frmRights::cmdShow_Click()
     if (!cboUsrName_Validate()) return;
     tvOptions->clear();
     ReadMenus(QStringLiteral("MDIQel2"));
+    shown_ = {QStringLiteral("?"), QStringLiteral("?")};
     try {
+        db::ReadSnapshot one(*cn_);
+        shown_ = {shown::Stamp(*cn_, rights::OldUserRow(userId_)), shown::Stamp(*cn_, rights::OldRightsRows(userId_))};
         for (const rights::Right& r : rights::ReadRights(*cn_, userId_)) {
             if (r.rights.isEmpty()) continue;
             if (QTreeWidgetItem* n = tvOptions->FindKey(r.menuName)) {
@@ -197,7 +200,10 @@ void frmRights::cmdSave_Click()
     }
     if (!cn_ || userId_ <= 0) return;   // nobody chosen: nothing is written
     try {
-        rights::ReplaceRights(*cn_, userId_, rows);
+        rights::ReplaceRights(*cn_, userId_, rows, shown_);
+    } catch (const shown::Refused& refused) {
+        shown::Show(refused);
+        return;
     } catch (const db::Error& e) {
         MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Save Error"));
         return;

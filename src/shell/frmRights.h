@@ -3,6 +3,7 @@
 // with a rights level. No menu opens it; it keeps its rows in the system
 // database.
 #include "platform/db/Connection.h"
+#include "shell/UserRightsAdmin.h"
 
 #include <QWidget>
 
@@ -43,4 +44,6 @@ public:
 private:
     db::ConnPtr cn_;
     long long userId_ = 0;
+    // What the tree showed when it was loaded ("?" until then: a save refuses).
+    rights::ShownRights shown_{QStringLiteral("?"), QStringLiteral("?")};
 };

@@ -52,6 +52,9 @@ frmUserEntry::frmUserEntry(frmUserMaster* master) : QDialog(master)
     if (!id.isEmpty() && cn_) {
         lblTerm1Id->setText(id);
         try {
+            // The row and its stamp from one state of the file.
+            db::ReadSnapshot one(*cn_);
+            shownStamp_ = shown::Stamp(*cn_, users::UserRow(id.toLongLong()));
             if (auto u = users::ReadUser(*cn_, id.toLongLong())) {
                 txtCode->setText(u->UserCode);
                 txtName->setText(u->UserName);
@@ -116,9 +119,14 @@ void frmUserEntry::Save()
     e.UserCode = txtCode->text();
     e.Password = txtPass->text();
     e.KeepPassword = e.UserId > 0 && txtPass->text().isEmpty() && txtConfirmPass->text().isEmpty();
+    // An edit whose row could not be read refuses, as one changed meanwhile.
+    if (e.UserId > 0) e.shownStamp = shownStamp_.value_or(QStringLiteral("?"));
     users::SaveResult r;
     try {
-        r = users::SaveUser(*cn_, Ctx().NewId, e);
+        r = users::SaveUser(*cn_, Ctx().NewId, e, Ctx().cnSysDb.get());
+    } catch (const shown::Refused& refused) {
+        shown::Show(refused);
+        return;
     } catch (const db::Error& err) {
         MsgBox(shellui::ErrorText(err), vb::Critical, QStringLiteral("Save Error"));
         return;

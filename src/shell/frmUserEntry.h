@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QDialog>
+#include <optional>
 
 class frmUserMaster;
 class QLabel;
@@ -30,4 +31,6 @@ private:
     bool taken(int what, const QString& value);
     long long editedId() const;
     db::ConnPtr cn_;
+    // The stamp of the edited user's row when the dialog read it.
+    std::optional<QString> shownStamp_;
 };

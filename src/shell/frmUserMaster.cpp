@@ -54,9 +54,12 @@ void frmUserMaster::FillList()
     lvwTermMst->setSortingEnabled(false);
     lvwTermMst->clear();
     std::vector<users::User> list;
+    stamps_.clear();
     if (cnSecure) {
         try {
+            db::ReadSnapshot one(*cnSecure);
             list = users::ListUsers(*cnSecure, Ctx().NewId);
+            for (const users::User& u : list) stamps_.insert(u.UserId, shown::Stamp(*cnSecure, users::UserRow(u.UserId)));
         } catch (const db::Error& e) {
             showDbError(e);
         }
@@ -109,7 +112,9 @@ void frmUserMaster::deleteUser()
             && MsgBox(QStringLiteral("Are you sure to delete the entry?"), vb::YesNo | vb::Question | vb::DefaultButton2,
                       QStringLiteral("Confirmation Message")) == vb::Yes) {
             try {
-                users::DeleteUser(*cnSecure, Ctx().NewId, id);
+                users::DeleteUser(*cnSecure, Ctx().NewId, id, stamps_.value(id, QStringLiteral("?")));
+            } catch (const shown::Refused& refused) {
+                shown::Show(refused);
             } catch (const db::Error& e) {
                 showDbError(e);
             }

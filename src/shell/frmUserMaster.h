@@ -3,6 +3,7 @@
 // Print and Close.
 #include "platform/db/Connection.h"
 
+#include <QHash>
 #include <QWidget>
 
 class ListView;
@@ -32,4 +33,6 @@ private:
     void deleteUser();
     void printUsers();
     void showEntry();
+    // The stamp of each listed user's row when the list was filled.
+    QHash<long long, QString> stamps_;
 };

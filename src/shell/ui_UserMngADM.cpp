@@ -6,6 +6,8 @@
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/MDIQel2.h"
+#include "shell/Passwords.h"
+#include "shell/UserAdmin.h"
 #include "shell/UserRightsAdmin.h"
 #include "shell/WorkContext.h"
 #include "shell/ShellUi.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
+#include <optional>
 
 REGISTER_WINDOW(UserMngADM);
 
@@ -184,6 +187,7 @@ void UserMngADM::DisPlayPassword()
 void UserMngADM::cmdLoadRights_Click()
 {
     ClearTree();
+    shownUser_ = shownRights_ = QStringLiteral("?");
     if (userId_ <= 0 || Combo1->currentIndex() < 0) {
         MsgBox(QStringLiteral("Select User "));
         Combo1->setFocus();
@@ -202,6 +206,9 @@ void UserMngADM::cmdLoadRights_Click()
     DisPlayPassword();
     ReadMenus();
     try {
+        db::ReadSnapshot one(*cn_);
+        shownUser_ = shown::Stamp(*cn_, users::UserRow(userId_));
+        shownRights_ = shown::Stamp(*cn_, rights::RightsRows(userId_, section(), Ctx().NewId));
         const QStringList granted = rights::GrantedMenus(*cn_, userId_, section(), Ctx().NewId);
         for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
             if (granted.contains(TreeView::Key(*it).trimmed())) TreeView1->SetChecked(*it, true);
@@ -259,11 +266,25 @@ void UserMngADM::cmdSave_Click()
     try {
         // The password (when one was typed), the old rows and the new rows
         // land together or not at all.
+        // What the tree showed is compared first, and the company looked up
+        // in the system database under its lock (after the users file's).
+        const QString hash = Text2->text().isEmpty() ? QString() : HashPassword(Text2->text().trimmed());
         db::Transaction tx(*cn_);
-        if (!Text2->text().isEmpty()) rights::SetPassword(*cn_, userId_, Text2->text());
+        rights::CheckShown(*cn_, userId_, section(), Ctx().NewId, {shownUser_, shownRights_});
+        std::optional<db::Transaction> company;
+        if (Ctx().cnSysDb) {
+            company.emplace(*Ctx().cnSysDb);
+            shown::CompanyThere(*Ctx().cnSysDb, Ctx().NewId);
+        }
+        if (!hash.isEmpty()) rights::SetPasswordHash(*cn_, userId_, hash);
         EdtDel();
         rights::AddRights(*cn_, userId_, section(), Ctx().NewId, menus);
         tx.Commit();
+        if (company) company->Commit();
+    } catch (const shown::Refused& refused) {
+        shown::Show(refused);
+        cmdSave->setEnabled(true);
+        return;
     } catch (const db::Error& e) {
         MsgBox(shellui::ErrorText(e), vb::Critical, QStringLiteral("Save Error"));
         cmdSave->setEnabled(true);

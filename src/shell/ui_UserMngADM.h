@@ -58,6 +58,9 @@ private:
 
     db::ConnPtr cn_;
     long long userId_ = 0;
+    // What the tree showed: the stamps of the user's row and his rows of the
+    // section when it was loaded ("?" until then: a save refuses).
+    QString shownUser_ = QStringLiteral("?"), shownRights_ = QStringLiteral("?");
     QStringList windowCaptions_;   // slots 0 and 1
     std::array<int, 6> counters_{};
     std::array<QStringList, 6> names_, captions_;

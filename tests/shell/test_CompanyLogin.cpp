@@ -463,9 +463,9 @@ TEST_F(ShellSessionTest, MenusHandOverValuesToTheReportWindows)
     EXPECT_EQ(sch->property("lngActGrpId").toInt(), 4);
     EXPECT_EQ(sch->windowTitle(), QStringLiteral("Outstanding List - Sundry Debitors"));
 
-    // Both sales items select the register a bill a line (mode 3), without the products option.
+    // Each item selects its own register: product-wise with the products option.
     const std::tuple<const char*, int, const char*, bool> tax[] = {
-        {"mnuTaxRegSalPrd2", 3, "Tax Register - Sales", false},
+        {"mnuTaxRegSalPrd2", 1, "Tax Register - Sales Product Wise", true},
         {"mnuTaxRegSalBill2", 3, "Tax Register - Sales Bill Wise", false},
         {"mnuTaxRegPurPrd2", 2, "Tax Register - Purchase Product Wise", true},
         {"mnuTaxRegPurBill2", 4, "Tax Register - Purchase Bill Wise", false},

@@ -198,8 +198,7 @@ TEST_F(MinorWindowTest, CompanyDetailsEditorLoadsClearsAndSaves)
     boxes.Clear();
     QTest::mouseClick(w.cmdsave, Qt::LeftButton);
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Last()->text, QStringLiteral("The record of this company could not be found. Nothing has been saved."));
-    EXPECT_EQ(boxes.Last()->icon(), vb::Critical);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Can't save. Somebody else has deleted this record."));
     EXPECT_TRUE(Ctx().cnSysDb->Query(QStringLiteral("Select NewId from NewMst where NewId = 1")).eof());
 }
 

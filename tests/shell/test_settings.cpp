@@ -75,8 +75,11 @@ TEST_F(SettingsTest, OptionsSavedAndReadBackPositionByPosition)
     //                       123456789012345678
     EXPECT_EQ(Res1(), QStringLiteral("001420121003100214"));
 
+    // The saved window closed; the settings are read again by a new one
+    // (which may take the closed one's address).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(kit::FindOpen(QStringLiteral("frmPrdSet")), nullptr);
     frmPrdSet* again = Open();
-    ASSERT_NE(again, w);
     EXPECT_TRUE(again->ChPrdCode->isChecked());
     EXPECT_TRUE(again->ChkPurRate->isChecked());
     EXPECT_FALSE(again->ChEnbNoCtrl->isChecked());
@@ -216,8 +219,9 @@ TEST_F(SettingsTest, FailingStepSaysWhatWasSaved)
     Save(w);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("Saving the captions, printer, folder and headings failed:")));
-    EXPECT_TRUE(boxes.Last()->text.endsWith(QStringLiteral("Saved: the options.")));
-    EXPECT_EQ(Res1().left(3), QStringLiteral("000"));
+    // The three files land together or not at all: the options stay as they were.
+    EXPECT_TRUE(boxes.Last()->text.endsWith(QStringLiteral("No setting was saved.")));
+    EXPECT_EQ(Res1().left(3), QStringLiteral("100"));
     EXPECT_EQ(GetValue(*Ctx().cnCompSet, QStringLiteral("select count(*) from PrdNoCap")).toInt(), 0);   // the step rolled back whole
     EXPECT_EQ(GetValue(*Ctx().cnMst, QStringLiteral("select count(*) from PrdFld")).toInt(), 0);
     EXPECT_NE(kit::FindOpen(QStringLiteral("frmPrdSet")), nullptr);
