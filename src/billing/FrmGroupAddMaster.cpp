@@ -57,9 +57,10 @@ void FrmGroupAddMaster::TxtNameChange()
 {
     const long long id = prdgroup::GroupIdOfKey(opener_.SelectedKey());
     try {
-        if (const std::optional<prdgroup::Group> g = prdgroup::ReadGroup(opener_.CnView(), id)) {
-            TxtName->setText(g->name);
-            TxtRemark->setPlainText(g->remark);
+        shown_ = prdgroup::ReadGroup(opener_.CnView(), id);
+        if (shown_) {
+            TxtName->setText(shown_->name);
+            TxtRemark->setPlainText(shown_->remark);
         }
     } catch (const db::Error& e) {
         MsgBox(e.message(), vb::Critical, QStringLiteral("Error"));
@@ -71,7 +72,9 @@ void FrmGroupAddMaster::save()
     const QString info = QStringLiteral("Validation message");
     try {
         const long long id = opener_.blnAdd() ? 0 : opener_.intId();
-        switch (prdgroup::SaveGroup(opener_.CnView(), Ctx().NewId, id, TxtName->text(), TxtRemark->toPlainText())) {
+        // A change saves over the group as it was shown, or not at all.
+        const prdgroup::Group* shown = id != 0 && shown_ && shown_->id == id ? &*shown_ : nullptr;
+        switch (prdgroup::SaveGroup(opener_.CnView(), Ctx().NewId, id, TxtName->text(), TxtRemark->toPlainText(), nullptr, shown)) {
         case prdgroup::Saved::EmptyName:
             MsgBox(QStringLiteral("Please enter Group name"), vb::Information, info);
             TxtName->setFocus();
@@ -81,7 +84,11 @@ void FrmGroupAddMaster::save()
             TxtName->setFocus();
             return;
         case prdgroup::Saved::Gone:
-            MsgBox(QStringLiteral("Can't save. Somebody else has deleted this record."), vb::Exclamation, info);
+            MsgBox(db::DeletedMeanwhileText(), vb::Exclamation, info);
+            return;
+        case prdgroup::Saved::Changed:
+            MsgBox(db::ChangedMeanwhileText(QStringLiteral("group")) + QStringLiteral(" Nothing was saved: please open it again."),
+                   vb::Exclamation, info);
             return;
         case prdgroup::Saved::Ok:
             break;

@@ -1,6 +1,7 @@
 #pragma once
 // Product group master dialog: adds a product group or changes the name
 // and remark of one, for the product-group view that opens it.
+#include "billing/ProductGroups.h"
 #include "platform/db/Connection.h"
 
 #include <QDialog>
@@ -38,4 +39,5 @@ public:
 private:
     void save();
     GroupMasterOpener& opener_;
+    std::optional<prdgroup::Group> shown_;   // the group as TxtNameChange showed it
 };

@@ -16,10 +16,16 @@ long long GroupIdOfKey(const QString& key)
     return static_cast<long long>(db::Val(key.mid(2, key.size() - 3)));
 }
 
-Saved SaveGroup(db::Connection& cn, int newId, long long id, const QString& name, const QString& remark, long long* savedId)
+Saved SaveGroup(db::Connection& cn, int newId, long long id, const QString& name, const QString& remark, long long* savedId,
+                const Group* shown)
 {
     if (name.trimmed().isEmpty()) return Saved::EmptyName;
     db::Transaction tx(cn);
+    if (id != 0 && shown) {
+        const std::optional<Group> stored = ReadGroup(cn, id);
+        if (!stored) return Saved::Gone;
+        if (stored->name != shown->name || stored->remark != shown->remark) return Saved::Changed;
+    }
     db::Recordset dup = cn.Query(QStringLiteral("SELECT PrdGrpId FROM PrdGrpMst WHERE upper(trim(PrdGrpName)) = upper(trim(?)) AND PrdGrpId <> ? LIMIT 1"),
                                  {name, id});
     const bool taken = !dup.eof();

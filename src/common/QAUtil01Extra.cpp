@@ -36,6 +36,28 @@ void showUtil(const QString& tag, const db::Error& e)
     ShowUtilInfo(tag, e.message(), e.code(), QStringLiteral("SQLite"));
 }
 
+// A master a write names, deleted since the window read it: the write rolls
+// back and the refusal is shown afterwards.
+struct Refused {
+    QString text;
+};
+void mustBeThere(db::Connection& cn, const char* table, const char* key, long long id, const QString& which)
+{
+    if (id <= 0) return;
+    if (!cn.Query(QStringLiteral("Select %1 from %2 where %1 = ?").arg(QLatin1String(key), QLatin1String(table)), {id}).eof()) return;
+    throw Refused{QStringLiteral("Can't save. ") + which +
+                  QStringLiteral(" is no longer in the masters: it was deleted meanwhile, in another window or by another user. "
+                                 "Nothing has been saved.")};
+}
+// The product and the party (when one) of a rate, looked for inside its
+// transaction on the masters.
+void rateMastersThere(db::Connection& cn, long long prdId, long long partyId)
+{
+    mustBeThere(cn, "PrdMst", "PrdId", prdId, QStringLiteral("The product of this rate (product %1)").arg(prdId));
+    mustBeThere(cn, "ActMst", "ActId", partyId, QStringLiteral("The party of this rate (account %1)").arg(partyId));
+}
+void showRefused(const Refused& r) { MsgBox(r.text, vb::Exclamation, QStringLiteral("Validation Message")); }
+
 } // namespace
 
 // ------------------------------------------------------------------ text helpers
@@ -168,6 +190,7 @@ bool SavePrtyWRate(db::Connection& cn, long long currentRowId, int newId, long l
 {
     try {
         db::Transaction tx(cn);
+        rateMastersThere(cn, prdId, partyId);
         long long id = currentRowId;
         if (mode == 1) {
             id = nextId(cn, QStringLiteral("Select Max(PrtyWRateId) from PrtyWRate"));
@@ -185,6 +208,9 @@ bool SavePrtyWRate(db::Connection& cn, long long currentRowId, int newId, long l
         tx.Commit();
         return true;
     } catch (const AlreadyShown&) {
+        return false;
+    } catch (const Refused& r) {
+        showRefused(r);
         return false;
     } catch (const db::Error& e) {
         showUtil(QStringLiteral("(Util-01/16) "), e);
@@ -232,6 +258,7 @@ bool SaveRateChange(const GridCells& grid, int row, db::Connection& cn, long lon
     const auto cell = [&](int c) { return grid ? db::Val(grid(row, c)) : 0.0; };
     try {
         db::Transaction tx(cn);
+        rateMastersThere(cn, prdId, partyId);
         long long id = newestRowId;
         bool add = newestRowId == 0;
         if (!add) {
@@ -255,6 +282,9 @@ bool SaveRateChange(const GridCells& grid, int row, db::Connection& cn, long lon
         tx.Commit();
         return true;
     } catch (const AlreadyShown&) {
+        return false;
+    } catch (const Refused& r) {
+        showRefused(r);
         return false;
     } catch (const db::Error& e) {
         showUtil(QStringLiteral("(Util-01/08) "), e);
@@ -374,6 +404,8 @@ long long AddProductByParts(const QString& name, int newId, double, db::Connecti
     const QString search = name.trimmed().toUpper();
     try {
         db::Transaction tx(cn);
+        // The group chosen before the lock may have been deleted since.
+        mustBeThere(cn, "PrdGrpMst", "PrdGrpId", group, QStringLiteral("The group of this product (group %1)").arg(group));
         long long ids[5] = {0, 0, 0, 0, 0};
         for (int k = 0; k < 5; ++k) {
             if (k > 0 && name.size() < 40 * k + 1) break;
@@ -398,6 +430,9 @@ long long AddProductByParts(const QString& name, int newId, double, db::Connecti
         tx.Commit();
         return prdId;
     } catch (const AlreadyShown&) {
+        return 0;
+    } catch (const Refused& r) {
+        showRefused(r);
         return 0;
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("Adding product in master: ") + e.message() + QLatin1Char(' ') + QString::number(e.code())

@@ -200,7 +200,8 @@ YearRow yearRow(db::Recordset& rs)
 
 // The accounts and products whose opening rows the new year holds that the
 // masters no longer have; empty when every one is there.
-QString carriedMastersGone(db::Connection& next, db::Connection& mst, int newId, int oldId)
+QString carriedMastersGone(db::Connection& next, db::Connection& mst, int newId, int oldId,
+                           const QString& again = QStringLiteral("Generate the year again."))
 {
     struct Carried {
         const char *rows, *master, *one, *many;
@@ -226,7 +227,22 @@ QString carriedMastersGone(db::Connection& next, db::Connection& mst, int newId,
     }
     if (gone.isEmpty()) return {};
     return QStringLiteral("The opening balances or stock carried into the new year name ") + gone.join(QStringLiteral(" and ")) +
-           QStringLiteral(" deleted meanwhile (in this or another instance of the program). Generate the year again.");
+           QStringLiteral(" deleted meanwhile (in this or another instance of the program). ") + again;
+}
+
+// An update of the next year's rows: the carry inside a transaction on the
+// next year's file, whose rows are then looked at under the masters' write
+// lock (taken after the year file's): an account or product deleted after
+// the carry read it refuses the update, and none is deleted before it lands.
+void carryChecked(db::Connection& next, db::Connection& mst, int newId, int oldId, const std::function<void()>& carry)
+{
+    db::Transaction tx(next);
+    carry();
+    db::Transaction mastersHeld(mst);
+    const QString gone = carriedMastersGone(next, mst, newId, oldId, QStringLiteral("Update the next year's balances again."));
+    if (!gone.isEmpty()) throw db::Error(0, gone);
+    tx.Commit();
+    mastersHeld.Rollback();
 }
 
 void failed(const QString& what, const db::Error& e, const QString& after)
@@ -751,11 +767,14 @@ bool UpdateNextYear(const Books& books, bool balances, bool stock, const UpdateU
         if (balances)
             run(QStringLiteral("Updating Account Balances ..."), QStringLiteral("Account Balances Updated"),
                 QStringLiteral("The account balances could not be updated; the next year's balances are as they were."),
-                [&] { CarryBalances(src, dst, RuleSet::Update, &ui.bar); });
+                [&] { carryChecked(*next, books.mst, c.NewId, n.year.oldId, [&] { CarryBalances(src, dst, RuleSet::Update, &ui.bar); }); });
         if (stock)
             run(QStringLiteral("Updating Product Stock ..."), QStringLiteral("Product Stock Updated"),
                 QStringLiteral("The product stock could not be updated; the next year's stock is as it was."),
-                [&] { CarryStock(src, dst, RuleSet::Update, RateOption::LastPurchase, &ui.bar); });
+                [&] {
+                    carryChecked(*next, books.mst, c.NewId, n.year.oldId,
+                                 [&] { CarryStock(src, dst, RuleSet::Update, RateOption::LastPurchase, &ui.bar); });
+                });
     } catch (const db::Error& e) {
         failures << QStringLiteral("The next year's file cannot be opened.") + QChar(13) + e.message();
     }

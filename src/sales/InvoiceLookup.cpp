@@ -213,6 +213,9 @@ long AddMasterName(db::Connection& cnMst, const NameMaster& m, const QString& na
     const QString table = QLatin1String(m.table);
     try {
         db::Transaction tx(cnMst);
+        // Another window or user may have added the name since it was looked for.
+        const long there = MasterIdByName(cnMst, m, name);
+        if (there > 0) return there;
         const long long added = trade::AddRow(cnMst, table, QLatin1String(m.key), {{QLatin1String(m.name), name}});
         tx.Commit();
         return static_cast<long>(added);

@@ -83,7 +83,9 @@ std::vector<LookupItem> MasterList(db::Connection& cnMst, const NameMaster& m);
 long MasterIdByName(db::Connection& cnMst, const NameMaster& m, const QString& name);
 QString MasterName(db::Connection& cnMst, const NameMaster& m, long id);
 // Adds a name as typed, at once, in a transaction of its own (Max + 1 key);
-// its new id (0 after the error box when it could not be written).
+// its new id (0 after the error box when it could not be written). A name
+// the master holds by then (added meanwhile in another window or by another
+// user; trimmed, in any case) is not added again: its id is given.
 long AddMasterName(db::Connection& cnMst, const NameMaster& m, const QString& name);
 
 inline std::vector<LookupItem> ExGoodList(db::Connection& cnMst) { return MasterList(cnMst, ExGoodMaster()); }

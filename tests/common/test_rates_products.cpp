@@ -28,6 +28,13 @@ std::vector<Rate> rates(db::Connection& cn, long long prd)
 
 class RateTest : public LibTest {
 protected:
+    // The product and the party the rates are of: a rate's save finds them again.
+    void SetUp() override
+    {
+        LibTest::SetUp();
+        product(7, QStringLiteral("Wire"));
+        mst().Execute(QStringLiteral("Insert into ActMst (ActId, NewId, OldId, ActName, ActGrpId) values (40, 1, 1, 'Rated Party', 4)"));
+    }
     // A full rate row through UpPrtyWRate with the usual companions.
     void up(long long party, const QDate& d, double sal, int selector = 2, double markDisc = 0, int taxType = 0, double taxRate = 0,
             bool withTax = false)
@@ -159,7 +166,7 @@ TEST_F(RateTest, OneChangedRateTakesItsCompanionsFromTheGridRow)
 TEST_F(RateTest, TaxDefinitionFromTheMostSpecificLevelUpToTheDate)
 {
     mst().Execute(QStringLiteral("Insert into PrdGrpMst (PrdGrpId, NewId, PrdGrpName, PrdGrpMnId) values (2, 1, 'G', 9)"));
-    product(7, QStringLiteral("Wire"), 2);
+    mst().Execute(QStringLiteral("Update PrdMst set PrdGrpId = 2 where PrdId = 7"));
     const auto def = [&](long long id, const char* defType, const QDate& d, const char* taxType, double taxRate) {
         mst().Execute(QStringLiteral("Insert into PrtyWRate (NewId, PrdId, DefType, RateDate, TaxType, TaxRate) values (1, ?, ?, ?, ?, ?)"),
                       {id, defType, d, taxType, taxRate});

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <ostream>
 
 namespace {
 
@@ -26,6 +27,9 @@ bool RegisterWriterRows(WriterRowsFn fn)
     Registry().push_back(fn);
     return true;
 }
+
+// A row as the test's name and its failures show it.
+void PrintTo(const WriterRow& r, std::ostream* os) { *os << (r.writer + QStringLiteral(": ") + r.act).toStdString(); }
 
 std::vector<WriterRow> AllWriterRows()
 {
@@ -51,6 +55,16 @@ const Exempt kExempt[] = {
                              "transaction before it is listed, and a template's record is replaced whole (delete and insert of "
                              "one name in one transaction); another instance seeding at once leaves one row a name, and no "
                              "window shows or edits these rows"},
+    // Reports: their work rows, under a run id of their own (RunHold), in
+    // the work database DataWork; nothing a save or another report reads.
+    {"books/ReportRun.cpp", "a report's run: its rows and its RunHold id in DataWork, or in the year file for the ER-1 return's "
+                            "own work rows (ER1), which no writer of the books reads"},
+    {"books/LedgerBuild.cpp", "the ledger's work rows (ActLedg, DataWork)"},
+    {"books/RegisterBuild.cpp", "the registers' and day book's work rows (JVTempReg, DayBook, DataWork)"},
+    {"books/RptRmndLtr.cpp", "the reminder letters' work rows (RemLet, DataWork)"},
+    {"excise/TaxRegister.cpp", "the tax registers' work rows (TaxLine, TempTax, DataWork)"},
+    {"excise/TradeReports.cpp", "the trade reports' work rows (PrdAdv, SPTmp, DataWork)"},
+    {"accounts/BillWiseReports.cpp", "the bill-wise reports' work rows (TmpBW, DataWork)"},
 };
 
 QString SourceRoot() { return QStringLiteral(ORVELD_SOURCE_DIR "/src"); }
