@@ -165,6 +165,15 @@ sales::SaleSaveOutcome SavePurchase(const sales::TradeConnections& cn, sales::Sa
     // by it (SavedByFullLayout).
     if (layout == Layout::Second) doc.hdr.BillType.clear();
     else if (doc.hdr.BillType.trimmed().isEmpty()) doc.hdr.BillType = QStringLiteral("0");
+    // The full layout charges the education cess line by line: the bill
+    // keeps what its lines charged (each line's cess as its cell shows it),
+    // not its hidden footer box, whose rate on the whole duty can differ
+    // from the lines' by a paisa.
+    if (layout == Layout::Full) {
+        double cess = 0;
+        for (const sales::SaleLine& l : doc.lines) cess += Round2(l.ECessVal);
+        doc.hdr.ETVal = Round2(cess);
+    }
     // No tax type is stored as nothing (a "1 " would read back as VAT).
     for (sales::SaleLine& l : doc.lines) {
         const QString t = l.PrdExt5.trimmed();

@@ -56,6 +56,7 @@ sales::SaleRules PurchaseRules(Layout layout, const TDSBlock* tds = nullptr, con
 
 // Saves a new (doc.SPId 0) or edited bill; messages are shown after the
 // rollback, nothing on Saved. A line without a tax type stores PrdExt5 "".
+// The full layout's bill stores as its cess (ETVal) its lines' cess added.
 // The full layout refuses a supplier's bill number another bill of the
 // party holds, as its window's last check does.
 sales::SaleSaveOutcome SavePurchase(const sales::TradeConnections& cn, sales::SaleDoc doc, Layout layout, const TDSBlock& tds = {});

@@ -285,8 +285,14 @@ QString DefaultPrefix(db::Connection& trn, int docId)
 {
     db::Params p = std3();
     p.push_back(docIdText(docId));
+    p.push_back(docId);
+    // A voucher another document wrote for itself (a purchase bill's TDS
+    // journal, "Auto", tied to its bill by a System row) is no series a
+    // person keeps: only the vouchers people made propose their prefix.
     db::Recordset rs = trn.Query(QStringLiteral("SELECT DocPref FROM File1 WHERE ") + kStd +
-                                     QStringLiteral(" AND DocId = ? ORDER BY DocDate DESC, File1Id"),
+                                     QStringLiteral(" AND DocId = ? AND NOT EXISTS (SELECT 1 FROM System WHERE trim(System.DstType) = '3' "
+                                                    "AND System.DstId = File1.File1Id AND System.DstDocId = ?) "
+                                                    "ORDER BY DocDate DESC, File1Id"),
                                  p);
     return rs.eof() ? QString() : rs.Field(0).toString();
 }

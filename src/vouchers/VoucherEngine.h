@@ -47,7 +47,9 @@ struct Connections {
 Connections OpenVoucherConnections();
 
 // ---- numbering (the company, year and status of the working context)
-// The prefix of the latest-dated voucher of the type; "" when none.
+// The prefix of the latest-dated voucher of the type that a person made
+// (not one another document wrote for itself, as a purchase bill's TDS
+// journal); "" when none.
 QString DefaultPrefix(db::Connection& trn, int docId);
 // Largest number of the prefix + 1; 1 for a prefix without vouchers.
 long long NextNumber(db::Connection& trn, int docId, const QString& prefix);

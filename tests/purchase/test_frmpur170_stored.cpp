@@ -36,6 +36,14 @@ protected:
         return text(QStringLiteral("SELECT printf('%.2f/%.2f/%.2f/%.2f', AssVal, ExAmt, ETAmt, HEAmt) FROM EX1 WHERE ExTrnId = ? AND ExPrdId = ?"),
                     {static_cast<long long>(sp), static_cast<long long>(prd)});
     }
+    // The bill's education cess as its header, its lines and its excise rows hold it.
+    QString cess(long sp)
+    {
+        const db::Value id = static_cast<long long>(sp);
+        return text(QStringLiteral("SELECT printf('%.2f|%.2f|%.2f', ETVal, (SELECT SUM(EduVal) FROM SPDet WHERE SPId = ?), "
+                                   "(SELECT SUM(ETAmt) FROM EX1 WHERE ExTrnId = ? AND ExDocId = 170)) FROM SP WHERE SPId = ?"),
+                    {id, id, id});
+    }
     // A line's tax kind chosen from the list over its TaxType cell, with Enter.
     void taxKind(int row, const char* kind)
     {
@@ -189,4 +197,72 @@ TEST_F(FullStored, ALineTaxedWithoutAKindShowsItsTaxAndAnEditKeepsBillVoucherAnd
     EXPECT_EQ(books(), asSaved);
     showsTheTax();
     EXPECT_EQ(ex1(sp, PurchaseData::kSoap), QStringLiteral("8492.48/742.35/0.00/0.00"));
+}
+
+// The bill keeps as its education cess what its lines charged. The full
+// layout charges the cess line by line, each line's rounded; its hidden
+// footer box works the rate on the whole duty and can differ by a paisa,
+// which the header must not take. New and edited alike, the header, the
+// lines and the excise rows hold one figure.
+TEST_F(FullStored, TheHeaderKeepsTheCessTheLinesChargedNewAndEdited)
+{
+    using namespace fgEX;
+    this->begin();
+    type(box("TxtParty"), QStringLiteral("MOHAN"));
+    // Soap on two lines, 12.14 x 50 = 607.00 each: duty 10 % 60.70, cess
+    // 2 % 1.214 -> 1.21 on each line, 2.42 on the bill; the footer's box
+    // works 2 % of 121.40 = 2.428 -> 2.43.
+    for (int r : {1, 2}) {
+        productByName(r, QStringLiteral("soap "));
+        cell(r, kQty, QStringLiteral("12.14"));
+        cell(r, kECessRate, QStringLiteral("2"));
+        ASSERT_EQ(at(r, kDuty), QStringLiteral("60.70"));
+        ASSERT_EQ(at(r, kECessVal), QStringLiteral("1.21"));
+    }
+    ASSERT_EQ(label("lblECess"), QStringLiteral("2.42"));
+    ASSERT_EQ(box("TxtETVal")->text(), QStringLiteral("2.43"));
+    save();
+    const long sp = frm->lngTrnId;
+    EXPECT_EQ(cess(sp), QStringLiteral("2.42|2.42|2.42"));
+
+    // Edited: line 2's quantity 12.14 -> 10.04, 502.00, duty 50.20, cess
+    // 1.004 -> 1.00; the lines 2.21, the footer's box 2 % of 110.90 = 2.218
+    // -> 2.22.
+    this->pastGuard("CmdEdit");
+    ASSERT_TRUE(frm->IsEditing());
+    cell(2, kQty, QStringLiteral("10.04"));
+    ASSERT_EQ(at(2, kECessVal), QStringLiteral("1.00"));
+    ASSERT_EQ(box("TxtETVal")->text(), QStringLiteral("2.22"));
+    save();
+    EXPECT_EQ(cess(sp), QStringLiteral("2.21|2.21|2.21"));
+}
+
+// The second layout charges the cess on the whole bill (its box, shown and
+// typed): the header keeps the box and the lines and excise rows share it,
+// new and edited.
+TEST_F(SecondStored, TheHeaderKeepsTheBillsCessAndTheLinesShareItNewAndEdited)
+{
+    using namespace fgDCL;
+    this->begin();
+    type(box("TxtParty"), QStringLiteral("MOHAN"));
+    // Soap 12.14 x 50 = 607.00, Oil 3.25 x 200 = 650.00, no line tax; duty
+    // 10 % on the bill, cess 2 % of it.
+    productByName(1, QStringLiteral("soap "));
+    cell(1, kQty, QStringLiteral("12.14"));
+    productByName(2, QStringLiteral("OIL"));
+    cell(2, kQty, QStringLiteral("3.25"));
+    for (int r : {1, 2}) cell(r, kTaxRate, QStringLiteral("0"));
+    const QString shown = box("TxtETVal")->text();
+    ASSERT_GT(Val(shown), 0);
+    save();
+    const long sp = frm->lngTrnId;
+    EXPECT_EQ(cess(sp), shown + QLatin1Char('|') + shown + QLatin1Char('|') + shown);
+
+    this->pastGuard("CmdEdit");
+    ASSERT_TRUE(frm->IsEditing());
+    cell(1, kQty, QStringLiteral("10.04"));
+    const QString edited = box("TxtETVal")->text();
+    ASSERT_NE(edited, shown);
+    save();
+    EXPECT_EQ(cess(sp), edited + QLatin1Char('|') + edited + QLatin1Char('|') + edited);
 }

@@ -35,4 +35,35 @@ TEST_F(MonthValuation, StockOnHandAtTheRatesOfTheSavedBills)
     EXPECT_EQ(value(on(5, 5), 1, "OP"), 37000);
 }
 
+// A product on two lines of its last bill at two rates: the last purchase
+// rate is the rate of the bill's later line, in the valuation, the rates
+// the year's end carries and the landed rate.
+TEST_F(MonthValuation, TheLastPurchaseRateOfAProductOnTwoLinesOfItsLastBill)
+{
+    const QDate last = TradeMonth::On(5, 31);
+    // P/7, second layout, 31 May: Soap 10 at 44, then Soap 5 at 46; the
+    // bill's duty 10 % (line 1's Soap) and cess 2 % of it, no tax, TOT or
+    // surcharge.
+    PurchaseWindowBill w(purchase::Layout::Second, 42, last);
+    for (auto [qty, rate] : {std::pair{10.0, 44.0}, {5.0, 46.0}}) {
+        const int r = w.Line(QStringLiteral("S1"), qty, rate);
+        w.Cell(r, purchase::fgDCL::kTaxRate, QStringLiteral("0"));
+    }
+    w.NoTotOrSurcharge();
+    w.Charge(purchase::box::STaxRate, QStringLiteral("0"));
+    ASSERT_EQ(w.Box("lblExcVal"), QStringLiteral("67.00"));
+    const sales::SaleSaveOutcome o = w.Save(QStringLiteral("P/"), 7, QStringLiteral("M-107"));
+    ASSERT_EQ(o.status, sales::SaleSaveStatus::Saved);
+
+    // Soap 200 + 15 = 215 at 46: 9,890; Oil 145 x 180 (P/2): 26,100.
+    EXPECT_EQ(value(last, 1), 35990);
+    EXPECT_EQ(value(last.addDays(-1), 1), 34100);
+    const QString pur = QString::fromLatin1(kPurBillDocIds);
+    EXPECT_EQ(GetMethodRate(*Ctx().cnTrn, last, InvoiceData::kSoap, pur, QStringLiteral("TNS"), QStringLiteral("Pur")), 46);
+    EXPECT_EQ(GetAllMethodRates(*Ctx().cnTrn, last, pur, QStringLiteral("TNS"), QStringLiteral("Pur")).at(InvoiceData::kSoap), 46);
+    // Landed: 46 + duty 10 % 4.60 + cess 2 % of it 0.092 = 50.692.
+    EXPECT_NEAR(GetRevisedRate(*Ctx().cnTrn, last, InvoiceData::kSoap, pur, 0), 50.692, 1e-9);
+    EXPECT_NEAR(GetRevisedRate(*Ctx().cnTrn, last, InvoiceData::kSoap, pur, o.spId), 50.692, 1e-9);
+}
+
 } // namespace

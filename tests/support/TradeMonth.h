@@ -194,6 +194,9 @@ public:
         doc_.DueDate = date;
     }
     const sales::GridMap& Cols() const { return bill_.Cols(); }
+    // The company's settings the window read (the extra column's, ...),
+    // set before the lines are typed.
+    sales::Sales165Options& Options() { return bill_.opt; }
 
     // A line: the product by its code, the duty rate it brings (< 0: the
     // bill's), its quantity and, when given, its rate; returns its row.

@@ -4,6 +4,7 @@
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 #include "support/Modal.h"
+#include "support/TradeMonth.h"
 #include "common/TextLayout.h"
 #include "vouchers/VoucherFixture.h"
 #include "vouchers/WindowDriver.h"
@@ -563,6 +564,70 @@ TEST_F(JournalWindow, ALineAccountDeletedMeanwhileRefusesTheSave)
                                                         "Nothing has been saved.")});
     EXPECT_TRUE(frm->IsNew());
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1")) + num(QStringLiteral("SELECT COUNT(*) FROM File2")), 0);
+}
+
+// A purchase bill's TDS journal ("Auto", written by the bill's save) is no
+// series a person keeps: the window proposes the prefix of the latest
+// journal a person made, and one typed there is saved in that series.
+class JournalAfterTds : public VoucherWindowTest<frmJVWP> {
+protected:
+    void SetUp() override
+    {
+        VoucherTest::SetUp();
+        ClearEditDeletePassword();
+        TradeMonth::Masters();
+    }
+    // A full-layout purchase of Soap with TDS 1 %, saved as its window saves it.
+    static void tdsPurchase(long long no, const QDate& date)
+    {
+        PurchaseWindowBill w(purchase::Layout::Full, kMohan, date);
+        w.Line(QStringLiteral("S1"), 10);
+        w.Tds(2, QStringLiteral("1"));
+        ASSERT_GT(w.Num("txtTDSVal"), 0);
+        ASSERT_EQ(w.Save(QStringLiteral("P/"), no, QStringLiteral("M-") + QString::number(no)).status, sales::SaleSaveStatus::Saved);
+    }
+    QString prefixes() const
+    {
+        return cn.trn->Query(QStringLiteral("SELECT group_concat(DocPref || ' ' || CAST(DocNo AS INTEGER), ', ') FROM (SELECT DocPref, DocNo FROM File1 "
+                                            "WHERE DocId = '69' ORDER BY DocDate, File1Id)"))
+            .Field(0)
+            .toString();
+    }
+};
+
+TEST_F(JournalAfterTds, AJournalTypedAfterATdsPurchaseKeepsThePersonsSeries)
+{
+    // Only the TDS journal: nothing is proposed.
+    tdsPurchase(1, day(20));
+    open();
+    EXPECT_EQ(box("txtDocNo", 0)->text(), QString());
+
+    // A person's JV/ 1 (day 10), then TDS journals after it (days 20, 30).
+    ASSERT_EQ(save(journal(kRent, "1", {{kCash, 40}}, QStringLiteral("JV/"), 1, 10)).status, vchr::SaveStatus::Saved);
+    tdsPurchase(2, day(30));
+    ASSERT_EQ(prefixes(), QStringLiteral("JV/ 1, Auto 1, Auto 2"));
+    open();
+    EXPECT_EQ(box("txtDocNo", 0)->text(), QStringLiteral("JV/"));
+
+    // Typed as proposed: JV/ 2, Rent debited, cash credited.
+    boxes.Answer(vb::Yes);
+    type(box("txtDocNo", 0), box("txtDocNo", 0)->text());
+    EXPECT_EQ(box("txtDocNo", 1)->text(), QStringLiteral("2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(frm->IsNew());
+    type(box("txtActCode"), QStringLiteral("rent"));
+    type(box("txtAmt"), QStringLiteral("75"));
+    cell(1, 1, QStringLiteral("cash"));
+    cell(1, 4, QStringLiteral("75"));
+    boxes.Clear();
+    QTest::mouseClick(cmd(6), Qt::LeftButton);
+    ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Voucher Saved.")});
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1 WHERE DocId = '69' AND DocPref = 'JV/' AND DocNo = 2 AND ActId = 18 "
+                                 "AND DocAmt = 75")),
+              1);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1 WHERE DocPref = 'Auto'")), 2);
+    // Back to idle: the person's series again.
+    EXPECT_EQ(box("txtDocNo", 0)->text(), QStringLiteral("JV/"));
 }
 
 } // namespace
