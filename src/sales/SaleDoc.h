@@ -50,6 +50,9 @@ struct SaleLine {
     double ExRate = 0;        // (11)
     double Duty = 0;          // (12) the line's duty
     double Amount = 0;        // (13) quantity times rate
+    double AssVal = 0;        // (10) the value its duty is charged on (the
+                              // amount with what the extra column adds);
+                              // 0 when the line came from no grid
     QString PrdExt3;          // (14) the remark
     QString PrdExt4;          // (22) serial of the line in its base
     QString PrdExt5;          // 161: the line's description

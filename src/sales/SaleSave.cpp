@@ -559,7 +559,7 @@ Columns Saver::purchaseLine(const SaleLine& l) const
 void Saver::writeExcise()
 {
     struct Product {
-        double qty = 0, assVal = 0, duty = 0, et = 0, he = 0;
+        double qty = 0, assVal = 0, value = 0, duty = 0, et = 0, he = 0;
         long unitId = 0;
         double rate = 0, exRate = 0, heRate = 0;
     };
@@ -572,6 +572,7 @@ void Saver::writeExcise()
         Product& p = it->second;
         p.qty += l.Qty;
         p.assVal += l.Amount;
+        p.value += l.AssVal != 0 ? l.AssVal : l.Amount;
         p.duty += l.Duty;
         p.et += lineCess_[i];
         p.he += l.HECessVal;
@@ -602,22 +603,34 @@ void Saver::writeExcise()
             given += s.*part;
         }
     };
-    // The rows carry the bill's duty, except in the full purchase layout,
-    // where they carry the duty of their lines. The sales invoice charges
-    // its duty on the assessable value, the lines' amount less the trade
-    // discount plus packing: its rows share that by amount (the excise
-    // invoice's duty is on the gross).
-    if (!r_.dutyFromLines) share(&Product::duty, h_.ExcVal);
+    // The sales invoice charges its duty on the assessable value: each
+    // line's (its amount with what the extra column adds) less the trade
+    // discount plus packing, shared by amount. A product's row carries that
+    // value, and the bill's duty is shared by the duty each line's value was
+    // charged at its own rate, so value times rate is the row's duty.
     if (r_.docId == trade::kSalesInvoice && !order.empty()) {
-        double gross = 0, given = 0;
-        for (long prd : order) gross += sums[prd].assVal;
-        const double bill = gross - h_.DiscVal + h_.PackChrgVal;
+        double gross = 0, assessable = 0, given = 0;
+        for (long prd : order) {
+            gross += sums[prd].assVal;
+            assessable += sums[prd].value;
+        }
+        const double change = h_.PackChrgVal - h_.DiscVal;
+        for (long prd : order) sums[prd].duty = 0;
+        for (const SaleLine& l : d_.lines) {
+            const double value = (l.AssVal != 0 ? l.AssVal : l.Amount) + (gross != 0 ? change * l.Amount / gross : 0);
+            sums[l.PrdId].duty += value * l.ExRate / 100;
+        }
+        const double bill = assessable + change;
         for (long prd : order) {
             Product& s = sums[prd];
-            s.assVal = prd == order.back() ? Round2(bill - given) : gross != 0 ? Round2(bill * s.assVal / gross) : 0;
+            s.assVal = prd == order.back() ? Round2(bill - given) : Round2(s.value + (gross != 0 ? change * s.assVal / gross : 0));
             given += s.assVal;
         }
     }
+    // The rows carry the bill's duty, except in the full purchase layout,
+    // where they carry the duty of their lines (the excise invoice's duty
+    // is on the gross).
+    if (!r_.dutyFromLines) share(&Product::duty, h_.ExcVal);
     const QString docType = GetDocType(r_.exciseDocId);
     for (long prd : order) {
         const Product& s = sums[prd];

@@ -849,6 +849,7 @@ std::vector<SaleLine> GridLines(const GridCells& grid, const GridMap& C)
         l.ExRate = v(C.exRate);
         l.Duty = v(C.duty);
         l.Amount = v(C.amount);
+        l.AssVal = v(C.assVal);
         l.PrdExt3 = cell(C.remark);
         l.PrdExt4 = cell(C.baseSrNo);
         l.PrdExt5 = cell(C.desc);
