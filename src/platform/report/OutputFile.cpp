@@ -132,7 +132,10 @@ QString RealTarget(const QString& path)
     for (int hops = 0; hops < 64; ++hops) {
         const QFileInfo fi(p);
         if (!fi.isSymLink()) break;
-        p = fi.symLinkTarget();
+        // A link removed between the two looks leads nowhere: the name itself.
+        const QString next = fi.symLinkTarget();
+        if (next.isEmpty()) break;
+        p = next;
     }
     const QFileInfo fi(p);
     return canonicalFolder(fi.absolutePath()) + QLatin1Char('/') + fi.fileName();
