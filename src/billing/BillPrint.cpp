@@ -78,7 +78,7 @@ bool PrintTextBill(Stationery s)
         TextPrintFile out(fileName);
         for (const QString& line : lines) out.WriteLine(line);
         if (!out.Close() || lines.isEmpty()) return false;
-        return printers::SendRawFile(out.path(), printer);
+        return out.Send(printer);
     } catch (const db::Error& e) {
         MsgBox(QString::number(e.code()) + QChar(10) + e.message(), vb::Critical, QStringLiteral("Error"));
         return false;

@@ -118,7 +118,7 @@ bool RptSales::PrintTextBill()
         TextPrintFile out(kTextBill);
         for (const QString& line : lines) out.WriteLine(line);
         if (!out.Close()) return false;
-        return printers::SendRawFile(out.path(), GetPrinterName(c.NewId));
+        return out.Send(GetPrinterName(c.NewId));
     } catch (const db::Error& e) {
         MsgBox(QString::number(e.code()) + QChar(10) + e.message(), vb::Critical, QStringLiteral("Error"));
         return false;

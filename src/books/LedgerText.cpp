@@ -20,6 +20,7 @@ void TextFileSink::WriteLine(const QString& line)
     if (!file_.isOpen()) return;
     const QByteArray bytes = PrintLineBytes(line) + QByteArrayLiteral("\r\n");
     if (file_.write(bytes) != bytes.size()) failed_ = true;
+    else bytes_ += bytes;
 }
 
 bool TextFileSink::Close()

@@ -6,7 +6,9 @@
 #include "platform/db/Connection.h"
 
 #include <QDate>
-#include <QSaveFile>
+#include "platform/files/OwnFile.h"
+
+#include <QByteArray>
 #include <QString>
 
 namespace books {
@@ -29,8 +31,11 @@ public:
     void WriteLine(const QString& line) override;
     // Puts the file in place; false when a write failed (nothing is then replaced).
     bool Close();
+    // The bytes written, for a print sent on (printers::SendRawPrint).
+    const QByteArray& bytes() const { return bytes_; }
 private:
-    QSaveFile file_;
+    files::OwnFile file_;
+    QByteArray bytes_;
     QString error_;
     bool failed_ = false;
 };

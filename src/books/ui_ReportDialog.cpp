@@ -441,9 +441,8 @@ bool ReportDialog::sendText(const QString& fileName)
     } out(fileName);
     if (!out.file.isOpen()) return false;
     writeText(out);
-    const QString path = out.file.path();
     if (!out.file.Close()) return false;
-    return printers::SendRawFile(path, GetPrinterName(Ctx().NewId));
+    return out.file.Send(GetPrinterName(Ctx().NewId));
 }
 
 bool ReportDialog::toPrinter()

@@ -271,7 +271,7 @@ bool FinalDialog::WriteText(const QString& path, const std::function<int(books::
     }
     QString printer = GetPrinterName(Ctx().NewId);
     if (printer.trimmed().isEmpty()) printer = QStringLiteral("LPT1");
-    return printers::SendRawFile(path, printer);
+    return printers::SendRawPrint(path, sink.bytes(), printer);
 }
 
 void FinalDialog::FitOnLeave(DateBox* box)

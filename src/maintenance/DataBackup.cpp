@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
@@ -256,7 +255,7 @@ void writeList(const QString& folder, const QStringList& names)
         if (sha.isEmpty()) throw db::Error(0, QStringLiteral("%1: the copy cannot be read back.").arg(n));
         text += sha + ' ' + QByteArray::number(QFileInfo(file).size()) + ' ' + QUrl::toPercentEncoding(n) + '\n';
     }
-    QSaveFile f(path(folder, BackupListName()));
+    files::OwnFile f(path(folder, BackupListName()));
     QString why;
     if (!files::OpenOwnFile(f, &why) || f.write(text) != text.size() || !files::CommitOwnFile(f, &why))
         throw db::Error(0, why.isEmpty() ? f.errorString() : why);

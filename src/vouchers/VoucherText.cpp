@@ -259,7 +259,7 @@ bool PrintVoucherText(db::Connection& trn, db::Connection& mst, int docId, long 
     if (!out.isOpen()) return false;
     for (const QString& line : *lines) out.WriteLine(line);
     if (!out.Close()) return false;
-    return printers::SendRawFile(out.path(), QStringLiteral("LPT1"));
+    return out.Send(QStringLiteral("LPT1"));
 }
 
 } // namespace vprint

@@ -253,7 +253,7 @@ TEST_F(LedgerWindows, TextPrinterFileAndPreview)
     QTest::mouseClick(ok, Qt::LeftButton);
     const QString txt = TextPrintPath(QStringLiteral("Ledger.txt"));
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_TRUE(sent[0].endsWith(txt)) << sent[0].toStdString();
+    EXPECT_TRUE(sent[0].endsWith(QStringLiteral("/Ledger.txt"))) << sent[0].toStdString();
     QFile f(txt);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("  Ledger of Bank B\r\n"));

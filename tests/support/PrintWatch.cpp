@@ -4,6 +4,7 @@
 #include "platform/print/Printers.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 void SetSampleCompany()
 {
@@ -51,6 +52,8 @@ PrintWatch::~PrintWatch()
     report::SetOutputHandler(realOutput_);
     printers::SetRunner({});
 }
+
+QString PrintWatch::LpCall::printName() const { return args.isEmpty() ? QString() : QFileInfo(args.last()).fileName(); }
 
 int PrintWatch::outputsTo(int destination) const
 {

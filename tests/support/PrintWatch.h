@@ -1,6 +1,7 @@
 #pragma once
 // What a print reached: the print spooler's calls (the file sent, as it was
-// then) and the report outputs. While a PrintWatch lives, the spooler is not
+// then: a private copy of the print, named as the layout's file) and the
+// report outputs. While a PrintWatch lives, the spooler is not
 // run and a printer output only lays out and counts its pages; screen and
 // file outputs run as usual.
 #include "platform/report/ReportControl.h"
@@ -20,7 +21,13 @@ public:
     PrintWatch(const PrintWatch&) = delete;
     PrintWatch& operator=(const PrintWatch&) = delete;
 
-    struct LpCall { QString program; QStringList args; QByteArray fileBytes; };
+    struct LpCall {
+        QString program;
+        QStringList args;
+        QByteArray fileBytes;
+        // The name of the file given to the spooler (RptJVWP.txt, ...).
+        QString printName() const;
+    };
     std::vector<LpCall> lpCalls;
     bool lpFails = false;   // the spooler answers with an error
 

@@ -234,7 +234,7 @@ TEST_F(PrintDialog, PrinterInTextModeNeverRunsTheTemplate)
     click(&dlg, "cmdOk");   // Text Mode is chosen at start
     EXPECT_TRUE(outputs.empty());
     ASSERT_EQ(lpCalls.size(), 1u);
-    EXPECT_EQ(lpCalls[0].args.last(), file("RptJVWP.txt"));
+    EXPECT_EQ(lpCalls[0].printName(), "RptJVWP.txt");
     QFile golden(QStringLiteral(ORVELD_SOURCE_TEMPLATES "/../tests/vouchers/golden/RptJVWP.txt"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(lpCalls[0].fileBytes, golden.readAll());
@@ -351,7 +351,7 @@ TEST_F(PrintDialog, JournalWindowPrintHandsTheShownVoucherToTheDialog)
         EXPECT_TRUE(modal);
         EXPECT_EQ(caption, "Jernal Voucher Report");
         ASSERT_EQ(lpCalls.size(), 1u);
-        EXPECT_EQ(lpCalls[0].args.last(), file("RptJVWP.txt"));
+        EXPECT_EQ(lpCalls[0].printName(), "RptJVWP.txt");
         EXPECT_TRUE(lpCalls[0].fileBytes.contains("JOURNAL VOUCHER"));
         EXPECT_TRUE(lpCalls[0].fileBytes.contains("Total: 12345.67"));
         QApplication::processEvents();
@@ -408,7 +408,7 @@ TEST_F(PrintDialog, DrivenByNameWithoutBeingShown)
     EXPECT_TRUE(QMetaObject::invokeMethod(d, "CmdOk_Click"));
     d->close();
     ASSERT_EQ(lpCalls.size(), 1u);
-    EXPECT_EQ(lpCalls[0].args.last(), file("RptPVWP.txt"));
+    EXPECT_EQ(lpCalls[0].printName(), "RptPVWP.txt");
     EXPECT_TRUE(outputs.empty());
 }
 

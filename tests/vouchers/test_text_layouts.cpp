@@ -59,7 +59,8 @@ TEST_F(VprintTest, EachLayoutMatchesItsGoldenFileAndGoesRawToTheDefaultPrinter)
         // The file as written went raw to the default printer.
         ASSERT_EQ(lpCalls.size(), 1u);
         EXPECT_EQ(lpCalls[0].program, "lp");
-        EXPECT_EQ(lpCalls[0].args, QStringList({"-o", "raw", "--", path}));
+        EXPECT_EQ(lpCalls[0].args.mid(0, 3), QStringList({"-o", "raw", "--"}));
+        EXPECT_EQ(lpCalls[0].printName(), name);
         EXPECT_EQ(lpCalls[0].fileBytes, bytes);
     }
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join("|").toStdString();

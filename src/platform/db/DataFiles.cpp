@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QUrl>
 #include <filesystem>
@@ -82,7 +81,7 @@ struct SwapJournal {
 
 void writeJournal(const QString& folder, const SwapJournal& j)
 {
-    QSaveFile f(journalPath(folder));
+    files::OwnFile f(journalPath(folder));
     QString why;
     if (!files::OpenOwnFile(f, &why)) throw Error(SQLITE_CANTOPEN, QStringLiteral("The swap journal cannot be written: %1").arg(why));
     QTextStream out(&f);

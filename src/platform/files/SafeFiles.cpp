@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <QRegularExpression>
 
@@ -273,37 +272,28 @@ bool CreateOwnFile(const QString& path)
     return true;
 }
 
-bool OpenOwnFile(QSaveFile& file, QString* error)
+bool OpenOwnFile(OwnFile& file, QString* error)
 {
     const QString path = file.fileName();
-    auto linked = [&] {
+    // A link standing at the name is refused with a message, so that the
+    // person learns of it. The file's safety does not rest on this look: a
+    // link made after it is replaced by the commit's rename, never followed.
+    if (IsLink(path)) {
         if (error) *error = QStringLiteral("The file %1 cannot be written: %2").arg(native(path), kindText(S_IFLNK));
         return false;
-    };
-    // QSaveFile writes to the file a link leads to: a link is refused, and
-    // looked for again once the temporary file is made (the rename that
-    // puts the file in place replaces a link made later, it never follows it).
-    if (IsLink(path)) return linked();
+    }
     if (!MakeOwnFolder(QFileInfo(path).absolutePath(), error)) return false;
     if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = QStringLiteral("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        if (error) *error = QStringLiteral("The file %1 cannot be written: %2").arg(native(path), file.errorString());
         return false;
     }
-    if (IsLink(path)) {
-        file.cancelWriting();
-        file.commit();
-        return linked();
-    }
-    // The temporary file, which the commit renames into place. A medium
-    // that keeps no rights (a FAT memory stick) refuses them: written all the same.
-    file.setPermissions(OwnerFile());
     return true;
 }
 
-bool CommitOwnFile(QSaveFile& file, QString* error)
+bool CommitOwnFile(OwnFile& file, QString* error)
 {
     if (file.commit()) return true;
-    if (error) *error = QStringLiteral("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+    if (error) *error = QStringLiteral("The file %1 cannot be written: %2").arg(native(file.fileName()), file.errorString());
     return false;
 }
 
@@ -343,13 +333,12 @@ bool CopyOwnFile(const QString& source, const QString& target, QString* error)
     // A pipe or a device is never read (an installed template may be a link).
     QFile in(source);
     if (!openRegularFile(in, true, error, -1)) return false;
-    QSaveFile out(target);
+    OwnFile out(target);
     if (!OpenOwnFile(out, error)) return false;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
             out.cancelWriting();
-            out.commit();
             if (error) *error = QStringLiteral("The file %1 cannot be read: %2").arg(QDir::toNativeSeparators(source), in.errorString());
             return false;
         }

@@ -11,21 +11,24 @@
 //
 // Every file and folder the program makes is its owner's alone: files 0600
 // and folders 0700, whatever the umask. Files written whole go through
-// OpenOwnFile / CommitOwnFile (a QSaveFile whose temporary file has those
+// OpenOwnFile / CommitOwnFile (an OwnFile, whose temporary file has those
 // rights from the start); folders through MakeOwnFolder.
 //
 // Nothing is written, made or cleared through a symbolic link: a file is
-// never written where a link stands (OpenOwnFile refuses it), a work folder
+// never written through a link at its name (an OwnFile writes a file of
+// its own making and renames it over the name; OpenOwnFile also refuses a
+// link standing there when the write starts), a work folder
 // is made fresh (MakeFreshFolder: a link of its name is removed as a link)
 // and cleared without following a link inside it (RemoveTree). What is read
 // from outside the program folder (a backup, another company's folder) is
 // a regular file, never a link, a pipe or a device, opened without waiting
 // (RegularFileRefusal, OpenRegularFile, ReadRegularFile).
+#include "platform/files/OwnFile.h"
+
 #include <QFileDevice>
 #include <QString>
 
 class QFile;
-class QSaveFile;
 
 namespace files {
 
@@ -82,13 +85,14 @@ bool MakeOwnFolder(const QString& path, QString* error = nullptr);
 // files). True when a file is there afterwards.
 bool CreateOwnFile(const QString& path);
 
-// Opens file (a QSaveFile named with its target) for writing: its folder is
+// Opens file (an OwnFile named with its target) for writing: its folder is
 // made, and what is written goes into a temporary file that has 0600 from
-// the start and is renamed over the name (a link standing there is refused,
-// never written through). False with *error set when it cannot.
-bool OpenOwnFile(QSaveFile& file, QString* error = nullptr);
+// the start and is renamed over the name (a link standing there when the
+// write starts is refused; one made later is replaced, never written
+// through). False with *error set when it cannot.
+bool OpenOwnFile(OwnFile& file, QString* error = nullptr);
 // Puts the whole file in place; the file there has 0600.
-bool CommitOwnFile(QSaveFile& file, QString* error = nullptr);
+bool CommitOwnFile(OwnFile& file, QString* error = nullptr);
 // Opens a plain file for writing (truncated, or appended with
 // QIODevice::Append) with 0600; for logs that grow line by line.
 bool OpenOwnLog(QFile& file, QString* error = nullptr, bool append = false);

@@ -1,14 +1,22 @@
 #include "platform/print/Printers.h"
 
+#include "platform/files/SafeFiles.h"
 #include "platform/msg/MsgBox.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace printers {
 
@@ -53,7 +61,70 @@ RunResult runOffGuiThread(const QString& program, const QStringList& args)
     if (waitIndicator()) waitIndicator()(false);
     return *result;
 }
+// One print's private copy: a new folder (0700) holding the print's bytes
+// under the print's file name (0600); both removed when it goes.
+class PrivateCopy {
+public:
+    PrivateCopy(const QString& name, const QByteArray& bytes)
+    {
+        QByteArray folder = QFile::encodeName(PrivateCopyRoot() + QStringLiteral("/orveld-print-XXXXXX"));
+        if (!::mkdtemp(folder.data())) {
+            error_ = QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        folder_ = folder;
+        name_ = files::IsPlainName(name) ? QFile::encodeName(name) : QByteArray("print.txt");
+        const int dir = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = dir < 0 ? -1 : ::openat(dir, name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+        if (dir >= 0) ::close(dir);
+        bool ok = fd >= 0;
+        for (qsizetype done = 0; ok && done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            done += ok ? n : 0;
+        }
+        if (!ok) error_ = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
+        if (fd >= 0 && ::close(fd) != 0 && ok) {
+            ok = false;
+            error_ = QString::fromLocal8Bit(std::strerror(errno));
+        }
+        made_ = ok;
+    }
+    ~PrivateCopy()
+    {
+        if (folder_.isEmpty()) return;
+        ::unlink((folder_ + '/' + name_).constData());
+        ::rmdir(folder_.constData());
+    }
+    PrivateCopy(const PrivateCopy&) = delete;
+    PrivateCopy& operator=(const PrivateCopy&) = delete;
+    bool made() const { return made_; }
+    QString path() const { return QFile::decodeName(folder_ + '/' + name_); }
+    QString error() const { return QStringLiteral("The print could not be copied for the spooler: ") + error_; }
+
+private:
+    QByteArray folder_, name_;
+    QString error_;
+    bool made_ = false;
+};
+
+void tellNotSent(const QString& shownPath, const QString& printer, const QString& why)
+{
+    const QString target = IsDefaultPrinterName(printer) ? QStringLiteral("the default printer") : printer.trimmed();
+    MsgBox(QStringLiteral("The print file ") + shownPath + QStringLiteral(" could not be sent to ") + target + QLatin1Char('.') + QChar(13) +
+               QChar(13) + why,
+           vb::Critical, QStringLiteral("Critical message"));
+}
+
 } // namespace
+
+QString PrivateCopyRoot()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && files::IsOwnFolder(runtime)) return QDir::cleanPath(runtime);
+    return QDir::tempPath();
+}
 
 void SetWaitIndicator(WaitIndicator indicator) { waitIndicator() = std::move(indicator); }
 
@@ -113,23 +184,39 @@ RunResult RunProcess(const QString& program, const QStringList& args)
 
 void SetRunner(Runner r) { runner() = std::move(r); }
 
+bool SendRawPrint(const QString& shownPath, const QByteArray& bytes, const QString& printer)
+{
+    RunResult r;
+    {
+        const PrivateCopy copy(QFileInfo(shownPath).fileName(), bytes);
+        if (!copy.made()) {
+            tellNotSent(shownPath, printer, copy.error());
+            return false;
+        }
+        // lp has handed the whole file to the spooler when it ends; the
+        // copy goes only then.
+        r = runOffGuiThread(QStringLiteral("lp"), LpArguments(printer, copy.path()));
+    }
+    if (r.ok()) return true;
+    if (r.started && r.errorText.isEmpty())
+        r.errorText = QStringLiteral("The print spooler ended with code ") + QString::number(r.exitCode) + QLatin1Char('.');
+    tellNotSent(shownPath, printer, r.errorText);
+    return false;
+}
+
 bool SendRawFile(const QString& filePath, const QString& printer)
 {
-    const QString target = IsDefaultPrinterName(printer) ? QStringLiteral("the default printer") : printer.trimmed();
-    RunResult r;
-    if (!QFileInfo::exists(filePath)) {
-        r.errorText = QStringLiteral("The file does not exist.");
-    } else {
-        const QStringList args = LpArguments(printer, filePath);
-        r = runOffGuiThread(QStringLiteral("lp"), args);
-        if (r.ok()) return true;
-        if (r.started && r.errorText.isEmpty())
-            r.errorText = QStringLiteral("The print spooler ended with code ") + QString::number(r.exitCode) + QLatin1Char('.');
+    QByteArray bytes;
+    QString why;
+    if (!files::Exists(filePath)) {
+        tellNotSent(filePath, printer, QStringLiteral("The file does not exist."));
+        return false;
     }
-    MsgBox(QStringLiteral("The print file ") + filePath + QStringLiteral(" could not be sent to ") + target
-               + QLatin1Char('.') + QChar(13) + QChar(13) + r.errorText,
-           vb::Critical, QStringLiteral("Critical message"));
-    return false;
+    if (!files::ReadRegularFile(filePath, -1, &bytes, &why)) {
+        tellNotSent(filePath, printer, why);
+        return false;
+    }
+    return SendRawPrint(filePath, bytes, printer);
 }
 
 } // namespace printers

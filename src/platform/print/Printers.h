@@ -1,7 +1,18 @@
 #pragma once
 // Printers: the installed printers, the default one, and raw printing of a
-// finished text print file through the print spooler
+// finished text print through the print spooler
 // (lp -d NAME -o raw -- FILE, started with an argument list, never a shell).
+//
+// The file the spooler is given is a private copy of the one print being
+// sent: the text print files keep one name a layout (RptJVWP.txt,
+// Bill6X6.txt, ...), which other instances of the program write too, and
+// the spooler reads its file after it has started. So the bytes of this
+// print are written to a new file (0600, made exclusively, never through a
+// link) in a folder of its own (0700, a new one for every print, in the
+// user's runtime folder or the temporary folder), handed to lp, and
+// removed with their folder once lp has ended: lp has then passed the job
+// to the spooler whole.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -43,11 +54,22 @@ RunResult RunProcess(const QString& program, const QStringList& args);
 // RunProcess back.
 void SetRunner(Runner runner);
 
-// Sends a finished text file raw to the printer ("" or "LPT1": the default
-// printer). A failure is told to the user at once and gives false. On the
-// GUI thread the spooler runs on a thread of its own behind the wait
-// indicator: the windows keep painting but take no input until it is done.
+// Sends one print raw to the printer ("" or "LPT1": the default printer):
+// bytes are the print, as it was written to shownPath (the file the person
+// sees, named in a message; the spooler gets a private copy of the bytes,
+// with the same file name). A failure is told to the user at once and
+// gives false. On the GUI thread the spooler runs on a thread of its own
+// behind the wait indicator: the windows keep painting but take no input
+// until it is done.
+bool SendRawPrint(const QString& shownPath, const QByteArray& bytes, const QString& printer);
+// Sends a finished file that this instance alone writes: it is read once
+// (a regular file, never through a link) and sent as SendRawPrint does.
+// A text print of a layout's shared name goes through SendRawPrint with
+// the bytes it wrote (TextPrintFile::Send).
 bool SendRawFile(const QString& filePath, const QString& printer);
+// Where the private copies of prints are made: the user's runtime folder
+// when it is a folder of the user's own, else the temporary folder.
+QString PrivateCopyRoot();
 
 // Shows and hides the wait indicator (the window library installs one).
 using WaitIndicator = std::function<void(bool waiting)>;

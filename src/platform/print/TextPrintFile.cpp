@@ -2,6 +2,7 @@
 
 #include "platform/context/WorkContext.h"
 #include "platform/msg/MsgBox.h"
+#include "platform/print/Printers.h"
 #include "platform/report/OutputFile.h"
 
 #include <QDir>
@@ -71,6 +72,7 @@ void TextPrintFile::WriteLine(const QString& line)
         file_.cancelWriting();
         return;
     }
+    bytes_ += bytes;
     ++onPage_;
     ++written_;
 }
@@ -90,5 +92,12 @@ void TextPrintFile::NewPage()
 bool TextPrintFile::Close()
 {
     if (file_.isOpen() && !file_.commit()) fail(file_.errorString());
+    closed_ = !failed_;
     return !failed_;
+}
+
+bool TextPrintFile::Send(const QString& printer)
+{
+    if (!closed_ && !Close()) return false;
+    return printers::SendRawPrint(path_, bytes_, printer);
 }

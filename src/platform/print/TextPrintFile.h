@@ -6,7 +6,9 @@
 // (Chr(14) double width, Chr(15) condensed on, Chr(18) condensed off) pass
 // through unchanged, any other becomes a blank (PrintLineBytes). No form feed is ever written: a page ends after a counted
 // number of lines.
-#include <QSaveFile>
+#include "platform/files/OwnFile.h"
+
+#include <QByteArray>
 #include <QString>
 
 // The one filter every text from the files (a name, an address, a number
@@ -63,11 +65,22 @@ public:
     // the file could not be written completely (nothing is then replaced).
     bool Close();
 
+    // The bytes of this print, as written to the file.
+    const QByteArray& bytes() const { return bytes_; }
+    // Sends this print, closed whole, raw to the printer ("" or "LPT1":
+    // the default one). The spooler gets a private copy of these bytes,
+    // not the file of the name, which another instance may have replaced
+    // with its own print since (printers::SendRawPrint). False after a
+    // message when it cannot.
+    bool Send(const QString& printer);
+
 private:
     void fail(const QString& what);
 
     QString path_;
-    QSaveFile file_;
+    files::OwnFile file_;
+    QByteArray bytes_;
+    bool closed_ = false;
     int onPage_ = 0;
     int written_ = 0;
     int page_ = 1;

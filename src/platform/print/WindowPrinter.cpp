@@ -2,9 +2,11 @@
 
 #include "platform/files/SafeFiles.h"
 
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -17,42 +19,58 @@ constexpr double kTwipsPerInch = 1440.0;
 WindowPrinter::WindowPrinter()
     : printer_(std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution))
 {
+    device_ = printer_.get();
     if (QPrinterInfo::defaultPrinter().isNull()) error_ = QStringLiteral("No default printer is installed.");
 }
 
-WindowPrinter::WindowPrinter(const QString& pdfPath) : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+WindowPrinter::WindowPrinter(const QString& pdfPath)
+    : pdfPath_(pdfPath), file_(std::make_unique<files::OwnFile>(pdfPath))
 {
-    printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(pdfPath);
-    printer_->setPageSize(QPageSize(QPageSize::A4));
-    printer_->setFullPage(true);
+    // The writer draws into a file of the program's own making, renamed
+    // over the name when the document ends.
+    pdf_ = std::make_unique<QPdfWriter>(file_.get());
+    pdf_->setResolution(1200);
+    pdf_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    device_ = pdf_.get();
 }
 
 WindowPrinter::~WindowPrinter()
 {
     if (painter_ && painter_->isActive()) painter_->end();
+    painter_.reset();
+    pdf_.reset();
+    file_.reset();   // a document not ended: its file is not put in place
 }
 
 bool WindowPrinter::begin()
 {
     if (!error_.isEmpty() || ended_) return false;
     if (painter_) return true;
-    // A file is never written through a link standing at its name.
-    if (!printer_->outputFileName().isEmpty() && files::IsLink(printer_->outputFileName())) {
-        error_ = QStringLiteral("The file %1 cannot be written: it is a link to another file.").arg(printer_->outputFileName());
-        return false;
+    if (file_) {
+        // A link standing at the name is refused with a message; one made
+        // later is replaced when the file is put in place.
+        if (files::IsLink(pdfPath_)) {
+            error_ = QStringLiteral("The file %1 cannot be written: it is a link to another file.").arg(QDir::toNativeSeparators(pdfPath_));
+            return false;
+        }
+        if (!file_->open()) {
+            error_ = QStringLiteral("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(pdfPath_), file_->errorString());
+            return false;
+        }
     }
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(printer_.get())) {
-        error_ = printer_->outputFileName().isEmpty()
-                     ? QStringLiteral("The printer %1 cannot be started.").arg(printer_->printerName())
-                     : QStringLiteral("The file %1 cannot be written.").arg(printer_->outputFileName());
+    if (!painter_->begin(device_)) {
+        error_ = file_ ? QStringLiteral("The file %1 cannot be written.").arg(QDir::toNativeSeparators(pdfPath_))
+                       : QStringLiteral("The printer %1 cannot be started.").arg(printer_->printerName());
         painter_.reset();
+        if (file_) file_->cancelWriting();
         return false;
     }
     page_ = 1;
     return true;
 }
+
+int WindowPrinter::resolution() const { return printer_ ? printer_->resolution() : pdf_->resolution(); }
 
 QFont WindowPrinter::font() const
 {
@@ -64,7 +82,7 @@ QFont WindowPrinter::font() const
 
 double WindowPrinter::px(double twips) const
 {
-    return twips * printer_->resolution() / kTwipsPerInch;
+    return twips * resolution() / kTwipsPerInch;
 }
 
 void WindowPrinter::PrintOn(const QString& text)
@@ -72,7 +90,7 @@ void WindowPrinter::PrintOn(const QString& text)
     if (!begin()) return;
     const QFont f = font();
     painter_->setFont(f);
-    const QFontMetricsF m(f, printer_.get());
+    const QFontMetricsF m(f, device_);
     painter_->setPen(Qt::black);
     painter_->drawText(QPointF(px(CurrentX), px(CurrentY) + m.ascent()), text);
     CurrentX += TextWidth(text);
@@ -96,31 +114,31 @@ void WindowPrinter::Line(double x1, double y1, double x2, double y2)
 
 double WindowPrinter::TextWidth(const QString& text) const
 {
-    const QFontMetricsF m(font(), printer_.get());
-    return m.horizontalAdvance(text) * kTwipsPerInch / printer_->resolution();
+    const QFontMetricsF m(font(), device_);
+    return m.horizontalAdvance(text) * kTwipsPerInch / resolution();
 }
 
 double WindowPrinter::TextHeight(const QString& text) const
 {
-    const QFontMetricsF m(font(), printer_.get());
+    const QFontMetricsF m(font(), device_);
     const int lines = std::max<int>(1, static_cast<int>(text.count(QLatin1Char('\n'))) + 1);
-    return m.height() * lines * kTwipsPerInch / printer_->resolution();
+    return m.height() * lines * kTwipsPerInch / resolution();
 }
 
 double WindowPrinter::ScaleWidth() const
 {
-    return printer_->pageLayout().paintRectPixels(printer_->resolution()).width() * kTwipsPerInch / printer_->resolution();
+    return device_->pageLayout().paintRectPixels(resolution()).width() * kTwipsPerInch / resolution();
 }
 
 double WindowPrinter::ScaleHeight() const
 {
-    return printer_->pageLayout().paintRectPixels(printer_->resolution()).height() * kTwipsPerInch / printer_->resolution();
+    return device_->pageLayout().paintRectPixels(resolution()).height() * kTwipsPerInch / resolution();
 }
 
 void WindowPrinter::NewPage()
 {
     if (!begin()) return;
-    if (!printer_->newPage()) {
+    if (!device_->newPage()) {
         error_ = QStringLiteral("A new page could not be started.");
         return;
     }
@@ -137,9 +155,13 @@ bool WindowPrinter::EndDoc()
     ended_ = true;
     if (!painter_->end()) {
         error_ = QStringLiteral("The print could not be finished.");
+        if (file_) file_->cancelWriting();
         return false;
     }
-    if (!printer_->outputFileName().isEmpty()) files::SetOwnerOnly(printer_->outputFileName());
+    if (file_ && !file_->commit()) {
+        error_ = QStringLiteral("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(pdfPath_), file_->errorString());
+        return false;
+    }
     return true;
 }
 

@@ -17,8 +17,14 @@
 #include <memory>
 
 class QFont;
+class QPagedPaintDevice;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
+
+namespace files {
+class OwnFile;
+}
 
 namespace printers {
 
@@ -26,7 +32,9 @@ class WindowPrinter {
 public:
     // The default printer of the system.
     WindowPrinter();
-    // PDF output into a file (A4, no margins): for tests and files.
+    // PDF output into a file (A4, no margins): for tests and files. The
+    // file is written whole by EndDoc (files::OwnFile: never through a
+    // link); a document not ended leaves no file.
     explicit WindowPrinter(const QString& pdfPath);
     ~WindowPrinter();
     WindowPrinter(const WindowPrinter&) = delete;
@@ -64,7 +72,12 @@ private:
     bool begin();
     QFont font() const;
     double px(double twips) const;
-    std::unique_ptr<QPrinter> printer_;
+    int resolution() const;
+    std::unique_ptr<QPrinter> printer_;        // the default printer
+    QString pdfPath_;                          // or a PDF file
+    std::unique_ptr<files::OwnFile> file_;
+    std::unique_ptr<QPdfWriter> pdf_;
+    QPagedPaintDevice* device_ = nullptr;      // the one drawn on
     std::unique_ptr<QPainter> painter_;
     QString error_;
     int page_ = 0;

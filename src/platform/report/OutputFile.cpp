@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace report {
@@ -128,11 +127,15 @@ void ReportFileWritten(const QString& path)
 QString RealTarget(const QString& path)
 {
     QString p = QFileInfo(path).absoluteFilePath();
-    // As QSaveFile does: follow the links, a dangling one too.
+    // Where a link at the name leads (a dangling one too): what a write that
+    // followed it would reach, to be told and refused.
     for (int hops = 0; hops < 64; ++hops) {
         const QFileInfo fi(p);
         if (!fi.isSymLink()) break;
-        p = fi.symLinkTarget();
+        // A link removed between the two looks leads nowhere: the name itself.
+        const QString next = fi.symLinkTarget();
+        if (next.isEmpty()) break;
+        p = next;
     }
     const QFileInfo fi(p);
     return canonicalFolder(fi.absolutePath()) + QLatin1Char('/') + fi.fileName();
@@ -154,15 +157,15 @@ QString WriteRefusal(const QString& path)
     return {};
 }
 
-bool OpenForWriting(QSaveFile& file, QString* error)
+bool OpenForWriting(files::OwnFile& file, QString* error)
 {
     const QString path = file.fileName();
     if (const QString why = WriteRefusal(path); !why.isEmpty()) {
         *error = QStringLiteral("The file %1 is not written: %2").arg(QDir::toNativeSeparators(path), why);
         return false;
     }
-    const QString folder = QFileInfo(RealTarget(path)).absolutePath();
-    if (!files::MakeOwnFolder(folder, error)) return false;
+    // The file is made beside the name and renamed over it: a link made
+    // at the name after the look above is replaced, never written through.
     return files::OpenOwnFile(file, error);
 }
 

@@ -15,11 +15,14 @@
 //
 // A file is never written over a data file of the program: the check runs
 // on the real file a path reaches (symbolic links followed). Nor is it ever
-// written through a link: a link standing at the name is refused. Every
-// file is written through QSaveFile, whole or not at all.
+// written through a link: a link standing at the name is refused, and one
+// made at any instant later is replaced by the rename that puts the file
+// in place (files::OwnFile). Every file is written whole or not at all.
 #include <QString>
 
-class QSaveFile;
+namespace files {
+class OwnFile;
+}
 
 namespace report {
 
@@ -49,9 +52,9 @@ QString RealTarget(const QString& path);
 // or a report template, or a link stands at path.
 QString WriteRefusal(const QString& path);
 
-// Opens file (a QSaveFile on the path) for writing after WriteRefusal and
+// Opens file (an OwnFile on the path) for writing after WriteRefusal and
 // after making its folder (0700); the file is its owner's alone (0600).
 // False with *error set when it cannot.
-bool OpenForWriting(QSaveFile& file, QString* error);
+bool OpenForWriting(files::OwnFile& file, QString* error);
 
 } // namespace report

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace report {
 
@@ -195,7 +194,7 @@ int ReportControl::run()
     if (Destination == ToFile && fileType == FileText) {
         TextPageWriter w;
         lastPages_ = run.Render([&](const Page& p) { w.Add(p); });
-        QSaveFile f(req.filePath);
+        files::OwnFile f(req.filePath);
         QString why;
         if (!OpenForWriting(f, &why)) throw ReportError(kErrOutput, why);
         f.write(w.Text().toLocal8Bit());

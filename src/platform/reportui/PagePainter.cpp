@@ -1,5 +1,6 @@
 #include "platform/reportui/PagePainter.h"
 
+#include "platform/files/OwnFile.h"
 #include "platform/report/OutputFile.h"
 #include "platform/reportui/PdfFile.h"
 
@@ -9,7 +10,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 
 namespace reportui {
@@ -84,7 +84,7 @@ bool PdfPageWriter::Add(const report::Page& page)
 {
     if (!error_.isEmpty()) return false;
     if (!writer_) {
-        file_ = std::make_unique<QSaveFile>(path_);
+        file_ = std::make_unique<files::OwnFile>(path_);
         if (!report::OpenForWriting(*file_, &error_)) return false;
         writer_ = std::make_unique<QPdfWriter>(file_.get());
         writer_->setResolution(kPdfDpi);

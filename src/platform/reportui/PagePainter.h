@@ -11,7 +11,9 @@ class QPainter;
 class QPagedPaintDevice;
 class QPdfWriter;
 class QPrinter;
-class QSaveFile;
+namespace files {
+class OwnFile;
+}
 
 namespace reportui {
 
@@ -37,7 +39,7 @@ public:
     int pages() const { return pages_; }
 private:
     QString path_, title_, error_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<files::OwnFile> file_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
     PagePainter pagePainter_;

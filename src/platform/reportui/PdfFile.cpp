@@ -1,8 +1,8 @@
 #include "platform/reportui/PdfFile.h"
 
+#include "platform/files/OwnFile.h"
 #include "platform/report/OutputFile.h"
 
-#include <QSaveFile>
 #include <cmath>
 
 #if defined(__GLIBC__)
@@ -147,7 +147,7 @@ bool PdfFile::Add(const report::Page& page)
     if (!error_.isEmpty() || needsUnicode_) return false;
     if (!started_) {
         started_ = true;
-        file_ = std::make_unique<QSaveFile>(path_);
+        file_ = std::make_unique<files::OwnFile>(path_);
         if (!report::OpenForWriting(*file_, &error_)) return false;
         write(QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
         offsets_[3] = pos_;

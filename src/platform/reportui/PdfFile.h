@@ -12,7 +12,9 @@
 #include <memory>
 #include <vector>
 
-class QSaveFile;
+namespace files {
+class OwnFile;
+}
 
 namespace reportui {
 
@@ -42,7 +44,7 @@ private:
     int newObject();
     void write(const QByteArray& b);
     QString path_, title_, error_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<files::OwnFile> file_;
     std::vector<qint64> offsets_;   // by object number (0 unused)
     std::vector<int> pageIds_;
     qint64 pos_ = 0;

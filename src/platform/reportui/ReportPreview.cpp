@@ -18,7 +18,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -167,7 +166,7 @@ void ReportPreview::Export()
     if (file.type == report::FileText) {
         report::TextPageWriter w;
         for (const report::Page& p : pages_) w.Add(p);
-        QSaveFile f(path);
+        files::OwnFile f(path);
         if (!report::OpenForWriting(f, &error)) {
         } else if (f.write(w.Text().toLocal8Bit()) < 0 || !f.commit()) {
             error = f.errorString();

@@ -11,7 +11,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
+#include <QThread>
+#include <atomic>
+#include <fcntl.h>
+#include <memory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -100,7 +103,7 @@ TEST(OwnFiles, FilesAndFoldersTheProgramMakesAreItsOwnersAloneWhateverTheUmask)
     for (bool existed : {false, true}) {
         const QString path = base + QStringLiteral("/out/whole.txt");
         if (existed) ::chmod(QFile::encodeName(path).constData(), 0644);
-        QSaveFile f(path);
+        files::OwnFile f(path);
         ASSERT_TRUE(files::OpenOwnFile(f));
         f.write("text");
         ASSERT_TRUE(files::CommitOwnFile(f));
@@ -147,7 +150,7 @@ TEST_F(OwnOutput, ReportExportsAndTextPrintFilesAreTheirOwnersAlone)
     EXPECT_EQ(modeOf(folder() + QStringLiteral("/prints/local/Bill6X6.txt")), 0600);
     EXPECT_EQ(modeOf(folder() + QStringLiteral("/prints/local")), 0700);
     EXPECT_EQ(modeOf(folder() + QStringLiteral("/prints")), 0700);
-    QSaveFile out(report::OutputFolder() + QStringLiteral("/export.txt"));
+    files::OwnFile out(report::OutputFolder() + QStringLiteral("/export.txt"));
     QString why;
     ASSERT_TRUE(report::OpenForWriting(out, &why)) << why.toStdString();
     out.write("x");
@@ -224,11 +227,11 @@ TEST_F(OwnOutput, NoFileIsWrittenThroughALink)
     ASSERT_TRUE(QDir().mkpath(report::OutputFolder()));
     ASSERT_TRUE(QFile::link(notes, exported));
     EXPECT_FALSE(report::ResolveOutputFile(report::OutputFolder(), QStringLiteral("ledger.pdf"), 0).error.isEmpty());
-    QSaveFile out(exported);
+    files::OwnFile out(exported);
     QString why;
     EXPECT_FALSE(report::OpenForWriting(out, &why));
     EXPECT_TRUE(why.contains(QStringLiteral("link"))) << why.toStdString();
-    QSaveFile plain(folder() + QStringLiteral("/BackUp.lst"));
+    files::OwnFile plain(folder() + QStringLiteral("/BackUp.lst"));
     ASSERT_TRUE(QFile::link(notes, plain.fileName()));
     EXPECT_FALSE(files::OpenOwnFile(plain, &why));
     EXPECT_EQ(readAll(notes), QByteArray("my notes"));
@@ -288,4 +291,197 @@ TEST(OutsideFiles, PipesDevicesLinksAndOversizedFilesAreRefusedWithoutWaiting)
     EXPECT_FALSE(files::Exists(base + QStringLiteral("/copy1")));
     EXPECT_FALSE(files::Exists(base + QStringLiteral("/copy2")));
     EXPECT_LT(timer.elapsed(), 4000);
+}
+
+namespace {
+
+// The names in a folder, hidden ones too, in order.
+QStringList namesList(const QString& folder)
+{
+    QStringList n = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    n.sort();
+    return n;
+}
+std::string namesIn(const QString& folder) { return namesList(folder).join(QLatin1Char(' ')).toStdString(); }
+
+struct FileState {
+    QByteArray bytes;
+    struct timespec mtime {};
+    bool operator==(const FileState& o) const
+    {
+        return bytes == o.bytes && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+FileState stateOf(const QString& path)
+{
+    FileState s;
+    s.bytes = readAll(path);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) s.mtime = st.st_mtim;
+    return s;
+}
+
+} // namespace
+
+// A file written whole: the whole of it is put in place at once with 0600,
+// or nothing is (cancelled, closed without commit, destroyed open); no
+// temporary file is left either way.
+TEST_F(OwnOutput, AnOwnFileIsPutInPlaceWholeOrNotAtAll)
+{
+    Umask022 umask;
+    const QString path = file(QStringLiteral("out/list.txt"));
+    ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("out"))));
+    writeFile(path, "old");
+    {
+        files::OwnFile f(path);
+        ASSERT_TRUE(f.open()) << f.errorString().toStdString();
+        EXPECT_EQ(modeOf(f.temporaryPath()), 0600);
+        EXPECT_EQ(QFileInfo(f.temporaryPath()).absolutePath(), file(QStringLiteral("out")));
+        EXPECT_EQ(f.write("new "), 4);
+        EXPECT_EQ(f.write("text"), 4);
+        EXPECT_EQ(readAll(path), QByteArray("old"));   // not before the commit
+        ASSERT_TRUE(f.commit()) << f.errorString().toStdString();
+        EXPECT_FALSE(f.isOpen());
+    }
+    EXPECT_EQ(readAll(path), QByteArray("new text"));
+    EXPECT_EQ(modeOf(path), 0600);
+    EXPECT_EQ(namesIn(file(QStringLiteral("out"))), "list.txt");
+
+    enum End { Cancel, CancelThenCommit, Close, Destroy };
+    for (End end : {Cancel, CancelThenCommit, Close, Destroy}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        {
+            files::OwnFile f(path);
+            ASSERT_TRUE(f.open());
+            f.write("lost");
+            if (end == Cancel) f.cancelWriting();
+            if (end == CancelThenCommit) {
+                f.cancelWriting();
+                EXPECT_FALSE(f.commit());
+            }
+            if (end == Close) f.close();
+        }
+        EXPECT_EQ(readAll(path), QByteArray("new text"));
+        EXPECT_EQ(namesIn(file(QStringLiteral("out"))), "list.txt");
+    }
+    // A folder that is not there: refused at open, nothing made.
+    files::OwnFile none(file(QStringLiteral("nowhere/x.txt")));
+    EXPECT_FALSE(none.open());
+    EXPECT_FALSE(none.errorString().isEmpty());
+    EXPECT_FALSE(files::Exists(file(QStringLiteral("nowhere"))));
+    // A folder standing at the name: the rename fails, the folder stays.
+    ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("out/dir.txt"))));
+    files::OwnFile onDir(file(QStringLiteral("out/dir.txt")));
+    ASSERT_TRUE(onDir.open());
+    onDir.write("x");
+    EXPECT_FALSE(onDir.commit());
+    EXPECT_TRUE(QFileInfo(file(QStringLiteral("out/dir.txt"))).isDir());
+    EXPECT_EQ(namesIn(file(QStringLiteral("out"))), "dir.txt list.txt");
+}
+
+// A link put at the name while the file is being written (after every
+// look for one) is replaced by the file, the file it led to untouched; a
+// link to a file that does not exist yet makes no such file.
+TEST_F(OwnOutput, ALinkMadeAtTheNameDuringTheWriteIsReplacedNotFollowed)
+{
+    const QString outside = file(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    writeFile(outside + QStringLiteral("/notes.txt"), "my notes");
+    Ctx().strLocFldr = file(QStringLiteral("prints"));
+    for (const QString& target : {outside + QStringLiteral("/notes.txt"), outside + QStringLiteral("/new.txt")}) {
+        SCOPED_TRACE(target.toStdString());
+        TextPrintFile print(QStringLiteral("RptJVWP.txt"));
+        ASSERT_TRUE(print.isOpen());
+        print.WriteLine(QStringLiteral("JOURNAL VOUCHER JV/7"));
+        QFile::remove(TextPrintPath(QStringLiteral("RptJVWP.txt")));
+        ASSERT_TRUE(QFile::link(target, TextPrintPath(QStringLiteral("RptJVWP.txt"))));
+        ASSERT_TRUE(print.Close());
+        EXPECT_FALSE(files::IsLink(TextPrintPath(QStringLiteral("RptJVWP.txt"))));
+        EXPECT_EQ(readAll(TextPrintPath(QStringLiteral("RptJVWP.txt"))), QByteArray("JOURNAL VOUCHER JV/7\r\n"));
+        EXPECT_EQ(readAll(outside + QStringLiteral("/notes.txt")), QByteArray("my notes"));
+        EXPECT_EQ(namesIn(outside), "notes.txt");
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// Another program makes and removes a link at the output names (to a file
+// of the person's outside the output folder, and to a name there that
+// does not exist) as fast as it can, while text prints, report exports and
+// copies are written to those names. Each write either is refused (the
+// link stood at the name when it started) or puts its whole file at the
+// name; no file outside the output folder changes or appears.
+TEST_F(OwnOutput, ALinkThatComesAndGoesWhilePrintsRunIsNeverWrittenThrough)
+{
+    const QString outside = file(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QString notes = outside + QStringLiteral("/notes.txt");
+    writeFile(notes, "my notes");
+    writeFile(outside + QStringLiteral("/source.txt"), "copied text");
+    ::utimensat(AT_FDCWD, QFile::encodeName(notes).constData(), nullptr, 0);
+    const FileState before = stateOf(notes);
+    Ctx().strLocFldr = file(QStringLiteral("prints"));
+    ASSERT_TRUE(QDir().mkpath(Ctx().strLocFldr));
+    const QString printName = TextPrintPath(QStringLiteral("RptJVWP.txt"));
+    const QString exportName = Ctx().strLocFldr + QStringLiteral("/ledger.txt");
+    const QString copyName = Ctx().strLocFldr + QStringLiteral("/BackUp.lst");
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> links{0};
+    std::unique_ptr<QThread> linker(QThread::create([&] {
+        const QByteArray targets[] = {QFile::encodeName(notes), QFile::encodeName(outside + QStringLiteral("/made.txt"))};
+        const QByteArray names[] = {QFile::encodeName(printName), QFile::encodeName(exportName), QFile::encodeName(copyName)};
+        for (long i = 0; !stop; ++i) {
+            const QByteArray& name = names[i % 3];
+            if (::symlink(targets[(i / 3) % 2].constData(), name.constData()) == 0) {
+                ++links;
+                // The link stays a moment, as long as a write may take.
+                if (i % 7 == 0) QThread::yieldCurrentThread();
+                ::unlink(name.constData());
+            } else if (errno == EEXIST) {
+                // A print stands there now: make the link beside it and swap it in.
+                const QByteArray aside = name + ".lnk";
+                ::unlink(aside.constData());
+                if (::symlink(targets[0].constData(), aside.constData()) == 0 && ::rename(aside.constData(), name.constData()) == 0) {
+                    ++links;
+                    ::unlink(name.constData());
+                }
+            }
+        }
+    }));
+    linker->start();
+    int printed = 0, exported = 0, copied = 0;
+    for (int i = 0; i < 200; ++i) {
+        {
+            TextPrintFile print(QStringLiteral("RptJVWP.txt"));
+            print.WriteLine(QStringLiteral("JOURNAL VOUCHER JV/%1").arg(i));
+            for (int l = 0; l < 20; ++l) print.WriteLine(QStringLiteral("Cash A/c Dr 1000.00"));
+            printed += print.Close();
+        }
+        {
+            files::OwnFile out(exportName);
+            QString why;
+            if (report::OpenForWriting(out, &why)) {
+                out.write("Ledger of Cash\r\n");
+                exported += out.commit();
+            }
+        }
+        copied += files::CopyOwnFile(outside + QStringLiteral("/source.txt"), copyName);
+    }
+    stop = true;
+    linker->wait();
+    EXPECT_GT(links.load(), 0);
+    // Most writes found no link when they started; those that did were refused.
+    EXPECT_GT(printed, 0);
+    EXPECT_GT(exported, 0);
+    EXPECT_GT(copied, 0);
+    EXPECT_TRUE(stateOf(notes) == before) << readAll(notes).toStdString();
+    // A write that found the link at its name was refused, and said so.
+    for (const QString& text : boxes.Texts()) EXPECT_TRUE(text.contains(QStringLiteral("link"))) << text.toStdString();
+    EXPECT_EQ(namesIn(outside), "notes.txt source.txt");
+    EXPECT_EQ(readAll(outside + QStringLiteral("/source.txt")), QByteArray("copied text"));
+    // Nothing but the outputs (and the linker's leftovers) in the output folder: no temporary file left.
+    for (const QString& n : namesList(Ctx().strLocFldr))
+        EXPECT_TRUE(n == QStringLiteral("RptJVWP.txt") || n == QStringLiteral("ledger.txt") || n == QStringLiteral("BackUp.lst") || n.endsWith(QStringLiteral(".lnk")))
+            << n.toStdString();
 }

@@ -2,6 +2,9 @@
 #include "platform/print/Printers.h"
 #include "platform/db/Connection.h"
 #include "platform/print/TextPrintFile.h"
+#include "platform/context/WorkContext.h"
+#include "platform/msg/MsgBox.h"
+#include "support/ChildProcess.h"
 #include "support/Fixture.h"
 
 #include <QDir>
@@ -10,7 +13,10 @@
 #include <QThread>
 #include <QTimer>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <algorithm>
 #include <atomic>
+#include <sys/wait.h>
 
 namespace {
 
@@ -153,20 +159,33 @@ TEST_F(FolderTest, RawPrintingNamesThePrinterExceptForTheDefault)
 {
     Runs runs;
     const QString f = file("Bill.txt");
-    QFile(f).open(QIODevice::WriteOnly);
+    {
+        QFile out(f);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("BILL 7\r\n");
+    }
 
     struct Case { const char* printer; QStringList args; } cases[] = {
-        {"LPT1", {"-o", "raw", "--", f}},
-        {"lpt1 ", {"-o", "raw", "--", f}},
-        {"", {"-o", "raw", "--", f}},
-        {"Epson_LX300", {"-d", "Epson_LX300", "-o", "raw", "--", f}},
-        {"Office; rm -rf x", {"-d", "Office; rm -rf x", "-o", "raw", "--", f}},   // one argument, no shell
+        {"LPT1", {"-o", "raw", "--"}},
+        {"lpt1 ", {"-o", "raw", "--"}},
+        {"", {"-o", "raw", "--"}},
+        {"Epson_LX300", {"-d", "Epson_LX300", "-o", "raw", "--"}},
+        {"Office; rm -rf x", {"-d", "Office; rm -rf x", "-o", "raw", "--"}},   // one argument, no shell
     };
+    EXPECT_EQ(printers::LpArguments("", f), QStringList({"-o", "raw", "--", f}));
     for (const Case& c : cases) {
         runs.args.clear();
         EXPECT_TRUE(printers::SendRawFile(f, c.printer)) << c.printer;
         ASSERT_EQ(runs.args.size(), 1);
-        EXPECT_EQ(runs.args.first(), c.args) << c.printer;
+        QStringList args = runs.args.first();
+        const QString spooled = args.takeLast();
+        EXPECT_EQ(args, c.args) << c.printer;
+        // The spooler got a private copy of the print, under its name, gone once lp has ended.
+        EXPECT_NE(spooled, f);
+        EXPECT_EQ(QFileInfo(spooled).fileName(), "Bill.txt");
+        EXPECT_TRUE(spooled.startsWith(printers::PrivateCopyRoot() + "/")) << spooled.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(spooled));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(spooled).absolutePath()));
     }
     EXPECT_EQ(runs.programs.first(), "lp");
     EXPECT_TRUE(boxes.Shown().empty());
@@ -253,4 +272,118 @@ TEST_F(FolderTest, RawSendRunsOffTheGuiThreadWhileTheWindowsKeepPainting)
     EXPECT_EQ(indicator.size(), 4);
     printers::SetRunner({});
     printers::SetWaitIndicator({});
+}
+
+namespace {
+
+// A journal voucher's text print, as the voucher layouts write it; sent
+// raw to the default printer when send.
+QByteArray printVoucher(const QString& number, bool send = false)
+{
+    TextPrintFile out("RptJVWP.txt");
+    out.WriteLine(Spaces(30) + QChar(14) + "JOURNAL VOUCHER");
+    out.WriteLine("No. : " + number);
+    for (int i = 0; i < 10; ++i) {
+        QString account = "Cash A/c Dr " + number;
+        out.WriteLine(FitAlign(30, account, AlignLeft) + PadLeft(12, "1000.00", " "));
+    }
+    EXPECT_TRUE(out.Close());
+    if (send) {
+        EXPECT_TRUE(out.Send(""));
+    }
+    return out.bytes();
+}
+
+} // namespace
+
+// A print of a layout's file is sent as it was written, whatever another
+// print of the same layout has put at the file's name since.
+TEST_F(FolderTest, APrintIsSentAsItWasWrittenNotAsTheSharedFileIsNow)
+{
+    Runs runs;
+    QByteArray spooled;
+    printers::SetRunner([&](const QString&, const QStringList& a) {
+        QFile f(a.last());
+        if (f.open(QIODevice::ReadOnly)) spooled = f.readAll();
+        return printers::RunResult{true, 0, {}};
+    });
+    TextPrintFile first("RptJVWP.txt");
+    first.WriteLine("No. : JV/7");
+    ASSERT_TRUE(first.Close());
+    const QByteArray jv8 = printVoucher("JV/8");   // another print of the layout, after the first was written
+    EXPECT_EQ(readAll(TextPrintPath("RptJVWP.txt")), jv8);
+    EXPECT_TRUE(first.Send(""));
+    EXPECT_EQ(spooled, QByteArray("No. : JV/7\r\n"));
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// The second instance of the test below: prints JV/8 into the folder it is
+// given, at the same moment as the first prints JV/7.
+TEST(SecondPrintInstance, PrintsItsVoucher)
+{
+    const QString folder = qEnvironmentVariable("ORVELD_PRINT2_FOLDER");
+    if (folder.isEmpty()) GTEST_SKIP() << "run only as the second instance of the shared print file test";
+    Ctx().ProgramFolder = folder;
+    ResetWorkContext();
+    Ctx().strLocFldr = folder;
+    msgbox::Script boxes;
+    printVoucher("JV/8", true);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// Two instances print a voucher each on the same layout (one file name,
+// RptJVWP.txt) at the same moment; the spooler (an lp that waits until both
+// jobs have started before it reads its file, as a busy spooler may) is
+// given each instance's own print, in a file only its owner reads, removed
+// once lp has ended.
+TEST_F(FolderTest, TwoInstancesPrintingOneLayoutAtOnceEachSpoolTheirOwnPrint)
+{
+    const QString bin = file("bin"), record = file("record");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QDir().mkpath(record));
+    {
+        QFile lp(bin + "/lp");
+        ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
+        lp.write("#!/bin/sh\n"
+                 "for last; do :; done\n"
+                 "touch \"$ORVELD_LP_RECORD/started.$$\"\n"
+                 "n=0\n"
+                 "while [ \"$(ls \"$ORVELD_LP_RECORD\" | grep -c '^started')\" -lt 2 ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done\n"
+                 "cat -- \"$last\" > \"$ORVELD_LP_RECORD/job.$$\"\n"
+                 "stat -c '%a' -- \"$last\" > \"$ORVELD_LP_RECORD/mode.$$\"\n"
+                 "echo \"$last\" > \"$ORVELD_LP_RECORD/path.$$\"\n");
+        lp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ":" + path);
+    qputenv("ORVELD_LP_RECORD", QFile::encodeName(record));
+    const pid_t child = testsupport::StartTestChild("SecondPrintInstance.PrintsItsVoucher", "ORVELD_PRINT2_",
+                                                     {"ORVELD_PRINT2_FOLDER=" + folder().toStdString()}, {});
+    ASSERT_GT(child, 0);
+    const QByteArray jv7 = printVoucher("JV/7", true);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    qputenv("PATH", path);
+    qunsetenv("ORVELD_LP_RECORD");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join("|").toStdString();
+
+    QList<QByteArray> jobs;
+    for (const QString& job : QDir(record).entryList({"job.*"})) {
+        const QString pid = job.mid(4);
+        jobs << readAll(record + "/" + job);
+        EXPECT_EQ(readAll(record + "/mode." + pid).trimmed(), QByteArray("600"));
+        const QString spooled = QString::fromLocal8Bit(readAll(record + "/path." + pid).trimmed());
+        EXPECT_EQ(QFileInfo(spooled).fileName(), "RptJVWP.txt");
+        EXPECT_NE(spooled, TextPrintPath("RptJVWP.txt"));
+        EXPECT_FALSE(QFileInfo::exists(spooled)) << spooled.toStdString();
+    }
+    ASSERT_EQ(jobs.size(), 2);
+    std::sort(jobs.begin(), jobs.end());
+    EXPECT_TRUE(jobs[0].contains("No. : JV/7")) << jobs[0].toStdString();
+    EXPECT_TRUE(jobs[1].contains("No. : JV/8")) << jobs[1].toStdString();
+    EXPECT_EQ(jobs[0], jv7);
+    // The file the person sees holds one whole print of the two.
+    const QByteArray shown = readAll(TextPrintPath("RptJVWP.txt"));
+    EXPECT_TRUE(shown == jobs[0] || shown == jobs[1]);
 }
