@@ -60,6 +60,10 @@ void OpenBalEngine::EnsureFixedAccounts(db::Connection& mst, int newId, int oldI
         if (GetValue(mst, QStringLiteral("SELECT ActId FROM ActMst WHERE ActId = ?"), {f.id}).toLongLong() == f.id)
             continue;
         db::Transaction t(mst);
+        // Looked for again under the write lock: another instance opening
+        // the window at the same moment may have made it meanwhile.
+        if (GetValue(mst, QStringLiteral("SELECT ActId FROM ActMst WHERE ActId = ?"), {f.id}).toLongLong() == f.id)
+            continue;
         mst.Execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActType, ActGrpId, ActUsrCode1, "
                                    "ActUsrCode2, Mstts) VALUES (?, ?, ?, ?, 'ASST', 19, ?, 0, 0)"),
                     {f.id, newId, oldId, QString::fromLatin1(f.name), QString::fromLatin1(f.code)});

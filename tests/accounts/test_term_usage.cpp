@@ -3,7 +3,15 @@
 #include "accounts/TermMst.h"
 #include "common/LibFun01.h"
 #include "platform/db/Schema.h"
+#include "platform/ui/Kit.h"
+#include "platform/ui/Views.h"
+#include "platform/ui/WindowRegistry.h"
 #include "support/Fixture.h"
+#include "support/Modal.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <QFile>
 
@@ -63,4 +71,44 @@ TEST_F(TermUsageTest, NameTakenMeanwhileIsRefusedInsideTheSave)
     EXPECT_EQ(GetValue(*mst, "select count(*) from TermMst").toInt(), 2);
     EXPECT_EQ(GetValue(*mst, "select TermName from TermMst where TermId = ?", {second}).toString(), "Freight paid");
     EXPECT_FALSE(mst->InTrans());
+}
+
+// The term windows over another user's change: an edit saved over a rename
+// made since the entry showed the term, and a delete of a term renamed since
+// the list showed it, are refused and write nothing.
+TEST_F(TermUsageTest, EditOrDeleteOverAnotherUsersChangeIsRefused)
+{
+    const long long id = terms::SaveTerm(*mst, 0, QStringLiteral("Net 30 days"));
+    QWidget* w = kit::OpenWindow(QStringLiteral("frmTermMaster"));
+    ASSERT_NE(w, nullptr);
+    auto* lv = kit::Find<ListView>(w, QStringLiteral("lvwTermMst"));
+    ASSERT_EQ(lv->topLevelItemCount(), 1);
+    lv->setCurrentItem(lv->topLevelItem(0));
+    auto other = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+    {
+        ModalHandler h([&](QWidget* d) {
+            other->Execute("UPDATE TermMst SET TermName = 'Net 45 days' WHERE TermId = ?", {id});
+            kit::Find<QLineEdit>(d, QStringLiteral("txtTerm"))->setText(QStringLiteral("Net 60 days"));
+            boxes.Clear();
+            kit::Find<QPushButton>(d, QStringLiteral("Command1"), 0)->click();
+            EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This term has been changed since it was shown (in another window "
+                                                                "or by another user). Nothing was saved: please open it again.")});
+            d->close();
+        }, QStringLiteral("frmTermEntry"));
+        kit::Find<QPushButton>(w, QStringLiteral("Command1"), 1)->click();
+        EXPECT_TRUE(h.ran());
+    }
+    EXPECT_EQ(terms::TermName(*mst, id), QStringLiteral("Net 45 days"));
+
+    lv->setCurrentItem(lv->topLevelItem(0));
+    ASSERT_EQ(lv->currentItem()->text(1), QStringLiteral("Net 45 days"));
+    other->Execute("UPDATE TermMst SET TermName = 'Net 90 days' WHERE TermId = ?", {id});
+    boxes.Clear();
+    boxes.Answer(vb::Yes);
+    QTest::keyClick(lv, Qt::Key_Delete);
+    EXPECT_TRUE(boxes.Texts().contains(QStringLiteral("This term has been changed since it was shown (in another window or by "
+                                                      "another user). It was not deleted: please open it again.")))
+        << boxes.Texts().join(" | ").toStdString();
+    EXPECT_EQ(terms::TermName(*mst, id), QStringLiteral("Net 90 days"));
+    w->close();
 }
