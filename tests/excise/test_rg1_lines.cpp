@@ -1,7 +1,8 @@
 // The R.G.1 of a product on the month the program's saves wrote
 // (support/TradeMonth.h): a product on two lines of one bill takes what the
-// bill charged, shared by quantity and adding up to it; a clearance on the
-// period's last day is in the period.
+// bill charged (the value its duty was charged on, the duty and cess),
+// shared by the lines' amounts and own duty and adding up to it; a
+// clearance on the period's last day is in the period.
 #include "books/RegisterBuild.h"
 #include "excise/ExciseFixture.h"
 #include "excise/ExciseRegisters.h"
