@@ -1,6 +1,7 @@
 #include "shell/UserAdmin.h"
 
 #include "common/LibFun01.h"
+#include "platform/db/LockMessage.h"
 #include "shell/Passwords.h"
 
 namespace users {
@@ -76,7 +77,7 @@ SaveResult SaveUser(db::Connection& sec, int newId, const UserEntry& e, db::Conn
     if (id > 0) {
         if (sec.Execute(QStringLiteral("update UserMst set UserCode = ?, NewId = ?, UserName = ?, UserSName = ?, UserWinName = '' where UserId = ?"),
                         {e.UserCode, newId, e.UserName, e.UserSName, id}) != 1)
-            throw db::Error(0, QStringLiteral("The user %1 no longer exists.").arg(id));
+            throw shown::Refused(db::DeletedMeanwhileText());
     } else {
         id = GetNextId(sec, QStringLiteral("select max(UserId) from UserMst"));
         if (id <= 0) throw db::Error(0, QStringLiteral("No new user id could be read."));
@@ -115,7 +116,7 @@ void SetUserPassword(db::Connection& sec, long long userId, const QString& newPa
     db::Transaction tx(sec);
     shown::Check(sec, UserRow(userId), shownStamp, QStringLiteral("user"));
     if (sec.Execute(QStringLiteral("update UserMst set UserPass = ? where UserId = ?"), {hash, userId}) != 1)
-        throw db::Error(0, QStringLiteral("The user %1 no longer exists.").arg(userId));
+        throw shown::Refused(db::DeletedMeanwhileText());
     tx.Commit();
 }
 
@@ -154,7 +155,7 @@ void SetEdtDelPassword(db::Connection& sys, int newId, const QString& newPasswor
     db::Transaction tx(sys);
     shown::Check(sys, shown::EditDeletePasswordRow(newId), shownStamp, QStringLiteral("password"));
     if (sys.Execute(QStringLiteral("update NewMst set NewRes2 = ? where NewId = ?"), {hash, newId}) != 1)
-        throw db::Error(0, QStringLiteral("The company %1 no longer exists.").arg(newId));
+        throw shown::Refused(db::DeletedMeanwhileText());
     tx.Commit();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/UserRightsAdmin.h"
 
 #include "common/LibFun01.h"
+#include "platform/db/LockMessage.h"
 #include "shell/Passwords.h"
 #include "shell/UserAdmin.h"
 
@@ -79,7 +80,7 @@ void SetPassword(db::Connection& sec, long long userId, const QString& password)
 void SetPasswordHash(db::Connection& sec, long long userId, const QString& hash)
 {
     if (sec.Execute(QStringLiteral("update USERMST set UserPass = ? where UserId = ?"), {hash, userId}) != 1)
-        throw db::Error(0, QStringLiteral("The user %1 no longer exists.").arg(userId));
+        throw shown::Refused(db::DeletedMeanwhileText());
 }
 
 const std::vector<Level>& Levels()

@@ -58,25 +58,25 @@ TEST_F(TaxRegisterMenuTest, SalesItemsOpenTheProductWiseAndTheBillWiseRegister)
     QString caption;
     int mode = 0;
     // Product-wise: the register of invoice lines, with or without the products.
-    EXPECT_EQ(Print("mnuTaxRegSalPrd2", &caption, &mode), QStringLiteral("RptTaxWip.rpt"));
-    EXPECT_EQ(caption, QStringLiteral("Tax Register - Sales Product Wise"));
+    EXPECT_EQ(Print("mnuTaxRegSalPrd2", &caption, &mode).toStdString(), "RptTaxWip.rpt");
+    EXPECT_EQ(caption.toStdString(), "Tax Register - Sales Product Wise");
     EXPECT_EQ(mode, 1);
     auto* reg = qobject_cast<RptTaxWIP*>(kit::FindOpen(QStringLiteral("RptTaxWIP")));
     ASSERT_NE(reg, nullptr);
     EXPECT_TRUE(reg->Frame2->isVisibleTo(reg));
     reg->optNoPrd->setChecked(true);
     reg->cmdOk_Click();
-    EXPECT_EQ(QFileInfo(reg->Cr.ReportFileName).fileName(), QStringLiteral("RptTaxRegDt.rpt"));
+    EXPECT_EQ(QFileInfo(reg->Cr.ReportFileName).fileName().toStdString(), "RptTaxRegDt.rpt");
 
     // Bill-wise: a bill a line, without the products option.
-    EXPECT_EQ(Print("mnuTaxRegSalBill2", &caption, &mode), QStringLiteral("RptTaxWIP23.rpt"));
-    EXPECT_EQ(caption, QStringLiteral("Tax Register - Sales Bill Wise"));
+    EXPECT_EQ(Print("mnuTaxRegSalBill2", &caption, &mode).toStdString(), "RptTaxWIP23.rpt");
+    EXPECT_EQ(caption.toStdString(), "Tax Register - Sales Bill Wise");
     EXPECT_EQ(mode, 3);
     EXPECT_FALSE(reg->Frame2->isVisibleTo(reg));
 
     // And back: the same window, opened again by the product-wise item, prints the lines.
     reg->optPrd->setChecked(true);
-    EXPECT_EQ(Print("mnuTaxRegSalPrd2", &caption, &mode), QStringLiteral("RptTaxWip.rpt"));
+    EXPECT_EQ(Print("mnuTaxRegSalPrd2", &caption, &mode).toStdString(), "RptTaxWip.rpt");
     EXPECT_EQ(mode, 1);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Views.h"
 #include "shell/Login.h"
 #include "shell/Passwords.h"
+#include "platform/db/LockMessage.h"
 #include "shell/UserAdmin.h"
 #include "shell/frmChangePwd.h"
 #include "shell/frmChnPwdEdt.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QLabel>
+#include <functional>
 
 using namespace userstest;
 
@@ -250,6 +252,66 @@ TEST_F(PasswordTest, UserChangesHisPasswordAndLogsInWithTheNewOne)
     EXPECT_EQ(kit::FindOpen(QStringLiteral("frmChangePwd")), nullptr);
     EXPECT_EQ(CheckLogin(QStringLiteral("ravi"), QStringLiteral("new1")), id);
     EXPECT_EQ(CheckLogin(QStringLiteral("ravi"), QStringLiteral("old1")), 0);
+}
+
+// Each password save compares, inside its own transaction, the row its
+// window stamped when it opened: a change landing after the window's old
+// password check is still refused, and a row gone is refused as deleted.
+TEST_F(PasswordTest, EachPasswordSaveComparesTheStampedRowInsideItsTransaction)
+{
+    const long long id = AddUser(QStringLiteral("ravi"), QStringLiteral("old1"));
+    auto sec = Secure();
+    auto& sys = *Ctx().cnSysDb;
+    struct Case {
+        const char* name;
+        std::function<QString()> stamp;                          // what the window stamped
+        std::function<void(const QString&)> otherChanges;        // another instance's change
+        std::function<void(const std::optional<QString>&)> save; // this window's save
+        std::function<QString()> stored;
+        QString words;
+    };
+    const Case cases[] = {
+        {"user", [&] { return shown::Stamp(*sec, users::UserRow(id)); },
+         [&](const QString& pw) { users::SetUserPassword(*Secure(), id, pw); },
+         [&](const std::optional<QString>& st) { users::SetUserPassword(*sec, id, QStringLiteral("mine"), st); },
+         [&] { return GetValue(*sec, QStringLiteral("select UserPass from UserMst where UserId = ?"), {id}).toString(); },
+         db::ChangedMeanwhileText(QStringLiteral("user"))},
+        {"su", [&] { return shown::Stamp(sys, users::SuRow()); },
+         [&](const QString& pw) { users::SetSuPassword(*db::OpenDatabase(Ctx().strSysDb, db::DbKind::System), pw); },
+         [&](const std::optional<QString>& st) { users::SetSuPassword(sys, QStringLiteral("mine"), st); },
+         [&] { return GetValue(sys, QStringLiteral("select UsPass from KVCompSettings")).toString(); },
+         db::ChangedMeanwhileText(QStringLiteral("password"))},
+        {"edit/delete", [&] { return shown::Stamp(sys, shown::EditDeletePasswordRow(1)); },
+         [&](const QString& pw) { users::SetEdtDelPassword(*db::OpenDatabase(Ctx().strSysDb, db::DbKind::System), 1, pw); },
+         [&](const std::optional<QString>& st) { users::SetEdtDelPassword(sys, 1, QStringLiteral("mine"), st); },
+         [&] { return GetValue(sys, QStringLiteral("select NewRes2 from NewMst where NewId = 1")).toString(); },
+         db::ChangedMeanwhileText(QStringLiteral("password"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString shownStamp = c.stamp();
+        c.otherChanges(QStringLiteral("theirs"));
+        const QString theirs = c.stored();
+        try {
+            c.save(shownStamp);
+            ADD_FAILURE() << "saved over another instance's change";
+        } catch (const shown::Refused& r) {
+            EXPECT_TRUE(r.text().startsWith(c.words)) << r.text().toStdString();
+        }
+        EXPECT_EQ(c.stored(), theirs);
+        // Stamped again, the change lands.
+        c.save(c.stamp());
+        EXPECT_NE(c.stored(), theirs);
+    }
+    // The user gone since the window stamped him.
+    const QString shownStamp = shown::Stamp(*sec, users::UserRow(id));
+    Secure()->Execute(QStringLiteral("delete from UserMst where UserId = ?"), {id});
+    try {
+        users::SetUserPassword(*sec, id, QStringLiteral("mine"), shownStamp);
+        ADD_FAILURE() << "saved a deleted user";
+    } catch (const shown::Refused& r) {
+        EXPECT_EQ(r.text(), db::DeletedMeanwhileText());
+    }
 }
 
 TEST_F(PasswordTest, SuperUserChangeIsTrimmed)

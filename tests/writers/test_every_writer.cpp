@@ -48,9 +48,9 @@ const Exempt kExempt[] = {
     {"platform/db/Connection.cpp", "the database layer itself"},
     {"platform/db/Schema.cpp", "creates and upgrades files on opening, before any window reads"},
     // shell
-    {"shell/Setup.cpp", "first start: makes the files of a folder that holds no installation, the system database under a "
-                        "staging name that no instance opens and put in place last; no other instance has the files open, "
-                        "so none has shown anything the writes could pass over"},
+    {"shell/Setup.cpp", "first start of a folder that holds no installation: makes the default company's files, the system "
+                        "database under a staging name and put in place last; until it is in place no instance can open a "
+                        "company, so no window has shown anything these writes could pass over"},
     {"shell/ShellStart.cpp", "start-up template seeding of Settings.mdb: each template name is tested again inside the write "
                              "transaction before it is listed, and a template's record is replaced whole (delete and insert of "
                              "one name in one transaction); another instance seeding at once leaves one row a name, and no "
