@@ -628,6 +628,13 @@ TEST_F(JournalAfterTds, AJournalTypedAfterATdsPurchaseKeepsThePersonsSeries)
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File1 WHERE DocPref = 'Auto'")), 2);
     // Back to idle: the person's series again.
     EXPECT_EQ(box("txtDocNo", 0)->text(), QStringLiteral("JV/"));
+
+    // "Auto" typed by a person for a journal of their own is their series.
+    const QDate typedOn = cn.trn->Query(QStringLiteral("SELECT DocDate FROM File1 WHERE DocPref = 'JV/' AND DocNo = 2")).Field(0).toDate();
+    const int after = static_cast<int>(Ctx().OldFrDt.daysTo(typedOn)) + 1;
+    ASSERT_EQ(save(journal(kRent, "1", {{kCash, 5}}, QStringLiteral("Auto"), 3, after)).status, vchr::SaveStatus::Saved);
+    open();
+    EXPECT_EQ(box("txtDocNo", 0)->text(), QStringLiteral("Auto"));
 }
 
 } // namespace
