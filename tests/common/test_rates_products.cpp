@@ -239,6 +239,7 @@ TEST_F(LibTest, ProductByPartsIsFoundByItsParts)
     sys().Execute(QStringLiteral("Update NewMst set NewRes1 = '01' where NewId = 1"));
     QString name;
     for (int i = 0; i < 100; ++i) name += QChar(QLatin1Char('A' + i % 26));
+    mst().Execute(QStringLiteral("Insert into PrdGrpMst (PrdGrpId, NewId, PrdGrpName) values (6, 1, 'Letters')"));
     const long long a = AddProductByParts(name, 1, 0, mst(), [] { return 6LL; });
     ASSERT_GT(a, 0);
     const auto row = [&](long long id) { return mst().Query(QStringLiteral("Select * from PrdMst where PrdId = ?"), {id}); };
@@ -253,7 +254,9 @@ TEST_F(LibTest, ProductByPartsIsFoundByItsParts)
     EXPECT_EQ(mst().Query(QStringLiteral("Select PrdName2 from PrdMst2 where PrdId2 = ?"), {p2}).Field(0).toString(), name.mid(40, 40));
     EXPECT_EQ(mst().Query(QStringLiteral("Select PrdName3 from PrdMst3 where PrdId3 = ?"), {p3}).Field(0).toString(), name.mid(80));
 
-    // The same name in other letter case finds the three parts again.
+    // The same name in other letter case finds the three parts again (no
+    // group left to choose from: the chooser asks nothing).
+    mst().Execute(QStringLiteral("Delete from PrdGrpMst where PrdGrpId = 6"));
     const long long b = AddProductByParts(name.toLower(), 1, 0, mst());
     rs = row(b);
     EXPECT_EQ(rs["PrdId1"].toLongLong(), p1);
