@@ -9,6 +9,7 @@
 #include "maintenance/YearEnd.h"
 #include "platform/db/Schema.h"
 
+#include <QDir>
 #include <map>
 
 class YearEndTest : public FinalTest {
@@ -100,6 +101,31 @@ protected:
     {
         db::Recordset rs = sys->Query(QStringLiteral("SELECT COUNT(*) FROM OldMst"));
         return rs.Field(0).toInt();
+    }
+
+    // Another instance (a second connection on the masters) runs sql when
+    // the generation has printed the progress line `after`, deleting
+    // masters the carry has read: the generation stops, naming them
+    // (`named`), lists no year and leaves no file of it behind.
+    void expectGenerationStoppedByAMasterGone(const char* after, const char* sql, const char* named)
+    {
+        boxes.Clear();
+        db::ConnPtr other = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+        yearend::GenerateRequest r;
+        r.period = yearend::NextPeriod(yearEnd());
+        r.carryBalances = r.carryStock = true;
+        yearend::GenerateUi ui;
+        ui.print = [&](const QString& line) {
+            if (line == QLatin1String(after)) other->Execute(QString::fromLatin1(sql));
+        };
+        EXPECT_EQ(yearend::GenerateYear(yearBooks(), r, ui), yearend::Generated::Failed);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("The year cannot be added.")));
+        EXPECT_TRUE(boxes.Last()->text.contains(QLatin1String(named))) << boxes.Last()->text.toStdString();
+        EXPECT_TRUE(boxes.Last()->text.endsWith(QStringLiteral("No year has been generated.")));
+        EXPECT_EQ(years(), 1);
+        EXPECT_TRUE(QDir(folder()).entryList({YearFileName(1, 2) + QStringLiteral("*")}, QDir::Files).isEmpty());
+        EXPECT_FALSE(mst->InTrans());
     }
 
     db::ConnPtr sys;

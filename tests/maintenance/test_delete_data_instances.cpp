@@ -3,6 +3,7 @@
 // only what is still cash when it deletes, and takes a purchase bill's TDS
 // journal with the bill.
 #include "maintenance/DeleteData.h"
+#include "maintenance/DeleteDataCases.h"
 #include "purchase/PurchaseSave.h"
 #include "sales/SaleFixture.h"
 #include "sales/TradeTables.h"
@@ -18,21 +19,7 @@ class DeleteDataInstances : public SaleTest {};
 
 TEST_F(DeleteDataInstances, ASaveCommittedInAnotherYearWhileTheMastersAreCheckedIsSeen)
 {
-    Ctx().cnSysDb->Execute(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) VALUES (2, 1, ?, ?, 'T1_2.sdb')"),
-                           {Ctx().OldToDt.addDays(1), Ctx().OldToDt.addYears(1)});
-    // The other instance, working in the next year, is inside its save.
-    auto other = db::OpenDatabase(file(QStringLiteral("T1_2.sdb")), db::DbKind::Year);
-    other->BeginTrans();
-    other->Execute(QStringLiteral("INSERT INTO OpBal (NewId, OldId, ActId, OpAmt) VALUES (1, 2, 41, 100)"));
-    std::thread commit([&] {
-        QThread::msleep(300);
-        other->CommitTrans();
-    });
-    const bool deleted = deldat::DeleteData(deldat::Scope::AccountsAndTrn, {});
-    commit.join();
-    EXPECT_FALSE(deleted);
-    EXPECT_TRUE(boxes.Last()->text.contains(QStringLiteral("holds transactions (OpBal)")));
-    EXPECT_EQ(mst().Query(QStringLiteral("SELECT COUNT(*) FROM ActMst WHERE ActId = 41")).Field(0).toInt(), 1);
+    const db::ConnPtr other = ExpectTheMastersDeletionSeesASaveInTheNextYear(file(QStringLiteral("T1_2.sdb")), boxes, mst());
     // No lock of the other year is left behind.
     other->Execute(QStringLiteral("DELETE FROM OpBal"));
     EXPECT_TRUE(deldat::DeleteData(deldat::Scope::AccountsAndTrn, {}));

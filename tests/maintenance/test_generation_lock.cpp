@@ -91,23 +91,7 @@ TEST_F(GenerationLock, AMasterDeletedWhileTheYearIsCarriedStopsTheGeneration)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.after);
-        boxes.Clear();
-        db::ConnPtr other = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
-        yearend::GenerateRequest r;
-        r.period = yearend::NextPeriod(yearEnd());
-        r.carryBalances = r.carryStock = true;
-        yearend::GenerateUi ui;
-        ui.print = [&](const QString& line) {
-            if (line == QLatin1String(c.after)) other->Execute(QString::fromLatin1(c.sql));
-        };
-        EXPECT_EQ(yearend::GenerateYear(yearBooks(), r, ui), yearend::Generated::Failed);
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("The year cannot be added.")));
-        EXPECT_TRUE(boxes.Last()->text.contains(QLatin1String(c.named))) << boxes.Last()->text.toStdString();
-        EXPECT_TRUE(boxes.Last()->text.endsWith(QStringLiteral("No year has been generated.")));
-        EXPECT_EQ(years(), 1);
-        EXPECT_TRUE(QDir(folder()).entryList({YearFileName(1, 2) + QStringLiteral("*")}, QDir::Files).isEmpty());
-        EXPECT_FALSE(mst->InTrans());
+        expectGenerationStoppedByAMasterGone(c.after, c.sql, c.named);
     }
 }
 

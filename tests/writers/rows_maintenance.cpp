@@ -7,6 +7,7 @@
 
 #include "finalaccounts/FinalBuild.h"
 #include "maintenance/DeleteData.h"
+#include "maintenance/DeleteDataCases.h"
 #include "maintenance/YearEndFixture.h"
 #include "sales/SaleFixture.h"
 #include "sales/TradeTables.h"
@@ -35,23 +36,7 @@ struct Years : YearEndTest {
     using YearEndTest::SetUp;
     using YearEndTest::TearDown;
 
-    void generationMasterGone(const MasterGone& g)
-    {
-        db::ConnPtr other = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
-        yearend::GenerateRequest r;
-        r.period = yearend::NextPeriod(yearEnd());
-        r.carryBalances = r.carryStock = true;
-        yearend::GenerateUi ui;
-        ui.print = [&](const QString& line) {
-            if (line == QLatin1String(g.progressAfter)) other->Execute(QString::fromLatin1(g.sql));
-        };
-        EXPECT_EQ(yearend::GenerateYear(yearBooks(), r, ui), yearend::Generated::Failed);
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("The year cannot be added.")));
-        EXPECT_TRUE(boxes.Last()->text.contains(QLatin1String(g.named))) << boxes.Last()->text.toStdString();
-        EXPECT_EQ(years(), 1);
-        EXPECT_TRUE(QDir(folder()).entryList({YearFileName(1, 2) + QStringLiteral("*")}, QDir::Files).isEmpty());
-    }
+    void generationMasterGone(const MasterGone& g) { expectGenerationStoppedByAMasterGone(g.progressAfter, g.sql, g.named); }
 
     void generationWhileAnotherRuns()
     {
@@ -131,20 +116,7 @@ struct Years : YearEndTest {
 void deleteMastersMeetsASave()
 {
     WithFixture<SaleTest>([](InFixture<SaleTest>& t) {
-        Ctx().cnSysDb->Execute(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) VALUES (2, 1, ?, ?, 'T1_2.sdb')"),
-                               {Ctx().OldToDt.addDays(1), Ctx().OldToDt.addYears(1)});
-        auto other = db::OpenDatabase(t.file(QStringLiteral("T1_2.sdb")), db::DbKind::Year);
-        other->BeginTrans();
-        other->Execute(QStringLiteral("INSERT INTO OpBal (NewId, OldId, ActId, OpAmt) VALUES (1, 2, 41, 100)"));
-        std::thread commit([&] {
-            QThread::msleep(300);
-            other->CommitTrans();
-        });
-        const bool deleted = deldat::DeleteData(deldat::Scope::AccountsAndTrn, {});
-        commit.join();
-        EXPECT_FALSE(deleted);
-        EXPECT_TRUE(t.boxes.Last()->text.contains(QStringLiteral("holds transactions (OpBal)"))) << t.boxes.Last()->text.toStdString();
-        EXPECT_EQ(InvoiceData::mst().Query(QStringLiteral("SELECT COUNT(*) FROM ActMst WHERE ActId = 41")).Field(0).toInt(), 1);
+        ExpectTheMastersDeletionSeesASaveInTheNextYear(t.file(QStringLiteral("T1_2.sdb")), t.boxes, InvoiceData::mst());
     });
 }
 
