@@ -4,6 +4,9 @@
 #include "platform/context/YearFiles.h"
 #include "platform/db/LockMessage.h"
 #include "platform/msg/MsgBox.h"
+#include "platform/context/WorkContext.h"
+
+#include <memory>
 
 namespace terms {
 
@@ -90,6 +93,18 @@ long long SaveTerm(db::Connection& cnMst, long long termId, const QString& name,
 
 void DeleteTerm(db::Connection& cnMst, long long termId, const std::optional<QString>& shownName)
 {
+    std::vector<db::ConnPtr> years;
+    std::vector<std::unique_ptr<db::Transaction>> held;
+    bool used = false;
+    ctx::YearFile at;
+    const ctx::YearWalk walk = ctx::ForEachYearFile(Ctx().NewId, [&](const ctx::YearFile&, const db::ConnPtr& cn) {
+        years.push_back(cn);
+        held.push_back(std::make_unique<db::Transaction>(*cn));
+        used = !cn->Query(QStringLiteral("select TermId from SPTerm where TermId = ?"), {termId}).eof();
+        return !used;
+    }, &at);
+    if (walk == ctx::YearWalk::Missing) throw db::Error(0, QStringLiteral("File ") + at.dbName + QStringLiteral(" not found"));
+    if (used) throw db::Error(kTermUsed, QStringLiteral("Can't Delete. Some Tranactions are using this entry."));
     db::Transaction tx(cnMst);
     checkShown(cnMst, termId, shownName, true);
     cnMst.Execute(QStringLiteral("Delete from TermMst where TermId = ?"), {termId});

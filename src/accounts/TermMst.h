@@ -34,10 +34,16 @@ Use TermUsage(int newId, long long termId);
 // since (kTermChanged / kTermGone, with the refusal's text).
 constexpr int kTermGone = 0x7e01;
 constexpr int kTermChanged = 0x7e02;
+// A term a trade document of some year uses (found again at the deletion).
+constexpr int kTermUsed = 0x7e03;
 long long SaveTerm(db::Connection& cnMst, long long termId, const QString& name,
                    const std::optional<QString>& shownName = std::nullopt);
 // Deletes a term in one transaction, refused as an edit is when the term is
-// no longer as the list showed it. Throws db::Error when nothing changed.
+// no longer as the list showed it. Its use is looked for again in every
+// year file of the open company under that file's write lock (taken in
+// year order, as every save takes them), so no document naming it lands
+// between that look and the deletion: one found refuses with kTermUsed.
+// Throws db::Error when nothing changed.
 void DeleteTerm(db::Connection& cnMst, long long termId, const std::optional<QString>& shownName = std::nullopt);
 
 } // namespace terms

@@ -128,7 +128,9 @@ void frmTermMaster::deleteTerm()
         try {
             terms::DeleteTerm(*cnMstTerm, id, it->text(1));
         } catch (const db::Error& e) {
-            if (e.code() == terms::kTermGone || e.code() == terms::kTermChanged)
+            if (e.code() == terms::kTermUsed)
+                MsgBox(e.message(), vb::Critical, QStringLiteral("Validation Message"));
+            else if (e.code() == terms::kTermGone || e.code() == terms::kTermChanged)
                 MsgBox(e.message(), vb::Exclamation, QStringLiteral("Informative message"));
             else if (!db::ReportLockConflict(e))
                 MsgBox(e.message(), vb::Critical, QStringLiteral("Critical message"));

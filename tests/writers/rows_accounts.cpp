@@ -292,6 +292,26 @@ void term(WriterWorld&, bool deleting, bool deleteIt)
     EXPECT_EQ(tables(*other, {QStringLiteral("TermMst")}), before);
 }
 
+// The deletion after the list found the term unused, while another
+// instance (a merge bringing a quotation) writes a document that uses it:
+// the use is found again under the year file's lock and nothing is deleted.
+void termUsedMeanwhile(WriterWorld&)
+{
+    db::Connection& mst = *Ctx().cnMst;
+    const long long id = terms::SaveTerm(mst, 0, QStringLiteral("30 days net"));
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(terms::TermUsage(Ctx().NewId, id), terms::Use::Unused);
+    otherYear()->Execute(QStringLiteral("INSERT INTO SPTerm (SPTermId, SPId, TermId) VALUES (1, 1, ?)"), {id});
+    QString said;
+    try {
+        terms::DeleteTerm(mst, id, terms::TermName(mst, id));
+    } catch (const db::Error& e) {
+        said = e.message();
+    }
+    EXPECT_EQ(said, QStringLiteral("Can't Delete. Some Tranactions are using this entry."));
+    EXPECT_EQ(terms::TermName(mst, id), QStringLiteral("30 days net"));
+}
+
 // ---------------------------------------------------------------- bye-down definitions
 
 enum class ByDnAct { SupplierGone, ByDnGone, Changed };
@@ -582,6 +602,8 @@ std::vector<WriterRow> accountRows()
          [](WriterWorld& w) { term(w, true, false); }},
         {QStringLiteral("Term deletion"), QStringLiteral("the term deleted"), {QStringLiteral("accounts/TermMst.cpp")},
          [](WriterWorld& w) { term(w, true, true); }},
+        {QStringLiteral("Term deletion"), QStringLiteral("a document using it written"), {QStringLiteral("accounts/TermMst.cpp")},
+         termUsedMeanwhile},
         {QStringLiteral("Supplier's bye-down definition"), QStringLiteral("the supplier deleted"),
          {QStringLiteral("accounts/ByDownEngine.cpp")}, [](WriterWorld& w) { byDownSupplier(w, ByDnAct::SupplierGone); }},
         {QStringLiteral("Supplier's bye-down definition"), QStringLiteral("the bye-down account deleted"),
