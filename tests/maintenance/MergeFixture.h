@@ -15,7 +15,6 @@
 // the party "Shyam Stores" (31) with an opening balance, and nothing else.
 #include "maintenance/merge/MergeEngine.h"
 #include "platform/db/Schema.h"
-#include "shell/Setup.h"
 #include "support/Fixture.h"
 
 #include <QCryptographicHash>
@@ -38,13 +37,7 @@ protected:
     {
         CompanyTest::SetUp();
         ASSERT_TRUE(srcDir.isValid());
-        SetupRequest req;
-        req.folder = srcDir.path();
-        req.companyName = QStringLiteral("Ram's Traders");
-        req.firstDay = Ctx().OldFrDt;
-        req.suPassword = QStringLiteral("x");
-        QString err;
-        ASSERT_TRUE(CreateDefaultInstallation(req, &err)) << err.toStdString();
+        ASSERT_TRUE(MakeOtherInstallation(srcDir.path(), QStringLiteral("Ram's Traders")));
         destination();
         source();
     }

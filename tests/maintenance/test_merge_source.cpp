@@ -2,7 +2,6 @@
 // files, and its years only under a year's file name.
 #include "maintenance/merge/MergeSource.h"
 #include "platform/files/SafeFiles.h"
-#include "shell/Setup.h"
 #include "support/Fifo.h"
 #include "support/Fixture.h"
 
@@ -23,13 +22,7 @@ protected:
     {
         CompanyTest::SetUp();
         ASSERT_TRUE(src.isValid());
-        SetupRequest req;
-        req.folder = src.path();
-        req.companyName = QStringLiteral("Ram's Traders");
-        req.firstDay = Ctx().OldFrDt;
-        req.suPassword = QStringLiteral("x");
-        QString err;
-        ASSERT_TRUE(CreateDefaultInstallation(req, &err)) << err.toStdString();
+        ASSERT_TRUE(MakeOtherInstallation(src.path(), QStringLiteral("Ram's Traders")));
     }
     QString srcPath(const QString& name) const { return src.path() + QLatin1Char('/') + name; }
     QTemporaryDir src;

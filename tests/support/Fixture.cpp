@@ -45,6 +45,19 @@ void MakeDefaultInstallation(const QString& suPassword, const QDate& firstDay)
     ASSERT_TRUE(CreateDefaultInstallation(req, &err)) << err.toStdString();
 }
 
+bool MakeOtherInstallation(const QString& folder, const QString& companyName)
+{
+    SetupRequest req;
+    req.folder = folder;
+    req.companyName = companyName;
+    req.firstDay = Ctx().OldFrDt;
+    req.suPassword = QStringLiteral("x");
+    QString err;
+    const bool made = CreateDefaultInstallation(req, &err);
+    EXPECT_TRUE(made) << err.toStdString();
+    return made;
+}
+
 void CompanyTest::SetUp()
 {
     FolderTest::SetUp();

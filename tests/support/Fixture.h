@@ -41,3 +41,7 @@ void ClearEditDeletePassword();
 
 // Makes the default installation in the current ProgramFolder.
 void MakeDefaultInstallation(const QString& suPassword, const QDate& firstDay = QDate());
+// Makes another company's installation in folder (a merge's source), its
+// year starting on the open company's first day; false (with a test
+// failure) when it cannot.
+bool MakeOtherInstallation(const QString& folder, const QString& companyName);

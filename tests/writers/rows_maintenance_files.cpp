@@ -9,7 +9,7 @@
 #include "platform/db/DataFiles.h"
 #include "platform/db/Schema.h"
 #include "shell/CompanyOpen.h"
-#include "shell/Setup.h"
+#include "support/Fixture.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -35,14 +35,7 @@ struct MergeWorld {
 
     bool make()
     {
-        SetupRequest req;
-        req.folder = source.path();
-        req.companyName = QStringLiteral("Esha's Books");
-        req.firstDay = Ctx().OldFrDt;
-        req.suPassword = QStringLiteral("x");
-        QString err;
-        EXPECT_TRUE(CreateDefaultInstallation(req, &err)) << err.toStdString();
-        if (!err.isEmpty()) return false;
+        if (!MakeOtherInstallation(source.path(), QStringLiteral("Esha's Books"))) return false;
         const QString esha = QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, Mstts) VALUES (41, 1, 1, 'Esha Traders', 4, 1)");
         db::OpenDatabase(source.filePath(QStringLiteral("M1.sdb")), db::DbKind::Masters)->Execute(esha);
         db::ConnPtr year = db::OpenDatabase(source.filePath(YearFileName(1, 1)), db::DbKind::Year);
