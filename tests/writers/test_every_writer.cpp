@@ -56,16 +56,8 @@ const std::vector<Exempt> kExempt = {
                                                      "the caller's write transaction, whose file the scan sees calling db::NextKey"},
     {"platform/db/Connection.h", "", "the database layer itself: the transaction guard db::Transaction"},
     {"platform/db/Schema.cpp", "* (file)", "creates and upgrades files on opening, before any window reads"},
-    {"platform/db/DataFiles.cpp", "(file)",
-     "whole files only, on the caller's behalf: the checked copy, the swap and its undoing; every caller is seen through these "
-     "helpers (backup and restore in maintenance/DataBackup.cpp, year generation in maintenance/YearEnd.cpp), each with its "
-     "row, and a copy holds one committed state of its source however another instance writes it meanwhile"},
     {"platform/report/Engine.cpp", "(file)", "attaches a report's data files to its own in-memory database read-only "
                                              "(mode=ro, then query_only): nothing is written into them"},
-    {"common/LibFun01.cpp", "KeyMark",
-     "GetNextId of a whole table's largest value takes the key through db::NextKey: the table's KeyMark row is raised and read in "
-     "one statement under the write lock, in the caller's transaction (or one of its own), so a key taken by another instance "
-     "meanwhile is never handed out again; every caller is seen through GetNextId and has its row or exemption"},
     {"finalaccounts/FinalBalances.cpp", "", "takes the write lock for a moment (BEGIN IMMEDIATE, then ROLLBACK) only so that two "
                                             "read transactions start on one state; it writes nothing"},
     {"maintenance/merge/MergeSource.cpp", "(file)", "copies another folder's file held open by its program into a private "
@@ -280,7 +272,8 @@ TEST(EveryWriterList, ScanNamesEveryKindOfWriterInACopyOfTheTree)
     const QString root = CopySourceTree(dir);
     const std::set<QString> named = NamedSources();
     // The copy as it stands passes, as the tree does.
-    ASSERT_EQ(writerscan::Faults(root, named, kExempt), QStringList());
+    const QStringList before = writerscan::Faults(root, named, kExempt);
+    ASSERT_TRUE(before.isEmpty()) << before.join(QLatin1Char('\n')).toStdString();
 
     for (const Probe& p : kProbes) WriteProbe(root, QString::fromLatin1(p.file), QString::fromLatin1(p.code));
     WriteProbe(root, QStringLiteral("probe/ReadsOnly.cpp"), QString::fromLatin1(kReadsOnly));
@@ -297,13 +290,15 @@ TEST(EveryWriterList, ScanNamesEveryKindOfWriterInACopyOfTheTree)
         const QString file = QString::fromLatin1(p.file);
         const QStringList mine = faults.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(file) + QStringLiteral(" ")));
         ASSERT_EQ(mine.size(), 1) << p.file << ": " << faults.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(mine.front(), file + QStringLiteral(" writes (") + QString::fromLatin1(p.fault) +
-                                    QStringLiteral("), and no row of the writers' table names it, nor is it exempt"));
+        EXPECT_EQ(mine.front().toStdString(), (file + QStringLiteral(" writes (") + QString::fromLatin1(p.fault) +
+                                               QStringLiteral("), and no row of the writers' table names it, nor is it exempt"))
+                                                  .toStdString());
         faults.removeAll(mine.front());
     }
-    EXPECT_EQ(faults, QStringList{QStringLiteral("books/LedgerBuild.cpp writes ActMst (UPDATE of ActMst at line ") +
-                                  QString::number(LastLine(root, QStringLiteral("books/LedgerBuild.cpp"))) +
-                                  QStringLiteral("), which its exemption does not name")});
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(),
+              (QStringLiteral("books/LedgerBuild.cpp writes ActMst (UPDATE of ActMst at line ") +
+               QString::number(LastLine(root, QStringLiteral("books/LedgerBuild.cpp"))) + QStringLiteral("), which its exemption does not name"))
+                  .toStdString());
 }
 
 } // namespace
