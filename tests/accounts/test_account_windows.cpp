@@ -862,7 +862,7 @@ TEST_F(WindowTest, AccountOnShowTakesNoChangeFromKeysAndClicksUntilEdit)
     ASSERT_TRUE(stored.contains("Mstts=1|")) << stored.toStdString();
 
     auto* w = open<frmActMst>("frmActMst");
-    QTest::qWaitForWindowActive(w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
     {
         auto h = choose("frmSrchAct", "Mehta Traders");
         click(w, "cmdSearch");
@@ -911,7 +911,7 @@ TEST_F(WindowTest, GroupOnShowTakesNoChangeFromKeysAndClicksUntilEdit)
     const long long g = addGroup("Job Workers", "JW", 0);
     ASSERT_GT(g, 0);
     auto* w = open<frmActGrpMst>("frmActGrpMst");
-    QTest::qWaitForWindowActive(w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
     {
         auto h = choose("frmSrchActGrp", "Job Workers");
         click(w, "cmdSearch");

@@ -197,7 +197,7 @@ QStringList PokeEveryControl(QWidget* form, const QStringList& except)
 {
     QStringList modals;
     form->activateWindow();
-    QTest::qWaitForWindowActive(form->window(), 2000);
+    (void)QTest::qWaitForWindowActive(form->window(), 2000);
     QList<QPointer<QWidget>> controls;
     for (QWidget* w : form->findChildren<QWidget*>())
         if (ownControl(form, w) && isInput(w) && !except.contains(w->objectName())) controls << w;
