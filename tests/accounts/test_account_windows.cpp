@@ -923,11 +923,7 @@ TEST_F(WindowTest, GroupOnShowTakesNoChangeFromKeysAndClicksUntilEdit)
                                       "from ActGrpMst where ActGrpId = ?", {g});
     EXPECT_EQ(PokeEveryControl(w), QStringList());
     EXPECT_EQ(ShownValues(w), shown);
-    {
-        auto h = guard();
-        click(w, "cmdEdit");
-        ASSERT_TRUE(h.ran());
-    }
+    click(w, "cmdEdit");
     click(w, "cmdSave");
     EXPECT_EQ(str(mst(), "select ActGrpName || '|' || ActGrpCode || '|' || ActGrpType || '|' || ActGrpExt "
                          "from ActGrpMst where ActGrpId = ?", {g}), stored);

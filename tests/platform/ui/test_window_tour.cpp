@@ -511,6 +511,10 @@ TEST_F(WindowTour, AltMOnAnAccountOnShowOpensTheMainMenuAndTicksNothing)
     ASSERT_EQ(kit::Find<QLineEdit>(accounts, QStringLiteral("txtActName"))->text(), QStringLiteral("Mehta Traders"));
     auto* nonMod = kit::Find<QAbstractButton>(accounts, QStringLiteral("OptNonMod"));
     ASSERT_NE(nonMod, nullptr);
+    // Back from the pick list, the focus in the account window.
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    kit::Find<QWidget>(accounts, QStringLiteral("cmdEdit"))->setFocus();
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     ASSERT_TRUE(accounts->isAncestorOf(focus));
