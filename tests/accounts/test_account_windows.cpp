@@ -887,8 +887,6 @@ TEST_F(WindowTest, AccountOnShowTakesNoChangeFromKeysAndClicksUntilEdit)
     EXPECT_FALSE(nonMod->isChecked());
     EXPECT_FALSE(mod->isChecked());
     EXPECT_EQ(text(w, "txtActName"), "Mehta Traders");
-    // And every other control, each as a person drives it.
-    EXPECT_EQ(PokeEveryControl(w), QStringList());
     EXPECT_EQ(ShownValues(w), shown);
 
     // Edit and Save with nothing else changed: the row as it was.
@@ -904,6 +902,16 @@ TEST_F(WindowTest, AccountOnShowTakesNoChangeFromKeysAndClicksUntilEdit)
     EXPECT_EQ(storedAccount(mst(), in.id), stored);
     // Cleared again: nothing to tick until New.
     EXPECT_FALSE(nonMod->isEnabled());
+
+    // Shown again, every control driven as a person drives it.
+    {
+        auto h = choose("frmSrchAct", "Mehta Traders");
+        click(w, "cmdSearch");
+        ASSERT_TRUE(h.ran());
+    }
+    const QStringList found = PokeEveryControl(w);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    EXPECT_EQ(ShownValues(w), shown);
 }
 
 TEST_F(WindowTest, GroupOnShowTakesNoChangeFromKeysAndClicksUntilEdit)
@@ -921,7 +929,8 @@ TEST_F(WindowTest, GroupOnShowTakesNoChangeFromKeysAndClicksUntilEdit)
     const QMap<QString, QString> shown = ShownValues(w);
     const QString stored = str(mst(), "select ActGrpName || '|' || ActGrpCode || '|' || ActGrpType || '|' || ActGrpExt "
                                       "from ActGrpMst where ActGrpId = ?", {g});
-    EXPECT_EQ(PokeEveryControl(w), QStringList());
+    const QStringList found = PokeEveryControl(w);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
     EXPECT_EQ(ShownValues(w), shown);
     click(w, "cmdEdit");
     click(w, "cmdSave");

@@ -120,9 +120,13 @@ void closeStray()
     settle();
 }
 
-// Runs one step; a modal window it opens is closed and its name kept.
-template <class F> void step(QStringList& modals, F&& f)
+// Runs one step; a modal window it opens is closed and its name kept, and
+// each value the step changed is told (a check box clicked twice would
+// otherwise look untouched at the end).
+template <class F> void step(QWidget* form, const QString& what, QStringList& found, F&& f)
 {
+    const QPointer<QWidget> guard = form;
+    const QMap<QString, QString> before = ShownValues(form);
     auto name = std::make_shared<QString>();
     {
         ModalHandler any(
@@ -136,7 +140,15 @@ template <class F> void step(QStringList& modals, F&& f)
         settle();
         closeStray();
     }
-    if (!name->isEmpty()) modals << *name;
+    if (!name->isEmpty()) found << what + QStringLiteral(": opened ") + *name;
+    if (!guard) {
+        found << what + QStringLiteral(": closed the window");
+        return;
+    }
+    const QMap<QString, QString> after = ShownValues(form);
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key()) != it.value())
+            found << what + QStringLiteral(": changed ") + it.key() + QStringLiteral(" to ") + it.value().left(60);
 }
 
 // The focus taken as by Tab: the keys a person then types go where it landed.
@@ -195,7 +207,8 @@ QMap<QString, QString> ShownValues(const QWidget* form)
 
 QStringList PokeEveryControl(QWidget* form, const QStringList& except)
 {
-    QStringList modals;
+    QStringList found;
+    const auto label = [](const QWidget* c, const char* action) { return c->objectName() + QLatin1Char(' ') + QLatin1String(action); };
     form->activateWindow();
     (void)QTest::qWaitForWindowActive(form->window(), 2000);
     QList<QPointer<QWidget>> controls;
@@ -204,31 +217,31 @@ QStringList PokeEveryControl(QWidget* form, const QStringList& except)
     for (const QPointer<QWidget>& c : controls) {
         if (!c || !c->isVisibleTo(form)) continue;
         if (auto* b = qobject_cast<QAbstractButton*>(c.data())) {
-            step(modals, [&] { QTest::mouseClick(b, Qt::LeftButton); });
-            if (c) step(modals, [&] { keysTo(b, {QKeyCombination(Qt::Key_Space)}); });
+            step(form, label(c, "click"), found, [&] { QTest::mouseClick(b, Qt::LeftButton); });
+            if (c) step(form, label(c, "Space"), found, [&] { keysTo(b, {QKeyCombination(Qt::Key_Space)}); });
             // Alt and the button's access key, typed wherever the focus is.
             const QKeySequence alt = QKeySequence::mnemonic(b->text());
             if (c && !alt.isEmpty())
-                step(modals, [&] {
+                step(form, label(c, "Alt+access key"), found, [&] {
                     QWidget* f = QApplication::focusWidget();
                     QTest::keyClick(f ? f : form, alt[0].key(), alt[0].keyboardModifiers());
                 });
             continue;
         }
         if (auto* cbo = qobject_cast<QComboBox*>(c.data())) {
-            step(modals, [&] { QTest::mouseClick(cbo, Qt::LeftButton); });
-            if (c) step(modals, [&] { keysTo(cbo, {QKeyCombination(Qt::Key_Down), QKeyCombination(Qt::Key_Return)}); });
+            step(form, label(c, "click"), found, [&] { QTest::mouseClick(cbo, Qt::LeftButton); });
+            if (c) step(form, label(c, "Down"), found, [&] { keysTo(cbo, {QKeyCombination(Qt::Key_Down), QKeyCombination(Qt::Key_Return)}); });
             if (c) {
                 const QString first = cbo->count() > 1 ? cbo->itemText(cbo->count() - 1).left(1) : QStringLiteral("A");
-                step(modals, [&] { keysTo(cbo, {}, first); });
+                step(form, label(c, "letter"), found, [&] { keysTo(cbo, {}, first); });
             }
-            if (c) step(modals, [&] { wheel(cbo); });
+            if (c) step(form, label(c, "wheel"), found, [&] { wheel(cbo); });
             continue;
         }
         if (auto* spin = qobject_cast<QAbstractSpinBox*>(c.data())) {
-            step(modals, [&] { QTest::mouseClick(spin, Qt::LeftButton); });
-            if (c) step(modals, [&] { keysTo(spin, {QKeyCombination(Qt::Key_Up), QKeyCombination(Qt::Key_PageUp)}, QStringLiteral("1")); });
-            if (c) step(modals, [&] { wheel(spin); });
+            step(form, label(c, "click"), found, [&] { QTest::mouseClick(spin, Qt::LeftButton); });
+            if (c) step(form, label(c, "Up"), found, [&] { keysTo(spin, {QKeyCombination(Qt::Key_Up), QKeyCombination(Qt::Key_PageUp)}, QStringLiteral("1")); });
+            if (c) step(form, label(c, "wheel"), found, [&] { wheel(spin); });
             continue;
         }
         if (auto* view = qobject_cast<QAbstractItemView*>(c.data())) {
@@ -240,20 +253,20 @@ QStringList PokeEveryControl(QWidget* form, const QStringList& except)
                 const QRect rc = t->visualRect(t->model()->index(r, col));
                 if (rc.isValid()) cell = rc.center();
             }
-            step(modals, [&] { QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, cell); });
-            if (c) step(modals, [&] { QTest::mouseDClick(port, Qt::LeftButton, Qt::NoModifier, cell); });
+            step(form, label(c, "click"), found, [&] { QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, cell); });
+            if (c) step(form, label(c, "double click"), found, [&] { QTest::mouseDClick(port, Qt::LeftButton, Qt::NoModifier, cell); });
             if (c)
-                step(modals, [&] { keysTo(view, {QKeyCombination(Qt::Key_Space), QKeyCombination(Qt::Key_Delete)}, QStringLiteral("7"), true); });
+                step(form, label(c, "keys"), found, [&] { keysTo(view, {QKeyCombination(Qt::Key_Space), QKeyCombination(Qt::Key_Delete)}, QStringLiteral("7"), true); });
             continue;
         }
         // Text boxes.
-        step(modals, [&] { QTest::mouseClick(c, Qt::LeftButton); });
+        step(form, label(c, "click"), found, [&] { QTest::mouseClick(c, Qt::LeftButton); });
         if (c)
-            step(modals, [&] {
+            step(form, label(c, "typing"), found, [&] {
                 keysTo(c, {QKeyCombination(Qt::Key_End), QKeyCombination(Qt::Key_Backspace), QKeyCombination(Qt::Key_Home),
                            QKeyCombination(Qt::Key_Delete)},
                        QStringLiteral("7a"));
             });
     }
-    return modals;
+    return found;
 }

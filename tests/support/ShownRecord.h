@@ -23,6 +23,8 @@ QMap<QString, QString> ShownValues(const QWidget* form);
 // combos, Up and a typed digit on date and spin boxes, a typed digit, Space,
 // Delete and a double click on grids and lists. Keys go where the focus
 // lands, as a person's keys do. A modal window that opens is closed, and
-// menus and lists that open are closed after each control; the names of
-// the modal windows that opened are returned.
+// menus and lists that open are closed after each step. Returns what each
+// step did that it should not have: a value it changed (told at once, as a
+// check box clicked twice looks untouched at the end), a modal window it
+// opened, the window closed; empty when nothing.
 QStringList PokeEveryControl(QWidget* form, const QStringList& except = {});
