@@ -202,6 +202,12 @@ void frmActMst::ClearForm()
     cmbGrp->setCurrentIndex(-1);
     cmbGrp->setEnabled(false);
     SetOption(nullptr);
+    // An account on show (or none) takes no change before New or Edit: its
+    // options are locked with the boxes, and their access keys ("&M" of
+    // "Non-&Modvate") reach the main window's menu instead.
+    OptMod->setEnabled(false);
+    OptNonMod->setEnabled(false);
+    CboMType->setEnabled(false);
 }
 
 void frmActMst::GroupPicked()
@@ -214,7 +220,8 @@ void frmActMst::GroupPicked()
 void frmActMst::CmdNew_Click()
 {
     newRecord_ = true;
-    for (QWidget* w : std::initializer_list<QWidget*>{txtActName, txtActCode, txtCrAmt, txtCrDays, cmbGrp}) w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtActName, txtActCode, txtCrAmt, txtCrDays, cmbGrp, OptMod, OptNonMod})
+        w->setEnabled(true);
     cmdNew->setEnabled(false);
     cmdEdit->setEnabled(false);
     cmdDel->setEnabled(false);
@@ -233,7 +240,8 @@ void frmActMst::cmdEdit_Click()
     const long long id = lblId->text().toLongLong();
     if (!acc::MayEditAccount(id)) return;
     newRecord_ = false;
-    for (QWidget* w : std::initializer_list<QWidget*>{txtActName, txtActCode, txtCrAmt, txtCrDays, cmbGrp, FrameActMst, CboMType})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtActName, txtActCode, txtCrAmt, txtCrDays, cmbGrp, OptMod, OptNonMod,
+                                                      FrameActMst, CboMType})
         w->setEnabled(true);
     cmdNew->setEnabled(false);
     cmdEdit->setEnabled(false);

@@ -9,9 +9,11 @@
 #include "platform/ui/Views.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/Modal.h"
+#include "support/ShownRecord.h"
 #include "support/TypeAhead.h"
 #include "platform/ui/MsgBoxPresenter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QComboBox>
@@ -825,4 +827,113 @@ TEST_F(WindowTest, GroupWindowRefusesAnEditOrDeleteOverAnotherUsersChange)
     click(w, "cmdDel");
     EXPECT_EQ(boxes.Last()->text, QStringLiteral("Can't delete. Somebody else has deleted this record."));
     EXPECT_EQ(text(w, "txtGrpName"), "");
+}
+
+// The account as stored, column by column (the row, its credit limit and its details).
+static QString storedAccount(db::Connection& cn, long long id)
+{
+    QStringList out;
+    for (const char* sql : {"select ActName, ActUsrCode1, ActGrpId, ActType, ActUsrCode2, Mstts from ActMst where ActId = ?",
+                            "select ActLimitDr, ActLimitDays from ActLimit where ActId = ?",
+                            "select MAdd1, MAdd2, MAdd3, MCity, MPin, MState, MCountry, MPhoneR, MPhoneO, MMobile, MEmail, MURL, "
+                            "CSTNo, BSTNo, ExRegNo, EccNo, ExRng, ExDiv, ExCom, MType from ActDet where ActId = ?"}) {
+        db::Recordset rs = cn.Query(QString::fromLatin1(sql), {id});
+        for (; !rs.eof(); rs.MoveNext())
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                out << rs.FieldName(i) + QLatin1Char('=') + (rs.Field(i).isNull() ? QStringLiteral("<null>") : rs.Field(i).toString());
+    }
+    return out.join(QLatin1Char('|'));
+}
+
+TEST_F(WindowTest, AccountOnShowTakesNoChangeFromKeysAndClicksUntilEdit)
+{
+    acc::AccountInput in;
+    in.id = acc::NextAccountId();
+    in.name = "Mehta Traders";
+    in.code = "MT";
+    in.groupId = 4;
+    in.crAmt = 5000;
+    in.crDays = 30;
+    in.mstts = 1;   // neither option
+    in.details[0] = "12 Station Road";
+    in.details[3] = "Nashik";
+    ASSERT_TRUE(acc::SaveAccount(in, true).saved);
+    const QString stored = storedAccount(mst(), in.id);
+    ASSERT_TRUE(stored.contains("Mstts=1|")) << stored.toStdString();
+
+    auto* w = open<frmActMst>("frmActMst");
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    {
+        auto h = choose("frmSrchAct", "Mehta Traders");
+        click(w, "cmdSearch");
+        ASSERT_TRUE(h.ran());
+    }
+    ASSERT_EQ(text(w, "txtActName"), "Mehta Traders");
+    const QMap<QString, QString> shown = ShownValues(w);
+    auto* nonMod = child<QRadioButton>(w, "OptNonMod");
+    auto* mod = child<QRadioButton>(w, "OptMod");
+
+    // Alt+M (the Main menu's key, also the access key of "Non-&Modvate"),
+    // clicks on both options, Space on the focused one, a typed key.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_M, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_V, Qt::AltModifier);
+    QTest::mouseClick(nonMod, Qt::LeftButton);
+    QTest::mouseClick(mod, Qt::LeftButton);
+    mod->setFocus(Qt::TabFocusReason);
+    if (QApplication::focusWidget() == mod) QTest::keyClick(mod, Qt::Key_Space);
+    auto* name = child<QLineEdit>(w, "txtActName");
+    name->setFocus(Qt::TabFocusReason);
+    if (QApplication::focusWidget() == name) QTest::keyClicks(name, "x");
+    EXPECT_FALSE(nonMod->isChecked());
+    EXPECT_FALSE(mod->isChecked());
+    EXPECT_EQ(text(w, "txtActName"), "Mehta Traders");
+    EXPECT_EQ(ShownValues(w), shown);
+
+    // Edit and Save with nothing else changed: the row as it was.
+    boxes.Clear();
+    {
+        auto h = guard();
+        click(w, "cmdEdit");
+        ASSERT_TRUE(h.ran());
+    }
+    EXPECT_TRUE(nonMod->isEnabled());   // open for the edit
+    click(w, "cmdSave");
+    EXPECT_TRUE(boxes.Shown().empty()) << (boxes.Last() ? boxes.Last()->text.toStdString() : "");
+    EXPECT_EQ(storedAccount(mst(), in.id), stored);
+    // Cleared again: nothing to tick until New.
+    EXPECT_FALSE(nonMod->isEnabled());
+
+    // Shown again, every control driven as a person drives it.
+    {
+        auto h = choose("frmSrchAct", "Mehta Traders");
+        click(w, "cmdSearch");
+        ASSERT_TRUE(h.ran());
+    }
+    const QStringList found = PokeEveryControl(w);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    EXPECT_EQ(ShownValues(w), shown);
+}
+
+TEST_F(WindowTest, GroupOnShowTakesNoChangeFromKeysAndClicksUntilEdit)
+{
+    const long long g = addGroup("Job Workers", "JW", 0);
+    ASSERT_GT(g, 0);
+    auto* w = open<frmActGrpMst>("frmActGrpMst");
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    {
+        auto h = choose("frmSrchActGrp", "Job Workers");
+        click(w, "cmdSearch");
+        ASSERT_TRUE(h.ran());
+    }
+    ASSERT_EQ(text(w, "txtGrpName"), "Job Workers");
+    const QMap<QString, QString> shown = ShownValues(w);
+    const QString stored = str(mst(), "select ActGrpName || '|' || ActGrpCode || '|' || ActGrpType || '|' || ActGrpExt "
+                                      "from ActGrpMst where ActGrpId = ?", {g});
+    const QStringList found = PokeEveryControl(w);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    EXPECT_EQ(ShownValues(w), shown);
+    click(w, "cmdEdit");
+    click(w, "cmdSave");
+    EXPECT_EQ(str(mst(), "select ActGrpName || '|' || ActGrpCode || '|' || ActGrpType || '|' || ActGrpExt "
+                         "from ActGrpMst where ActGrpId = ?", {g}), stored);
 }

@@ -2,6 +2,7 @@
 // area with a company open and the super user logged in, checked as a
 // person sees it: its size, its controls, its closing and its lists.
 // Also the main window's keyboard: menus, the Window list, Ctrl+F4.
+#include "accounts/AccountEngine.h"
 #include "accounts/TermMst.h"
 #include "billing/FrmGroupAddMaster.h"
 #include "billing/RptQuotBill.h"
@@ -482,6 +483,48 @@ TEST_F(WindowTour, AccessKeysOfTheActiveWindowWinOverTheMenuBar)
     ASSERT_NE(main->menuBar()->activeAction(), nullptr);
     EXPECT_EQ(main->menuBar()->activeAction()->objectName(), QStringLiteral("mnuMain0"));
     main->menuBar()->activeAction()->menu()->close();
+    settle();
+}
+
+TEST_F(WindowTour, AltMOnAnAccountOnShowOpensTheMainMenuAndTicksNothing)
+{
+    acc::AccountInput in;
+    in.id = acc::NextAccountId();
+    in.name = QStringLiteral("Mehta Traders");
+    in.groupId = 4;
+    ASSERT_TRUE(acc::SaveAccount(in, true).saved);
+    QWidget* accounts = kit::OpenWindow(QStringLiteral("frmActMst"));
+    settle();
+    {
+        ModalHandler pick(
+            [](QWidget* d) {
+                auto* lv = kit::Find<ListView>(d, QStringLiteral("lvS"));
+                for (int i = 0; lv && i < lv->topLevelItemCount(); ++i)
+                    if (lv->topLevelItem(i)->text(0) == QLatin1String("Mehta Traders")) lv->setCurrentItem(lv->topLevelItem(i));
+                kit::Find<QPushButton>(d, QStringLiteral("cmdSelect"))->click();
+            },
+            QStringLiteral("frmSrchAct"));
+        kit::Find<QPushButton>(accounts, QStringLiteral("cmdSearch"))->click();
+        ASSERT_TRUE(pick.ran());
+    }
+    settle();
+    ASSERT_EQ(kit::Find<QLineEdit>(accounts, QStringLiteral("txtActName"))->text(), QStringLiteral("Mehta Traders"));
+    auto* nonMod = kit::Find<QAbstractButton>(accounts, QStringLiteral("OptNonMod"));
+    ASSERT_NE(nonMod, nullptr);
+    // Back from the pick list, the focus in the account window.
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    kit::Find<QWidget>(accounts, QStringLiteral("cmdEdit"))->setFocus();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(accounts->isAncestorOf(focus));
+    // The menu with the access key M is the Main menu: Alt+M opens it.
+    QTest::keyClick(focus, Qt::Key_M, Qt::AltModifier);
+    settle();
+    EXPECT_FALSE(nonMod->isChecked());
+    ASSERT_NE(main->menuBar()->activeAction(), nullptr);
+    EXPECT_EQ(main->menuBar()->activeAction()->objectName(), QStringLiteral("mnuMain0"));
+    if (main->menuBar()->activeAction() && main->menuBar()->activeAction()->menu()) main->menuBar()->activeAction()->menu()->close();
     settle();
 }
 

@@ -1,0 +1,78 @@
+// A voucher on show takes no change from keys and clicks until Edit: each
+// voucher window shows a stored voucher, every control is clicked and typed
+// on, and what the window shows stays as it was; the number boxes, which
+// find another voucher, are left out.
+#include "support/ShownRecord.h"
+#include "vouchers/WindowFixture.h"
+#include "vouchers/frmCashVoucher.h"
+#include "vouchers/frmJVWP.h"
+#include "vouchers/frmNoteWP.h"
+#include "vouchers/frmPayVchrWP.h"
+#include "vouchers/frmRecVchrWP.h"
+
+namespace {
+
+// Each window with a voucher of its own kind stored; make returns its id.
+struct Receipt {
+    using Window = frmRecVchrWP;
+    template <class T> static long make(T& t) { return t.store(67, T::kCash, "1", {{T::kRent, 20}}, 1); }
+};
+struct Payment {
+    using Window = frmPayVchrWP;
+    template <class T> static long make(T& t) { return t.store(68, T::kBank, "2", {{T::kRent, 10}}, 1, QStringLiteral("500")); }
+};
+struct Journal {
+    using Window = frmJVWP;
+    template <class T> static long make(T& t) { return t.store(69, T::kRent, "1", {{T::kSalary, 15}}, 1); }
+};
+struct DebitNote {
+    using Window = frmJVDbtWP;
+    template <class T> static long make(T& t) { return t.store(70, T::kRent, "1", {{T::kPers, 40}}, 1, {}, T::kRavi); }
+};
+struct CreditNote {
+    using Window = frmJVCdtWP;
+    template <class T> static long make(T& t) { return t.store(71, T::kRent, "2", {{T::kSalary, 40}}, 1); }
+};
+struct CashDeposit {
+    using Window = frmCashDep;
+    template <class T> static long make(T& t)
+    {
+        t.begin(QStringLiteral("CD/"));
+        t.type(t.box("txtBnkCode"), QStringLiteral("SBI"));
+        t.type(t.box("txtAmt"), QStringLiteral("1500"));
+        t.cell(2, 2, QStringLiteral("3"));
+        t.click(6);
+        return static_cast<long>(t.num(QStringLiteral("SELECT File1Id FROM File1")));
+    }
+};
+
+template <class K>
+class ShownVoucher : public WindowTest<typename K::Window> {
+public:
+    using WindowTest<typename K::Window>::begin;
+    using WindowTest<typename K::Window>::type;
+    using WindowTest<typename K::Window>::box;
+    using WindowTest<typename K::Window>::cell;
+    using WindowTest<typename K::Window>::click;
+    using WindowTest<typename K::Window>::store;
+    using WindowTest<typename K::Window>::num;
+    using WindowTest<typename K::Window>::kPers;
+};
+using Kinds = ::testing::Types<Receipt, Payment, Journal, DebitNote, CreditNote, CashDeposit>;
+TYPED_TEST_SUITE(ShownVoucher, Kinds);
+
+} // namespace
+
+TYPED_TEST(ShownVoucher, TakesNoChangeFromKeysAndClicksUntilEdit)
+{
+    const long id = TypeParam::make(*this);
+    ASSERT_GT(id, 0);
+    this->show(id);
+    this->boxes.Clear();
+    ASSERT_TRUE(this->cmd(1)->isEnabled());   // on show: Edit offered
+    const QMap<QString, QString> shown = ShownValues(this->frm);
+    const QStringList found = PokeEveryControl(this->frm, {QStringLiteral("txtDocNo(0)"), QStringLiteral("txtDocNo(1)")});
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    EXPECT_EQ(ShownValues(this->frm), shown);
+    EXPECT_TRUE(this->cmd(1)->isEnabled());
+}
