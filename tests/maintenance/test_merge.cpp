@@ -744,7 +744,8 @@ TEST_F(MergeTest, AMergeIntoAnotherCompanyWhileOneRunsIsRefusedAndEachLogStaysWh
     };
     const RunResult first = run(everything(), fb);
     ASSERT_TRUE(during);
-    EXPECT_EQ(*during, QStringLiteral("OUTCOME=%1\nERROR=%2\nLOG=\n").arg(static_cast<int>(RunResult::NothingMerged)).arg(merge::MergeBusyText()));
+    EXPECT_EQ(during->toStdString(),
+              QStringLiteral("OUTCOME=%1\nERROR=%2\nLOG=\n").arg(static_cast<int>(RunResult::NothingMerged)).arg(merge::MergeBusyText()).toStdString());
     ASSERT_EQ(first.outcome, RunResult::Merged) << first.error.toStdString();
     QStringList log = logLines();
     ASSERT_GE(log.size(), 5);

@@ -260,7 +260,7 @@ TEST_F(FolderTest, APrintsPrivateCopyIsMadeOnlyInAFolderNoOneElseReaches)
         spooled.clear();
         spooledMode = -1;
         EXPECT_TRUE(printers::SendRawFile(f, QString()));
-        EXPECT_EQ(QFileInfo(QFileInfo(spooled).absolutePath()).absolutePath(), c.root) << spooled.toStdString();
+        EXPECT_EQ(QFileInfo(QFileInfo(spooled).absolutePath()).absolutePath().toStdString(), c.root.toStdString());
         EXPECT_EQ(QFileInfo(spooled).fileName(), QStringLiteral("Bill.txt"));
         EXPECT_EQ(spooledMode, 0700);
         EXPECT_TRUE(spooledOwn);
