@@ -488,47 +488,6 @@ int CarryStock(const Source& src, const Target& dst, RuleSet rules, RateOption r
 
 namespace {
 
-// One generation at a time in the program folder, across the program's
-// instances: an exclusive lock on a file of its own, which the system
-// drops when the run ends, however it ends.
-class GenerationLock {
-public:
-    explicit GenerationLock(const QString& path)
-    {
-        // Never through a link: one standing at the lock's name is no file
-        // of ours and goes as a link; a lock that is no regular file is refused.
-        const QByteArray p = QFile::encodeName(path);
-        const int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        fd_ = ::open(p.constData(), flags, 0600);
-        if (fd_ < 0 && errno == ELOOP && files::IsLink(path) && ::unlink(p.constData()) == 0) fd_ = ::open(p.constData(), flags, 0600);
-        if (fd_ < 0) return;
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd_);
-            fd_ = -1;
-            return;
-        }
-        ::fchmod(fd_, 0600);
-        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            busy_ = true;
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~GenerationLock()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    GenerationLock(const GenerationLock&) = delete;
-    GenerationLock& operator=(const GenerationLock&) = delete;
-    bool held() const { return fd_ >= 0; }
-    bool busy() const { return busy_; }
-
-private:
-    int fd_ = -1;
-    bool busy_ = false;
-};
-
 // The work files of the year's file that runs killed before their end left
 // behind (no other generation runs while the lock is held).
 void removeStaleWork(const QString& folder, const QString& name)
@@ -543,7 +502,9 @@ QString GenerationLockName() { return QStringLiteral("GenYear.lck"); }
 
 GenerationHold::GenerationHold()
 {
-    auto lock = std::make_shared<GenerationLock>(Ctx().InFolder(GenerationLockName()));
+    // One generation at a time in the program folder, across the program's
+    // instances: the lock of a file of its own.
+    auto lock = std::make_shared<files::RunLock>(Ctx().InFolder(GenerationLockName()));
     busy_ = lock->busy();
     if (lock->held()) lock_ = std::move(lock);
 }

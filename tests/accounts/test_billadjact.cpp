@@ -4,6 +4,7 @@
 
 #include "accounts/BillAdjActEngine.h"
 #include "accounts/FrmBilAdjAct.h"
+#include "platform/db/LockMessage.h"
 #include "platform/ui/Kit.h"
 #include "platform/ui/Views.h"
 
@@ -170,6 +171,51 @@ TEST_F(SettleAccount, UserTicksReceiptAndBillsThenAdjusts)
     kit::Find<QPushButton>(frm, "CmdRemove")->click();
     EXPECT_EQ(num("SELECT SUM(AdjAmt) FROM AgA2 WHERE AgA1Id = 4"), 350.0);
     EXPECT_EQ(dr->topLevelItemCount(), 2);
+    frm->close();
+}
+
+
+// While the lists are on screen, another window saves a receipt of 30
+// that settles part of S/1: a settlement row (AgA2) is all it adds. The
+// adjustment the person then makes is refused as made on lists that
+// changed, nothing is written, and the lists are loaded again, S/1 at 70.
+TEST_F(SettleAccount, ASettlementSavedMeanwhileByAnotherWindowRefusesTheAdjustment)
+{
+    auto* frm = new FrmBilAdjAct();
+    kit::ShowChild(frm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
+    auto* party = kit::Find<QLineEdit>(frm, "TxtParty");
+    party->setFocus();
+    QTest::keyClicks(party, "ASHA");
+    QTest::keyClick(party, Qt::Key_Tab);
+    auto* cbo = kit::Find<QComboBox>(frm, "CboParty");
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    if (cbo->view()->isVisible()) QTest::keyClick(cbo->view(), Qt::Key_Escape);
+    QApplication::processEvents();
+    auto* dr = kit::Find<ListView>(frm, "LUnAdDr");
+    auto* cr = kit::Find<ListView>(frm, "LUnAdCr");
+    ASSERT_EQ(dr->topLevelItemCount(), 3);
+    ASSERT_EQ(cr->topLevelItemCount(), 1);
+    EXPECT_EQ(dr->topLevelItem(0)->text(4), QStringLiteral("100.00"));
+
+    const QStringList a1 = dump("AgA1");
+    receipt(41, 5, 30, d0.addDays(3));
+    ASSERT_EQ(dump("AgA1"), a1);   // the bills' own rows are as shown
+    const QStringList a2 = dump("AgA2");
+    ASSERT_EQ(a2.size(), 1);
+
+    // The receipt R/9 settles S/2, whose own amount has not changed.
+    cr->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    dr->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    boxes.Clear();
+    kit::Find<QPushButton>(frm, "CmdAdjust")->click();
+    ASSERT_FALSE(boxes.Texts().isEmpty());
+    EXPECT_EQ(boxes.Texts().last(),
+              db::ChangedMeanwhileText(QStringLiteral("list of bills")) + QStringLiteral(" Nothing was saved; the lists are loaded again."));
+    EXPECT_EQ(dump("AgA1"), a1);
+    EXPECT_EQ(dump("AgA2"), a2);
+    ASSERT_EQ(dr->topLevelItemCount(), 3);
+    EXPECT_EQ(dr->topLevelItem(0)->text(4), QStringLiteral("70.00"));
     frm->close();
 }
 

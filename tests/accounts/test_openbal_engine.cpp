@@ -277,6 +277,34 @@ TEST_F(OpenBalTest, AnswerIsRecheckedWhenAnotherUserSettledMeanwhile)
     EXPECT_EQ(num("SELECT DocAmt FROM AgA1 WHERE ActId = 42 AND DocId = -1"), 1000.0);
 }
 
+// An account deleted by another window or user while the person answers
+// its bill-wise question (the files are not locked meanwhile): the save
+// looks for its accounts again inside its transaction and is refused;
+// nothing is written.
+TEST_F(OpenBalTest, AnAccountDeletedWhileItsBillWiseQuestionIsOnScreenGetsNoOpening)
+{
+    OpenBalEngine e = engine();
+    e.Load();
+    const QStringList a1 = dump("AgA1"), a2 = dump("AgA2");
+    auto answer = [&](billwise::BillWiseEngine& b) {
+        EXPECT_FALSE(trn->InTrans());
+        db::Connection other(Ctx().strMstDb);
+        other.Execute("DELETE FROM ActMst WHERE ActId = 41");
+        return b.AcceptAnswer();
+    };
+    OpRow asha = row(41, 500, "Dr");
+    asha.name = QStringLiteral("Asha Traders");
+    QString err;
+    EXPECT_FALSE(e.Save({row(1, 500, "Cr"), asha}, 0, answer, &err));
+    EXPECT_EQ(err, QStringLiteral("Can't save. The account of line 2, Asha Traders (account 41), is no longer in the masters: it was "
+                                  "deleted meanwhile, in another window or by another user. Nothing has been saved."));
+    EXPECT_EQ(num("SELECT COUNT(*) FROM OpBal"), 0);
+    EXPECT_EQ(dump("AgA1"), a1);
+    EXPECT_EQ(dump("AgA2"), a2);
+    EXPECT_FALSE(trn->InTrans());
+    EXPECT_FALSE(mst->InTrans());
+}
+
 TEST_F(OpenBalTest, OpeningBillsTakenOutLeaveTheOpeningOnAccount)
 {
     OpenBalEngine e = engine();

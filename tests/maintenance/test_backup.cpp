@@ -150,6 +150,42 @@ TEST_F(BackupTest, ABackupTakenWhileAnotherConnectionWritesHoldsOneCommittedStat
     EXPECT_EQ(year.Query(QStringLiteral("SELECT COUNT(*) FROM OpBal WHERE ActId = 41")).Field(0).toInt(), 1);
 }
 
+// Another instance's save holds the year file's write lock and then asks
+// for the masters', the order every writer takes them. A backup started
+// meanwhile waits for the year first, holding nothing yet, so the save
+// gets the masters and lands; the backup then holds the books as the save
+// left them.
+TEST_F(BackupTest, ABackupWaitsForASaveThatHoldsTheYearAndBothLand)
+{
+    std::atomic<bool> holding{false};
+    QString failed;
+    std::thread save([&, year = Ctx().strTrnDb, masters = Ctx().strMstDb] {
+        try {
+            db::Connection trn(year), mst(masters);
+            db::Transaction y(trn);
+            trn.Execute(QStringLiteral("INSERT INTO OpBal (NewId, OldId, ActId, OpAmt) VALUES (1, 1, 41, 1)"));
+            holding = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));   // the backup has begun by now
+            db::Transaction m(mst);
+            mst.Execute(QStringLiteral("INSERT INTO ActDet (ActId, MName) VALUES (41, 'checked')"));
+            m.Commit();
+            y.Commit();
+        } catch (const db::Error& e) {
+            failed = e.message();
+            holding = true;
+        }
+    });
+    while (!holding) std::this_thread::yield();
+    const backup::Report r = backup::BackupData(storeFolder());
+    save.join();
+    EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
+    ASSERT_TRUE(r.done()) << r.text.toStdString();
+    db::Connection mst(storeFolder() + QStringLiteral("/M1.sdb"), db::OpenMode::ReadOnly);
+    db::Connection trn(storeFolder() + QLatin1Char('/') + QFileInfo(Ctx().strTrnDb).fileName(), db::OpenMode::ReadOnly);
+    EXPECT_EQ(mst.Query(QStringLiteral("SELECT COUNT(*) FROM ActDet WHERE MName = 'checked'")).Field(0).toInt(), 1);
+    EXPECT_EQ(trn.Query(QStringLiteral("SELECT COUNT(*) FROM OpBal WHERE ActId = 41")).Field(0).toInt(), 1);
+}
+
 // Another instance's save that keeps its lock past the busy time: the
 // backup copies nothing and says so; the earlier backup stays.
 TEST_F(BackupTest, ABackupMeetingALockHeldPastItsBusyTimeIsRefusedAndCopiesNothing)

@@ -7,9 +7,13 @@
 #include "common/Amounts.h"
 #include "platform/db/LockMessage.h"
 #include "shell/CompanyOpen.h"
+#include "shell/WorkContext.h"
+#include "support/ChildProcess.h"
 
 #include <QThread>
+#include <cstdio>
 #include <optional>
+#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -364,9 +368,9 @@ TEST_F(MergeTest, AMergeMeetingASaveThatHoldsTheYearWaitsAndBothLand)
 }
 
 // A second merge started while one runs (another instance: the company
-// on connections of its own) is refused by the first one's locks before it
-// touches the log, and says so without pointing at a log; the first run's
-// log names every document it left out.
+// on connections of its own) is refused before it touches the log, and
+// says so without pointing at a log; the first run's log names every
+// document it left out.
 TEST_F(MergeTest, ASecondMergeWhileOneRunsIsRefusedAndLeavesTheFirstOnesLog)
 {
     WorkContext& c = Ctx();
@@ -389,7 +393,7 @@ TEST_F(MergeTest, ASecondMergeWhileOneRunsIsRefusedAndLeavesTheFirstOnesLog)
     const RunResult first = run(only(Kind::Receipt), fb);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->outcome, RunResult::NothingMerged);
-    EXPECT_EQ(second->error, db::LockConflictText());
+    EXPECT_EQ(second->error, merge::MergeBusyText());
     EXPECT_TRUE(second->log.isEmpty());
     EXPECT_FALSE(merge::ResultText(*second).contains(QStringLiteral("The log:")));
     ASSERT_EQ(first.outcome, RunResult::Merged) << first.error.toStdString();
@@ -662,6 +666,105 @@ TEST_F(MergeTest, KindsWithoutDocumentDefinitionsLogZeroAndOldFilesGetTheirMarks
     EXPECT_EQ(one(ds, QStringLiteral("SELECT group_concat(DocId || ':' || MdlId || ERPDocType) FROM DocIdDef WHERE ERPDocType = '1'")).toString(),
               QStringLiteral("161:191,164:191,165:191,170:61"));
     EXPECT_EQ(count(ds, QStringLiteral("DocIdDef"), QStringLiteral("DocId IN (179, 180) AND MdlId IS NOT NULL")), 0);
+}
+
+
+// ---------------------------------------------------------------- another instance, another company
+
+// A second company of the same program folder, "Second Company" (2) with
+// its year (2) on the same days as the first company's.
+void AddSecondCompany()
+{
+    db::Connection& sys = *Ctx().cnSysDb;
+    sys.Execute(QStringLiteral("INSERT INTO NewMst (NewId, NewName, NewSName, NewRes1) SELECT 2, 'Second Company', 'Second Company', NewRes1 "
+                               "FROM NewMst WHERE NewId = 1"));
+    sys.Execute(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) VALUES (2, 2, ?, ?, ?)"),
+                {Ctx().OldFrDt, Ctx().OldToDt, YearFileName(2, 2)});
+}
+
+// The other instance: this test program again (started by exec, nothing
+// carried over), merging everything of "Ram's Traders" into the second
+// company. What its run came to, as MergeChild.IntoTheSecondCompany
+// writes it: "OUTCOME=", "ERROR=" and "LOG=" lines.
+QString MergeInTheSecondCompany(const QString& source)
+{
+    QTemporaryDir out;
+    const QString result = out.filePath(QStringLiteral("result.txt"));
+    const pid_t pid = testsupport::StartTestChild("MergeChild.IntoTheSecondCompany", "ORVELD_MERGE_",
+                                                  {"ORVELD_MERGE_FOLDER=" + Ctx().ProgramFolder.toStdString(),
+                                                   "ORVELD_MERGE_SOURCE=" + source.toStdString(), "ORVELD_MERGE_RESULT=" + result.toStdString()},
+                                                  {});
+    EXPECT_GT(pid, 0);
+    int status = 0;
+    if (pid > 0) ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    QFile f(result);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<no result>");
+}
+
+TEST(MergeChild, IntoTheSecondCompany)
+{
+    const QString program = qEnvironmentVariable("ORVELD_MERGE_FOLDER");
+    if (program.isEmpty()) GTEST_SKIP() << "started by MergeTest.AMergeIntoAnotherCompanyWhileOneRunsIsRefusedAndEachLogStaysWhole";
+    msgbox::Script boxes;
+    Ctx().ProgramFolder = program;
+    ResetWorkContext();
+    SetDefaultGlobals();
+    Ctx().strLocFldr = program;
+    OpenSharedStartupConnections();
+    ASSERT_TRUE(OpenCompanyYear(2, 2));
+    Ctx().UserId = -1;
+    merge::RunRequest req;
+    req.masters = true;
+    req.kinds.fill(true);
+    req.sourceText = QStringLiteral("Ram's Traders (the second company's merge)");
+    merge::Source s(qEnvironmentVariable("ORVELD_MERGE_SOURCE"), 1, 1);
+    const RunResult r = merge::Merger(s).Run(req);
+    QFile out(qEnvironmentVariable("ORVELD_MERGE_RESULT"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("OUTCOME=%1\nERROR=%2\nLOG=%3\n").arg(static_cast<int>(r.outcome)).arg(r.error, r.log).toUtf8());
+}
+
+// Two merges into two companies of one program folder at once (the second
+// in another instance, started while the first runs): the second is
+// refused and writes nothing, so the log is the first run's whole. Once
+// the first has ended, the second company's merge runs and the log is
+// wholly its own.
+TEST_F(MergeTest, AMergeIntoAnotherCompanyWhileOneRunsIsRefusedAndEachLogStaysWhole)
+{
+    AddSecondCompany();
+    const QString lastLine = QStringLiteral("Credit Note Merged : 0");
+    std::optional<QString> during;
+    QStringList logBefore;
+    merge::Feedback fb;
+    fb.caption = [&](const QString&) {
+        if (during) return;
+        logBefore = logLines();
+        during = MergeInTheSecondCompany(srcDir.path());
+    };
+    const RunResult first = run(everything(), fb);
+    ASSERT_TRUE(during);
+    EXPECT_EQ(during->toStdString(),
+              QStringLiteral("OUTCOME=%1\nERROR=%2\nLOG=\n").arg(static_cast<int>(RunResult::NothingMerged)).arg(merge::MergeBusyText()).toStdString());
+    ASSERT_EQ(first.outcome, RunResult::Merged) << first.error.toStdString();
+    QStringList log = logLines();
+    ASSERT_GE(log.size(), 5);
+    EXPECT_FALSE(logBefore.isEmpty());
+    EXPECT_EQ(log.mid(0, logBefore.size()), logBefore);
+    EXPECT_EQ(log[1], QStringLiteral("Merged From (Source) : Ram's Traders  \n (From x)"));
+    EXPECT_EQ(log[2], QStringLiteral("Current Company (Destination) : ") + Ctx().strCompName);
+    EXPECT_EQ(log.filter(QStringLiteral("  Not merged: ")).size(), first.skipped);
+    EXPECT_EQ(log.last(), lastLine);
+
+    // The first has ended: the second company's merge runs, with a log of its own.
+    const QString after = MergeInTheSecondCompany(srcDir.path());
+    EXPECT_TRUE(after.startsWith(QStringLiteral("OUTCOME=%1\nERROR=\n").arg(static_cast<int>(RunResult::Merged)))) << after.toStdString();
+    log = logLines();
+    ASSERT_GE(log.size(), 5);
+    EXPECT_EQ(log[1], QStringLiteral("Merged From (Source) : Ram's Traders (the second company's merge)"));
+    EXPECT_EQ(log[2], QStringLiteral("Current Company (Destination) : Second Company"));
+    EXPECT_EQ(log.last(), lastLine);
+    EXPECT_EQ(log.filter(QStringLiteral("Accounts Merged : ")).size(), 1);
 }
 
 } // namespace

@@ -92,6 +92,13 @@ void ShowResult(const RunResult& r);
 
 // The log's file in the program folder.
 QString LogPath();
+// One merge at a time in the program folder, whatever the company: a run
+// holds the lock file MergeLockName() from its start to its end, so the
+// log of the one that runs is never replaced by another's. A run started
+// while another holds it, in this instance or another, is refused with
+// MergeBusyText() and writes nothing, the log included.
+QString MergeLockName();
+QString MergeBusyText();
 
 class Merger {
 public:

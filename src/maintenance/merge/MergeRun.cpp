@@ -56,6 +56,14 @@ const std::array<KindDef, kKindCount>& Kinds()
 
 QString LogPath() { return Ctx().InFolder(QStringLiteral("KMerge.log")); }
 
+QString MergeLockName() { return QStringLiteral("KMerge.lck"); }
+
+QString MergeBusyText()
+{
+    return QStringLiteral("Another merge is running (in this or another instance of the program, into this company or another). "
+                          "Wait until it has ended, then try again.");
+}
+
 QString ResultText(const RunResult& r)
 {
     const QString nl = QStringLiteral("\r\n");
@@ -306,12 +314,21 @@ RunResult Merger::Run(const RunRequest& req)
     dMst_ = c.cnMst2 ? c.cnMst2 : c.cnMst;
     dTrn_ = c.cnTrn;
 
+    // The one log of the program folder is this run's alone: no other merge
+    // starts, in any company, before this one has ended.
+    const files::RunLock running(c.InFolder(MergeLockName()));
+    if (!running.held()) {
+        r.error = running.busy() ? MergeBusyText()
+                                 : QStringLiteral("The lock file ") + MergeLockName() + QStringLiteral(" cannot be made in the program folder.");
+        return r;
+    }
+
     // Both write locks first, in the order every save takes them: the
     // year, then the masters. A save that holds the year and waits for
     // the masters (its re-check) then never meets a merge holding the
     // masters and waiting for the year. Only a run that holds them touches
-    // the log: a run refused by another's locks (another merge's, in this
-    // instance or another) leaves that run's log as it is.
+    // the log: a run refused by another's locks (a save's held past the
+    // busy time) leaves the log as it is.
     std::unique_ptr<db::Transaction> mstTx, trnTx;
     try {
         if (!dMst_ || !dTrn_) throw db::Error(0, QStringLiteral("No company is open."));

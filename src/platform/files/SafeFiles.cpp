@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -386,6 +387,36 @@ bool MakeFreshFolder(const QString& path, QString* error)
     }
     return true;
 }
+
+// ---------------------------------------------------------------- one run at a time
+
+RunLock::RunLock(const QString& path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    const int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    fd_ = ::open(p.constData(), flags, 0600);
+    if (fd_ < 0 && errno == ELOOP && IsLink(path) && ::unlink(p.constData()) == 0) fd_ = ::open(p.constData(), flags, 0600);
+    if (fd_ < 0) return;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    ::fchmod(fd_, 0600);
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        busy_ = true;
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+RunLock::~RunLock()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+// ---------------------------------------------------------------- reading from outside
 
 QString RegularFileRefusal(const QString& path, qint64 maxSize)
 {

@@ -118,6 +118,30 @@ bool RemoveTree(const QString& path, QString* error = nullptr);
 // not a real folder owned by the user.
 bool MakeFreshFolder(const QString& path, QString* error = nullptr);
 
+// ---------------------------------------------------------------- one run at a time
+
+// An exclusive lock on a lock file of its own (made 0600 when missing),
+// held for the object's life, across the program's instances: the system
+// drops it when the object goes or the process ends, however it ends. It
+// is never taken through a link: a link standing at the name is removed
+// as a link, and a name that is no regular file is refused. A second
+// RunLock on the same file, in this process or another, is not held and
+// says busy().
+class RunLock {
+public:
+    explicit RunLock(const QString& path);
+    ~RunLock();
+    RunLock(const RunLock&) = delete;
+    RunLock& operator=(const RunLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+    // Another run holds it (else the lock file could not be made or opened).
+    bool busy() const { return busy_; }
+
+private:
+    int fd_ = -1;
+    bool busy_ = false;
+};
+
 // ---------------------------------------------------------------- reading from outside
 
 // Why path is not a regular file to read: a link, a named pipe, a device,

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace printers {
@@ -119,11 +120,31 @@ void tellNotSent(const QString& shownPath, const QString& printer, const QString
 
 } // namespace
 
+namespace {
+
+// A folder that a print's own folder may be made in. The user's runtime
+// folder is taken only when nobody else can reach into it: a real folder
+// (no link), the user's own, with no rights for anyone else. A temporary
+// folder must be a real folder of the user's or the system's, where others
+// who may write cannot remove or rename what is not theirs (sticky).
+bool soundRoot(const QString& path, bool runtime)
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path)) return false;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (runtime) return st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+    return (st.st_uid == ::geteuid() || st.st_uid == 0) && ((st.st_mode & 022) == 0 || (st.st_mode & S_ISVTX));
+}
+
+} // namespace
+
 QString PrivateCopyRoot()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && files::IsOwnFolder(runtime)) return QDir::cleanPath(runtime);
-    return QDir::tempPath();
+    if (soundRoot(runtime, true)) return QDir::cleanPath(runtime);
+    const QString temp = QDir::tempPath();
+    if (soundRoot(temp, false)) return QDir::cleanPath(temp);
+    return QStringLiteral("/tmp");
 }
 
 void SetWaitIndicator(WaitIndicator indicator) { waitIndicator() = std::move(indicator); }

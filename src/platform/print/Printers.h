@@ -68,7 +68,11 @@ bool SendRawPrint(const QString& shownPath, const QByteArray& bytes, const QStri
 // the bytes it wrote (TextPrintFile::Send).
 bool SendRawFile(const QString& filePath, const QString& printer);
 // Where the private copies of prints are made: the user's runtime folder
-// when it is a folder of the user's own, else the temporary folder.
+// when it is a real folder (no link) of the user's own that no one else
+// has any right to; else the temporary folder, when it is a real folder of
+// the user's or the system's that others cannot clear of what is not
+// theirs (no one else may write into it, or it is sticky); else "/tmp".
+// In it each print gets a new folder of its own (0700).
 QString PrivateCopyRoot();
 
 // Shows and hides the wait indicator (the window library installs one).

@@ -6,6 +6,7 @@
 #include "platform/print/TextPrintFile.h"
 #include "platform/report/OutputFile.h"
 #include "support/Fifo.h"
+#include "support/FileSizeLimit.h"
 #include "support/Fixture.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QThread>
 #include <atomic>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <QTemporaryDir>
@@ -378,6 +380,29 @@ TEST_F(OwnOutput, AnOwnFileIsPutInPlaceWholeOrNotAtAll)
     EXPECT_FALSE(onDir.commit());
     EXPECT_TRUE(QFileInfo(file(QStringLiteral("out/dir.txt"))).isDir());
     EXPECT_EQ(namesIn(file(QStringLiteral("out"))), "dir.txt list.txt");
+}
+
+// A write that fails (the disk full: here a file size limit of 16 bytes)
+// is never put in place: the earlier file stays whole, no temporary file
+// is left, and commit() says it failed and why.
+TEST_F(OwnOutput, AFailedWriteKeepsTheEarlierFileAndCommitSaysSo)
+{
+    const QString path = file(QStringLiteral("out/list.txt"));
+    ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("out"))));
+    const QByteArray earlier("the earlier list: 26 bytes");
+    ASSERT_EQ(earlier.size(), 26);
+    writeFile(path, earlier);
+    files::OwnFile f(path);
+    ASSERT_TRUE(f.open()) << f.errorString().toStdString();
+    {
+        const testsupport::FileSizeLimit full(16);
+        ASSERT_TRUE(full.set());
+        f.write("the new list, longer than the room on the disk");
+    }
+    EXPECT_FALSE(f.commit());
+    EXPECT_EQ(f.errorString(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(readAll(path), earlier);
+    EXPECT_EQ(namesIn(file(QStringLiteral("out"))), "list.txt");
 }
 
 // A link put at the name while the file is being written (after every

@@ -6,6 +6,7 @@
 #include "platform/msg/MsgBox.h"
 #include "support/ChildProcess.h"
 #include "support/Fixture.h"
+#include "platform/files/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -189,6 +192,86 @@ TEST_F(FolderTest, RawPrintingNamesThePrinterExceptForTheDefault)
     }
     EXPECT_EQ(runs.programs.first(), "lp");
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// The private copy of a print is made in the user's runtime folder only
+// when that is a real folder of the user's own that nobody else may reach
+// into: never through a link, never in another user's folder or one open
+// to others. Else it goes to a folder of its own (0700) in the temporary
+// folder, and a temporary folder others could clear is passed over too.
+TEST_F(FolderTest, APrintsPrivateCopyIsMadeOnlyInAFolderNoOneElseReaches)
+{
+    const QByteArray runtimeWas = qgetenv("XDG_RUNTIME_DIR"), tmpWas = qgetenv("TMPDIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"), hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    const QString f = file("Bill.txt");
+    {
+        QFile out(f);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("BILL 7\r\n");
+    }
+    auto folderAt = [&](const char* name, mode_t mode) {
+        const QString d = file(QString::fromLatin1(name));
+        EXPECT_EQ(::mkdir(QFile::encodeName(d).constData(), 0700), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(d).constData(), mode), 0);
+        return d;
+    };
+    const QString own = folderAt("run-own", 0700);
+    const QString readable = folderAt("run-open", 0755);
+    const QString shared = folderAt("run-shared", 0777);
+    const QString link = file("run-link");
+    ASSERT_TRUE(QFile::link(own, link));
+    // Another user's folder: only the super user can make one here.
+    const QString other = folderAt("run-other", 0700);
+    const bool otherMade = ::chown(QFile::encodeName(other).constData(), 65534, 65534) == 0;
+    // A temporary folder anyone may clear (writable by all, not sticky), and a sound one.
+    const QString tmpOpen = folderAt("tmp-open", 0777);
+    const QString tmpOwn = folderAt("tmp-own", 0700);
+
+    QString spooled;
+    int spooledMode = -1;
+    bool spooledOwn = false;
+    printers::SetRunner([&](const QString&, const QStringList& a) {
+        spooled = a.last();
+        struct stat st {};
+        if (::lstat(QFile::encodeName(QFileInfo(spooled).absolutePath()).constData(), &st) == 0) {
+            spooledMode = static_cast<int>(st.st_mode & 07777);
+            spooledOwn = S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+        }
+        return printers::RunResult{true, 0, {}};
+    });
+    struct Case {
+        QString runtime, tmp;
+        QString root;   // where the print's own folder is made
+    };
+    std::vector<Case> cases = {
+        {own, tmpOwn, own},
+        {readable, tmpOwn, tmpOwn},
+        {shared, tmpOwn, tmpOwn},
+        {link, tmpOwn, tmpOwn},
+        {QStringLiteral("run-own"), tmpOwn, tmpOwn},   // not an absolute path
+        {QString(), tmpOwn, tmpOwn},
+        {readable, tmpOpen, QStringLiteral("/tmp")},
+    };
+    if (otherMade) cases.push_back({other, tmpOwn, tmpOwn});
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.runtime + QStringLiteral(" | ") + c.tmp).toStdString());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.runtime));
+        qputenv("TMPDIR", QFile::encodeName(c.tmp));
+        spooled.clear();
+        spooledMode = -1;
+        EXPECT_TRUE(printers::SendRawFile(f, QString()));
+        EXPECT_EQ(QFileInfo(QFileInfo(spooled).absolutePath()).absolutePath().toStdString(), c.root.toStdString());
+        EXPECT_EQ(QFileInfo(spooled).fileName(), QStringLiteral("Bill.txt"));
+        EXPECT_EQ(spooledMode, 0700);
+        EXPECT_TRUE(spooledOwn);
+        EXPECT_FALSE(files::Exists(QFileInfo(spooled).absolutePath()));
+    }
+    printers::SetRunner({});
+    if (hadRuntime) qputenv("XDG_RUNTIME_DIR", runtimeWas);
+    else qunsetenv("XDG_RUNTIME_DIR");
+    if (hadTmp) qputenv("TMPDIR", tmpWas);
+    else qunsetenv("TMPDIR");
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(FolderTest, AFailedSendIsShownNotTakenForSuccess)

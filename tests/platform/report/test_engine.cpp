@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/report/OutputFile.h"
 #include "platform/report/ReportControl.h"
+#include "support/FileSizeLimit.h"
 #include "support/Fixture.h"
 
 #include <QDir>
@@ -220,6 +221,48 @@ TEST_F(ReportEngine, SelectionAndTextFileAndRunsStandAlone)
     EXPECT_TRUE(a.contains("Acct 01"));
     EXPECT_TRUE(a.contains("Acct 55"));
     EXPECT_FALSE(a.contains("Ram's Traders"));
+}
+
+// A text export that meets a full disk (a file size limit of 16 bytes,
+// below the export's size) while it is written: the earlier export of
+// that name stays whole, and the person is told the file could not be
+// written; nothing claims it was.
+TEST_F(ReportEngine, ATextExportOnAFullDiskKeepsTheEarlierFileAndSaysItWasNotWritten)
+{
+    report::ReportControl cr;
+    Prepare(cr);
+    cr.PrintFileName = "sel.txt";
+    cr.PrintFileType = report::FileText;
+    cr.SelectionFormula = "{ActMst.ActId} = 29";
+    ASSERT_EQ(cr.PrintReport(), 0) << cr.LastError().toStdString();
+    const QString path = outFile("sel.txt");
+    QFile earlierFile(path);
+    ASSERT_TRUE(earlierFile.open(QIODevice::ReadOnly));
+    const QByteArray earlier = earlierFile.readAll();
+    earlierFile.close();
+    ASSERT_GT(earlier.size(), 16);
+
+    // The data files stay open meanwhile, as another window would keep them.
+    db::Connection m(file("M9.sdb")), g(file("G9.sdb"));
+    m.Query("SELECT COUNT(*) FROM ActMst");
+    g.Query("SELECT COUNT(*) FROM ActGrpMst");
+    Prepare(cr);
+    cr.PrintFileName = "sel.txt";
+    cr.PrintFileType = report::FileText;
+    boxes.Clear();
+    boxes.Answer(vb::Yes);   // replace the earlier file
+    int rc = 0;
+    {
+        const testsupport::FileSizeLimit full(16);
+        ASSERT_TRUE(full.set());
+        rc = cr.PrintReport();
+    }
+    EXPECT_NE(rc, 0);
+    EXPECT_TRUE(cr.LastError().contains(QStringLiteral("The file %1 cannot be written: ").arg(path))) << cr.LastError().toStdString();
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), earlier);
+    for (const auto& b : boxes.Shown()) EXPECT_FALSE(b.text.startsWith(QStringLiteral("The report is written"))) << b.text.toStdString();
 }
 
 TEST_F(ReportEngine, PaperSizes)
