@@ -12,9 +12,29 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 
 REGISTER_WINDOW(FrmExOpBal);
+
+namespace {
+
+// The amount an opening box holds: an optional sign, digits with commas
+// only between groups of two or three (1,500 and 1,50,000 read as 1500 and
+// 150000) and one decimal point; empty reads as 0. Anything else ("1/2",
+// "+-5", "1,5", "-") is no amount: it is refused, never read as some
+// other figure.
+std::optional<double> openingAmount(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0.0;
+    static const QRegularExpression amount(QStringLiteral(R"(^[+-]?([0-9]{1,3}(,[0-9]{2,3})*,[0-9]{3}|[0-9]*)(\.[0-9]*)?$)"));
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    if (!amount.match(t).hasMatch() || !t.contains(digit)) return std::nullopt;
+    return Val(QString(t).remove(QLatin1Char(',')));
+}
+
+} // namespace
 
 FrmExOpBal::FrmExOpBal(QWidget* parent) : QWidget(parent)
 {
@@ -44,12 +64,14 @@ FrmExOpBal::FrmExOpBal(QWidget* parent) : QWidget(parent)
     kit::Place(TxtETAmt, 3000, 1560, 1560, 315);
     for (QLineEdit* b : {TxtExAmt, TxtETAmt}) {
         b->setAlignment(Qt::AlignRight);
-        // Numeric boxes as every amount of the program: the digits (of any
-        // script, taken as 0 to 9) and one decimal point, typed or pasted.
-        kit::SetNumeric(b);
-        kit::OnValidate(b, [b] {
-            b->setText(FormatAmt(Val(b->text())));
-            return true;
+        // A sign (an opening may be negative), commas, the point, "/" and
+        // the digits (of any script, taken as 0 to 9), typed or pasted.
+        // Leaving the box shows the amount it holds, or says why it holds none.
+        kit::SetFigureChars(b);
+        kit::OnValidate(b, [this, b] {
+            const std::optional<double> v = amountIn(b);
+            if (v) b->setText(FormatAmt(*v));
+            return v.has_value();
         });
     }
     kit::OnValidate(DTPOpDate, [this] {
@@ -93,12 +115,29 @@ void FrmExOpBal::ShowExOpBal()
     TxtETAmt->setText(FormatAmt(r.etAmt));
 }
 
+std::optional<double> FrmExOpBal::amountIn(QLineEdit* box)
+{
+    const std::optional<double> v = openingAmount(box->text());
+    if (v) return v;
+    const QString caption = box == TxtExAmt ? QStringLiteral("Excise Opening Balance") : QStringLiteral("Edu. Cess. Opening Balance");
+    MsgBox(QStringLiteral("%1: \"%2\" is not an amount. Type digits with one decimal point, a minus sign before a negative "
+                          "balance, and commas only between groups of digits, as in -1,50,000.50.")
+               .arg(caption, box->text().trimmed()),
+           vb::Exclamation, QStringLiteral("Validation Message"));
+    if (!box->hasFocus()) box->setFocus();
+    box->selectAll();
+    return std::nullopt;
+}
+
 void FrmExOpBal::cmdSave_Click()
 {
     const WorkContext& c = Ctx();
+    const std::optional<double> exAmt = amountIn(TxtExAmt);
+    if (!exAmt) return;
+    const std::optional<double> etAmt = amountIn(TxtETAmt);
+    if (!etAmt) return;
     try {
-        excise::SaveExOpBal(*c.cnTrn, c.NewId, c.OldId, DTPOpDate->date(), Val(TxtExAmt->text()), Val(TxtETAmt->text()),
-                            shownStamp_);
+        excise::SaveExOpBal(*c.cnTrn, c.NewId, c.OldId, DTPOpDate->date(), *exAmt, *etAmt, shownStamp_);
     } catch (const db::Error& e) {
         if (e.code() == excise::kExShownChanged) {
             MsgBox(e.message(), vb::Exclamation, QStringLiteral("Informative message"));

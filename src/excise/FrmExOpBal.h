@@ -27,6 +27,8 @@ public:
     QPushButton* cmdCancel = nullptr;
 
 private:
+    // The amount a box holds (empty: 0); none after telling why, the box focused.
+    std::optional<double> amountIn(QLineEdit* box);
     // The row as shown (excise::ExOpBalStamp): a save over another user's
     // change is refused.
     std::optional<QString> shownStamp_;

@@ -316,7 +316,7 @@ void frmPur170::InitGrid()
         rule(kUnit, LG::kList, LG::Store::AsTyped, CboUnit);
         rule(kTaxType, LG::kList, LG::Store::AsTyped, cmbPrdTax);
         rule(kRemark, LG::kText, LG::Store::AsTyped);
-        cfg = {arrGridCol, kPrdId, kName, kRemark, true};
+        cfg = {arrGridCol, kPrdId, kName, kRemark};
     } else {
         using namespace fgDCL;
         for (int c : {kRate, kAmount, kDiscRate, kDiscVal, kTaxRate, kTaxVal}) rule(c, LG::kNumber, LG::Store::TwoDecimals);
@@ -328,9 +328,12 @@ void frmPur170::InitGrid()
         rule(kQty, LG::kNumber, LG::Store::PlainNumber);
         rule(kTaxType, LG::kList, LG::Store::AsTyped, CboTaxType);
         rule(kRemark, LG::kText, LG::Store::AsTyped);
-        // Enter never leaves this grid; after the remark it goes to the line's first column.
-        cfg = {arrGridCol, kPrdId, 0, kRemark, false};
+        // Enter never leaves this grid.
+        cfg = {arrGridCol, kPrdId, 0, kRemark};
     }
+    // Enter on the remark, typed or not, goes on to the next line, so that
+    // the next product typed never lands on this line.
+    cfg.wrapNextLine = true;
 
     LG::Procedures p;
     p.keysOn = [this] { return gridKeysOn(); };

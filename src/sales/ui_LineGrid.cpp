@@ -4,6 +4,8 @@
 #include "platform/ui/CellEditors.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Kit.h"
+#include "sales/CalcFrame.h"
+#include "sales/ui_BillForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -151,13 +153,27 @@ bool LineGrid::gridKey(QKeyEvent* ke)
 
 void LineGrid::enterMove(int row, int col)
 {
-    if (col == cfg_.wrapCol) {
+    if (col == cfg_.wrapCol && cfg_.wrapNextLine) {
+        toNextLine(row);
+    } else if (col == cfg_.wrapCol) {
         fg_->setCurrentCell(!cfg_.wrapSameRow && row + 1 < fg_->Rows() ? row + 1 : row, firstColumn());
     } else if (cfg_.nameCol > 0 && col == cfg_.nameCol && !rowHasProduct(row)) {
         kit::FocusNext(fg_);
     } else {
         fg_->setCurrentCell(row, nextColumn(col));
     }
+}
+
+// Column 1 of the line after row. The last line gets a new (entry) line
+// after it when it holds a product; an empty last line is the entry line
+// itself, whose first column the cursor takes.
+void LineGrid::toNextLine(int row)
+{
+    if (row + 1 >= fg_->Rows() && rowHasProduct(row)) {
+        billui::FlexCells cells(fg_);
+        sales::AddEntryRowIfNeeded(cells, cfg_.productIdCol);
+    }
+    fg_->setCurrentCell(row + 1 < fg_->Rows() ? row + 1 : row, firstColumn());
 }
 
 void LineGrid::EditGridText(int code, const QString& typed)
@@ -203,6 +219,7 @@ bool LineGrid::editorKey(QKeyEvent* ke)
         if (proc_.checkCell) proc_.checkCell(fg_->Row(), col, QString());
         fg_->setFocus();
         txtGrid_->hide();
+        if (col == cfg_.wrapCol && cfg_.wrapNextLine) toNextLine(fg_->Row());
         return true;
     }
     commitEditor();
@@ -227,7 +244,8 @@ void LineGrid::commitEditor()
     txtGrid_->clear();
     fg_->setFocus();
     txtGrid_->hide();
-    fg_->setCurrentCell(row, col == cfg_.wrapCol ? firstColumn() : nextColumn(col));
+    if (col == cfg_.wrapCol && cfg_.wrapNextLine) toNextLine(row);
+    else fg_->setCurrentCell(row, col == cfg_.wrapCol ? firstColumn() : nextColumn(col));
 }
 
 bool LineGrid::listKey(QComboBox* list, QKeyEvent* ke)

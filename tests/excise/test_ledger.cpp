@@ -32,9 +32,9 @@ struct Ledger : ExciseTest {
     }
 };
 
-// The amount boxes are numeric boxes like every other: a digit of another
-// script typed ("५") or pasted ("१५०") is the digit 0 to 9 it stands for,
-// and is saved as such (it was refused when typed, and read as 0.00).
+// A digit of another script typed ("५") or pasted ("१५०") into an amount
+// box is the digit 0 to 9 it stands for, and is saved as such (it was
+// refused when typed, and read as 0.00).
 TEST_F(Ledger, OpeningBalanceBoxesTakeOtherScriptsDigits)
 {
     QPointer<FrmExOpBal> w = open<FrmExOpBal>();
@@ -58,6 +58,96 @@ TEST_F(Ledger, OpeningBalanceBoxesTakeOtherScriptsDigits)
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Record Saved")});
     EXPECT_EQ(text(QStringLiteral("SELECT ExAmt || '|' || ETAmt FROM ExOpBal")), "5.0|150.0");
+}
+
+// A negative opening credit is typed with its sign, saved, shown again
+// with it and shown by the ledger without its sign as credit and with it
+// as balance; commas between digit groups read as grouping.
+TEST_F(Ledger, ANegativeOpeningIsTypedSavedAndShownWithItsSign)
+{
+    QPointer<FrmExOpBal> w = open<FrmExOpBal>();
+    auto typeInto = [](QLineEdit* b, const QString& t) {
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, t);
+        QTest::keyClick(b, Qt::Key_Tab);
+    };
+    typeInto(w->TxtExAmt, QStringLiteral("-1,500.5"));
+    EXPECT_EQ(w->TxtExAmt->text(), QStringLiteral("-1500.50"));
+    typeInto(w->TxtETAmt, QStringLiteral("+25"));
+    EXPECT_EQ(w->TxtETAmt->text(), QStringLiteral("25.00"));
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Record Saved")});
+    EXPECT_EQ(text(QStringLiteral("SELECT ExAmt || '|' || ETAmt FROM ExOpBal")), "-1500.5|25.0");
+
+    w = open<FrmExOpBal>();
+    EXPECT_EQ(w->TxtExAmt->text(), QStringLiteral("-1500.50"));
+    w->close();
+    QPointer<FrmExLedger> l = open<FrmExLedger>();
+    l->DTPDate->setDate(on(5, 1));
+    QTest::mouseClick(l->cmdShow, Qt::LeftButton);
+    EXPECT_EQ(l->FG->TextMatrix(1, FrmExLedger::kCredit), QStringLiteral("1500.50"));
+    EXPECT_EQ(l->FG->TextMatrix(1, FrmExLedger::kBal), QStringLiteral("-1500.50"));
+    EXPECT_EQ(l->LblClBal->text(), QStringLiteral("-1500.50"));
+    l->close();
+}
+
+// The boxes take "+" to "9" (plus, comma, minus, point, slash, digits);
+// what holds no amount is refused with its message when the box is left
+// and again by Save, which writes nothing: never read as some other figure.
+TEST_F(Ledger, OpeningBoxesReadOnlyWhatIsAnAmount)
+{
+    QPointer<FrmExOpBal> w = open<FrmExOpBal>();
+    struct C {
+        const char* typed;
+        const char* shown;   // nullptr: refused
+    };
+    const C cases[] = {
+        {"1,500", "1500.00"},   {"1,50,000.75", "150000.75"}, {"2a5b", "25.00"}, {"", "0.00"},
+        {"1/2", nullptr},       {"+-5", nullptr},             {"1,5", nullptr},  {"5-", nullptr},
+        {"1.2.3", nullptr},     {"-", nullptr},               {",", nullptr},    {"1,500,00", nullptr},
+    };
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.Clear();
+        w->TxtExAmt->setFocus();
+        w->TxtExAmt->selectAll();
+        QTest::keyClick(w->TxtExAmt, Qt::Key_Backspace);
+        QTest::keyClicks(w->TxtExAmt, QString::fromLatin1(c.typed));
+        QTest::keyClick(w->TxtExAmt, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (c.shown) {
+            EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(w->TxtExAmt->text(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(QApplication::focusWidget(), w->TxtETAmt);
+            continue;
+        }
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Last()->text, QStringLiteral("Excise Opening Balance: \"%1\" is not an amount. Type digits with one decimal "
+                                                     "point, a minus sign before a negative balance, and commas only between groups "
+                                                     "of digits, as in -1,50,000.50.")
+                                          .arg(QString::fromLatin1(c.typed)));
+        EXPECT_EQ(boxes.Last()->title, QStringLiteral("Validation Message"));
+        EXPECT_EQ(w->TxtExAmt->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(QApplication::focusWidget(), w->TxtExAmt);
+        // Save (clicked, or called past the box) says so again and writes nothing.
+        boxes.Clear();
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        w->cmdSave_Click();
+        EXPECT_EQ(boxes.Shown().size(), 2u);
+        EXPECT_FALSE(boxes.Texts().contains(QStringLiteral("Record Saved")));
+        EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM ExOpBal")), QStringLiteral("0"));
+        ASSERT_FALSE(w.isNull());
+    }
+    // The cess box is read the same way.
+    w->TxtExAmt->setText(QStringLiteral("10"));
+    w->TxtETAmt->setText(QStringLiteral("3/4"));
+    boxes.Clear();
+    w->cmdSave_Click();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(boxes.Last()->text.startsWith(QStringLiteral("Edu. Cess. Opening Balance: \"3/4\" is not an amount.")));
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM ExOpBal")), QStringLiteral("0"));
+    w->close();
 }
 
 TEST_F(Ledger, OpeningBalanceShowsZeroUntilSavedThenOneRow)

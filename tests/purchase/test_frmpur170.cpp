@@ -303,6 +303,96 @@ TEST_F(FullWindow, TheGridRefusesOutOfOrderKeysAndDeletesALineOnRequest)
     EXPECT_EQ(label("LblGross"), QStringLiteral("33.00"));
 }
 
+// Enter on a line's remark, typed or not, goes to the code of the next
+// line, so the next product typed starts a line of its own (it used to go
+// back to the code of the same line, where the next code replaced the
+// product and kept the line's figures). Then a line in the middle goes to
+// the one below, and a last line that holds a product gets a new line.
+template <class W> struct RemarkEnter : PurchaseWindow<W> {
+    struct Cols {
+        int code, qty, amount, remark, prdId;
+    };
+    void run(const Cols& k)
+    {
+        this->begin();
+        this->type(this->box("TxtParty"), QStringLiteral("MOHAN"));
+        FlexGrid* g = this->grid();
+        // Typed at the grid's current cell, then Enter in the editor.
+        auto typeHere = [g](const QString& text) {
+            QTest::keyClick(g, text.at(0).toLatin1());
+            ASSERT_NE(QApplication::focusWidget(), g) << "no editor opened";
+            QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        for (bool remark : {false, true}) {
+            SCOPED_TRACE(remark ? "a remark typed" : "no remark");
+            const int row = g->Rows() - 1;   // the entry line
+            this->cell(row, k.code, QStringLiteral("S1"));
+            this->cell(row, k.qty, QStringLiteral("4"));
+            const QString amount = this->at(row, k.amount);
+            ASSERT_NE(Val(amount), 0.0);
+            for (int i = 0; i < g->Cols() && g->Col() != k.remark; ++i) QTest::keyClick(g, Qt::Key_Return);
+            ASSERT_EQ(g->Col(), k.remark);
+            ASSERT_EQ(g->Row(), row);
+            if (remark) typeHere(QStringLiteral("urgent"));
+            else QTest::keyClick(g, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), g);
+            EXPECT_EQ(g->Row(), row + 1);
+            EXPECT_EQ(g->Col(), k.code);
+            EXPECT_EQ(g->Rows(), row + 2);
+            typeHere(QStringLiteral("O1"));
+            EXPECT_TRUE(this->boxes.Shown().empty()) << this->boxes.Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(this->at(row, k.prdId), QString::number(PurchaseData::kSoap));
+            EXPECT_EQ(this->at(row, k.code), QStringLiteral("S1"));
+            EXPECT_EQ(this->at(row, k.amount), amount);
+            EXPECT_EQ(this->at(row, k.remark), remark ? QStringLiteral("urgent") : QString());
+            EXPECT_EQ(this->at(row + 1, k.prdId), QString::number(PurchaseData::kOil));
+        }
+        // Lines 1 to 4 and the entry line 5: from line 2, typed or not, to line 3.
+        ASSERT_EQ(g->Rows(), 6);
+        for (bool remark : {false, true}) {
+            SCOPED_TRACE(remark ? "middle line, a remark typed" : "middle line, no remark");
+            g->setFocus();
+            g->setCurrentCell(2, k.remark);
+            if (remark) typeHere(QStringLiteral("late"));
+            else QTest::keyClick(g, Qt::Key_Return);
+            EXPECT_EQ(g->Row(), 3);
+            EXPECT_EQ(g->Col(), k.code);
+            EXPECT_EQ(g->Rows(), 6);
+            EXPECT_EQ(this->at(3, k.prdId), QString::number(PurchaseData::kSoap));
+        }
+        // A last line that holds a product (no entry line after it) gets one.
+        g->SetRows(5);
+        g->setFocus();
+        g->setCurrentCell(4, k.remark);
+        QTest::keyClick(g, Qt::Key_Return);
+        EXPECT_EQ(g->Rows(), 6);
+        EXPECT_EQ(this->at(5, 0), QStringLiteral("5"));
+        EXPECT_EQ(g->Row(), 5);
+        EXPECT_EQ(g->Col(), k.code);
+        // The entry line's own remark stays on it: no empty lines pile up.
+        g->setCurrentCell(5, k.remark);
+        QTest::keyClick(g, Qt::Key_Return);
+        EXPECT_EQ(g->Rows(), 6);
+        EXPECT_EQ(g->Row(), 5);
+        EXPECT_EQ(g->Col(), k.code);
+    }
+};
+using FullRemarkEnter = RemarkEnter<frmPur170EX>;
+using SecondRemarkEnter = RemarkEnter<frmPur170DCL>;
+
+TEST_F(FullRemarkEnter, EnterOnTheRemarkGoesToTheNextLine)
+{
+    using namespace fgEX;
+    run({kCode, kQty, kAmount, kRemark, kPrdId});
+}
+
+TEST_F(SecondRemarkEnter, EnterOnTheRemarkGoesToTheNextLine)
+{
+    using namespace fgDCL;
+    run({kCode, kQty, kTotal, kRemark, kPrdId});
+}
+
 TEST_F(FullWindow, ACompanyThatBuysFromLinksOnlyRefusesEveryKeyOnTheGrid)
 {
     mst().Execute(QStringLiteral("INSERT INTO AgQDef (NewId, LinkName, DocType1, DocId1, DocType2, DocId2, AgQDefExt1) VALUES "

@@ -603,7 +603,7 @@ private:
 // Typed-key filters of single boxes.
 class CharFilter : public QObject {
 public:
-    enum Mode { Numeric, NumericNoPoint, NoApostrophe };
+    enum Mode { Numeric, NumericNoPoint, Figure, NoApostrophe };
     CharFilter(QLineEdit* box, Mode m) : QObject(box), mode_(m) {}
 
     static bool allowed(QChar c, Mode m)
@@ -611,6 +611,7 @@ public:
         switch (m) {
         case Numeric: return asciiDigit(c) || c == QLatin1Char('.');
         case NumericNoPoint: return asciiDigit(c);
+        case Figure: return c >= QLatin1Char('+') && c <= QLatin1Char('9');
         case NoApostrophe: return c != QLatin1Char('\'');
         }
         return true;
@@ -628,7 +629,7 @@ protected:
             if (c.unicode() < 0x20 || c.unicode() == 0x7f) continue;   // BackSpace, Enter, control keys
             if (c.category() == QChar::Other_Control) continue;
             if (!allowed(c, mode_)) return true;
-            if (c == QLatin1Char('.')) {
+            if (c == QLatin1Char('.') && mode_ != Figure) {
                 // One decimal point: a second one is dropped (one typed over
                 // the selection replaces what is selected).
                 auto* box = qobject_cast<QLineEdit*>(obj);
@@ -664,21 +665,24 @@ QString AsciiDigits(const QString& text)
     return out;
 }
 
-void SetNumeric(QLineEdit* box, bool allowPoint)
+namespace {
+// A box whose typed keys go through a CharFilter of mode; pasted or
+// otherwise edited text keeps only the characters a key could type, other
+// scripts' digits taken as the digits 0 to 9 (and one decimal point at
+// most in a numeric box).
+void filterChars(QLineEdit* box, CharFilter::Mode mode)
 {
-    const auto mode = allowPoint ? CharFilter::Numeric : CharFilter::NumericNoPoint;
     box->setProperty(kNumericProp, true);
     ensureFilter();
     box->installEventFilter(new CharFilter(box, mode));
-    // Pasted or otherwise edited text keeps only the characters a key could
-    // type, other scripts' digits taken as the digits 0 to 9.
-    QObject::connect(box, &QLineEdit::textEdited, box, [box, mode](const QString& edited) {
+    const bool onePoint = mode != CharFilter::Figure;
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, mode, onePoint](const QString& edited) {
         const QString text = AsciiDigits(edited);
         QString kept;
         int cursor = box->cursorPosition();
         bool point = false;
         for (int i = 0; i < text.size(); ++i) {
-            const bool secondPoint = text[i] == QLatin1Char('.') && point;
+            const bool secondPoint = onePoint && text[i] == QLatin1Char('.') && point;
             if (CharFilter::allowed(text[i], mode) && !secondPoint) {
                 kept += text[i];
                 if (text[i] == QLatin1Char('.')) point = true;
@@ -690,6 +694,14 @@ void SetNumeric(QLineEdit* box, bool allowPoint)
         }
     });
 }
+} // namespace
+
+void SetNumeric(QLineEdit* box, bool allowPoint)
+{
+    filterChars(box, allowPoint ? CharFilter::Numeric : CharFilter::NumericNoPoint);
+}
+
+void SetFigureChars(QLineEdit* box) { filterChars(box, CharFilter::Figure); }
 
 void SetNumericCells(QWidget* grid, QLineEdit* editor, std::function<bool()> numeric)
 {

@@ -50,6 +50,10 @@ void KeepSelectionOnFocus(QWidget* box);
 // Hindi keyboard types "५") is taken as the digit it stands for, typed or
 // pasted.
 void SetNumeric(QLineEdit* box, bool allowPoint = true);
+// The characters "+" to "9" (plus, comma, minus, point, slash and the
+// digits), BackSpace and Enter, typed or pasted, other scripts' digits as
+// in SetNumeric; what the text means is for the window to read.
+void SetFigureChars(QLineEdit* box);
 // The cells of a grid and the editor a key typed on it opens over the
 // current cell, numeric while numeric() says so (the current cell holds a
 // number): a digit of another script typed on the grid or typed or pasted
