@@ -331,9 +331,6 @@ void frmPur170::InitGrid()
         // Enter never leaves this grid.
         cfg = {arrGridCol, kPrdId, 0, kRemark};
     }
-    // Enter on the remark, typed or not, goes on to the next line, so that
-    // the next product typed never lands on this line.
-    cfg.wrapNextLine = true;
 
     LG::Procedures p;
     p.keysOn = [this] { return gridKeysOn(); };

@@ -512,8 +512,6 @@ void frmSales165::SetGridCols()
     if (is161()) rule(C.assVal, LG::kNumber, LG::Store::TwoDecimals);
     rule(C.remark, LG::kText, LG::Store::AsTyped);
     LG::Config cfg{arrColRule, C.prdId, C.name, C.remark};
-    // 161: Enter on the remark goes back to the code of the same line.
-    cfg.wrapSameRow = is161();
 
     LG::Procedures p;
     p.keysOn = [this] { return gridKeysOn(); };

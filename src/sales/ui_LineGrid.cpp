@@ -153,10 +153,8 @@ bool LineGrid::gridKey(QKeyEvent* ke)
 
 void LineGrid::enterMove(int row, int col)
 {
-    if (col == cfg_.wrapCol && cfg_.wrapNextLine) {
+    if (col == cfg_.wrapCol) {
         toNextLine(row);
-    } else if (col == cfg_.wrapCol) {
-        fg_->setCurrentCell(!cfg_.wrapSameRow && row + 1 < fg_->Rows() ? row + 1 : row, firstColumn());
     } else if (cfg_.nameCol > 0 && col == cfg_.nameCol && !rowHasProduct(row)) {
         kit::FocusNext(fg_);
     } else {
@@ -219,7 +217,7 @@ bool LineGrid::editorKey(QKeyEvent* ke)
         if (proc_.checkCell) proc_.checkCell(fg_->Row(), col, QString());
         fg_->setFocus();
         txtGrid_->hide();
-        if (col == cfg_.wrapCol && cfg_.wrapNextLine) toNextLine(fg_->Row());
+        if (col == cfg_.wrapCol) toNextLine(fg_->Row());
         return true;
     }
     commitEditor();
@@ -244,8 +242,8 @@ void LineGrid::commitEditor()
     txtGrid_->clear();
     fg_->setFocus();
     txtGrid_->hide();
-    if (col == cfg_.wrapCol && cfg_.wrapNextLine) toNextLine(row);
-    else fg_->setCurrentCell(row, col == cfg_.wrapCol ? firstColumn() : nextColumn(col));
+    if (col == cfg_.wrapCol) toNextLine(row);
+    else fg_->setCurrentCell(row, nextColumn(col));
 }
 
 bool LineGrid::listKey(QComboBox* list, QKeyEvent* ke)

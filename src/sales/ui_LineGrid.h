@@ -39,12 +39,10 @@ public:
         std::vector<Column> columns;
         int productIdCol = 0;   // a line holds a product when this cell reads above 0
         int nameCol = 0;        // Enter here on a line without product leaves the grid (0: Enter never leaves it)
-        int wrapCol = 0;        // Enter here goes to column 1 of the next line; a value stored here to column 1
-        bool wrapSameRow = false;   // Enter on wrapCol goes to column 1 of the same line
         // Every Enter on wrapCol, on the cell or in its editor, goes to column
         // 1 of the next line; after the grid's last line, when it holds a
         // product, to a new line.
-        bool wrapNextLine = false;
+        int wrapCol = 0;
     };
     // What a list does with Enter (or a choice from its open list).
     enum class ListEnter { Stay, Close, CloseAndMove };

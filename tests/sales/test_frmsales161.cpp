@@ -198,14 +198,19 @@ TEST_F(Sales161Window, ASaveThatFailsKeepsWhatWasTypedAndTakesNoKey)
     EXPECT_EQ(frm->LastPrintHandOver().net, Val(net));
 }
 
-TEST_F(Sales161Window, EnterOnTheRemarkGoesBackToTheCodeOfTheSameLine)
+// Enter on a typed remark goes to the code of the next line (it used to go
+// back to the code of the same line, where the next code typed replaced the
+// line's product).
+TEST_F(Sales161Window, EnterOnTheRemarkGoesToTheCodeOfTheNextLine)
 {
     begin();
     typeBill();
+    const QString product = at(1, kPrdId);
     cell(1, kRemark, QStringLiteral("ok"));
-    EXPECT_EQ(grid()->currentRow(), 1);
+    EXPECT_EQ(grid()->currentRow(), 2);
     EXPECT_EQ(grid()->currentColumn(), kCode);
     EXPECT_EQ(at(1, kRemark), QStringLiteral("ok"));
+    EXPECT_EQ(at(1, kPrdId), product);
 }
 
 // Typed by keys as in the sales invoice: Enter from the date through the

@@ -321,6 +321,47 @@ TEST_F(Sales165Window, ABillTypedByKeyboardFillsItsLinesAndTotals)
     EXPECT_EQ(label("LblGross"), QStringLiteral("270.00"));
 }
 
+// Enter on a line's remark, typed or not, goes to the code of the next line
+// (a typed remark used to send the cursor back to the code of the same line,
+// where the next code typed replaced the line's product and kept its figures).
+TEST_F(Sales165Window, EnterOnTheRemarkGoesToTheCodeOfTheNextLine)
+{
+    begin();
+    party("RAVI");
+    FlexGrid* g = grid();
+    for (bool remark : {false, true}) {
+        SCOPED_TRACE(remark ? "a remark typed" : "no remark");
+        const int row = g->Rows() - 1;   // the entry line
+        cell(row, kCode, QStringLiteral("s1"));
+        cell(row, kQty, QStringLiteral("4"));
+        const QString amount = at(row, kAmount);
+        ASSERT_NE(Val(amount), 0.0);
+        g->setFocus();
+        g->setCurrentCell(row, kRemark);
+        if (remark) {
+            QTest::keyClick(g, 'u');
+            ASSERT_NE(QApplication::focusWidget(), g) << "no editor opened";
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("rgent"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(g, Qt::Key_Return);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), g);
+        EXPECT_EQ(g->Row(), row + 1);
+        EXPECT_EQ(g->Col(), kCode);
+        EXPECT_EQ(g->Rows(), row + 2);
+        // The next product typed where the cursor stands starts its own line.
+        QTest::keyClick(g, 'o');
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(at(row, kName), QStringLiteral("Soap"));
+        EXPECT_EQ(at(row, kAmount), amount);
+        EXPECT_EQ(at(row, kRemark), remark ? QStringLiteral("urgent") : QString());
+        EXPECT_EQ(at(row + 1, kName), QStringLiteral("Oil"));
+    }
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(Sales165Window, AProductBeforeAPartyOrOffThePartysOrdersIsRefusedAndTheConsigneesOrdersDoNotCount)
 {
     begin();
