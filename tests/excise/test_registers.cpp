@@ -199,6 +199,8 @@ TEST_F(MonthEngines, Er1OneRowPerHeadingAndRates)
     // 1.68.
     month.Sale(QStringLiteral("X/"), 5, on(5, 1), {{4, 1, 100, 15}}, 1);
     month.Sale(QStringLiteral("X/"), 2, on(5, 9), {{4, 4, 100, 14}}, 3);
+    // X/6, 2 May: Rod 2 x 100 at X/1's 16 % 32.00, but cess 1 % 0.32.
+    month.Sale(QStringLiteral("X/"), 6, on(5, 2), {{3, 2, 100, 16}}, 1);
     // X/3, 9 May: Bend (the same heading, another case) 1 x 100, 12 %
     // 12.00, cess 3 % 0.36, paid from the credit: counted too.
     const long x3 = month.Sale(QStringLiteral("X/"), 3, on(5, 9), {{6, 1, 100, 12}}, 3);
@@ -215,13 +217,13 @@ TEST_F(MonthEngines, Er1OneRowPerHeadingAndRates)
     };
     // April and May whole (the days of the pickers do not count): the
     // month's Soap 170 / 8,500 / 850 / 17 and Oil (no duty); Rod and Bar
-    // at 14 % (X/2), 15 % (X/5) and 16 % (X/1), each with its cess; Pipe
-    // at 8 % and Bend at 12 %; Wire without clearances. The purchases are
-    // no clearances.
+    // at 14 % (X/2), 15 % (X/5) and 16 % with cess 1 % (X/6) and 2 %
+    // (X/1); Pipe at 8 % and Bend at 12 %; Wire without clearances. The
+    // purchases are no clearances.
     const long long first = excise::BuildER1(run, *cn.trn, *cn.mst, on(4, 20), on(5, 3), 1);
     EXPECT_EQ(rows(first), "1515.90|Kg|5.0|1000.0|0.0|0.0|2.0|0.0 ; 3401.11|Nos|170.0|8500.0|10.0|850.0|2.0|17.0 ; "
                            "7214.10|Kg|4.0|400.0|14.0|56.0|3.0|1.68 ; 7214.10|Kg|1.0|100.0|15.0|15.0|1.0|0.15 ; "
-                           "7214.10|Kg|10.0|1000.0|16.0|160.0|2.0|3.2 ; 7217|Kg|0.0|0.0|0.0|0.0|0.0|0.0 ; "
+                           "7214.10|Kg|2.0|200.0|16.0|32.0|1.0|0.32 ; 7214.10|Kg|10.0|1000.0|16.0|160.0|2.0|3.2 ; 7217|Kg|0.0|0.0|0.0|0.0|0.0|0.0 ; "
                            "7306.A|Nos|2.0|100.0|8.0|8.0|2.0|0.16 ; 7306.A|Nos|1.0|100.0|12.0|12.0|3.0|0.36");
     // The second run replaces the first; one month gives that month only.
     const long long second = excise::BuildER1(run, *cn.trn, *cn.mst, on(7, 1), on(7, 1), 1);
