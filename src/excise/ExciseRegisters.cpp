@@ -363,8 +363,8 @@ long long BuildER1(books::ReportRun& run, db::Connection& trn, db::Connection& m
     struct Row {
         double qty = 0, ass = 0, ex = 0, et = 0;
         double exRate = 0, etRate = 0;
-        QString latestDate;
-        long long latestKey = -1;
+        int clearances = 0;
+        QString latest;        // date and key of its latest clearance
         long unitOf = 0;       // the product whose unit the row shows
     };
     // Rates are told apart to a ten-thousandth of a per cent.
@@ -403,15 +403,16 @@ long long BuildER1(books::ReportRun& run, db::Connection& trn, db::Connection& m
         return it->second;
     };
 
-    // A clearance (an excise row) or a part of it, put in its heading's row
-    // of its rates; the row shows the unit of its latest clearance.
-    struct Clearance {
-        long long key = 0;
+    // Clearances (excise rows, parts of them, or a product's at its rates
+    // together) put in their heading's row of their rates, or taken out of
+    // it (a negative count); the row shows the unit of its latest clearance.
+    struct Clearances {
         long prd = 0;
-        QString date;
         double qty = 0, ass = 0, ex = 0, et = 0, exRate = 0, etRate = 0;
+        int count = 1;
+        QString latest;
     };
-    const auto add = [&](const Clearance& c) {
+    const auto add = [&](const Clearances& c) {
         const auto p = products.find(c.prd);
         if (p == products.end()) return;   // not a product of the company
         Row& r = headings[p->second.heading].rows[{rateKey(c.exRate), rateKey(c.etRate)}];
@@ -421,93 +422,101 @@ long long BuildER1(books::ReportRun& run, db::Connection& trn, db::Connection& m
         r.ass += c.ass;
         r.ex += c.ex;
         r.et += c.et;
-        if (c.date > r.latestDate || (c.date == r.latestDate && c.key > r.latestKey)) {
-            r.latestDate = c.date;
-            r.latestKey = c.key;
+        r.clearances += c.count;
+        if (c.count > 0 && c.latest > r.latest) {
+            r.latest = c.latest;
             r.unitOf = c.prd;
         }
     };
-    // A bill's excise row carries its product's duty at the rate of the
-    // product's lines. When those lines were charged at different rates,
-    // the row is shared among them as the R.G.1 shares it (RowShares) and
-    // each line's part goes to the row of its own rate, so that every row's
-    // value at its rate is its duty.
-    struct Line {
-        LineBasis basis;
-        double exRate = 0;
-    };
-    const auto clear = [&](const Clearance& c, const std::vector<Line>& lines) {
-        bool oneRate = true;
-        LineBasis all;
-        for (const Line& l : lines) {
-            oneRate = oneRate && rateKey(l.exRate) == rateKey(lines.front().exRate);
-            all += l.basis;
-        }
-        if (oneRate) return add(c);
-        RowShares shares(all, c.ass, c.ex, c.et);
-        for (const Line& l : lines) {
-            const RowShares::Share s = shares.Next(l.basis);
-            Clearance part = c;
-            part.qty = l.basis.qty;
-            part.ass = s.value;
-            part.ex = s.duty;
-            part.et = s.cess;
-            part.exRate = l.exRate;
-            add(part);
-        }
-    };
+    const auto latestOf = [](const QString& date, long long key) { return date + QStringLiteral(" %1").arg(key, 15, 10, QLatin1Char('0')); };
 
     const QString low = lowIso(from), high = highIso(to);
     return run.Write([&](long long runId) {
-        // The clearances of the months (any IsPay) with their products' lines on their bills.
+        db::ReadSnapshot snap(trn);
+        // The clearances of the months (any IsPay), a product's at its rates together.
         {
-            db::ReadSnapshot snap(trn);
-            db::Recordset rs = trn.Query(QStringLiteral("SELECT EX1.EX1Id, EX1.ExPrdId, EX1.ExDocDate, COALESCE(EX1.ExQty, 0), "
-                                                        "COALESCE(EX1.AssVal, 0), COALESCE(EX1.ExAmt, 0), COALESCE(EX1.ETAmt, 0), "
-                                                        "COALESCE(EX1.EXRate, 0), COALESCE(EX1.ETRate, 0), SPDet.SPDetId, "
-                                                        "COALESCE(SPDet.Qty, 0), COALESCE(SPDet.Rate, 0), COALESCE(SPDet.Add1Val, 0), "
-                                                        "COALESCE(SPDet.ExVal, 0), COALESCE(SPDet.ExRate, 0) FROM EX1 "
-                                                        "LEFT JOIN SP ON SP.SPId = EX1.ExTrnId AND SP.DocId IN (161, 165) "
-                                                        "LEFT JOIN SPDet ON SPDet.SPId = SP.SPId AND SPDet.PrdId = EX1.ExPrdId "
-                                                        "WHERE EX1.ExDocId = 165 AND EX1.ExDocDate >= ? AND EX1.ExDocDate < ? "
-                                                        "ORDER BY EX1.EX1Id, SPDet.SPDetId"),
+            db::Recordset rs = trn.Query(QStringLiteral("SELECT ExPrdId, COALESCE(EXRate, 0), COALESCE(ETRate, 0), SUM(COALESCE(ExQty, 0)), "
+                                                        "SUM(COALESCE(AssVal, 0)), SUM(COALESCE(ExAmt, 0)), SUM(COALESCE(ETAmt, 0)), COUNT(*), "
+                                                        "MAX(ExDocDate || printf(' %015d', EX1Id)) FROM EX1 "
+                                                        "WHERE ExDocId = 165 AND ExDocDate >= ? AND ExDocDate < ? "
+                                                        "GROUP BY ExPrdId, COALESCE(EXRate, 0), COALESCE(ETRate, 0)"),
                                          {low, high});
-            Clearance c;
+            while (rs.next())
+                add({static_cast<long>(rs.Field(0).toLongLong()), rs.Field(3).toDouble(), rs.Field(4).toDouble(), rs.Field(5).toDouble(),
+                     rs.Field(6).toDouble(), rs.Field(1).toDouble(), rs.Field(2).toDouble(), static_cast<int>(rs.Field(7).toLongLong()),
+                     rs.Field(8).toString()});
+        }
+        // A bill's excise row carries its product's duty at the rate of the
+        // product's lines. When those lines were charged at different
+        // rates, the row is taken out of its rate's row and shared among
+        // its lines as the R.G.1 shares it (RowShares), each line's part in
+        // the row of its own rate, so that every row's value at its rate is
+        // its duty.
+        std::vector<long long> mixed;
+        {
+            db::Recordset rs = trn.Query(QStringLiteral("SELECT e.EX1Id FROM EX1 e JOIN SP s ON s.SPId = e.ExTrnId AND s.DocId IN (161, 165) "
+                                                        "JOIN SPDet d ON d.SPId = s.SPId AND d.PrdId = e.ExPrdId "
+                                                        "WHERE e.ExDocId = 165 AND e.ExDocDate >= ? AND e.ExDocDate < ? GROUP BY e.EX1Id "
+                                                        "HAVING MAX(round(COALESCE(d.ExRate, 0) * 10000)) <> "
+                                                        "MIN(round(COALESCE(d.ExRate, 0) * 10000))"),
+                                         {low, high});
+            while (rs.next()) mixed.push_back(rs.Field(0).toLongLong());
+        }
+        for (long long key : mixed) {
+            db::Recordset rs = trn.Query(QStringLiteral("SELECT EX1.ExPrdId, EX1.ExDocDate, COALESCE(EX1.ExQty, 0), COALESCE(EX1.AssVal, 0), "
+                                                        "COALESCE(EX1.ExAmt, 0), COALESCE(EX1.ETAmt, 0), COALESCE(EX1.EXRate, 0), "
+                                                        "COALESCE(EX1.ETRate, 0), COALESCE(SPDet.Qty, 0), COALESCE(SPDet.Rate, 0), "
+                                                        "COALESCE(SPDet.Add1Val, 0), COALESCE(SPDet.ExVal, 0), COALESCE(SPDet.ExRate, 0) "
+                                                        "FROM EX1 JOIN SPDet ON SPDet.SPId = EX1.ExTrnId AND SPDet.PrdId = EX1.ExPrdId "
+                                                        "WHERE EX1.EX1Id = ? ORDER BY SPDet.SPDetId"),
+                                         {key});
+            struct Line {
+                LineBasis basis;
+                double exRate = 0;
+            };
             std::vector<Line> lines;
-            bool any = false;
+            Clearances row;
+            LineBasis all;
             while (rs.next()) {
-                const long long key = rs.Field(0).toLongLong();
-                if (!any || key != c.key) {
-                    if (any) clear(c, lines);
-                    any = true;
-                    lines.clear();
-                    c.key = key;
-                    c.prd = static_cast<long>(rs.Field(1).toLongLong());
-                    c.date = rs.Field(2).toString();
-                    c.qty = rs.Field(3).toDouble();
-                    c.ass = rs.Field(4).toDouble();
-                    c.ex = rs.Field(5).toDouble();
-                    c.et = rs.Field(6).toDouble();
-                    c.exRate = rs.Field(7).toDouble();
-                    c.etRate = rs.Field(8).toDouble();
-                }
-                if (!rs.Field(9).isNull())
-                    lines.push_back({lineBasis(rs.Field(10).toDouble(), rs.Field(11).toDouble(), rs.Field(12).toDouble(), rs.Field(13).toDouble()),
-                                     rs.Field(14).toDouble()});
+                if (lines.empty())
+                    row = {static_cast<long>(rs.Field(0).toLongLong()), rs.Field(2).toDouble(), rs.Field(3).toDouble(), rs.Field(4).toDouble(),
+                           rs.Field(5).toDouble(), rs.Field(6).toDouble(), rs.Field(7).toDouble(), 1, latestOf(rs.Field(1).toString(), key)};
+                lines.push_back({lineBasis(rs.Field(8).toDouble(), rs.Field(9).toDouble(), rs.Field(10).toDouble(), rs.Field(11).toDouble()),
+                                 rs.Field(12).toDouble()});
+                all += lines.back().basis;
             }
-            if (any) clear(c, lines);
+            if (lines.empty()) continue;
+            Clearances out = row;
+            out.qty = -row.qty;
+            out.ass = -row.ass;
+            out.ex = -row.ex;
+            out.et = -row.et;
+            out.count = -1;
+            add(out);
+            RowShares shares(all, row.ass, row.ex, row.et);
+            for (const Line& l : lines) {
+                const RowShares::Share s = shares.Next(l.basis);
+                Clearances part = row;
+                part.qty = l.basis.qty;
+                part.ass = s.value;
+                part.ex = s.duty;
+                part.et = s.cess;
+                part.exRate = l.exRate;
+                add(part);
+            }
         }
         // A row a heading and rates; a heading without clearances one row of noughts.
         const QString insert = QStringLiteral("INSERT INTO ER1 (ER1Id, FrDate, ToDate, ChptHdNo, Unit, TotQty, TotAssVal, ExRate, ExVal, "
                                               "ETRate, ETVal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         for (const auto& [name, h] : headings) {
-            if (h.rows.empty()) {
-                trn.Execute(insert, {runId, ymd(from), ymd(to), name, unitName(h.lastProduct), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
-                continue;
-            }
-            for (const auto& [rates, r] : h.rows)
+            bool any = false;
+            for (const auto& [rates, r] : h.rows) {
+                if (r.clearances <= 0) continue;
+                any = true;
                 trn.Execute(insert, {runId, ymd(from), ymd(to), name, unitName(r.unitOf), r.qty, Round2(r.ass), r.exRate, Round2(r.ex),
                                      r.etRate, Round2(r.et)});
+            }
+            if (!any) trn.Execute(insert, {runId, ymd(from), ymd(to), name, unitName(h.lastProduct), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
         }
     });
 }
