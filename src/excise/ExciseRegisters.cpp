@@ -11,7 +11,9 @@
 #include "sales/StockEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <sqlite3.h>
 #include <vector>
@@ -36,6 +38,57 @@ QString dateArgs(const QDate& d, const char* fn, bool padded)
 }
 
 QString lastOfMonth(const QDate& d) { return dateArgs(monthStart(d).addMonths(1).addDays(-1), "Date", false); }
+
+// A sales line as its bill charged it: the value its duty was charged on
+// (its amount with what the extra column adds), its own duty and quantity.
+struct LineBasis {
+    double value = 0, duty = 0, qty = 0;
+    LineBasis& operator+=(const LineBasis& o)
+    {
+        value += o.value;
+        duty += o.duty;
+        qty += o.qty;
+        return *this;
+    }
+};
+// The line of SPDet's quantity, rate, extra value and duty.
+LineBasis lineBasis(double qty, double rate, double extra, double duty) { return {Round2(qty * rate + extra), duty, qty}; }
+
+// A product's excise row on a bill (the value its duty was charged on, the
+// duty, the cess) shared among the product's lines on the bill: the value
+// by the lines' assessable values, the duty and cess by the lines' own duty
+// (so that each line's value at its rate is its duty, and an excise
+// invoice's whole-rupee duty goes by the lines' assessable values). Each
+// line takes the rounded share of the lines up to it less what the lines
+// before it took, so the lines add up to the row.
+class RowShares {
+public:
+    struct Share {
+        double value = 0, duty = 0, cess = 0;
+    };
+    RowShares(const LineBasis& all, double value, double duty, double cess) : all_(all), value_(value), duty_(duty), cess_(cess) {}
+    // The share of the next line of the product, in bill order.
+    Share Next(const LineBasis& line)
+    {
+        upTo_ += line;
+        const double byQty = all_.qty != 0 ? upTo_.qty / all_.qty : 1.0;
+        const double byValue = all_.value != 0 ? upTo_.value / all_.value : byQty;
+        const double byDuty = all_.duty != 0 ? upTo_.duty / all_.duty : byValue;
+        Share s;
+        s.value = Round2(Round2(value_ * byValue) - taken_.value);
+        s.duty = Round2(Round2(duty_ * byDuty) - taken_.duty);
+        s.cess = Round2(Round2(cess_ * byDuty) - taken_.cess);
+        taken_.value += s.value;
+        taken_.duty += s.duty;
+        taken_.cess += s.cess;
+        return s;
+    }
+
+private:
+    LineBasis all_, upTo_;
+    double value_, duty_, cess_;
+    Share taken_;
+};
 
 } // namespace
 
@@ -306,12 +359,20 @@ long long BuildExciseRegister(books::ReportRun& run, db::Connection& trn, bool p
 long long BuildER1(books::ReportRun& run, db::Connection& trn, db::Connection& mst, const QDate& from, const QDate& to,
                    int newId)
 {
-    struct Heading {
+    // A row of the return: a heading's clearances at one duty rate and one cess rate.
+    struct Row {
         double qty = 0, ass = 0, ex = 0, et = 0;
         double exRate = 0, etRate = 0;
-        QString latestDate;
-        long long latestKey = -1;
+        int clearances = 0;
+        QString latest;        // date and key of its latest clearance
         long unitOf = 0;       // the product whose unit the row shows
+    };
+    // Rates are told apart to a ten-thousandth of a per cent.
+    using RateKey = std::pair<long long, long long>;
+    const auto rateKey = [](double rate) { return std::llround(rate * 10000); };
+    struct Heading {
+        long lastProduct = 0;  // the unit of a heading without clearances
+        std::map<RateKey, Row> rows;
     };
     struct Product {
         QString heading;
@@ -328,7 +389,7 @@ long long BuildER1(books::ReportRun& run, db::Connection& trn, db::Connection& m
             const long id = static_cast<long>(rs["PrdId"].toLongLong());
             const QString h = rs["H"].toString().left(20);
             products[id] = {h, static_cast<long>(rs["PrdUnit1Id"].toLongLong())};
-            headings[h].unitOf = id;
+            headings[h].lastProduct = id;
         }
     }
     std::map<long, QString> units;
@@ -342,50 +403,121 @@ long long BuildER1(books::ReportRun& run, db::Connection& trn, db::Connection& m
         return it->second;
     };
 
+    // Clearances (excise rows, parts of them, or a product's at its rates
+    // together) put in their heading's row of their rates, or taken out of
+    // it (a negative count); the row shows the unit of its latest clearance.
+    struct Clearances {
+        long prd = 0;
+        double qty = 0, ass = 0, ex = 0, et = 0, exRate = 0, etRate = 0;
+        int count = 1;
+        QString latest;
+    };
+    const auto add = [&](const Clearances& c) {
+        const auto p = products.find(c.prd);
+        if (p == products.end()) return;   // not a product of the company
+        Row& r = headings[p->second.heading].rows[{rateKey(c.exRate), rateKey(c.etRate)}];
+        r.exRate = c.exRate;
+        r.etRate = c.etRate;
+        r.qty += c.qty;
+        r.ass += c.ass;
+        r.ex += c.ex;
+        r.et += c.et;
+        r.clearances += c.count;
+        if (c.count > 0 && c.latest > r.latest) {
+            r.latest = c.latest;
+            r.unitOf = c.prd;
+        }
+    };
+    const auto latestOf = [](const QString& date, long long key) { return date + QStringLiteral(" %1").arg(key, 15, 10, QLatin1Char('0')); };
+
     const QString low = lowIso(from), high = highIso(to);
     return run.Write([&](long long runId) {
-        // The clearances of the months, product by product.
-        std::vector<long> cleared;
+        db::ReadSnapshot snap(trn);
+        // The clearances of the months (any IsPay), a product's at its rates together.
         {
-            db::ReadSnapshot snap(trn);
-            db::Recordset rs = trn.Query(QStringLiteral("SELECT ExPrdId, SUM(ExAmt), SUM(ETAmt), SUM(ExQty), SUM(AssVal) FROM EX1 "
-                                                        "WHERE ExDocId = 165 AND ExDocDate >= ? AND ExDocDate < ? GROUP BY ExPrdId"),
+            db::Recordset rs = trn.Query(QStringLiteral("SELECT ExPrdId, COALESCE(EXRate, 0), COALESCE(ETRate, 0), SUM(COALESCE(ExQty, 0)), "
+                                                        "SUM(COALESCE(AssVal, 0)), SUM(COALESCE(ExAmt, 0)), SUM(COALESCE(ETAmt, 0)), COUNT(*), "
+                                                        "MAX(ExDocDate || printf(' %015d', EX1Id)) FROM EX1 "
+                                                        "WHERE ExDocId = 165 AND ExDocDate >= ? AND ExDocDate < ? "
+                                                        "GROUP BY ExPrdId, COALESCE(EXRate, 0), COALESCE(ETRate, 0)"),
                                          {low, high});
+            while (rs.next())
+                add({static_cast<long>(rs.Field(0).toLongLong()), rs.Field(3).toDouble(), rs.Field(4).toDouble(), rs.Field(5).toDouble(),
+                     rs.Field(6).toDouble(), rs.Field(1).toDouble(), rs.Field(2).toDouble(), static_cast<int>(rs.Field(7).toLongLong()),
+                     rs.Field(8).toString()});
+        }
+        // A bill's excise row carries its product's duty at the rate of the
+        // product's lines. When those lines were charged at different
+        // rates, the row is taken out of its rate's row and shared among
+        // its lines as the R.G.1 shares it (RowShares), each line's part in
+        // the row of its own rate, so that every row's value at its rate is
+        // its duty.
+        std::vector<long long> mixed;
+        {
+            db::Recordset rs = trn.Query(QStringLiteral("SELECT e.EX1Id FROM EX1 e JOIN SP s ON s.SPId = e.ExTrnId AND s.DocId IN (161, 165) "
+                                                        "JOIN SPDet d ON d.SPId = s.SPId AND d.PrdId = e.ExPrdId "
+                                                        "WHERE e.ExDocId = 165 AND e.ExDocDate >= ? AND e.ExDocDate < ? GROUP BY e.EX1Id "
+                                                        "HAVING MAX(round(COALESCE(d.ExRate, 0) * 10000)) <> "
+                                                        "MIN(round(COALESCE(d.ExRate, 0) * 10000))"),
+                                         {low, high});
+            while (rs.next()) mixed.push_back(rs.Field(0).toLongLong());
+        }
+        for (long long key : mixed) {
+            db::Recordset rs = trn.Query(QStringLiteral("SELECT EX1.ExPrdId, EX1.ExDocDate, COALESCE(EX1.ExQty, 0), COALESCE(EX1.AssVal, 0), "
+                                                        "COALESCE(EX1.ExAmt, 0), COALESCE(EX1.ETAmt, 0), COALESCE(EX1.EXRate, 0), "
+                                                        "COALESCE(EX1.ETRate, 0), COALESCE(SPDet.Qty, 0), COALESCE(SPDet.Rate, 0), "
+                                                        "COALESCE(SPDet.Add1Val, 0), COALESCE(SPDet.ExVal, 0), COALESCE(SPDet.ExRate, 0) "
+                                                        "FROM EX1 JOIN SPDet ON SPDet.SPId = EX1.ExTrnId AND SPDet.PrdId = EX1.ExPrdId "
+                                                        "WHERE EX1.EX1Id = ? ORDER BY SPDet.SPDetId"),
+                                         {key});
+            struct Line {
+                LineBasis basis;
+                double exRate = 0;
+            };
+            std::vector<Line> lines;
+            Clearances row;
+            LineBasis all;
             while (rs.next()) {
-                const long prd = static_cast<long>(rs.Field(0).toLongLong());
-                const auto p = products.find(prd);
-                if (p == products.end()) continue;   // not a product of the company
-                Heading& h = headings[p->second.heading];
-                h.ex += rs.Field(1).toDouble();
-                h.et += rs.Field(2).toDouble();
-                h.qty += rs.Field(3).toDouble();
-                h.ass += rs.Field(4).toDouble();
-                cleared.push_back(prd);
+                if (lines.empty())
+                    row = {static_cast<long>(rs.Field(0).toLongLong()), rs.Field(2).toDouble(), rs.Field(3).toDouble(), rs.Field(4).toDouble(),
+                           rs.Field(5).toDouble(), rs.Field(6).toDouble(), rs.Field(7).toDouble(), 1, latestOf(rs.Field(1).toString(), key)};
+                lines.push_back({lineBasis(rs.Field(8).toDouble(), rs.Field(9).toDouble(), rs.Field(10).toDouble(), rs.Field(11).toDouble()),
+                                 rs.Field(12).toDouble()});
+                all += lines.back().basis;
+            }
+            if (lines.empty()) continue;
+            Clearances out = row;
+            out.qty = -row.qty;
+            out.ass = -row.ass;
+            out.ex = -row.ex;
+            out.et = -row.et;
+            out.count = -1;
+            add(out);
+            RowShares shares(all, row.ass, row.ex, row.et);
+            for (const Line& l : lines) {
+                const RowShares::Share s = shares.Next(l.basis);
+                Clearances part = row;
+                part.qty = l.basis.qty;
+                part.ass = s.value;
+                part.ex = s.duty;
+                part.et = s.cess;
+                part.exRate = l.exRate;
+                add(part);
             }
         }
-        // Each heading's rates are those of its latest clearance.
-        for (long prd : cleared) {
-            db::Recordset rs = trn.Query(QStringLiteral("SELECT ExDocDate, EX1Id, EXRate, ETRate FROM EX1 WHERE ExPrdId = ? AND "
-                                                        "ExDocId = 165 AND ExDocDate >= ? AND ExDocDate < ? "
-                                                        "ORDER BY ExDocDate DESC, EX1Id DESC LIMIT 1"),
-                                         {static_cast<long long>(prd), low, high});
-            if (rs.eof()) continue;
-            Heading& h = headings[products[prd].heading];
-            const QString d = rs.Field(0).toString();
-            const long long key = rs.Field(1).toLongLong();
-            if (d > h.latestDate || (d == h.latestDate && key > h.latestKey)) {
-                h.latestDate = d;
-                h.latestKey = key;
-                h.exRate = rs.Field(2).toDouble();
-                h.etRate = rs.Field(3).toDouble();
-                h.unitOf = prd;
+        // A row a heading and rates; a heading without clearances one row of noughts.
+        const QString insert = QStringLiteral("INSERT INTO ER1 (ER1Id, FrDate, ToDate, ChptHdNo, Unit, TotQty, TotAssVal, ExRate, ExVal, "
+                                              "ETRate, ETVal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const auto& [name, h] : headings) {
+            bool any = false;
+            for (const auto& [rates, r] : h.rows) {
+                if (r.clearances <= 0) continue;
+                any = true;
+                trn.Execute(insert, {runId, ymd(from), ymd(to), name, unitName(r.unitOf), r.qty, Round2(r.ass), r.exRate, Round2(r.ex),
+                                     r.etRate, Round2(r.et)});
             }
+            if (!any) trn.Execute(insert, {runId, ymd(from), ymd(to), name, unitName(h.lastProduct), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
         }
-        for (const auto& [name, h] : headings)
-            trn.Execute(QStringLiteral("INSERT INTO ER1 (ER1Id, FrDate, ToDate, ChptHdNo, Unit, TotQty, TotAssVal, ExRate, ExVal, "
-                                       "ETRate, ETVal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {runId, ymd(from), ymd(to), name, unitName(h.unitOf), h.qty, Round2(h.ass), h.exRate, Round2(h.ex),
-                         h.etRate, Round2(h.et)});
     });
 }
 
@@ -418,32 +550,21 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
         // A clearance's value, duty and cess are what its excise row holds
         // for the product: the product's share of the bill's assessable
         // value (a sales invoice's amount less its discount plus packing),
-        // the duty charged on it and the bill's cess. The product's lines of
-        // one bill share them, the value by the lines' amounts (as the
-        // excise row took its share), the duty and cess by the lines' own
-        // duty (so an excise invoice's whole-rupee duty goes by the lines'
-        // assessable values): each line takes the rounded share of the
-        // lines up to it less what the lines before it took, so the lines
-        // add up to the bill's own.
-        struct BillLines {
-            double amount = 0, duty = 0, qty = 0;
-        };
-        std::map<long long, BillLines> ofBill;
+        // the duty charged on it and the bill's cess, shared among the
+        // product's lines of the bill as RowShares shares them.
+        std::map<long long, LineBasis> ofBill;
         {
             db::Recordset ls = trn.Query(QStringLiteral("SELECT SPDet.SPId, COALESCE(SPDet.Qty, 0), COALESCE(SPDet.Rate, 0), "
-                                                        "COALESCE(SPDet.ExVal, 0) FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId "
+                                                        "COALESCE(SPDet.Add1Val, 0), COALESCE(SPDet.ExVal, 0) FROM SPDet "
+                                                        "JOIN SP ON SP.SPId = SPDet.SPId "
                                                         "WHERE SPDet.PrdId = ? AND SP.DocId IN (161, 165) ORDER BY SPDet.SPId, SPDet.SPDetId"),
                                          {static_cast<long long>(prdId)});
-            while (ls.next()) {
-                BillLines& b = ofBill[ls[0].toLongLong()];
-                const double qty = ls[1].toDouble();
-                b.amount += Round2(qty * ls[2].toDouble());
-                b.duty += ls[3].toDouble();
-                b.qty += qty;
-            }
+            while (ls.next())
+                ofBill[ls[0].toLongLong()] += lineBasis(ls[1].toDouble(), ls[2].toDouble(), ls[3].toDouble(), ls[4].toDouble());
         }
         db::Recordset rs = trn.Query(QStringLiteral("SELECT SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SPDet.Qty, SPDet.Rate, SPDet.ExRate, "
-                                                    "EX1.AssVal, EX1.ExAmt, EX1.ETAmt, SP.SPId, COALESCE(SPDet.ExVal, 0) "
+                                                    "EX1.AssVal, EX1.ExAmt, EX1.ETAmt, SP.SPId, COALESCE(SPDet.ExVal, 0), "
+                                                    "COALESCE(SPDet.Add1Val, 0) "
                                                     "FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId "
                                                     "LEFT JOIN EX1 ON EX1.ExTrnId = SP.SPId AND EX1.ExPrdId = SPDet.PrdId AND EX1.ExDocId = 165 "
                                                     "AND SP.DocId IN (161, 165) "
@@ -458,10 +579,9 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
         raw::Text date, pref, no;
         std::string remark;
         int done = 0;
-        // The bill whose lines are being shared, and what its lines took so far.
+        // The bill whose lines are being shared.
         long long billId = -1;
-        BillLines upTo;
-        double valueTaken = 0, dutyTaken = 0, cessTaken = 0;
+        std::optional<RowShares> shares;
         while (rs.next()) {
             sqlite3_stmt* st = rs.Statement();
             const long long docId = raw::ColumnInt(st, 0);
@@ -478,23 +598,12 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
                 const long long bill = raw::ColumnInt(st, 10);
                 if (bill != billId) {
                     billId = bill;
-                    upTo = BillLines{};
-                    valueTaken = dutyTaken = cessTaken = 0;
+                    shares.emplace(ofBill[bill], raw::ColumnReal(st, 7), raw::ColumnReal(st, 8), raw::ColumnReal(st, 9));
                 }
-                const BillLines& all = ofBill[bill];
-                upTo.amount += value;
-                upTo.duty += raw::ColumnReal(st, 11);
-                upTo.qty += qty;
-                // The part of the bill's lines of the product up to this one.
-                const double byQty = all.qty != 0 ? upTo.qty / all.qty : 1.0;
-                const double byAmount = all.amount != 0 ? upTo.amount / all.amount : byQty;
-                const double byDuty = all.duty != 0 ? upTo.duty / all.duty : byAmount;
-                value = Round2(Round2(raw::ColumnReal(st, 7) * byAmount) - valueTaken);
-                duty = Round2(Round2(raw::ColumnReal(st, 8) * byDuty) - dutyTaken);
-                cess = Round2(Round2(raw::ColumnReal(st, 9) * byDuty) - cessTaken);
-                valueTaken += value;
-                dutyTaken += duty;
-                cessTaken += cess;
+                const RowShares::Share s = shares->Next(lineBasis(qty, rate, raw::ColumnReal(st, 12), raw::ColumnReal(st, 11)));
+                value = s.value;
+                duty = s.duty;
+                cess = s.cess;
             }
             const std::string day = date.s.substr(0, 10);
             if (!low.empty() && day < low) carried = balance + in - cleared;

@@ -109,11 +109,14 @@ long long BuildExciseRegister(books::ReportRun& run, db::Connection& trn, bool p
 // ------------------------------------------------------------------ ER-1
 
 // One ER1 row per chapter heading of the company's products (trimmed, in
-// capitals; headings differing only so are one) with the quantity,
-// assessable value, duty and cess of the heading's clearances (EX1 165,
-// any IsPay) in the months, and the duty and cess rates of the heading's
-// latest clearance there (0 for a heading without one). The unit is that
-// product's, or for a heading without clearances its last product's. The
+// capitals; headings differing only so are one) and duty and cess rate of
+// its clearances (EX1 165, any IsPay) in the months, with their quantity,
+// assessable value, duty and cess, so that a row's value at its rate is its
+// duty; a heading without clearances gets one row of noughts. A product's
+// excise row whose lines on its bill were charged at different duty rates
+// is shared among its lines as the R.G.1 shares it, each part in the row of
+// its line's rate. The unit is that of the product of the row's latest
+// clearance, or for a heading without clearances its last product's. The
 // rows are written as a run of `run` (ER1 on the year file): the previous
 // run goes in the same transaction. Returns the run id.
 long long BuildER1(books::ReportRun& run, db::Connection& trn, db::Connection& mst, const QDate& from, const QDate& to,
@@ -124,9 +127,12 @@ long long BuildER1(books::ReportRun& run, db::Connection& trn, db::Connection& m
 // The product's receipts (SP 180, 182) and clearances (161, 165) of the
 // year file in date order, one TmpDStock row each, the balance starting
 // from the product's opening stock (GetStkQty "OP" on the year's first
-// day). Written as a run of `run` (TmpDStock, work database; the previous
-// run goes in the same transaction); progress is told (done, total) as the
-// rows are written. A product without such lines gets an empty run.
+// day). A clearance takes its share of its product's excise row on the
+// bill: the value by the lines' assessable values (with the extra column),
+// the duty and cess by the lines' own duty, so that its value at its rate
+// is its duty and the lines add up to the row. Written as a run of `run`
+// (TmpDStock, work database; the previous run goes in the same
+// transaction); progress is told (done, total) as the rows are written. A product without such lines gets an empty run.
 // Given a period (from, to) in which the product has no line, a "B/F" row
 // dated its first day shows the stock carried into it. Returns the run id.
 long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId, int newId, int oldId,

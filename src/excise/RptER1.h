@@ -1,9 +1,9 @@
 #pragma once
 // "FORM E.R.-1": Ok builds the ER-1 rows of the months chosen (one per
-// chapter heading, ER1 in the year file, the run held until the next Ok or
-// the window's closing) and prints them through "rptER1.rpt" with the
-// CENVAT credit account of the same months in its subreport
-// "RptCENVATDet.rpt".
+// chapter heading and duty and cess rate, ER1 in the year file, the run
+// held until the next Ok or the window's closing) and prints them through
+// "rptER1.rpt" with the CENVAT credit account of the same months in its
+// subreport "RptCENVATDet.rpt".
 #include "books/ReportRun.h"
 #include "excise/ui_ExciseReport.h"
 

@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -906,27 +907,103 @@ TEST_F(MonthRegisters, ProductWisePurchaseLinesShareTheBillAfterTheirDiscounts)
     t->close();
 }
 
-// The ER-1's rates are those of the heading's latest clearance, the later
-// saved of two on its latest day: Soap (10 %) and Wax (8 %) under one
-// heading. July: S/40 Soap, then S/41 Wax, both on the 5th: 8 %. August:
-// S/42 Soap at 12 % on the 1st, S/43 Wax, then S/44 Soap on the 5th: 10 %.
-TEST_F(MonthRegisters, Er1RateOfTheLaterOfTwoClearancesOnTheLatestDay)
+// The ER-1 of July, a row a heading and rate: a 165 charges line 1's duty
+// rate on every line, so Soap (3401.11) sold after Wax goes at Wax's 8 %;
+// a bill with Soap on two lines at 10 % and 12.5 % (the second as from its
+// base) has one excise row, which its lines share.
+// S/40, 2 Jul, discount 5 %: Wax 12.5 x 241.47 = 3,018.38 (3,018.375) and
+//   Soap 7.5 x 50 = 375.00, both at 8 %; gross 3,393.38, discount 169.67;
+//   duty 8 % of 3,223.71 = 257.90 (257.8968). EX1: Wax 2,867.46
+//   (3,018.38 less 150.92 of the discount) / 229.40, Soap 356.25 / 28.50.
+// S/41, 9 Jul, packing 2 %: Soap 20.5 x 50 = 1,025.00 at 10 %, packing
+//   20.50; duty 10 % of 1,045.50 = 104.55.
+// S/42, 15 Jul, discount 10 %: Soap 4 x 50 = 200.00 at 10 % and 8 x 50 =
+//   400.00 at 12.5 %; discount 60.00; duty 18.00 + 45.00 = 63.00. EX1:
+//   Soap 540.00 / 63.00 (at its last line's 12.5 %): 180.00 / 18.00 at
+//   10 % and 360.00 / 45.00 at 12.5 %.
+// Rows: 3401.11 at 8 % 7.5 / 356.25 / 28.50, at 10 % 24.5 / 1,225.50 /
+// 122.55, at 12.5 % 8 / 360.00 / 45.00; 3404.20 at 8 % 12.5 / 2,867.46 /
+// 229.40. Duty 425.45, what the three bills charged.
+TEST_F(MonthRegisters, Er1RowPerHeadingAndRate)
 {
     TradeMonth::WaxMaster();
-    cn.mst->Execute(QStringLiteral("UPDATE PrdMst SET PrdChaptHead = '3401.11' WHERE PrdId = ?"), {TradeMonth::kWax});
-    month.Sale(QStringLiteral("S/"), 40, on(7, 5), {{InvoiceData::kSoap, 2, 50, 10}});
-    month.Sale(QStringLiteral("S/"), 41, on(7, 5), {{TradeMonth::kWax, 3, 241.47, 8}});
-    month.Sale(QStringLiteral("S/"), 42, on(8, 1), {{InvoiceData::kSoap, 1, 50, 12}});
-    month.Sale(QStringLiteral("S/"), 43, on(8, 5), {{TradeMonth::kWax, 3, 241.47, 8}});
-    month.Sale(QStringLiteral("S/"), 44, on(8, 5), {{InvoiceData::kSoap, 2, 50, 10}});
-    Ctx().cnMst2 = Ctx().cnMst;
-    for (const auto& [m, rate] : {std::pair{7, 8.0}, std::pair{8, 10.0}}) {
-        SCOPED_TRACE(m);
-        books::ReportRun run(cn.trn, "ER1", "ER1Id");
-        const long long id = excise::BuildER1(run, *cn.trn, *cn.mst, on(m, 1), on(m, 31), 1);
-        EXPECT_EQ(at(QStringLiteral("SELECT ExRate FROM ER1 WHERE ER1Id = ? AND ChptHdNo = '3401.11'"), {id}), rate);
-        run.Release();
+    double duty = 0, cess = 0;   // what the bills charged
+    const auto save = [&](WindowBill& w, long long no) {
+        duty += Val(w.Box("lblExcVal"));
+        cess += Val(w.Box("TxtETVal"));
+        const sales::SaleSaveOutcome o =
+            sales::SaveSale(sales::SharedTradeConnections(), w.Bill(QStringLiteral("S/"), no), w.Rules(), vchr::AcceptProposal);
+        EXPECT_EQ(o.status, sales::SaleSaveStatus::Saved) << no;
+        return static_cast<long long>(o.spId);
+    };
+    {
+        WindowBill w(165, kRavi, on(7, 2));
+        w.Line(QStringLiteral("W1"), 12.5);
+        const int soap = w.Line(QStringLiteral("S1"), 7.5);
+        w.Charge(sales::kDiscRate, QStringLiteral("5"));
+        EXPECT_EQ(w.At(soap, w.Cols().exRate), QStringLiteral("8.00"));
+        EXPECT_EQ(w.Box("lblExcVal"), QStringLiteral("257.90"));
+        save(w, 40);
     }
+    {
+        WindowBill w(165, kRavi, on(7, 9));
+        w.Line(QStringLiteral("S1"), 20.5);
+        w.Charge(sales::kPackRate, QStringLiteral("2"));
+        EXPECT_EQ(w.Box("lblExcVal"), QStringLiteral("104.55"));
+        save(w, 41);
+    }
+    long long s42 = 0;
+    {
+        WindowBill w(165, kRavi, on(7, 15));
+        w.Line(QStringLiteral("S1"), 4);
+        const int second = w.Line(QStringLiteral("S1"), 8, 0, 12.5);
+        w.Charge(sales::kDiscRate, QStringLiteral("10"));
+        EXPECT_EQ(w.At(second, w.Cols().exRate), QStringLiteral("12.50"));
+        EXPECT_EQ(w.Box("lblExcVal"), QStringLiteral("63.00"));
+        s42 = save(w, 42);
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT AssVal || '/' || ExAmt || '/' || ExRate FROM EX1 WHERE ExTrnId = ?"), {s42}), "540.0/63.0/12.5");
+
+    Ctx().cnMst2 = Ctx().cnMst;
+    books::ReportRun run(cn.trn, "ER1", "ER1Id");
+    const long long id = excise::BuildER1(run, *cn.trn, *cn.mst, on(7, 1), on(7, 31), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(r, ' ; ') FROM (SELECT ChptHdNo || '|' || Unit || '|' || TotQty || '|' || "
+                                  "printf('%.2f|%.2f|%.2f', TotAssVal, ExRate, ExVal) AS r FROM ER1 WHERE ER1Id = ? AND TotQty <> 0 "
+                                  "ORDER BY ChptHdNo, ExRate)"),
+                   {id}),
+              "3401.11|Nos|7.5|356.25|8.00|28.50 ; 3401.11|Nos|24.5|1225.50|10.00|122.55 ; 3401.11|Nos|8.0|360.00|12.50|45.00 ; "
+              "3404.20|Kg|12.5|2867.46|8.00|229.40");
+    // Each row's value at its rate is its duty (within a paisa a
+    // clearance, two at most here); the rows add up to what the bills charged.
+    db::Recordset rs = cn.trn->Query(QStringLiteral("SELECT ChptHdNo, TotAssVal, ExRate, ExVal FROM ER1 WHERE ER1Id = ?"), {id});
+    while (rs.next())
+        EXPECT_LE(std::fabs(rs[1].toDouble() * rs[2].toDouble() / 100 - rs[3].toDouble()), 0.0201)
+            << rs[0].toString().toStdString() << " at " << rs[2].toDouble();
+    rs.Close();
+    EXPECT_EQ(at(QStringLiteral("SELECT SUM(ExVal) FROM ER1 WHERE ER1Id = ?"), {id}), 425.45);
+    EXPECT_EQ(at(QStringLiteral("SELECT SUM(ExVal) FROM ER1 WHERE ER1Id = ?"), {id}), Round2(duty));
+    EXPECT_EQ(at(QStringLiteral("SELECT SUM(ETVal) FROM ER1 WHERE ER1Id = ?"), {id}), Round2(cess));
+    run.Release();
+
+    // The printed return: a row a heading and rate, in rate order, its
+    // total the sum of its rows.
+    QPointer<RptER1> e = show(new RptER1);
+    e->DTPFrDt->setDate(on(7, 1));
+    e->DTPToDt->setDate(on(7, 31));
+    boxes.Clear();
+    e->cmdOk_Click();
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    const QString pdf = shown();
+    const QStringList printed{QStringLiteral("3401.11 Nos 7.500 356.25 8.00 28.50 2.00"), QStringLiteral("3401.11 Nos 24.500 1225.50 10.00 122.55 2.00"),
+                              QStringLiteral("3401.11 Nos 8.000 360.00 12.50 45.00 2.00"), QStringLiteral("3404.20 Kg 12.500 2867.46 8.00 229.40 2.00"),
+                              QStringLiteral("Total 4809.21 425.45 %1").arg(cess, 0, 'f', 2)};
+    qsizetype from = 0;
+    for (const QString& row : printed) {
+        const qsizetype pos = pdf.indexOf(row, from);
+        EXPECT_GE(pos, 0) << row.toStdString() << "\n" << pdf.toStdString();
+        if (pos >= 0) from = pos + row.size();
+    }
+    e->close();
 }
 
 // The purchase reports' totals are their lines' amounts as the bill

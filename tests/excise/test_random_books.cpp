@@ -6,8 +6,8 @@
 // duty and cesses as its excise rows carry them, which are what its window
 // charged, and a purchase's value as the one its duty was charged on (the
 // value at the rate is the duty within half a paisa a line); the ER-1
-// totals the sales alike and the CENVAT register credits the purchases
-// alike; the tax registers print each bill's SubTotal II, rate, tax and
+// totals the sales alike, a row a heading and rate whose value at its rate
+// is its duty, and the CENVAT register credits the purchases alike; the tax registers print each bill's SubTotal II, rate, tax and
 // net as its window showed them (value x rate = tax within a paisa), each
 // bill's lines add up to it, and every total is the sum of its rows. Each
 // seed makes its own books; a failure names the seed.
@@ -361,6 +361,34 @@ TEST_P(RandomBooks, RegistersPrintWhatTheBillsCharged)
     const long long er1Id = excise::BuildER1(er1, *cn.trn, *cn.mst, day(1), day(31), 1);
     EXPECT_PAISE(Round2(num(QStringLiteral("SELECT SUM(ExVal) FROM ER1 WHERE ER1Id = ?"), {er1Id})), sales[1]);
     EXPECT_PAISE(Round2(num(QStringLiteral("SELECT SUM(ETVal) FROM ER1 WHERE ER1Id = ?"), {er1Id})), sales[2]);
+    // Each ER-1 row (a heading, a duty and a cess rate) is its value at its
+    // rate: within a paisa a clearance at that rate, and half a rupee more
+    // for each excise invoice among them (whose duty is in whole rupees).
+    {
+        std::map<QString, long> productOf;
+        for (long prd : {long{InvoiceData::kSoap}, long{InvoiceData::kOil}, TradeMonth::kWax})
+            productOf[GetValue(*cn.mst, QStringLiteral("SELECT PrdChaptHead FROM PrdMst WHERE PrdId = ?"), {prd}).toString()] = prd;
+        db::Recordset rs = cn.trn->Query(QStringLiteral("SELECT ChptHdNo, TotAssVal, ExRate, ExVal, ETRate FROM ER1 WHERE ER1Id = ?"), {er1Id});
+        while (rs.next()) {
+            SCOPED_TRACE(testing::Message() << "ER-1 row " << rs[0].toString().toStdString() << " at " << rs[2].toDouble() << " and "
+                                            << rs[4].toDouble());
+            db::Recordset n = cn.trn->Query(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT CASE WHEN SP.DocId = 161 THEN SP.SPId END), "
+                                                           "COUNT(DISTINCT CASE WHEN SP.DocId = 161 AND EXISTS (SELECT 1 FROM SPDet o WHERE "
+                                                           "o.SPId = SP.SPId AND abs(o.ExRate - SP.ExcRate) > 1e-6) THEN SP.SPId END) "
+                                                           "FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId JOIN EX1 ON EX1.ExTrnId = SP.SPId "
+                                                           "AND EX1.ExPrdId = SPDet.PrdId AND EX1.ExDocId = 165 WHERE SP.DocId IN (161, 165) "
+                                                           "AND SPDet.PrdId = ? AND abs(SPDet.ExRate - ?) < 1e-6 AND abs(EX1.ETRate - ?) < 1e-6 "
+                                                           "AND EX1.ExDocDate >= ? AND EX1.ExDocDate <= ?"),
+                                            {static_cast<long long>(productOf[rs[0].toString()]), rs[2].toDouble(), rs[4].toDouble(), day(1), day(31)});
+            // An excise invoice charges the bill's rate on its gross whatever
+            // rate a line of it shows; its excise rows keep the lines' rates
+            // and share the duty by the lines' own duty, so a row holding
+            // one whose lines show another rate does not bear its rate.
+            if (n[2].toLongLong() > 0) continue;
+            const double slack = 0.0101 * n[0].toDouble() + 0.5 * n[1].toDouble() + 0.0001;
+            EXPECT_LE(std::fabs(rs[1].toDouble() * rs[2].toDouble() / 100 - rs[3].toDouble()), slack);
+        }
+    }
     // The R.G.1 of each product (a heading of its own): a sales invoice's
     // clearance at its rate is its duty within a paisa (the value is the
     // one its duty was charged on), and the clearances' values, duty and

@@ -1,8 +1,8 @@
 // The excise registers' engines: the monthly PLA debit, the CENVAT credit
 // as at a day, the sales-number list, the R.G.1 daily stock account and
 // the excise register's bills on the month the program's saves wrote
-// (support/TradeMonth.h), with the ER-1 rows by chapter heading; the
-// period check.
+// (support/TradeMonth.h), with the ER-1 rows by chapter heading and
+// rate; the period check.
 #include "books/RegisterBuild.h"
 #include "excise/ExciseFixture.h"
 #include "excise/ExciseLedger.h"
@@ -183,9 +183,9 @@ TEST_F(MonthEngines, DailyStockFromTheOpeningStockOverReceiptsAndClearances)
 }
 
 // The ER-1: one row a chapter heading of the company's products (the
-// month's Soap and Oil, and these), with the totals of the clearances of
-// the months and the rates of the heading's latest clearance.
-TEST_F(MonthEngines, Er1OneRowPerHeadingWithTheRatesOfItsLatestClearance)
+// month's Soap and Oil, and these) and duty and cess rate of its
+// clearances in the months, with their totals.
+TEST_F(MonthEngines, Er1OneRowPerHeadingAndRates)
 {
     cn.mst->Execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewID, PrdName, PrdCode, PrdChaptHead, PrdUnit1Id) VALUES "
                                    "(3, 1, 'Steel Rod', 'ROD', '7214.10', 2), (4, 1, 'Steel Bar', 'BAR', ' 7214.10 ', 2), "
@@ -196,9 +196,11 @@ TEST_F(MonthEngines, Er1OneRowPerHeadingWithTheRatesOfItsLatestClearance)
     month.Sale(QStringLiteral("X/"), 1, on(4, 4), {{3, 10, 100, 16}, {5, 2, 50, 8}});
     // X/5, 1 May: Bar (the same heading, blanks around) 1 x 100, 15 %
     // 15.00, cess 1 % 0.15. X/2, 9 May: Bar 4 x 100, 14 % 56.00, cess 3 %
-    // 1.68: the heading's latest clearance.
+    // 1.68.
     month.Sale(QStringLiteral("X/"), 5, on(5, 1), {{4, 1, 100, 15}}, 1);
     month.Sale(QStringLiteral("X/"), 2, on(5, 9), {{4, 4, 100, 14}}, 3);
+    // X/6, 2 May: Rod 2 x 100 at X/1's 16 % 32.00, but cess 1 % 0.32.
+    month.Sale(QStringLiteral("X/"), 6, on(5, 2), {{3, 2, 100, 16}}, 1);
     // X/3, 9 May: Bend (the same heading, another case) 1 x 100, 12 %
     // 12.00, cess 3 % 0.36, paid from the credit: counted too.
     const long x3 = month.Sale(QStringLiteral("X/"), 3, on(5, 9), {{6, 1, 100, 12}}, 3);
@@ -209,18 +211,20 @@ TEST_F(MonthEngines, Er1OneRowPerHeadingWithTheRatesOfItsLatestClearance)
     books::ReportRun run(cn.trn, "ER1", "ER1Id");
     auto rows = [&](long long id) {
         return text(QStringLiteral("SELECT group_concat(r, ' ; ') FROM (SELECT ChptHdNo || '|' || Unit || '|' || TotQty || '|' || TotAssVal || "
-                                   "'|' || ExRate || '|' || ExVal || '|' || ETRate || '|' || ETVal AS r FROM ER1 WHERE ER1Id = ? ORDER BY ChptHdNo)"),
+                                   "'|' || ExRate || '|' || ExVal || '|' || ETRate || '|' || ETVal AS r FROM ER1 WHERE ER1Id = ? "
+                                   "ORDER BY ChptHdNo, ExRate, ETRate)"),
                     {id});
     };
     // April and May whole (the days of the pickers do not count): the
     // month's Soap 170 / 8,500 / 850 / 17 and Oil (no duty); Rod and Bar
-    // 15 / 1,500 / 231 / 3.20 + 0.15 + 1.68 = 5.03 at X/2's rates; Pipe and Bend 3
-    // / 200 / 20 / 0.52 at X/3's; Wire without clearances. The purchases
-    // are no clearances.
+    // at 14 % (X/2), 15 % (X/5) and 16 % with cess 1 % (X/6) and 2 %
+    // (X/1); Pipe at 8 % and Bend at 12 %; Wire without clearances. The
+    // purchases are no clearances.
     const long long first = excise::BuildER1(run, *cn.trn, *cn.mst, on(4, 20), on(5, 3), 1);
     EXPECT_EQ(rows(first), "1515.90|Kg|5.0|1000.0|0.0|0.0|2.0|0.0 ; 3401.11|Nos|170.0|8500.0|10.0|850.0|2.0|17.0 ; "
-                           "7214.10|Kg|15.0|1500.0|14.0|231.0|3.0|5.03 ; 7217|Kg|0.0|0.0|0.0|0.0|0.0|0.0 ; "
-                           "7306.A|Nos|3.0|200.0|12.0|20.0|3.0|0.52");
+                           "7214.10|Kg|4.0|400.0|14.0|56.0|3.0|1.68 ; 7214.10|Kg|1.0|100.0|15.0|15.0|1.0|0.15 ; "
+                           "7214.10|Kg|2.0|200.0|16.0|32.0|1.0|0.32 ; 7214.10|Kg|10.0|1000.0|16.0|160.0|2.0|3.2 ; 7217|Kg|0.0|0.0|0.0|0.0|0.0|0.0 ; "
+                           "7306.A|Nos|2.0|100.0|8.0|8.0|2.0|0.16 ; 7306.A|Nos|1.0|100.0|12.0|12.0|3.0|0.36");
     // The second run replaces the first; one month gives that month only.
     const long long second = excise::BuildER1(run, *cn.trn, *cn.mst, on(7, 1), on(7, 1), 1);
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM ER1")), 5);

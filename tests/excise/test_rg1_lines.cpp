@@ -1,8 +1,8 @@
 // The R.G.1 of a product on the month the program's saves wrote
 // (support/TradeMonth.h): a product on two lines of one bill takes what the
 // bill charged (the value its duty was charged on, the duty and cess),
-// shared by the lines' amounts and own duty and adding up to it; a
-// clearance on the period's last day is in the period.
+// shared by the lines' assessable values and own duty and adding up to it;
+// a clearance on the period's last day is in the period.
 #include "books/RegisterBuild.h"
 #include "excise/ExciseFixture.h"
 #include "excise/ExciseRegisters.h"
@@ -15,7 +15,9 @@
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -49,6 +51,26 @@ struct Rg1Lines : ExciseFixture<TradeMonthFixture<VoucherTest>> {
         run.Release();
         return out.join('\n').toStdString();
     }
+    // The R.G.1 clearances of a product in the period as "Qty2|Amt1|ExRate|ExAmt|Amt2|Remark".
+    std::vector<std::string> clearances(long prd, const QDate& from, const QDate& to)
+    {
+        auto work = books::OpenWorkConnection(Ctx().strDataWorkDb);
+        books::ReportRun run(work, "TmpDStock", "TmpId");
+        const long long id = excise::BuildDailyStock(run, *cn.trn, prd, 1, 1, Ctx().OldFrDt, {}, from, to);
+        db::Recordset rs = work->Query(QStringLiteral("SELECT Qty2, Amt1, ExRate, ExAmt, Amt2, Remark FROM TmpDStock WHERE TmpId = ? AND "
+                                                      "Qty2 <> 0 AND DocDate >= ? AND DocDate <= ? ORDER BY SrNo"),
+                                       {id, from, to});
+        std::vector<std::string> out;
+        while (rs.next()) {
+            QStringList f;
+            for (int i = 0; i < 5; ++i) f << QString::number(rs.Field(i).toDouble(), 'f', i == 0 ? 3 : 2);
+            f << rs.Field(5).toString();
+            out.push_back(f.join('|').toStdString());
+        }
+        rs.Close();
+        run.Release();
+        return out;
+    }
     long s7 = 0;
 };
 
@@ -65,6 +87,65 @@ TEST_F(Rg1Lines, EachLineTakesItsShareOfWhatTheBillCharged)
     // A period whose only clearance is on its last day shows that clearance
     // alone, no stock brought forward.
     EXPECT_EQ(rows(on(5, 13), on(5, 20)), "20|14.9|20|1000|100|2|-5.1|B/1");
+}
+
+// A product on two lines of a 165 whose extra columns are not in proportion
+// to their amounts, or whose duty rates differ: each R.G.1 line is valued
+// as its duty was charged (its value at its rate is its duty), and the
+// product's lines add up to its excise row and to the ER-1's rows.
+// S/21, 2 Jul, the extra column at a percentage of the amount, packing 2 %:
+//   Soap 10 x 50 = 500.00 + 4 % = 520.00 (duty 52.00) and Soap 20 x 50 =
+//   1,000.00 + 2 % = 1,020.00 (102.00); gross 1,500.00, packing 30.00;
+//   duty 10 % of 1,570.00 = 157.00, cess 3.14. Its lines 530.13 (1,570.00
+//   x 520 / 1,540) / 53.01 and 1,039.87 / 103.99 (by amount the values
+//   would be 523.33 and 1,046.67); cess 1.06 and 2.08.
+// S/22, 3 Jul, discount 10 %: Soap 4 x 50 = 200.00 at 10 % and 8 x 50 =
+//   400.00 at 12.5 % (as from its base); discount 60.00; duty 18.00 +
+//   45.00 = 63.00, cess 1.26. Its lines 180.00 / 18.00 / 0.36 and 360.00 /
+//   45.00 / 0.90 (by value the duty would be 21.00 and 42.00).
+TEST_F(Rg1Lines, LinesWithUnequalExtraColumnsOrRatesAreValuedAsTheirDutyWasCharged)
+{
+    {
+        WindowBill w(165, 41, on(7, 2));
+        w.Options().intAddCol = 1;
+        w.Options().intAddColKind = 2;
+        const int first = w.Line(QStringLiteral("S1"), 10);
+        w.Cell(first, w.Cols().addRate, QStringLiteral("4"));
+        const int second = w.Line(QStringLiteral("S1"), 20);
+        w.Cell(second, w.Cols().addRate, QStringLiteral("2"));
+        ASSERT_EQ(w.At(first, w.Cols().assVal), QStringLiteral("520.00"));
+        ASSERT_EQ(w.At(second, w.Cols().assVal), QStringLiteral("1020.00"));
+        w.Charge(sales::kPackRate, QStringLiteral("2"));
+        ASSERT_EQ(w.Box("lblExcVal"), QStringLiteral("157.00"));
+        ASSERT_EQ(sales::SaveSale(sales::SharedTradeConnections(), w.Bill(QStringLiteral("S/"), 21), w.Rules(), vchr::AcceptProposal).status,
+                  sales::SaleSaveStatus::Saved);
+    }
+    {
+        WindowBill w(165, 41, on(7, 3));
+        w.Line(QStringLiteral("S1"), 4);
+        w.Line(QStringLiteral("S1"), 8, 0, 12.5);
+        w.Charge(sales::kDiscRate, QStringLiteral("10"));
+        ASSERT_EQ(w.Box("lblExcVal"), QStringLiteral("63.00"));
+        ASSERT_EQ(sales::SaveSale(sales::SharedTradeConnections(), w.Bill(QStringLiteral("S/"), 22), w.Rules(), vchr::AcceptProposal).status,
+                  sales::SaleSaveStatus::Saved);
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(r, ' ') FROM (SELECT AssVal || '/' || ExAmt || '/' || ETAmt AS r FROM EX1 "
+                                  "WHERE ExDocId = 165 AND ExDocDate >= ? ORDER BY EX1Id)"),
+                   {on(7, 1)}),
+              "1570.0/157.0/3.14 540.0/63.0/1.26");
+    const std::vector<std::string> soap = clearances(InvoiceData::kSoap, on(7, 1), on(7, 31));
+    EXPECT_EQ(soap, (std::vector<std::string>{"10.000|530.13|10.00|53.01|1.06|S/21", "20.000|1039.87|10.00|103.99|2.08|S/21",
+                                              "4.000|180.00|10.00|18.00|0.36|S/22", "8.000|360.00|12.50|45.00|0.90|S/22"}));
+    // The ER-1 of July: Soap at 10 % 34 / 1,750.00 / 175.00 / 3.50, at
+    // 12.5 % 8 / 360.00 / 45.00 / 0.90, each row the R.G.1's lines at its rate.
+    Ctx().cnMst2 = Ctx().cnMst;
+    books::ReportRun er1(cn.trn, "ER1", "ER1Id");
+    const long long id = excise::BuildER1(er1, *cn.trn, *cn.mst, on(7, 1), on(7, 31), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(r, ' ; ') FROM (SELECT printf('%.3f|%.2f|%.2f|%.2f|%.2f', TotQty, TotAssVal, ExRate, "
+                                  "ExVal, ETVal) AS r FROM ER1 WHERE ER1Id = ? AND ChptHdNo = '3401.11' ORDER BY ExRate)"),
+                   {id}),
+              "34.000|1750.00|10.00|175.00|3.50 ; 8.000|360.00|12.50|45.00|0.90");
+    er1.Release();
 }
 
 TEST_F(Rg1Lines, ThePrintedRegisterEndsWithItsLastDay)
@@ -121,31 +202,14 @@ struct Rg1June : Rg1Lines {
         ASSERT_EQ(o.status, sales::SaleSaveStatus::Saved);
         s20 = o.spId;
     }
-    // The R.G.1 clearances of a product in June as "Qty2|Amt1|ExRate|ExAmt|Remark".
-    std::vector<std::string> clearances(long prd)
-    {
-        auto work = books::OpenWorkConnection(Ctx().strDataWorkDb);
-        books::ReportRun run(work, "TmpDStock", "TmpId");
-        const long long id = excise::BuildDailyStock(run, *cn.trn, prd, 1, 1, Ctx().OldFrDt, {}, on(6, 1), on(6, 30));
-        db::Recordset rs = work->Query(QStringLiteral("SELECT Qty2, Amt1, ExRate, ExAmt, Amt2, Remark FROM TmpDStock WHERE TmpId = ? AND "
-                                                      "Qty2 <> 0 AND DocDate >= ? AND DocDate <= ? ORDER BY SrNo"),
-                                       {id, on(6, 1), on(6, 30)});
-        std::vector<std::string> out;
-        while (rs.next()) {
-            QStringList f;
-            for (int i = 0; i < 5; ++i) f << QString::number(rs.Field(i).toDouble(), 'f', i == 0 ? 3 : 2);
-            f << rs.Field(5).toString();
-            out.push_back(f.join('|').toStdString());
-        }
-        rs.Close();
-        run.Release();
-        return out;
-    }
+    // The R.G.1 clearances of a product in June.
+    std::vector<std::string> clearances(long prd) { return Rg1Lines::clearances(prd, on(6, 1), on(6, 30)); }
     long s20 = 0;
 };
 
 // A clearance's value is its share of the value its bill's duty was charged
-// on (the product's excise row shared by the lines' amounts), so value x
+// on (the product's excise row shared by the lines' assessable values, here
+// their amounts), so value x
 // rate is its duty within a paisa and the R.G.1's values add up to the
 // ER-1's; an excise invoice's whole-rupee duty goes to its lines by their
 // assessable values.
@@ -157,7 +221,7 @@ TEST_F(Rg1June, ClearancesAreValuedAsTheirDutyWasCharged)
               "1/1773.27/177.33 2/726.75/72.67");
     const std::vector<std::string> oil = clearances(InvoiceData::kOil);
     EXPECT_NE(std::find(oil.begin(), oil.end(), "5.000|726.75|10.00|72.67|1.45|S/20"), oil.end()) << testing::PrintToString(oil);
-    // Soap's two lines of S/20 share its row by their amounts and duties:
+    // Soap's two lines of S/20 share its row by their values and duties:
     // 1,162.80 (1,773.27 x 1,200 / 1,830) and 610.47; 116.28 and 61.05.
     const std::vector<std::string> soap = clearances(InvoiceData::kSoap);
     for (const char* row : {"20.000|1162.80|10.00|116.28|", "10.500|610.47|10.00|61.05|"})
@@ -171,27 +235,34 @@ TEST_F(Rg1June, ClearancesAreValuedAsTheirDutyWasCharged)
         EXPECT_NE(std::find(wax.begin(), wax.end(), row), wax.end()) << row << "\n" << testing::PrintToString(wax);
 
     // Every sales invoice's clearance at its rate is its duty within a
-    // paisa; each product's values, duty and cess are the ER-1's of its heading.
+    // paisa; each product's values, duty and cess at a rate are the ER-1's
+    // row of its heading at that rate (Oil's S/20 at Soap's 10 %, S/17 at 0 %).
     Ctx().cnMst2 = Ctx().cnMst;
     books::ReportRun er1(cn.trn, "ER1", "ER1Id");
     const long long id = excise::BuildER1(er1, *cn.trn, *cn.mst, on(6, 1), on(6, 30), 1);
     for (long prd : {long{InvoiceData::kSoap}, long{InvoiceData::kOil}, TradeMonth::kWax}) {
         SCOPED_TRACE(prd);
-        double value = 0, duty = 0, cess = 0;
+        std::map<double, std::array<double, 3>> atRate;   // value, duty, cess
         for (const std::string& r : clearances(prd)) {
             const QStringList f = QString::fromStdString(r).split('|');
             if (f[5].startsWith(QLatin1String("S/"))) {
                 EXPECT_LE(std::fabs(f[1].toDouble() * f[2].toDouble() / 100 - f[3].toDouble()), 0.0051) << r;
             }
-            value += f[1].toDouble();
-            duty += f[3].toDouble();
-            cess += f[4].toDouble();
+            std::array<double, 3>& t = atRate[f[2].toDouble()];
+            t[0] += f[1].toDouble();
+            t[1] += f[3].toDouble();
+            t[2] += f[4].toDouble();
         }
+        QStringList want;
+        for (const auto& [rate, t] : atRate)
+            want << QStringLiteral("%1|%2|%3|%4").arg(rate, 0, 'f', 2).arg(t[0], 0, 'f', 2).arg(t[1], 0, 'f', 2).arg(t[2], 0, 'f', 2);
         const QString heading = GetValue(*cn.mst, QStringLiteral("SELECT PrdChaptHead FROM PrdMst WHERE PrdId = ?"), {prd}).toString();
-        EXPECT_EQ(text(QStringLiteral("SELECT printf('%.2f|%.2f|%.2f', TotAssVal, ExVal, ETVal) FROM ER1 WHERE ER1Id = ? AND ChptHdNo = ?"),
+        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(r, ' ; ') FROM (SELECT printf('%.2f|%.2f|%.2f|%.2f', ExRate, TotAssVal, ExVal, ETVal) "
+                                      "AS r FROM ER1 WHERE ER1Id = ? AND ChptHdNo = ? ORDER BY ExRate)"),
                        {id, heading}),
-                  QStringLiteral("%1|%2|%3").arg(value, 0, 'f', 2).arg(duty, 0, 'f', 2).arg(cess, 0, 'f', 2));
+                  want.join(QStringLiteral(" ; ")));
     }
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM ER1 WHERE ER1Id = ? AND ChptHdNo = '1515.90'"), {id}), 2);
     er1.Release();
 }
 

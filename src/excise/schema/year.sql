@@ -18,7 +18,7 @@ CREATE TABLE IF NOT EXISTS PLA (
 );
 CREATE INDEX IF NOT EXISTS ixPLADate ON PLA (NewId, OldId, PLADate);
 CREATE INDEX IF NOT EXISTS ixPLAFile1 ON PLA (File1Id, PLADate);
--- Work rows of the ER-1 return, one per chapter heading of a run (ER1Id);
+-- Work rows of the ER-1 return, one per chapter heading and rates of a run (ER1Id);
 -- a run lives until the window's next run or its closing.
 CREATE TABLE IF NOT EXISTS ER1 (
     ER1Id INTEGER,
