@@ -130,6 +130,7 @@ struct LineRow {
     long long spId = 0, spDetId = 0;
     double amount = 0;       // quantity x rate as the bill rounded it
     double disc = 0, pack = 0, duty = 0, cess = 0, heCess = 0, ownTax = 0, ownRate = 0, lineDuty = 0, lineCess = 0, sTax1 = 0;
+    double extra = 0;        // a sales invoice's extra column (Add1Val)
     QString type;            // the type another document keeps on the line
 };
 
@@ -183,16 +184,30 @@ void shareBill(const BillRow& b, const std::vector<LineRow>& lines, std::vector<
     std::vector<double> weights(n);
     double footerTax = 0;
     if (isSale(b.docId)) {
-        double goods = 0;
+        double goods = 0, extra = 0;
         for (size_t i = 0; i < n; ++i) {
             weights[i] = lines[i].amount + lines[i].lineDuty + lines[i].lineCess;
             goods += lines[i].amount;
+            extra += lines[i].extra;
         }
-        // SubTotal I: the excise rows carry a 165's assessable value (its
-        // amount less the discount plus packing), a 161's amount.
-        double sub1 = b.hasExcise ? b.assVal : goods;
-        if (b.docId == 161 || !b.hasExcise) sub1 += b.packVal - b.discVal;
-        const double sub2 = Round2(Round2(sub1) + b.excVal + b.etVal);
+        double sub2 = 0;
+        if (b.docId == 165 && b.hasNet) {
+            // A sales invoice's SubTotal II is its net before the round-off
+            // less the tax, surcharge and TOT its footer charged on it
+            // (Part 4.210: the net is SubTotal II, VAT, C.S.T., surcharge and
+            // TOT, rounded). What the extra column added to the excise rows'
+            // value (the duty's assessable value, Part 4.104) is not in it,
+            // whatever the bill's version or setting.
+            sub2 = Round2(b.net - b.roundUp - b.sTaxVal - b.addOthVal - b.surVal - b.totVal);
+        } else {
+            // SubTotal I: the excise rows carry a 165's assessable value (its
+            // amount with what the extra column added, less the discount
+            // plus packing), a 161's amount.
+            double sub1 = b.hasExcise ? b.assVal : goods;
+            if (b.docId == 165 && b.hasExcise) sub1 -= extra;
+            if (b.docId == 161 || !b.hasExcise) sub1 += b.packVal - b.discVal;
+            sub2 = Round2(Round2(sub1) + b.excVal + b.etVal);
+        }
         const bool vat = b.sTaxVal != 0 || b.addOthVal == 0;
         footerTax = b.sTaxVal + b.addOthVal;
         footer(sub2, footerTax, vat ? b.sTaxRate : b.addOthRate, b.sTaxVal != 0 ? QStringLiteral("1") : QStringLiteral("2"), weights);
@@ -347,7 +362,8 @@ std::vector<TaxLineShare> TaxLineShares(db::Connection& trn, const QString& docu
                                                 "COALESCE(SPDet.Disc1Val, 0), COALESCE(SPDet.PackChrgVal, 0), COALESCE(SPDet.ExVal, 0), "
                                                 "COALESCE(SPDet.EDVal, 0), COALESCE(SPDet.EduVal, 0), COALESCE(SPDet.ECessVal, 0), "
                                                 "COALESCE(SPDet.HECessVal, 0), COALESCE(SPDet.STax1Val, 0), COALESCE(SPDet.STax1Rate, 0), "
-                                                "COALESCE(SPDet.Disc2Val, 0), COALESCE(SPDet.Disc2Rate, 0), COALESCE(SPDet.PrdExt5, '') "
+                                                "COALESCE(SPDet.Disc2Val, 0), COALESCE(SPDet.Disc2Rate, 0), COALESCE(SPDet.PrdExt5, ''), "
+                                                "COALESCE(SPDet.Add1Val, 0) "
                                                 "FROM SP JOIN SPDet ON SPDet.SPId = SP.SPId WHERE") +
                                      where + QStringLiteral(" ORDER BY SPDet.SPId, SPDet.SrNo, SPDet.SPDetId"),
                                  p);
@@ -377,6 +393,7 @@ std::vector<TaxLineShare> TaxLineShares(db::Connection& trn, const QString& docu
         l.ownTax = l.sTax1 != 0 ? l.sTax1 : purchase ? 0.0 : disc2;
         l.ownRate = l.sTax1 != 0 ? rs[12].toDouble() : disc2 != 0 ? rs[14].toDouble() : 0.0;
         l.type = typeText(rs[15].toString().left(2));
+        if (bills[billAt.at(sp)].docId == 165) l.extra = rs[16].toDouble();
         lines.push_back(l);
     }
     rs.Close();

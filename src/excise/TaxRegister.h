@@ -78,8 +78,12 @@ struct TaxLineShare {
 // by commas, as TaxRegisterPlan::documents) dated from .. to, in bill and
 // line order, read in one read transaction:
 // - a sales bill of this program (165, 161) charged its VAT or C.S.T. on
-//   its SubTotal II: its excise rows' assessable value (for 161 less the
-//   discount plus packing), its duty and its cess; each line takes its
+//   its SubTotal II: a 165's is its net less its round-off, VAT, C.S.T.,
+//   surcharge and TOT (so what its extra column added to its duty's
+//   assessable value is never in it); a 161's is its excise rows'
+//   assessable value less the discount plus packing, its duty and its
+//   cess (a 165 whose voucher is not found: its excise rows' value less
+//   its lines' extra column, its duty and its cess); each line takes its
 //   share of that value, of the tax and of the net by its amount with its
 //   duty and cess, in paise, the rest on the last line;
 // - a purchase bill of the full layout (SP.Ext1 begins with its bill type,

@@ -826,6 +826,140 @@ TEST_F(MonthRegisters, ASaleWithoutExciseRowsIsTaxedOnItsGoodsLessDiscountPlusPa
     t->close();
 }
 
+// The sales invoice's extra column ("Freight", 2 % of the line's amount)
+// is in its duty's assessable value (Part 4.104), not in SubTotal II, on
+// which its VAT was charged (Part 4.210). S/50, 3 Jul, Ravi Traders:
+// Enamel Paint 10 x 150 = 1,500.00 with freight 30.00 (line duty 8 % of
+// 1,530.00 = 122.40) and MS Pipe 20 x 60 = 1,200.00 with freight 24.00
+// (97.92); duty 220.32 on 2,754.00; cess 2 % 4.41 (4.4064: 2.45 and 1.96
+// by the lines' duty); SubTotal II 2,700.00 + 220.32 + 4.41 = 2,924.73;
+// VAT 4 % 116.99 (116.9892). Net 3,041.72 -> 3,042 (round 0.28). Its
+// excise rows carry 2,754.00, what the duty was charged on; both tax
+// registers print 2,924.73 (not 2,978.73 with the freight): the lines
+// 1,624.85 (1,500.00 + 122.40 + 2.45) and 1,299.88, VAT 64.99 and 52.00,
+// nets 1,690.00 and 1,352.00 (3,042 x 1,624.85 / 2,924.73 = 1,690.0028).
+// S/51, the same bill without the extra column: duty 216.00 on 2,700.00,
+// cess 4.32, SubTotal II 2,920.32, VAT 116.81 (116.8128), net 3,037.13 ->
+// 3,037 (round -0.13); lines 1,622.40 / 64.89 / 1,687.22 and 1,297.92 /
+// 51.92 / 1,349.78.
+TEST_F(MonthRegisters, TheExtraColumnIsNotInTheValueTheTaxWasChargedOn)
+{
+    cn.mst->Execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewID, PrdName, PrdCode, PrdUnit1Id, PrdChaptHead) VALUES "
+                                   "(6, 1, 'Enamel Paint', 'EP', 1, '3208.10'), (7, 1, 'MS Pipe', 'MP', 2, '7306.30')"));
+    for (long prd : {6L, 7L}) {
+        for (auto [tax, rate] : std::initializer_list<std::pair<int, double>>{{1, 8}, {2, 4}, {3, 2}, {7, 2}})
+            cn.mst->Execute(QStringLiteral("INSERT INTO PrdTax (NewId, PrdId, TaxId, PrdTaxDate, PrdTaxRate) VALUES (1, ?, ?, ?, ?)"),
+                            {prd, tax, Ctx().OldFrDt, rate});
+        opening(prd, 100);
+    }
+    struct Bill {
+        long long no;
+        bool freight;
+        const char *duty, *cess, *value, *vat, *net, *round;
+        double assVal;
+    };
+    std::vector<std::pair<long long, long>> saved;   // bill number, SPId
+    for (const Bill& b : {Bill{50, true, "220.32", "4.41", "2924.73", "116.99", "3042.00", "0.28", 2754},
+                          Bill{51, false, "216.00", "4.32", "2920.32", "116.81", "3037.00", "-0.13", 2700}}) {
+        SCOPED_TRACE(b.no);
+        WindowBill w(165, kRavi, on(7, 3));
+        if (b.freight) {
+            w.Options().intAddCol = 1;
+            w.Options().intAddColKind = 2;
+            w.Options().strAddColCap = QStringLiteral("Freight");
+        }
+        const int paint = w.Line(QStringLiteral("EP"), 10, 150);
+        if (b.freight) w.Cell(paint, w.Cols().addRate, QStringLiteral("2"));
+        const int pipe = w.Line(QStringLiteral("MP"), 20, 60);
+        if (b.freight) {
+            w.Cell(pipe, w.Cols().addRate, QStringLiteral("2"));
+            EXPECT_EQ(w.At(paint, w.Cols().addVal), QStringLiteral("30.00"));
+            EXPECT_EQ(w.At(paint, w.Cols().assVal), QStringLiteral("1530.00"));
+            EXPECT_EQ(w.At(pipe, w.Cols().addVal), QStringLiteral("24.00"));
+            EXPECT_EQ(w.At(pipe, w.Cols().assVal), QStringLiteral("1224.00"));
+            EXPECT_EQ(w.Box("lblAdColVal"), QStringLiteral("54.00"));
+        }
+        EXPECT_EQ(w.Box("lblExcVal"), QString::fromLatin1(b.duty));
+        EXPECT_EQ(w.Box("TxtETVal"), QString::fromLatin1(b.cess));
+        EXPECT_EQ(w.Box("lblSubTot1"), QStringLiteral("2700.00"));
+        EXPECT_EQ(w.Box("lblSubTot2"), QString::fromLatin1(b.value));
+        EXPECT_EQ(w.Box("TxtSTaxRate"), QStringLiteral("4.00"));
+        EXPECT_EQ(w.Box("TxtSTaxVal"), QString::fromLatin1(b.vat));
+        EXPECT_EQ(w.Box("LblNet"), QString::fromLatin1(b.net));
+        EXPECT_EQ(w.Box("TxtRound"), QString::fromLatin1(b.round));
+        const sales::SaleSaveOutcome o =
+            sales::SaveSale(sales::SharedTradeConnections(), w.Bill(QStringLiteral("S/"), b.no), w.Rules(), vchr::AcceptProposal);
+        ASSERT_EQ(o.status, sales::SaleSaveStatus::Saved);
+        saved.push_back({b.no, o.spId});
+        // The excise rows carry the value the duty was charged on.
+        EXPECT_EQ(at(QStringLiteral("SELECT SUM(AssVal) FROM EX1 WHERE ExTrnId = ? AND ExDocId = 165"), {static_cast<long long>(o.spId)}),
+                  b.assVal);
+        EXPECT_EQ(net(o.spId), Val(QString::fromLatin1(b.net)));
+    }
+
+    // Bill-wise.
+    QPointer<RptTaxWIP> t = taxRegister(3, 1, 2);
+    t->DTPFrDt->setDate(on(7, 1));
+    t->DTPToDt->setDate(on(7, 31));
+    ok(t);
+    QString pdf = shown();
+    expectRows(pdf, {"S/50 Ravi Traders 2924.73 4.00 116.99 3042.00", "S/51 Ravi Traders 2920.32 4.00 116.81 3037.00",
+                     "Total 5845.05 233.80 6079.00"});
+    for (const char* wrong : {"2978.73", "119.15"}) EXPECT_FALSE(pdf.contains(QLatin1String(wrong))) << wrong << "\n" << pdf.toStdString();
+    t->close();
+
+    // Product-wise, with and without the products.
+    t = taxRegister(1, 1, 1);
+    t->DTPFrDt->setDate(on(7, 1));
+    t->DTPToDt->setDate(on(7, 31));
+    ok(t);
+    pdf = shown();
+    expectRows(pdf, {"Enamel Paint 10.000 1624.85 4.00 64.99 1690.00", "MS Pipe 20.000 1299.88 4.00 52.00 1352.00",
+                     "Bill total 2924.73 116.99 3042.00", "Enamel Paint 10.000 1622.40 4.00 64.89 1687.22",
+                     "MS Pipe 20.000 1297.92 4.00 51.92 1349.78", "Bill total 2920.32 116.81 3037.00", "Total 5845.05 233.80 6079.00"});
+    for (const char* wrong : {"2978.73", "1654.85"}) EXPECT_FALSE(pdf.contains(QLatin1String(wrong))) << wrong << "\n" << pdf.toStdString();
+    t->optNoPrd->setChecked(true);
+    ok(t);
+    expectRows(shown(), {"S/50 Ravi Traders", "2924.73 4.00 116.99 3042.00", "S/51 Ravi Traders", "2920.32 4.00 116.81 3037.00",
+                         "Total 5845.05 233.80 6079.00"});
+    t->close();
+
+    // Every row of both bills: its value at the rate is its tax within a
+    // paisa, and its value with its tax is its total but for its share of
+    // the round-off; the bill's value, tax and round-off are its net.
+    const std::vector<excise::TaxLineShare> rows =
+        excise::TaxLineShares(*cn.trn, QStringLiteral("165,161"), on(7, 1), on(7, 31), Ctx().NewId, Ctx().OldId);
+    ASSERT_EQ(rows.size(), 4u);
+    for (const auto& [no, sp] : saved) {
+        SCOPED_TRACE(no);
+        const double round = at(QStringLiteral("SELECT RoundUp FROM SP WHERE SPId = ?"), {static_cast<long long>(sp)});
+        double value = 0, tax = 0, total = 0;
+        for (const excise::TaxLineShare& r : rows) {
+            if (r.spId != sp) continue;
+            EXPECT_LE(std::fabs(r.value * r.rate / 100 - r.tax), 0.0101) << r.value << " " << r.tax;
+            EXPECT_LE(std::fabs(r.value + r.tax - r.total), std::fabs(round) + 0.0101) << r.value << " " << r.tax << " " << r.total;
+            value += r.value;
+            tax += r.tax;
+            total += r.total;
+        }
+        EXPECT_EQ(Round2(value + tax + round), Round2(total));
+        EXPECT_EQ(Round2(total), net(sp));
+    }
+    // A bill whose voucher is not found: its excise rows' value less what
+    // its lines' extra column added, with its duty and cess.
+    const long s50 = saved.front().second;
+    cn.trn->Execute(QStringLiteral("DELETE FROM MdlsDefM WHERE MdlToTrnId = ? AND EngnId = 1"), {static_cast<long long>(s50)});
+    double value = 0, total = 0;
+    for (const excise::TaxLineShare& r :
+         excise::TaxLineShares(*cn.trn, QStringLiteral("165"), on(7, 1), on(7, 31), Ctx().NewId, Ctx().OldId))
+        if (r.spId == s50) {
+            value += r.value;
+            total += r.total;
+        }
+    EXPECT_EQ(Round2(value), 2924.73);
+    EXPECT_EQ(Round2(total), 3042);
+}
+
 // A bill that charged no tax prints the rate 0 whatever its footer keeps:
 // S/31, 2 Jul, a company taxing a share of SubTotal II ("Tax on %"), Soap
 // 10 x 50 with VAT 12.5 % on 0 % of it: SubTotal II 551.00, no VAT.
