@@ -193,11 +193,11 @@ void shareBill(const BillRow& b, const std::vector<LineRow>& lines, std::vector<
         double sub2 = 0;
         if (b.docId == 165 && b.hasNet) {
             // A sales invoice's SubTotal II is its net before the round-off
-            // less the tax, surcharge and TOT its footer charged on it
-            // (Part 4.210: the net is SubTotal II, VAT, C.S.T., surcharge and
-            // TOT, rounded). What the extra column added to the excise rows'
-            // value (the duty's assessable value, Part 4.104) is not in it,
-            // whatever the bill's version or setting.
+            // less the tax, surcharge and TOT its footer charged on it (the
+            // net is SubTotal II, VAT, C.S.T., surcharge and TOT, rounded).
+            // What the extra column added to the excise rows' value (the
+            // duty's assessable value) is not in it, whatever the bill's
+            // version or setting.
             sub2 = Round2(b.net - b.roundUp - b.sTaxVal - b.addOthVal - b.surVal - b.totVal);
         } else {
             // SubTotal I: the excise rows carry a 165's assessable value (its

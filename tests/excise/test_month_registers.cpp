@@ -827,8 +827,8 @@ TEST_F(MonthRegisters, ASaleWithoutExciseRowsIsTaxedOnItsGoodsLessDiscountPlusPa
 }
 
 // The sales invoice's extra column ("Freight", 2 % of the line's amount)
-// is in its duty's assessable value (Part 4.104), not in SubTotal II, on
-// which its VAT was charged (Part 4.210). S/50, 3 Jul, Ravi Traders:
+// is in its duty's assessable value, not in SubTotal II, on which its VAT
+// was charged. S/50, 3 Jul, Ravi Traders:
 // Enamel Paint 10 x 150 = 1,500.00 with freight 30.00 (line duty 8 % of
 // 1,530.00 = 122.40) and MS Pipe 20 x 60 = 1,200.00 with freight 24.00
 // (97.92); duty 220.32 on 2,754.00; cess 2 % 4.41 (4.4064: 2.45 and 1.96

@@ -305,13 +305,6 @@ protected:
             if ((c.docId == 170) == purchases) out.push_back(&c);
         return out;
     }
-    // A sale of the books saved with its extra column, by its number.
-    bool withExtraColumn(const QString& no) const
-    {
-        for (const auto& [sp, c] : live)
-            if (c.no == no) return c.extra != 0;
-        return false;
-    }
     long spOf(const Charged* c) const
     {
         for (const auto& [sp, b] : live)
@@ -428,10 +421,7 @@ TEST_P(RandomBooks, RegistersPrintWhatTheBillsCharged)
             double value = 0, duty = 0, cess = 0;
             while (rs.next()) {
                 const double v = rs[0].toDouble(), d = rs[2].toDouble();
-                // Not yet a sale with the extra column: the R.G.1 shares its
-                // excise row's value over a product's lines by their amounts
-                // without what the extra column added to each.
-                if (rs[4].toString().startsWith(QLatin1String("S/")) && !withExtraColumn(rs[4].toString())) {
+                if (rs[4].toString().startsWith(QLatin1String("S/"))) {
                     EXPECT_LE(std::fabs(v * rs[1].toDouble() / 100 - d), 0.0101) << rs[4].toString().toStdString() << " " << v << " " << d;
                 }
                 value += v;
