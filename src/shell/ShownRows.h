@@ -3,8 +3,9 @@
 // the stamp (db::RowsStamp) of the rows it shows; its save compares, inside
 // its write transaction, the stamp of those rows as stored then, and looks
 // up the masters the save names (the company's row of the system database)
-// under that file's write lock, after the lock of the file it writes. A
-// difference refuses the save before anything is written.
+// under that file's write lock, taken in the one lock order (the masters,
+// the system database, then the users and settings files). A difference
+// refuses the save before anything is written.
 #include "platform/db/Connection.h"
 #include "platform/db/Stamp.h"
 
@@ -43,8 +44,8 @@ QString Stamp(db::Connection& cn, const Rows& rows);
 void Check(db::Connection& cn, const Rows& rows, const db::Shown& shown, const QString& what, bool deleting = false);
 
 // The company's row, looked up in the system database; refused as deleted
-// when it is gone. The caller holds sys's write transaction (taken after the
-// lock of the file it writes) until its own commit.
+// when it is gone. The caller holds sys's write transaction (taken before
+// the lock of a users or settings file it writes) until its own commit.
 void CompanyThere(db::Connection& sys, int newId);
 
 // The company's row as the windows stamp it (the columns they show or keep).

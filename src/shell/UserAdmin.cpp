@@ -59,13 +59,14 @@ bool Exists(db::Connection& sec, Unique what, const QString& value, long long ex
 SaveResult SaveUser(db::Connection& sec, int newId, const UserEntry& e, db::Connection* sys)
 {
     SaveResult r;
-    db::Transaction tx(sec);
-    if (e.UserId > 0) shown::Check(sec, UserRow(e.UserId), e.shownStamp, QStringLiteral("user"));
+    // The write locks in the one order: the system database, then the users file.
     std::optional<db::Transaction> company;
     if (sys) {
         company.emplace(*sys);
         shown::CompanyThere(*sys, newId);
     }
+    db::Transaction tx(sec);
+    if (e.UserId > 0) shown::Check(sec, UserRow(e.UserId), e.shownStamp, QStringLiteral("user"));
     for (Unique u : {Unique::Name, Unique::Code, Unique::SName}) {
         const QString v = u == Unique::Name ? e.UserName : u == Unique::Code ? e.UserCode : e.UserSName;
         if (Exists(sec, u, v, e.UserId)) {

@@ -425,3 +425,27 @@ TEST_F(RightsTest, RightsRevokedMeanwhileAreToldAsChangedAndNothingIsSaved)
         EXPECT_EQ(rows(sys, 5), QStringLiteral("0|"));
     }
 }
+
+// A backup in another instance holds the system database and then takes the
+// users file, as every writer takes them. A user added and rights saved
+// meanwhile wait for it and land; neither is refused.
+TEST_F(RightsTest, UsersAndRightsSavedWhileABackupHoldsItsLocksWaitAndLand)
+{
+    const QStringList order{Ctx().strMstDb, Ctx().strSysDb, Ctx().strSecureDb};
+    {
+        BackupHolding backup(order, 2);
+        users::UserEntry e;
+        e.UserName = QStringLiteral("kiran");
+        e.Password = QStringLiteral("pw3");
+        EXPECT_GT(users::SaveUser(*Secure(), 1, e, Ctx().cnSysDb.get()).UserId, 0);
+        EXPECT_EQ(backup.Finish(), QString());
+    }
+    UserMngADM* w = ShowFor(QStringLiteral("ravi"));
+    Tick(w, "mnuUsrMst1");
+    BackupHolding backup(order, 2);
+    boxes.Clear();
+    w->cmdSave->click();
+    EXPECT_EQ(backup.Finish(), QString());
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Rights saved.")});
+    EXPECT_TRUE(Rows(ravi).contains(QStringLiteral("mnuUsrMst1")));
+}
