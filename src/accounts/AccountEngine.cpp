@@ -60,9 +60,21 @@ void sayChanged(const QString& what, bool deleting)
                                                       : QStringLiteral(" Nothing was saved: please open it again.")),
            vb::Exclamation, QStringLiteral("Informative message"));
 }
-void sayGone(bool deleting)
+// A group or account deleted since the window showed it, in the windows'
+// own words: a save says what a search that found no row says; a deletion
+// says what the group or the account window says of a row gone.
+void sayGone()
 {
-    MsgBox(db::DeletedMeanwhileText(deleting), vb::Exclamation, QStringLiteral("Informative message"));
+    MsgBox(QStringLiteral("Some body else might have deleted this record.") + QStringLiteral("\r\n") +
+           QStringLiteral("Please search once again"));
+}
+void sayGroupGoneOnDelete()
+{
+    MsgBox(QStringLiteral("Some body else has deleted this record.") + QStringLiteral("\r\n") + QStringLiteral("Please search again."));
+}
+void sayAccountGoneOnDelete()
+{
+    MsgBox(QStringLiteral("Current record is deleted.") + QStringLiteral("\r\n") + QStringLiteral("Please search again."));
 }
 QString groupGoneText(const QString& name, long long id)
 {
@@ -325,9 +337,9 @@ SaveOutcome SaveGroup(const GroupInput& in, bool isNew)
             // The group as stored now, under the masters' write lock, must
             // be the one the window showed.
             const QString now = GroupStamp(cn, in.id);
-            if (now.isEmpty() || (!in.shownStamp.isEmpty() && now != in.shownStamp)) {
+            if (now.isEmpty() || !in.shownStamp.Matches(now)) {
                 tx.Rollback();
-                if (now.isEmpty()) sayGone(false);
+                if (now.isEmpty()) sayGone();
                 else sayChanged(QStringLiteral("group"), false);
                 out.id = in.id;
                 out.clearWindow = now.isEmpty();
@@ -358,8 +370,7 @@ SaveOutcome SaveGroup(const GroupInput& in, bool isNew)
             db::Recordset rs = cn.Query(QStringLiteral("select ActGrpExt from ActGrpMst where ActGrpId = ?"), {id});
             if (rs.eof()) {
                 rs.Close();
-                MsgBox(QStringLiteral("Some body else might have deleted this record.") + QStringLiteral("\r\n") +
-                       QStringLiteral("Please search once again"));
+                sayGone();
                 out.clearWindow = true;
                 return out;
             }
@@ -378,7 +389,7 @@ SaveOutcome SaveGroup(const GroupInput& in, bool isNew)
     return out;
 }
 
-bool DeleteGroup(long long id, const QString& shownStamp)
+bool DeleteGroup(long long id, const db::Shown& shown)
 {
     if (RecExists(mst(), QStringLiteral("Select ActId from ActMst where ActGrpId = ?"), {id})) {
         info(QStringLiteral("There are some accounts under this group, therefore it can not be deleted."));
@@ -404,10 +415,10 @@ bool DeleteGroup(long long id, const QString& shownStamp)
         const QString now = GroupStamp(mst(), id);
         if (now.isEmpty()) {
             tx.Rollback();
-            sayGone(true);
+            sayGroupGoneOnDelete();
             return true;
         }
-        if (!shownStamp.isEmpty() && now != shownStamp) {
+        if (!shown.Matches(now)) {
             tx.Rollback();
             sayChanged(QStringLiteral("group"), true);
             return false;
@@ -615,9 +626,9 @@ SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWin
                 const QString now = AccountStamp(cn, in.id);
                 if (now.isEmpty()) {
                     out.clearWindow = true;
-                    return refuse([] { sayGone(false); });
+                    return refuse([] { sayGone(); });
                 }
-                if (!in.shownStamp.isEmpty() && now != in.shownStamp)
+                if (!in.shownStamp.Matches(now))
                     return refuse([] { sayChanged(QStringLiteral("account"), false); });
             }
             // The group named must still be in the masters.
@@ -656,8 +667,7 @@ SaveOutcome SaveAccount(const AccountInput& in, bool isNew, const ProfitShareWin
             } else if (cn.Execute(QStringLiteral("UPDATE ActMst SET ActName = ?, ActGrpId = ?, NewId = ?, OldId = ?, ActType = '', "
                                                  "ActUsrCode1 = ?, ActUsrCode2 = 0, Mstts = ? WHERE ActId = ?"),
                                   {in.name, in.groupId, newId, Ctx().OldId, in.code, in.mstts, id}) == 0) {
-                MsgBox(QStringLiteral("Some body else might have deleted this record.") + QStringLiteral("\r\n") +
-                       QStringLiteral("Please search once again"));
+                sayGone();
                 out.clearWindow = true;
                 return out;
             }
@@ -851,7 +861,7 @@ Usage AccountUsage(long long id)
     return found;
 }
 
-bool DeleteAccount(long long id, const QString& shownStamp)
+bool DeleteAccount(long long id, const db::Shown& shown)
 {
     if (!MayEditAccount(id)) return false;
     switch (AccountUsage(id)) {
@@ -888,10 +898,10 @@ bool DeleteAccount(long long id, const QString& shownStamp)
         }
         // The account must be the one the window showed.
         const QString now = AccountStamp(mst(), id);
-        if (now.isEmpty() || (!shownStamp.isEmpty() && now != shownStamp)) {
+        if (now.isEmpty() || !shown.Matches(now)) {
             tx.Rollback();
             held.clear();
-            if (now.isEmpty()) sayGone(true);
+            if (now.isEmpty()) sayAccountGoneOnDelete();
             else sayChanged(QStringLiteral("account"), true);
             return now.isEmpty();
         }

@@ -7,6 +7,7 @@
 // Messages are shown here (MsgBox) with the windows' own texts and titles;
 // the windows only move the focus and switch their controls.
 #include "platform/db/Connection.h"
+#include "platform/db/Stamp.h"
 
 #include <QDate>
 #include <QString>
@@ -71,17 +72,18 @@ struct GroupInput {
     bool trading = false;
     // An edit: the group's stamp when the window showed it. The save
     // compares it, inside its transaction, with the group as stored then
-    // and refuses when another user changed or deleted it meanwhile (empty:
-    // not compared).
-    QString shownStamp;
+    // and refuses when another user changed or deleted it meanwhile, or
+    // when no stamp was handed (db::Shown::AsStoredNow(): the caller takes
+    // the group as stored now).
+    db::Shown shownStamp;
 };
 // The group's row as stored: what an edit or a deletion compares with what
 // the window showed. "" when there is no such group.
 QString GroupStamp(db::Connection& cn, long long id);
 SaveOutcome SaveGroup(const GroupInput& in, bool isNew);
 // Refusals, confirmation and deletion; true when the window is to be
-// cleared. shownStamp as for an edit.
-bool DeleteGroup(long long id, const QString& shownStamp = {});
+// cleared. shown as for an edit.
+bool DeleteGroup(long long id, const db::Shown& shown);
 
 // ---- accounts
 // The address and tax boxes of the account window, their columns and the
@@ -121,7 +123,7 @@ struct AccountInput {
     QString groupName;             // the group as the window named it (for a refusal)
     // An edit: the account's stamp when the window showed it (see
     // GroupInput::shownStamp).
-    QString shownStamp;
+    db::Shown shownStamp;
 };
 // The account as stored: its row, details, credit limit and profit share.
 // "" when there is no such account.
@@ -153,8 +155,8 @@ enum class Usage { NotInUse, InUse, Failed };
 Usage AccountUsage(long long id);
 // Guard, fixed-row refusal, usage check, confirmation and deletion of the
 // account with its details, credit limit and profit share. True when the
-// window is to be cleared. shownStamp as for an edit.
-bool DeleteAccount(long long id, const QString& shownStamp = {});
+// window is to be cleared. shown as for an edit.
+bool DeleteAccount(long long id, const db::Shown& shown);
 
 // Sets the group of the account's rows in every year file of the company,
 // all files in one go: either every file is changed or none (a message says

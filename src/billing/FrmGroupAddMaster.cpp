@@ -73,8 +73,8 @@ void FrmGroupAddMaster::save()
     try {
         const long long id = opener_.blnAdd() ? 0 : opener_.intId();
         // A change saves over the group as it was shown, or not at all.
-        const prdgroup::Group* shown = id != 0 && shown_ && shown_->id == id ? &*shown_ : nullptr;
-        switch (prdgroup::SaveGroup(opener_.CnView(), Ctx().NewId, id, TxtName->text(), TxtRemark->toPlainText(), nullptr, shown)) {
+        const db::Shown shown = id != 0 && shown_ && shown_->id == id ? db::Shown(shown_->stamp) : db::Shown();
+        switch (prdgroup::SaveGroup(opener_.CnView(), Ctx().NewId, id, TxtName->text(), TxtRemark->toPlainText(), shown)) {
         case prdgroup::Saved::EmptyName:
             MsgBox(QStringLiteral("Please enter Group name"), vb::Information, info);
             TxtName->setFocus();

@@ -8,7 +8,15 @@ std::optional<Group> ReadGroup(db::Connection& cn, long long id)
 {
     db::Recordset rs = cn.Query(QStringLiteral("SELECT PrdGrpId, PrdGrpName, PrdGrpRmk FROM PrdGrpMst WHERE PrdGrpId = ?"), {id});
     if (rs.eof()) return std::nullopt;
-    return Group{rs[0].toLongLong(), rs[1].toString(), rs[2].toString()};
+    Group g{rs[0].toLongLong(), rs[1].toString(), rs[2].toString(), QString()};
+    rs.Close();
+    g.stamp = GroupStamp(cn, id);
+    return g;
+}
+
+QString GroupStamp(db::Connection& cn, long long id)
+{
+    return db::RowsStamp(cn, QStringLiteral("SELECT * FROM PrdGrpMst WHERE PrdGrpId = ?"), {id});
 }
 
 long long GroupIdOfKey(const QString& key)
@@ -16,15 +24,15 @@ long long GroupIdOfKey(const QString& key)
     return static_cast<long long>(db::Val(key.mid(2, key.size() - 3)));
 }
 
-Saved SaveGroup(db::Connection& cn, int newId, long long id, const QString& name, const QString& remark, long long* savedId,
-                const Group* shown)
+Saved SaveGroup(db::Connection& cn, int newId, long long id, const QString& name, const QString& remark, const db::Shown& shown,
+                long long* savedId)
 {
     if (name.trimmed().isEmpty()) return Saved::EmptyName;
     db::Transaction tx(cn);
-    if (id != 0 && shown) {
-        const std::optional<Group> stored = ReadGroup(cn, id);
-        if (!stored) return Saved::Gone;
-        if (stored->name != shown->name || stored->remark != shown->remark) return Saved::Changed;
+    if (id != 0) {
+        const QString now = GroupStamp(cn, id);
+        if (now.isEmpty()) return Saved::Gone;
+        if (!shown.Matches(now)) return Saved::Changed;
     }
     db::Recordset dup = cn.Query(QStringLiteral("SELECT PrdGrpId FROM PrdGrpMst WHERE upper(trim(PrdGrpName)) = upper(trim(?)) AND PrdGrpId <> ? LIMIT 1"),
                                  {name, id});

@@ -299,7 +299,7 @@ bool SaveCompanyRow(int newId, const QMap<QString, QString>& values, QString* st
         auto sys = db::OpenDatabase(Ctx().strSysDb, db::DbKind::System);
         db::Transaction tx(*sys);
         shown::CompanyThere(*sys, newId);
-        shown::Check(*sys, companyDetailRow(newId), stamp ? std::optional<QString>(*stamp) : std::nullopt, QStringLiteral("company"));
+        shown::Check(*sys, companyDetailRow(newId), stamp ? db::Shown(*stamp) : db::Shown(), QStringLiteral("company"));
         for (auto it = values.begin(); it != values.end(); ++it) {
             // Column names come from the fixed list, never from outside.
             if (!isCompanyColumn(it.key())) continue;

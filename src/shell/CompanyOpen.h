@@ -52,7 +52,8 @@ void EnsureInterestOnExciseAccount(db::Connection& cn);
 // stamp, the stamp of those columns as read ("?" when the read failed).
 QMap<QString, QString> ReadCompanyRow(int newId, QString* stamp = nullptr);
 // Writes the given columns of the company's NewMst row; false, with a
-// message, when the row is missing, or (stamp given) its columns changed
-// since the window read them, or the write fails (nothing written). A save
-// that lands puts the stamp of what it wrote into *stamp.
-bool SaveCompanyRow(int newId, const QMap<QString, QString>& values, QString* stamp = nullptr);
+// message, when the row is missing, or its columns changed since the window
+// read them (*stamp; no stamp is refused as a change), or the write fails
+// (nothing written). A save that lands puts the stamp of what it wrote into
+// *stamp.
+bool SaveCompanyRow(int newId, const QMap<QString, QString>& values, QString* stamp);

@@ -148,36 +148,35 @@ ShownSettings StampShown(db::Connection& sys, db::Connection& compSet, db::Conne
 }
 
 void SaveAll(db::Connection& sys, db::Connection& compSet, db::Connection& mst, int newId, const AllSettings& a,
-             const std::optional<ShownSettings>& shown, int* step)
+             const ShownSettings& shown, int* step)
 {
     int local = 0;
     int& at = step ? *step : local;
     at = 0;
-    db::Transaction setTx(compSet);
+    // The write locks in the one order every writer and the backup keep:
+    // the masters, the system database, then the settings file.
     db::Transaction mstTx(mst);
     db::Transaction sysTx(sys);
+    db::Transaction setTx(compSet);
     shown::CompanyThere(sys, newId);
-    if (shown) {
-        const QString what = QStringLiteral("setting");
-        shown::Check(sys, shown::CompanyOptionRow(newId), shown->options, what);
-        shown::Check(compSet, CaptionRows(newId), shown->captions, what);
-        shown::Check(compSet, PrintSetRows(newId), shown->printSet, what);
-        // Heading lines of another document than the one shown are written
-        // unseen; the window always shows the lines it saves.
-        if (a.docId > 0)
-            shown::Check(compSet, HeadRows(newId, a.docId),
-                         shown->headDocId == a.docId ? std::optional<QString>(shown->heading) : std::optional<QString>(QStringLiteral("?")), what);
-        shown::Check(mst, ProductCodeFieldRows(), shown->prdFld, what);
-    }
+    const QString what = QStringLiteral("setting");
+    shown::Check(sys, shown::CompanyOptionRow(newId), shown.options, what);
+    shown::Check(compSet, CaptionRows(newId), shown.captions, what);
+    shown::Check(compSet, PrintSetRows(newId), shown.printSet, what);
+    // Heading lines of another document than the one shown are written
+    // unseen; the window always shows the lines it saves.
+    if (a.docId > 0)
+        shown::Check(compSet, HeadRows(newId, a.docId), shown.headDocId == a.docId ? shown.heading : db::Shown(), what);
+    shown::Check(mst, ProductCodeFieldRows(), shown.prdFld, what);
     SaveOptionString(sys, newId, a.options);
     at = 1;
     SaveCompanySettings(compSet, newId, a.caps, a.printer, a.folder, a.docId, a.lines);
     at = 2;
     SaveProductCodeFields(mst, newId);
     at = 3;
-    setTx.Commit();
     mstTx.Commit();
     sysTx.Commit();
+    setTx.Commit();
 }
 
 } // namespace settings

@@ -69,11 +69,12 @@ shown::Rows CaptionRows(int newId);                 // PrdNoCap
 shown::Rows PrintSetRows(int newId);                // PrintSet
 shown::Rows HeadRows(int newId, int docId);         // RptHead of a document type
 shown::Rows ProductCodeFieldRows();                 // PrdFld 6 and 7
-// What the window showed: each stamp taken when it read those rows.
+// What the window showed: each stamp taken when it read those rows (see
+// db::Shown; a stamp not handed is refused as a change).
 struct ShownSettings {
-    QString options, captions, printSet, prdFld;
+    db::Shown options, captions, printSet, prdFld;
     int headDocId = 0;   // the document type whose heading lines were shown (0: none)
-    QString heading;
+    db::Shown heading;
 };
 ShownSettings StampShown(db::Connection& sys, db::Connection& compSet, db::Connection& mst, int newId);
 
@@ -85,13 +86,14 @@ struct AllSettings {
     QStringList lines;
 };
 // Every setting of the window in one go: the three files' write
-// transactions are opened (the settings file, the masters, then the system
-// database), what the window showed is compared and the company looked up
+// transactions are opened in the one lock order (the masters, the system
+// database, then the settings file), what the window showed is compared and
+// the company looked up
 // (shown::Refused when changed or gone), every step is written, and only
 // then are the three committed; a failure before the commits leaves every
 // file as it was. *step tells which step was running (0 options, 1
 // captions to headings, 2 product code range, 3 the commits).
 void SaveAll(db::Connection& sys, db::Connection& compSet, db::Connection& mst, int newId, const AllSettings& a,
-             const std::optional<ShownSettings>& shown, int* step);
+             const ShownSettings& shown, int* step);
 
 } // namespace settings

@@ -55,16 +55,18 @@ shown::Rows FormatRows(long long docId) { return {QStringLiteral("select * from 
 shown::Rows MarginRows(long long docId) { return {QStringLiteral("select * from Frmt1 where DocId = ? order by FrmtId"), {docId}}; }
 
 QString SavePrintFormat(db::Connection& compSet, db::Connection& datSet, int newId, const Form& form, long long graphicsId,
-                     long long textId, const QString& heading, const std::optional<QString>& shownStamp, db::Connection* sys)
+                     long long textId, const QString& heading, const db::Shown& shownStamp, db::Connection* sys)
 {
-    db::Transaction tx(compSet);
-    shown::Check(compSet, FormatRows(form.DocId), shownStamp, QStringLiteral("print format"));
-    db::Transaction lists(datSet);
+    // The write locks in the one order: the system database, then the
+    // shipped lists and the settings file (by their names).
     std::optional<db::Transaction> company;
     if (sys) {
         company.emplace(*sys);
         shown::CompanyThere(*sys, newId);
     }
+    db::Transaction lists(datSet);
+    db::Transaction tx(compSet);
+    shown::Check(compSet, FormatRows(form.DocId), shownStamp, QStringLiteral("print format"));
     if (datSet.Query(QStringLiteral("select FormListId from FormList where FormListId = ? and DocId = ?"), {form.FormListId, form.DocId}).eof())
         throw shown::Refused(db::DeletedMeanwhileText());
     const std::optional<Format> graphics = graphicsId > 0 ? FindFormat(datSet, graphicsId) : std::nullopt;
@@ -99,7 +101,7 @@ std::optional<Margin> ReadMargin(db::Connection& frmt, long long docId)
     return Margin{rs["FrmtName"].toString(), rs["TopMargin"].toLongLong(), rs["BotMargin"].toLongLong()};
 }
 
-QString SaveMargin(db::Connection& frmt, long long docId, const Margin& m, const std::optional<QString>& shownStamp)
+QString SaveMargin(db::Connection& frmt, long long docId, const Margin& m, const db::Shown& shownStamp)
 {
     db::Transaction tx(frmt);
     shown::Check(frmt, MarginRows(docId), shownStamp, QStringLiteral("print format"));

@@ -36,15 +36,14 @@ shown::Rows FormatRows(long long docId);
 
 // Saves a document's formats in one transaction: graphicsId 0 keeps the
 // stored graphics row; textId 0 deletes the text row. The heading is cut to 30.
-// Inside it, under the write locks of the shipped lists (datSet) and of the
-// system database (sys, when given), taken after the settings file's: the
+// Inside it, under the write locks of the system database (sys, when
+// given), the shipped lists (datSet) and the settings file, in that order: the
 // form and the formats are looked up again and the company too (deleted:
-// shown::Refused), and with shownStamp the document's stored formats are
-// compared with what the window showed (changed: shown::Refused).
+// shown::Refused), and the document's stored formats are compared with
+// what the window showed, shownStamp (changed: shown::Refused).
 // Returns the stamp of the document's formats as saved.
 QString SavePrintFormat(db::Connection& compSet, db::Connection& datSet, int newId, const Form& form, long long graphicsId,
-                     long long textId, const QString& heading, const std::optional<QString>& shownStamp = std::nullopt,
-                     db::Connection* sys = nullptr);
+                     long long textId, const QString& heading, const db::Shown& shownStamp, db::Connection* sys = nullptr);
 
 struct Margin {
     QString FrmtName;
@@ -53,8 +52,8 @@ struct Margin {
 std::optional<Margin> ReadMargin(db::Connection& frmt, long long docId);
 // A document type's margin rows (Frmt1), as the window stamps them.
 shown::Rows MarginRows(long long docId);
-// With shownStamp, refuses (shown::Refused) when the rows changed since shown.
+// Refuses (shown::Refused) when the rows changed since shown (shownStamp).
 // Returns the stamp of the rows as saved.
-QString SaveMargin(db::Connection& frmt, long long docId, const Margin& m, const std::optional<QString>& shownStamp = std::nullopt);
+QString SaveMargin(db::Connection& frmt, long long docId, const Margin& m, const db::Shown& shownStamp);
 
 } // namespace prnfrmt

@@ -8,12 +8,12 @@ namespace shown {
 
 QString Stamp(db::Connection& cn, const Rows& rows) { return db::RowsStamp(cn, rows.sql, rows.params); }
 
-void Check(db::Connection& cn, const Rows& rows, const std::optional<QString>& shownStamp, const QString& what, bool deleting)
+void Check(db::Connection& cn, const Rows& rows, const db::Shown& shown, const QString& what, bool deleting)
 {
-    if (!shownStamp) return;
+    if (shown.asStoredNow()) return;
     const QString now = Stamp(cn, rows);
-    if (now == *shownStamp) return;
-    if (now.isEmpty() && !shownStamp->isEmpty()) throw Refused(db::DeletedMeanwhileText(deleting));
+    if (shown.Matches(now)) return;
+    if (now.isEmpty() && shown.handed() && !shown.stamp().isEmpty() && !rows.list) throw Refused(db::DeletedMeanwhileText(deleting));
     throw Refused(db::ChangedMeanwhileText(what) +
                   (deleting ? QStringLiteral(" It was not deleted: please open it again.")
                             : QStringLiteral(" Nothing was saved: please open it again.")));

@@ -59,13 +59,14 @@ bool Exists(db::Connection& sec, Unique what, const QString& value, long long ex
 SaveResult SaveUser(db::Connection& sec, int newId, const UserEntry& e, db::Connection* sys)
 {
     SaveResult r;
-    db::Transaction tx(sec);
-    if (e.UserId > 0) shown::Check(sec, UserRow(e.UserId), e.shownStamp, QStringLiteral("user"));
+    // The write locks in the one order: the system database, then the users file.
     std::optional<db::Transaction> company;
     if (sys) {
         company.emplace(*sys);
         shown::CompanyThere(*sys, newId);
     }
+    db::Transaction tx(sec);
+    if (e.UserId > 0) shown::Check(sec, UserRow(e.UserId), e.shownStamp, QStringLiteral("user"));
     for (Unique u : {Unique::Name, Unique::Code, Unique::SName}) {
         const QString v = u == Unique::Name ? e.UserName : u == Unique::Code ? e.UserCode : e.UserSName;
         if (Exists(sec, u, v, e.UserId)) {
@@ -94,7 +95,7 @@ SaveResult SaveUser(db::Connection& sec, int newId, const UserEntry& e, db::Conn
 
 bool MayDeleteUser(long long userId, int loggedInUserId) { return userId > 0 && userId != loggedInUserId; }
 
-void DeleteUser(db::Connection& sec, int newId, long long userId, const std::optional<QString>& shownStamp)
+void DeleteUser(db::Connection& sec, int newId, long long userId, const db::Shown& shownStamp)
 {
     db::Transaction tx(sec);
     shown::Check(sec, UserRow(userId), shownStamp, QStringLiteral("user"), true);
@@ -110,7 +111,7 @@ bool UserPasswordMatches(db::Connection& sec, long long userId, const QString& t
     return verifyTypedOrTrimmed(typed, rs["UserPass"].toString());
 }
 
-void SetUserPassword(db::Connection& sec, long long userId, const QString& newPassword, const std::optional<QString>& shownStamp)
+void SetUserPassword(db::Connection& sec, long long userId, const QString& newPassword, const db::Shown& shownStamp)
 {
     const QString hash = HashPassword(newPassword);
     db::Transaction tx(sec);
@@ -127,7 +128,7 @@ bool SuPasswordMatches(db::Connection& sys, const QString& typed)
     return verifyTypedOrTrimmed(typed, rs["UsPass"].toString());
 }
 
-void SetSuPassword(db::Connection& sys, const QString& newPassword, const std::optional<QString>& shownStamp)
+void SetSuPassword(db::Connection& sys, const QString& newPassword, const db::Shown& shownStamp)
 {
     const QString hash = HashPassword(newPassword.trimmed());
     db::Transaction tx(sys);
@@ -149,7 +150,7 @@ bool EdtDelPasswordMatches(db::Connection& sys, int newId, const QString& typed)
     return VerifyPassword(typed, stored);
 }
 
-void SetEdtDelPassword(db::Connection& sys, int newId, const QString& newPassword, const std::optional<QString>& shownStamp)
+void SetEdtDelPassword(db::Connection& sys, int newId, const QString& newPassword, const db::Shown& shownStamp)
 {
     const QString hash = HashPassword(EdtDelComparedText(newPassword));
     db::Transaction tx(sys);

@@ -7,10 +7,11 @@
 //   the super user's trimmed,
 //   the edit/delete password's first 15 characters, trimmed.
 // Every routine that reads or writes throws db::Error; a save either lands
-// whole or leaves the files as they were. A save given the stamp of what its
-// window showed (shown::Stamp of the rows named below) compares it inside
-// its transaction and throws shown::Refused when the rows changed or went
-// (nullopt: nothing shown, no check).
+// whole or leaves the files as they were. An edit is given the stamp of what
+// its window showed (shown::Stamp of the rows named below), compares it
+// inside its transaction and throws shown::Refused when the rows changed or
+// went, or when no stamp was handed (db::Shown::AsStoredNow(): the caller
+// takes the rows as stored now).
 #include "platform/db/Connection.h"
 #include "shell/ShownRows.h"
 
@@ -44,7 +45,7 @@ struct UserEntry {
     QString UserName, UserSName, UserCode;
     QString Password;              // as typed
     bool KeepPassword = false;     // an edit with both password boxes empty
-    std::optional<QString> shownStamp;   // an edit: the stamp of UserRow when the dialog read it
+    db::Shown shownStamp;          // an edit: the stamp of UserRow when the dialog read it
 };
 struct SaveResult {
     long long UserId = 0;
@@ -58,23 +59,22 @@ SaveResult SaveUser(db::Connection& sec, int newId, const UserEntry& e, db::Conn
 // Whether a user may be deleted: every user except the one logged in now.
 bool MayDeleteUser(long long userId, int loggedInUserId);
 // Deletes the user and his rights rows of the company in one transaction.
-void DeleteUser(db::Connection& sec, int newId, long long userId, const std::optional<QString>& shownStamp = std::nullopt);
+// shownStamp (here and below): of the rows the window showed (db::Shown).
+void DeleteUser(db::Connection& sec, int newId, long long userId, const db::Shown& shownStamp);
 
 // --- password changes
 // The old password check of the change window: as typed, or trimmed.
 bool UserPasswordMatches(db::Connection& sec, long long userId, const QString& typed);
-void SetUserPassword(db::Connection& sec, long long userId, const QString& newPassword,
-                     const std::optional<QString>& shownStamp = std::nullopt);
+void SetUserPassword(db::Connection& sec, long long userId, const QString& newPassword, const db::Shown& shownStamp);
 // The super user's password, compared and stored trimmed.
 bool SuPasswordMatches(db::Connection& sys, const QString& typed);
-void SetSuPassword(db::Connection& sys, const QString& newPassword, const std::optional<QString>& shownStamp = std::nullopt);
+void SetSuPassword(db::Connection& sys, const QString& newPassword, const db::Shown& shownStamp);
 // The edit/delete password: the typed text against the stored one; a company
 // without one is passed by an empty text.
 bool EdtDelPasswordMatches(db::Connection& sys, int newId, const QString& typed);
 // Stores the first 15 characters of the new password, trimmed.
 // shownStamp: of shown::EditDeletePasswordRow.
-void SetEdtDelPassword(db::Connection& sys, int newId, const QString& newPassword,
-                       const std::optional<QString>& shownStamp = std::nullopt);
+void SetEdtDelPassword(db::Connection& sys, int newId, const QString& newPassword, const db::Shown& shownStamp);
 // What the guard compares: the first 15 characters, trimmed.
 QString EdtDelComparedText(const QString& typed);
 

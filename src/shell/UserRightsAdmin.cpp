@@ -48,7 +48,8 @@ QStringList GrantedMenus(db::Connection& sec, long long userId, const QString& s
 
 shown::Rows RightsRows(long long userId, const QString& secCd, int newId)
 {
-    return {QStringLiteral("select * from UserRights where UserId = ? and SecCd = ? and NewId = ? order by UserRightsId"), {userId, secCd, newId}};
+    return {QStringLiteral("select * from UserRights where UserId = ? and SecCd = ? and NewId = ? order by UserRightsId"), {userId, secCd, newId},
+            true};
 }
 
 void CheckShown(db::Connection& sec, long long userId, const QString& secCd, int newId, const ShownRights& s)
@@ -118,16 +119,14 @@ std::vector<Right> ReadRights(db::Connection& sys, long long userId)
 shown::Rows OldUserRow(long long userId) { return {QStringLiteral("select * from UserMst where UserId = ?"), {userId}}; }
 shown::Rows OldRightsRows(long long userId)
 {
-    return {QStringLiteral("select * from UserRights where UserId = ? order by UserRightsId"), {userId}};
+    return {QStringLiteral("select * from UserRights where UserId = ? order by UserRightsId"), {userId}, true};
 }
 
-void ReplaceRights(db::Connection& sys, long long userId, const std::vector<Right>& rows, const std::optional<ShownRights>& s)
+void ReplaceRights(db::Connection& sys, long long userId, const std::vector<Right>& rows, const ShownRights& s)
 {
     db::Transaction tx(sys);
-    if (s) {
-        shown::Check(sys, OldUserRow(userId), s->user, QStringLiteral("user"));
-        shown::Check(sys, OldRightsRows(userId), s->rights, QStringLiteral("list of rights"));
-    }
+    shown::Check(sys, OldUserRow(userId), s.user, QStringLiteral("user"));
+    shown::Check(sys, OldRightsRows(userId), s.rights, QStringLiteral("list of rights"));
     sys.Execute(QStringLiteral("delete from UserRights where UserId = ?"), {userId});
     for (const Right& r : rows) {
         // Each row's key through the file's key mark.

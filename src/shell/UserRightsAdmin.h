@@ -26,9 +26,11 @@ QStringList GrantedMenus(db::Connection& sec, long long userId, const QString& s
 // The user's rows of the rights key, as the editor stamps them.
 shown::Rows RightsRows(long long userId, const QString& secCd, int newId);
 // What the editor showed: the stamps of the user's row and of his rows of
-// the key, taken when the tree was loaded.
+// the key, taken when the tree was loaded (see db::Shown). A user's rights
+// are a list: rights revoked meanwhile are told as his list of rights
+// changed, never as a record deleted.
 struct ShownRights {
-    QString user, rights;
+    db::Shown user, rights;
 };
 // Inside the caller's transaction: refuses (shown::Refused) when the user or
 // his rights changed since they were shown, or the company is gone from
@@ -60,10 +62,9 @@ std::vector<Right> ReadRights(db::Connection& sys, long long userId);
 // The user's row and his rows, as the older editor stamps them.
 shown::Rows OldUserRow(long long userId);
 shown::Rows OldRightsRows(long long userId);
-// Replaces every row of the user by the given ones in one transaction; with
-// what the editor showed, refuses (shown::Refused) when the user or his
-// rows changed or went since.
-void ReplaceRights(db::Connection& sys, long long userId, const std::vector<Right>& rows,
-                   const std::optional<ShownRights>& shown = std::nullopt);
+// Replaces every row of the user by the given ones in one transaction;
+// refuses (shown::Refused) when the user or his rows changed or went since
+// the editor showed them.
+void ReplaceRights(db::Connection& sys, long long userId, const std::vector<Right>& rows, const ShownRights& shown);
 
 } // namespace rights

@@ -266,16 +266,17 @@ void UserMngADM::cmdSave_Click()
     try {
         // The password (when one was typed), the old rows and the new rows
         // land together or not at all.
-        // What the tree showed is compared first, and the company looked up
-        // in the system database under its lock (after the users file's).
+        // The company is looked up in the system database under its lock,
+        // then what the tree showed is compared under the users file's (the
+        // one lock order: the system database before the users file).
         const QString hash = Text2->text().isEmpty() ? QString() : HashPassword(Text2->text().trimmed());
-        db::Transaction tx(*cn_);
-        rights::CheckShown(*cn_, userId_, section(), Ctx().NewId, {shownUser_, shownRights_});
         std::optional<db::Transaction> company;
         if (Ctx().cnSysDb) {
             company.emplace(*Ctx().cnSysDb);
             shown::CompanyThere(*Ctx().cnSysDb, Ctx().NewId);
         }
+        db::Transaction tx(*cn_);
+        rights::CheckShown(*cn_, userId_, section(), Ctx().NewId, {shownUser_, shownRights_});
         if (!hash.isEmpty()) rights::SetPasswordHash(*cn_, userId_, hash);
         EdtDel();
         rights::AddRights(*cn_, userId_, section(), Ctx().NewId, menus);

@@ -51,6 +51,10 @@ struct AccountsTest : CompanyTest {
         acc::SaveOutcome o = acc::SaveGroup(in, true);
         return o.saved ? o.id : 0;
     }
+    // What the windows show of a stored group or account: the stamp an
+    // edit or deletion hands its engine ("" when there is none).
+    QString groupShown(long long id) { return acc::GroupStamp(mst(), id); }
+    QString accountShown(long long id) { return acc::AccountStamp(mst(), id); }
     // Corrupts the file of year 2 so that it cannot be opened.
     void breakYear2()
     {

@@ -67,7 +67,7 @@ TEST_F(AccountsTest, GroupChecksRefuseDuplicatesIgnoringCaseAndBlanks)
     EXPECT_EQ(addGroup("Second", "", 0), 0);
     EXPECT_EQ(boxes.Last()->text, "This group Code already exists.");
     // Editing a group against its own name and code is fine.
-    EXPECT_TRUE(SaveGroup({31, "JOB WORK PARTIES", "jwp", 9, false, {}}, false).saved);
+    EXPECT_TRUE(SaveGroup({31, "JOB WORK PARTIES", "jwp", 9, false, groupShown(31)}, false).saved);
 }
 
 TEST_F(AccountsTest, GroupSaveTakesTheNextIdWhenTheProposedOneWasTaken)
@@ -83,7 +83,7 @@ TEST_F(AccountsTest, GroupSaveTakesTheNextIdWhenTheProposedOneWasTaken)
 TEST_F(AccountsTest, GroupEditChangesOnlyTheTradingFlagOfTheExtension)
 {
     mst().Execute("update ActGrpMst set ActGrpExt = '0ABC' where ActGrpId = 5");
-    ASSERT_TRUE(SaveGroup({5, "Sundry Creditors", "SCR", 1, true, {}}, false).saved);
+    ASSERT_TRUE(SaveGroup({5, "Sundry Creditors", "SCR", 1, true, groupShown(5)}, false).saved);
     EXPECT_EQ(str(mst(), "select ActGrpExt from ActGrpMst where ActGrpId = 5"), "1ABC");
     EXPECT_EQ(str(mst(), "select ActGrpType from ActGrpMst where ActGrpId = 5"), "LIAB");
     auto g = LoadGroup(5);
@@ -97,27 +97,27 @@ TEST_F(AccountsTest, GroupDeleteRefusesGroupsWithAccountsAndFixedGroups)
     const long long a = addAccount("Temp Party", g);
     ASSERT_GT(a, 0);
     boxes.Clear();
-    EXPECT_FALSE(DeleteGroup(g));
+    EXPECT_FALSE(DeleteGroup(g, groupShown(g)));
     EXPECT_EQ(boxes.Last()->text, "There are some accounts under this group, therefore it can not be deleted.");
     EXPECT_EQ(boxes.Last()->title, "Validation message");
 
     // A fixed group without accounts: reserved message.
     mst().Execute("delete from ActMst where ActGrpId = 28");
-    EXPECT_FALSE(DeleteGroup(28));
+    EXPECT_FALSE(DeleteGroup(28, groupShown(28)));
     EXPECT_EQ(boxes.Last()->text, "Upto 30 are reserved groups names, these can be edited but can not be delete.");
     EXPECT_EQ(boxes.Last()->title, "Information");
     // A fixed group with accounts: the accounts test comes first.
-    EXPECT_FALSE(DeleteGroup(2));
+    EXPECT_FALSE(DeleteGroup(2, groupShown(2)));
     EXPECT_EQ(boxes.Last()->text, "There are some accounts under this group, therefore it can not be deleted.");
 
     const long long empty = addGroup("Empty", "EMP2", 0);
     boxes.Answer(vb::No);
-    EXPECT_FALSE(DeleteGroup(empty));
+    EXPECT_FALSE(DeleteGroup(empty, groupShown(empty)));
     EXPECT_EQ(boxes.Last()->text, "Are you sure you want to delete?");
     EXPECT_EQ(boxes.Last()->style, vb::YesNo | vb::Question | vb::DefaultButton2);
     EXPECT_EQ(num(mst(), "select count(*) from ActGrpMst where ActGrpId = ?", {empty}), 1);
     boxes.Answer(vb::Yes);
-    EXPECT_TRUE(DeleteGroup(empty));
+    EXPECT_TRUE(DeleteGroup(empty, groupShown(empty)));
     EXPECT_EQ(num(mst(), "select count(*) from ActGrpMst where ActGrpId = ?", {empty}), 0);
 }
 
@@ -181,6 +181,7 @@ TEST_F(AccountsTest, AccountSaveWritesLimitAndDetailsAndDropsEmptyDetails)
 
     in.details = {};
     in.crAmt = 100;
+    in.shownStamp = a->stamp;
     ASSERT_TRUE(SaveAccount(in, false).saved);
     EXPECT_EQ(num(mst(), "select count(*) from ActDet where ActId = 31"), 0);
     EXPECT_EQ(num(mst(), "select count(*) from ActLimit where ActId = 31"), 1);
@@ -195,7 +196,7 @@ TEST_F(AccountsTest, FixedAccountsCanBeNeitherEditedNorDeleted)
     EXPECT_EQ(boxes.Last()->text, "Upto 30 are reserved accounts, those cannot be edited or deleted.");
     EXPECT_EQ(boxes.Last()->title, "Validation message");
     boxes.Clear();
-    EXPECT_FALSE(DeleteAccount(14));
+    EXPECT_FALSE(DeleteAccount(14, accountShown(14)));
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Last()->text, "Upto 30 are reserved accounts, those cannot be edited or deleted.");
     EXPECT_EQ(guardCalls, 2);
@@ -204,7 +205,7 @@ TEST_F(AccountsTest, FixedAccountsCanBeNeitherEditedNorDeleted)
     SetEditDeleteGuard([](int, const QDate&) { return false; });
     boxes.Clear();
     const long long a = addAccount("Guarded", 4);
-    EXPECT_FALSE(DeleteAccount(a));
+    EXPECT_FALSE(DeleteAccount(a, accountShown(a)));
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId = ?", {a}), 1);
 }
@@ -227,6 +228,7 @@ TEST_F(AccountsTest, MovingAnAccountRestampsItsRowsInEveryYearFile)
     in.id = a;
     in.name = "Moving Party";
     in.groupId = 5;
+    in.shownStamp = accountShown(a);
     ASSERT_TRUE(SaveAccount(in, false).saved);
     EXPECT_EQ(num(mst(), "select ActGrpId from ActMst where ActId = ?", {a}), 5);
     for (db::Connection* y : {year1.get(), year2.get()}) {
@@ -271,6 +273,7 @@ TEST_F(AccountsTest, AnAccountMovedWhileASaveHoldsTheYearWaitsAndBothLand)
     in.id = a;
     in.name = "Moving Party";
     in.groupId = 5;
+    in.shownStamp = accountShown(a);
     const bool saved = SaveAccount(in, false).saved;
     save.join();
     EXPECT_EQ(saveError, QString());
@@ -293,7 +296,7 @@ TEST_F(AccountsTest, AVoucherSavedWhileTheDeletionIsConfirmedKeepsTheAccount)
                        {a});
         return static_cast<int>(vb::Yes);
     });
-    EXPECT_FALSE(DeleteAccount(a));
+    EXPECT_FALSE(DeleteAccount(a, accountShown(a)));
     msgbox::SetPresenter({});
     EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId = ?", {a}), 1);
     const QStringList texts = boxes.Texts();
@@ -309,6 +312,7 @@ TEST_F(AccountsTest, RestampThatCannotReachEveryYearChangesNothing)
     in.id = a;
     in.name = "Stuck Party Renamed";
     in.groupId = 5;
+    in.shownStamp = accountShown(a);
 
     // An unreadable year file.
     breakYear2();
@@ -326,6 +330,7 @@ TEST_F(AccountsTest, RestampThatCannotReachEveryYearChangesNothing)
     EXPECT_TRUE(SaveAccount(rename, false).saved);
     EXPECT_EQ(str(mst(), "select ActName from ActMst where ActId = ?", {a}), "Stuck Party Renamed");
     in.name = "Stuck Party Moved";
+    in.shownStamp = accountShown(a);
 
     // A year file that is missing.
     QFile::remove(Ctx().InFolder("T1_2.sdb"));
@@ -344,7 +349,7 @@ TEST_F(AccountsTest, DeleteRefusesAnAccountUsedInAnOlderYear)
     year2->Execute("insert into File1 (File1Id, NewId, OldId, ActId, DocId, DocPref, DocNo) values (1, 1, 2, 1, '67', 'R', 5)");
     year2->Execute("insert into File2 (File2Id, File1Id, ActId) values (1, 1, ?)", {a});
     boxes.Clear();
-    EXPECT_FALSE(DeleteAccount(a));
+    EXPECT_FALSE(DeleteAccount(a, accountShown(a)));
     const QString period = Ctx().OldFrDt.addYears(-1).toString("dd-MM-yyyy") + " - " + Ctx().OldFrDt.addDays(-1).toString("dd-MM-yyyy");
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].text, "RCPT prefix R number 5 contains this account in financial year " + period +
@@ -403,14 +408,14 @@ TEST_F(AccountsTest, UsageCheckThatCannotReadAYearRefusesTheDelete)
     EXPECT_EQ(AccountUsage(a), Usage::Failed);
     boxes.Clear();
     boxes.Answer(vb::Yes);
-    EXPECT_FALSE(DeleteAccount(a));
+    EXPECT_FALSE(DeleteAccount(a, accountShown(a)));
     ASSERT_EQ(boxes.Shown().size(), 1u);   // the error, no question
     EXPECT_EQ(boxes.Last()->title, "Information message");
     EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId = ?", {a}), 1);
 
     QFile::remove(Ctx().InFolder("T1_2.sdb"));
     boxes.Clear();
-    EXPECT_FALSE(DeleteAccount(a));
+    EXPECT_FALSE(DeleteAccount(a, accountShown(a)));
     EXPECT_EQ(boxes.Shown()[0].text, "File T1_2.sdb not found");
     EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId = ?", {a}), 1);
 }
@@ -422,11 +427,11 @@ TEST_F(AccountsTest, DeleteRemovesTheAccountWithItsDetailsLimitAndShare)
     ASSERT_EQ(num(mst(), "select count(*) from ActDet where ActId = ?", {a}), 1);
     ASSERT_EQ(num(mst(), "select count(*) from ActLimit where ActId = ?", {a}), 1);
     boxes.Answer(vb::No);
-    EXPECT_FALSE(DeleteAccount(a));
+    EXPECT_FALSE(DeleteAccount(a, accountShown(a)));
     EXPECT_EQ(num(mst(), "select count(*) from ActMst where ActId = ?", {a}), 1);
     boxes.Clear();
     boxes.Answer(vb::Yes);
-    EXPECT_TRUE(DeleteAccount(a));
+    EXPECT_TRUE(DeleteAccount(a, accountShown(a)));
     ASSERT_EQ(boxes.Shown().size(), 1u);
     for (const char* t : {"ActMst", "ActDet", "ActLimit", "ActExt"})
         EXPECT_EQ(num(mst(), QString("select count(*) from %1 where ActId = ?").arg(t), {a}), 0) << t;
@@ -611,6 +616,7 @@ TEST_F(AccountsTest, RestampCommittedInTheYearsButNotInTheMastersNamesTheFilesAn
     in.id = a;
     in.name = "Moving Party";
     in.groupId = 5;
+    in.shownStamp = accountShown(a);
 
     // The masters file's commit fails after both year files have committed.
     sqlite3_commit_hook(mst().handle(), [](void*) { return 1; }, nullptr);
@@ -630,4 +636,41 @@ TEST_F(AccountsTest, RestampCommittedInTheYearsButNotInTheMastersNamesTheFilesAn
     EXPECT_EQ(num(mst(), "select ActGrpId from ActMst where ActId = ?", {a}), 5);
     EXPECT_EQ(num(*year1, "select GrpId from File1"), 5);
     EXPECT_EQ(num(*year2, "select GrpId from File1"), 5);
+}
+
+// The window showed partner A at half the profit; another user then gives A
+// 70 and B 30. A save of A from that window (the share window passed as it
+// proposes) is refused: the share is part of the account as shown.
+TEST_F(AccountsTest, APartnersShareChangedByAnotherUserSinceShownRefusesTheEdit)
+{
+    auto halves = [](std::vector<Share> s) {
+        for (Share& x : s) x.share = 100.0 / static_cast<double>(s.size());
+        return std::optional(s);
+    };
+    AccountInput in;
+    in.id = NextAccountId();
+    in.name = "Partner A";
+    in.groupId = kCapitalGroupId;
+    const SaveOutcome a = SaveAccount(in, true, halves);
+    ASSERT_TRUE(a.saved);
+    AccountInput b = in;
+    b.id = NextAccountId();
+    b.name = "Partner B";
+    ASSERT_TRUE(SaveAccount(b, true, halves).saved);
+
+    const std::optional<Account> shownA = LoadAccount(a.id);
+    ASSERT_TRUE(shownA);
+    auto other = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+    other->Execute("UPDATE ActExt SET CapShare = CASE WHEN ActId = ? THEN 70 ELSE 30 END", {a.id});
+
+    AccountInput edit = in;
+    edit.id = a.id;
+    edit.crDays = 15;
+    edit.shownStamp = shownA->stamp;
+    boxes.Clear();
+    EXPECT_FALSE(SaveAccount(edit, false, [](std::vector<Share> s) { return std::optional(s); }).saved);
+    EXPECT_EQ(boxes.Texts(), QStringList{"This account has been changed since it was shown (in another window or by another user). "
+                                         "Nothing was saved: please open it again."});
+    EXPECT_EQ(num(mst(), "select CapShare from ActExt where ActId = ?", {a.id}), 70);
+    EXPECT_EQ(num(mst(), "select ActLimitDays from ActLimit where ActId = ?", {a.id}), 0);
 }

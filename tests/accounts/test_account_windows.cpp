@@ -825,7 +825,7 @@ TEST_F(WindowTest, GroupWindowRefusesAnEditOrDeleteOverAnotherUsersChange)
     boxes.Clear();
     boxes.Answer(vb::Yes);
     click(w, "cmdDel");
-    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Can't delete. Somebody else has deleted this record."));
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Some body else has deleted this record.\r\nPlease search again."));
     EXPECT_EQ(text(w, "txtGrpName"), "");
 }
 
@@ -936,4 +936,60 @@ TEST_F(WindowTest, GroupOnShowTakesNoChangeFromKeysAndClicksUntilEdit)
     click(w, "cmdSave");
     EXPECT_EQ(str(mst(), "select ActGrpName || '|' || ActGrpCode || '|' || ActGrpType || '|' || ActGrpExt "
                          "from ActGrpMst where ActGrpId = ?", {g}), stored);
+}
+
+// A group or account that another user deleted while the window showed it:
+// the save and the deletion say so in the windows' own words (no icon, no
+// title), write nothing and leave the window empty.
+TEST_F(WindowTest, GroupAndAccountWindowsTellARecordDeletedMeanwhileInTheirOwnWords)
+{
+    struct Case {
+        const char* what;
+        bool account, deleting;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"group saved", false, false, "Some body else might have deleted this record.\r\nPlease search once again"},
+        {"group deleted", false, true, "Some body else has deleted this record.\r\nPlease search again."},
+        {"account saved", true, false, "Some body else might have deleted this record.\r\nPlease search once again"},
+        {"account deleted", true, true, "Current record is deleted.\r\nPlease search again."},
+    };
+    auto other = db::OpenDatabase(Ctx().strMstDb, db::DbKind::Masters);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("Gone %1").arg(QString::fromLatin1(c.what));
+        const long long id = c.account ? addAccount(name, acc::kDebtorsGroupId) : addGroup(name, QString::fromLatin1(c.what).left(5), 1);
+        ASSERT_GT(id, 0);
+        QWidget* w = c.account ? static_cast<QWidget*>(open<frmActMst>("frmActMst")) : open<frmActGrpMst>("frmActGrpMst");
+        {
+            auto h = choose(c.account ? "frmSrchAct" : "frmSrchActGrp", name);
+            click(w, "cmdSearch");
+            ASSERT_TRUE(h.ran());
+        }
+        const char* nameBox = c.account ? "txtActName" : "txtGrpName";
+        if (!c.deleting) {
+            auto h = guard();
+            click(w, "cmdEdit");
+            type(w, nameBox, " Renamed");
+        }
+        other->Execute(c.account ? "DELETE FROM ActMst WHERE ActId = ?" : "DELETE FROM ActGrpMst WHERE ActGrpId = ?", {id});
+        const QString before = str(*other, "select group_concat(ActGrpId) from ActGrpMst") + "/" +
+                               str(*other, "select group_concat(ActName) from ActMst");
+        boxes.Clear();
+        boxes.Answer(vb::Yes);
+        {
+            auto h = guard();
+            click(w, c.deleting ? "cmdDel" : "cmdSave");
+        }
+        ASSERT_FALSE(boxes.Shown().empty());
+        EXPECT_EQ(boxes.Last()->text, QString::fromLatin1(c.text));
+        EXPECT_EQ(boxes.Last()->style, vb::OKOnly);
+        EXPECT_EQ(boxes.Last()->title, "");
+        EXPECT_EQ(str(*other, "select group_concat(ActGrpId) from ActGrpMst") + "/" + str(*other, "select group_concat(ActName) from ActMst"),
+                  before);
+        EXPECT_EQ(text(w, nameBox), "");
+        w->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

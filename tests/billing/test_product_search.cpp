@@ -348,9 +348,9 @@ TEST_F(Search, GroupsKeepOneNameEachAndTakeTheNextKey)
 {
     using prdgroup::Saved;
     long long id = 0;
-    EXPECT_EQ(prdgroup::SaveGroup(mst(), 1, 0, QStringLiteral("Nuts"), QStringLiteral("All nuts"), &id), Saved::Ok);
+    EXPECT_EQ(prdgroup::SaveGroup(mst(), 1, 0, QStringLiteral("Nuts"), QStringLiteral("All nuts"), {}, &id), Saved::Ok);
     EXPECT_EQ(id, 1);
-    EXPECT_EQ(prdgroup::SaveGroup(mst(), 1, 0, QStringLiteral("Bolt's"), QString(), &id), Saved::Ok);
+    EXPECT_EQ(prdgroup::SaveGroup(mst(), 1, 0, QStringLiteral("Bolt's"), QString(), {}, &id), Saved::Ok);
     EXPECT_EQ(id, 2);
     struct Case {
         long long id;
@@ -363,7 +363,7 @@ TEST_F(Search, GroupsKeepOneNameEachAndTakeTheNextKey)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(prdgroup::SaveGroup(mst(), 1, c.id, QString::fromLatin1(c.name), QString()), c.result);
+        EXPECT_EQ(prdgroup::SaveGroup(mst(), 1, c.id, QString::fromLatin1(c.name), QString(), prdgroup::GroupStamp(mst(), c.id)), c.result);
     }
     EXPECT_EQ(prdgroup::ReadGroup(mst(), 1)->name, " NUTS");
     EXPECT_EQ(GetValue(mst(), QStringLiteral("SELECT COUNT(*) FROM PrdGrpMst WHERE NewId = 1")).toInt(), 2);
@@ -412,7 +412,7 @@ TEST_F(Search, GroupDialogAddsAGroupTheChooserOffers)
 
 TEST_F(Search, GroupDialogChangesTheSelectedGroup)
 {
-    ASSERT_EQ(prdgroup::SaveGroup(mst(), 1, 0, QStringLiteral("Nuts"), QStringLiteral("Hex and lock")), prdgroup::Saved::Ok);
+    ASSERT_EQ(prdgroup::SaveGroup(mst(), 1, 0, QStringLiteral("Nuts"), QStringLiteral("Hex and lock"), {}), prdgroup::Saved::Ok);
     View view;
     view.add = false;
     view.id = 1;

@@ -147,7 +147,7 @@ using SecondEdit = EditDelete<frmPur170DCL>;
 TEST_F(FullEdit, TheGuardRefusesAWrongPasswordAndEditUnlocksTheBillWithItsOwnNumber)
 {
     const long sp = saved(1, {{kSoap, 10, 100}}, tds("20"));
-    users::SetEdtDelPassword(*Ctx().cnSysDb, 1, QStringLiteral("open sesame"));
+    users::SetEdtDelPassword(*Ctx().cnSysDb, 1, QStringLiteral("open sesame"), db::Shown::AsStoredNow());
     show(sp);
     // A wrong password: the guard's message only; nothing unlocked, nothing deleted.
     for (const char* button : {"CmdEdit", "CmdDelete"}) {

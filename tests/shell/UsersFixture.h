@@ -13,6 +13,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace userstest {
 
@@ -39,6 +44,55 @@ inline void Press(QWidget* form, const char* button, int index = -1)
     ASSERT_NE(b, nullptr) << button;
     b->click();
 }
+
+// Another instance's backup on a thread of its own: it takes the write
+// locks of the files in the order given (the one lock order), pausing once
+// `first` of them are held so that a save can start meanwhile, then holds
+// them all a moment and lets go. A save that takes its locks in the same
+// order waits and lands; one that takes a later file first holds it against
+// the backup while it waits for an earlier one, and one of the two is
+// refused after its busy time.
+class BackupHolding {
+public:
+    BackupHolding(const QStringList& order, int first)
+        : thread_([this, order, first] {
+              std::vector<std::unique_ptr<db::Connection>> held;
+              try {
+                  for (int i = 0; i < order.size(); ++i) {
+                      if (i == first) {
+                          holding_ = true;
+                          std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                      }
+                      held.push_back(std::make_unique<db::Connection>(order[i]));
+                      held.back()->BeginTrans();
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+              } catch (const db::Error& e) {
+                  error_ = e.message();
+              }
+              for (auto& cn : held)
+                  if (cn->InTrans()) cn->RollbackTrans();
+              holding_ = true;
+          })
+    {
+        while (!holding_) std::this_thread::yield();
+    }
+    ~BackupHolding()
+    {
+        if (thread_.joinable()) thread_.join();
+    }
+    // Waits for the backup to let go; the error it met ("" when none).
+    QString Finish()
+    {
+        thread_.join();
+        return error_;
+    }
+
+private:
+    std::atomic<bool> holding_{false};
+    QString error_;
+    std::thread thread_;
+};
 
 // A company test with two printers, Epson_FX the default, and no windows
 // left open afterwards.

@@ -98,6 +98,25 @@ TEST_F(PrintingTest, FormatChosenSavedShownAgainAndLookedUp)
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
+// A backup in another instance holds the system database and then takes the
+// shipped lists and the settings file, as every writer takes them. A print
+// format saved meanwhile waits for it and lands; neither is refused.
+TEST_F(PrintingTest, FormatSavedWhileABackupHoldsItsLocksWaitsAndLands)
+{
+    frmPrntFrmt* w = OpenFormats();
+    ASSERT_NE(w, nullptr);
+    Document(w, QStringLiteral("Payment Voucher"));
+    w->cboPrnt->setCurrentIndex(0);
+    w->cboPrnt_Click();
+    BackupHolding backup({Ctx().strMstDb, Ctx().strSysDb, Ctx().strDatSetDb, Ctx().strCompSetDb}, 2);
+    boxes.Clear();
+    w->cmdsave_Click();
+    EXPECT_EQ(backup.Finish(), QString());
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Record saved")});
+    EXPECT_EQ(GetValue(*Ctx().cnCompSet, QStringLiteral("select FrmtName from PrnFrmt where DocId = 68 and OldId = 1")).toString(),
+              QStringLiteral("RptPayVchrWP.rpt"));
+}
+
 TEST_F(PrintingTest, DocumentWithoutGraphicsFormatsKeepsItsStoredRow)
 {
     Ctx().cnCompSet->Execute(QStringLiteral("insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, FrmtListId, FormListId, RptHdng) "

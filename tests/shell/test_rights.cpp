@@ -270,10 +270,10 @@ TEST_F(RightsTest, ReplacedRightsTakeKeysNeverGivenBefore)
                                             "where UserId = 9 order by UserRightsId)"))
             .toString();
     };
-    rights::ReplaceRights(sys, 9, rows);
+    rights::ReplaceRights(sys, 9, rows, {db::Shown::AsStoredNow(), db::Shown::AsStoredNow()});
     const QStringList first = keys().split(QLatin1Char(' '));
     ASSERT_EQ(first.size(), 3);
-    rights::ReplaceRights(sys, 9, rows);
+    rights::ReplaceRights(sys, 9, rows, {db::Shown::AsStoredNow(), db::Shown::AsStoredNow()});
     const QStringList second = keys().split(QLatin1Char(' '));
     ASSERT_EQ(second.size(), 3);
     EXPECT_GT(second.front().toLongLong(), first.back().toLongLong());
@@ -375,4 +375,77 @@ TEST_F(RightsTest, EveryRouteAsksForTheRightOfAMenuItemThatOpensTheWindow)
     boxes.Clear();
     EXPECT_EQ(kit::CheckAccess(QStringLiteral("rptLedger"), Route::LookUp), Access::Refused);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("No user has been log on currently.")});
+}
+
+// Rights another user revoked while an editor showed them: the save says the
+// user's rights changed since they were shown (no record was deleted) and
+// writes nothing; the user and his rights stay as the other user left them.
+TEST_F(RightsTest, RightsRevokedMeanwhileAreToldAsChangedAndNothingIsSaved)
+{
+    const QString words = QStringLiteral("This list of rights has been changed since it was shown (in another window or by another user). "
+                                         "Nothing was saved: please open it again.");
+    auto& sys = *Ctx().cnSysDb;
+    auto rows = [&](db::Connection& cn, long long userId) {
+        return GetValue(cn, QStringLiteral("select count(*) || '|' || coalesce(group_concat(MenuName), '') from UserRights where UserId = ?"),
+                        {userId})
+            .toString();
+    };
+    {
+        SCOPED_TRACE("rights editor");
+        Secure()->Execute(QStringLiteral("insert into UserRights (UserRightsId, NewID, UserId, SecCd, MdlName, MenuName, Rights) "
+                                         "values (500, 1, ?, ?, ?, 'mnuChPWD1', '1')"),
+                          {ravi, RightsKey(), RightsKey()});
+        UserMngADM* w = ShowFor(QStringLiteral("ravi"));
+        ASSERT_TRUE(Checked(w).contains(QStringLiteral("mnuChPWD1")));
+        db::OpenDatabase(Ctx().strSecureDb, db::DbKind::Secure)->Execute(QStringLiteral("delete from UserRights where UserId = ?"), {ravi});
+        Tick(w, "mnuUsrMst1");
+        QTest::keyClicks(w->Text1, QStringLiteral("pw1"));
+        QTest::keyClicks(w->Text2, QStringLiteral("pw1"));
+        boxes.Clear();
+        w->cmdSave->click();
+        EXPECT_EQ(boxes.Texts(), QStringList{words});
+        EXPECT_EQ(rows(*Secure(), ravi), QStringLiteral("0|"));
+        w->close();
+        QCoreApplication::processEvents();
+    }
+    {
+        SCOPED_TRACE("older editor");
+        sys.Execute(QStringLiteral("insert into UserMst (UserId, NewId, UserName, UserSName) values (5, 1, 'Ravi Kumar', 'RK')"));
+        sys.Execute(QStringLiteral("insert into UserRights (UserRightsId, NewId, OldId, UserId, FrmNameId, MenuName, Rights) "
+                                   "values (7, 1, 1, 5, 1, 'mnuJV1', '6')"));
+        auto* e = kit::Open<frmRights>(QStringLiteral("frmRights"));
+        ASSERT_NE(e, nullptr);
+        e->cboUsrName->setCurrentIndex(e->cboUsrName->findText(QStringLiteral("RK")));
+        e->cmdShow_Click();
+        ASSERT_NE(e->tvOptions->FindKey(QStringLiteral("mnuJV1")), nullptr);
+        db::OpenDatabase(Ctx().strSysDb, db::DbKind::System)->Execute(QStringLiteral("delete from UserRights where UserId = 5"));
+        boxes.Clear();
+        e->cmdSave_Click();
+        EXPECT_EQ(boxes.Texts(), QStringList{words});
+        EXPECT_EQ(rows(sys, 5), QStringLiteral("0|"));
+    }
+}
+
+// A backup in another instance holds the system database and then takes the
+// users file, as every writer takes them. A user added and rights saved
+// meanwhile wait for it and land; neither is refused.
+TEST_F(RightsTest, UsersAndRightsSavedWhileABackupHoldsItsLocksWaitAndLand)
+{
+    const QStringList order{Ctx().strMstDb, Ctx().strSysDb, Ctx().strSecureDb};
+    {
+        BackupHolding backup(order, 2);
+        users::UserEntry e;
+        e.UserName = QStringLiteral("kiran");
+        e.Password = QStringLiteral("pw3");
+        EXPECT_GT(users::SaveUser(*Secure(), 1, e, Ctx().cnSysDb.get()).UserId, 0);
+        EXPECT_EQ(backup.Finish(), QString());
+    }
+    UserMngADM* w = ShowFor(QStringLiteral("ravi"));
+    Tick(w, "mnuUsrMst1");
+    BackupHolding backup(order, 2);
+    boxes.Clear();
+    w->cmdSave->click();
+    EXPECT_EQ(backup.Finish(), QString());
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Rights saved.")});
+    EXPECT_TRUE(Rows(ravi).contains(QStringLiteral("mnuUsrMst1")));
 }

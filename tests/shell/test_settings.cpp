@@ -287,3 +287,25 @@ TEST_F(SettingsTest, EveryCaptionOnEveryTabShowsItsWholeText)
 }
 
 } // namespace
+
+// A backup in another instance holds the year file, the masters and the
+// system database, and takes the settings file last, as every writer takes
+// them. The options saved meanwhile wait for the backup and then land;
+// neither is refused (a save that took the settings file first would hold
+// it against the backup while waiting for the masters, and one of the two
+// would be refused after its busy time).
+TEST_F(SettingsTest, OptionsSavedWhileABackupHoldsItsLocksWaitAndLand)
+{
+    SetRes1(QStringLiteral("100"));
+    frmPrdSet* w = Open();
+    Printer(w, QStringLiteral("LPT1"));
+    ASSERT_FALSE(w->ChPrdCode->isChecked());
+    w->ChPrdCode->setChecked(true);
+    BackupHolding backup({Ctx().strTrnDb, Ctx().strMstDb, Ctx().strSysDb, Ctx().strCompSetDb}, 3);
+    Save(w);
+    const QString backupError = backup.Finish();
+    EXPECT_EQ(backupError, QString());
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Settings Saved")});
+    EXPECT_EQ(Res1().left(1), QStringLiteral("0"));
+    EXPECT_EQ(GetValue(*Ctx().cnCompSet, QStringLiteral("select PrintName from PrintSet where NewId = 1")).toString(), QStringLiteral("LPT1"));
+}

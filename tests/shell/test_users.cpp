@@ -272,17 +272,17 @@ TEST_F(PasswordTest, EachPasswordSaveComparesTheStampedRowInsideItsTransaction)
     };
     const Case cases[] = {
         {"user", [&] { return shown::Stamp(*sec, users::UserRow(id)); },
-         [&](const QString& pw) { users::SetUserPassword(*Secure(), id, pw); },
+         [&](const QString& pw) { users::SetUserPassword(*Secure(), id, pw, db::Shown::AsStoredNow()); },
          [&](const std::optional<QString>& st) { users::SetUserPassword(*sec, id, QStringLiteral("mine"), st); },
          [&] { return GetValue(*sec, QStringLiteral("select UserPass from UserMst where UserId = ?"), {id}).toString(); },
          db::ChangedMeanwhileText(QStringLiteral("user"))},
         {"su", [&] { return shown::Stamp(sys, users::SuRow()); },
-         [&](const QString& pw) { users::SetSuPassword(*db::OpenDatabase(Ctx().strSysDb, db::DbKind::System), pw); },
+         [&](const QString& pw) { users::SetSuPassword(*db::OpenDatabase(Ctx().strSysDb, db::DbKind::System), pw, db::Shown::AsStoredNow()); },
          [&](const std::optional<QString>& st) { users::SetSuPassword(sys, QStringLiteral("mine"), st); },
          [&] { return GetValue(sys, QStringLiteral("select UsPass from KVCompSettings")).toString(); },
          db::ChangedMeanwhileText(QStringLiteral("password"))},
         {"edit/delete", [&] { return shown::Stamp(sys, shown::EditDeletePasswordRow(1)); },
-         [&](const QString& pw) { users::SetEdtDelPassword(*db::OpenDatabase(Ctx().strSysDb, db::DbKind::System), 1, pw); },
+         [&](const QString& pw) { users::SetEdtDelPassword(*db::OpenDatabase(Ctx().strSysDb, db::DbKind::System), 1, pw, db::Shown::AsStoredNow()); },
          [&](const std::optional<QString>& st) { users::SetEdtDelPassword(sys, 1, QStringLiteral("mine"), st); },
          [&] { return GetValue(sys, QStringLiteral("select NewRes2 from NewMst where NewId = 1")).toString(); },
          db::ChangedMeanwhileText(QStringLiteral("password"))},
@@ -292,11 +292,14 @@ TEST_F(PasswordTest, EachPasswordSaveComparesTheStampedRowInsideItsTransaction)
         const QString shownStamp = c.stamp();
         c.otherChanges(QStringLiteral("theirs"));
         const QString theirs = c.stored();
-        try {
-            c.save(shownStamp);
-            ADD_FAILURE() << "saved over another instance's change";
-        } catch (const shown::Refused& r) {
-            EXPECT_TRUE(r.text().startsWith(c.words)) << r.text().toStdString();
+        // With the stamp shown, and with no stamp at all: refused.
+        for (const std::optional<QString>& handed : {std::optional<QString>(shownStamp), std::optional<QString>()}) {
+            try {
+                c.save(handed);
+                ADD_FAILURE() << "saved over another instance's change";
+            } catch (const shown::Refused& r) {
+                EXPECT_TRUE(r.text().startsWith(c.words)) << r.text().toStdString();
+            }
         }
         EXPECT_EQ(c.stored(), theirs);
         // Stamped again, the change lands.

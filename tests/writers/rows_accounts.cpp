@@ -47,6 +47,12 @@ const QStringList kAccountTables = {QStringLiteral("ActGrpMst"), QStringLiteral(
                                     QStringLiteral("ActLimit"), QStringLiteral("ActExt"), QStringLiteral("ActDef1")};
 const QStringList kOpeningTables = {QStringLiteral("OpBal"), QStringLiteral("AgA1"), QStringLiteral("AgA2")};
 
+// A group or account deleted meanwhile, in the windows' own words: a save
+// says what a search finding no row says, a deletion what its window says.
+const QString kGoneOnSave = QStringLiteral("Some body else might have deleted this record.\r\nPlease search once again");
+const QString kGroupGoneOnDelete = QStringLiteral("Some body else has deleted this record.\r\nPlease search again.");
+const QString kAccountGoneOnDelete = QStringLiteral("Current record is deleted.\r\nPlease search again.");
+
 void expectSaid(WriterWorld& w, const QString& text)
 {
     EXPECT_TRUE(w.boxes.Texts().contains(text)) << "expected: " << text.toStdString() << "\nshown: "
@@ -126,7 +132,7 @@ void groupEdit(WriterWorld& w, bool deleteIt)
     in.typeIndex = acc::GroupTypeIndex(g->type);
     in.shownStamp = g->stamp;
     EXPECT_FALSE(acc::SaveGroup(in, false).saved);
-    expectSaid(w, deleteIt ? db::DeletedMeanwhileText() : changedText(QStringLiteral("group"), false));
+    expectSaid(w, deleteIt ? kGoneOnSave : changedText(QStringLiteral("group"), false));
     EXPECT_EQ(tables(*other, kAccountTables), before);
 }
 
@@ -142,7 +148,7 @@ void groupDelete(WriterWorld& w, bool deleteIt)
     w.boxes.Clear();
     w.boxes.Answer(vb::Yes);
     acc::DeleteGroup(id, g->stamp);
-    expectSaid(w, deleteIt ? db::DeletedMeanwhileText(true) : changedText(QStringLiteral("group"), true));
+    expectSaid(w, deleteIt ? kGroupGoneOnDelete : changedText(QStringLiteral("group"), true));
     EXPECT_EQ(tables(*other, kAccountTables), before);
 }
 
@@ -211,7 +217,7 @@ void accountEdit(WriterWorld& w, bool deleteIt)
     const QString before = tables(*other, kAccountTables);
     w.boxes.Clear();
     EXPECT_FALSE(acc::SaveAccount(in, false).saved);
-    expectSaid(w, deleteIt ? db::DeletedMeanwhileText() : changedText(QStringLiteral("account"), false));
+    expectSaid(w, deleteIt ? kGoneOnSave : changedText(QStringLiteral("account"), false));
     EXPECT_EQ(tables(*other, kAccountTables), before);
 }
 
@@ -227,7 +233,7 @@ void accountDelete(WriterWorld& w, bool deleteIt)
     w.boxes.Clear();
     w.boxes.Answer(vb::Yes);
     acc::DeleteAccount(ravi, stamp);
-    expectSaid(w, deleteIt ? db::DeletedMeanwhileText(true) : changedText(QStringLiteral("account"), true));
+    expectSaid(w, deleteIt ? kAccountGoneOnDelete : changedText(QStringLiteral("account"), true));
     EXPECT_EQ(tables(*other, kAccountTables), before);
 }
 

@@ -221,14 +221,14 @@ std::vector<WriterRow> userRows()
              asRavi();
              PasswordRow<frmChangePwd>(w, "frmChangePwd", QStringLiteral("old"), [] {
                  auto sec = Other(SecurePath());
-                 users::SetUserPassword(*sec, Ctx().UserId, QStringLiteral("other"));
+                 users::SetUserPassword(*sec, Ctx().UserId, QStringLiteral("other"), db::Shown::AsStoredNow());
              }, Changed("user"));
          }},
         {QStringLiteral("Super user's password"), QStringLiteral("the password changed"), password,
          [](WriterWorld& w) {
              PasswordRow<frmChangePwd>(w, "frmChangePwd", QString::fromLatin1("su-secret"), [] {
                  auto sys = Other(SysPath());
-                 users::SetSuPassword(*sys, QStringLiteral("other"));
+                 users::SetSuPassword(*sys, QStringLiteral("other"), db::Shown::AsStoredNow());
              }, Changed("password"));
          }},
         {QStringLiteral("Edit/delete password"), QStringLiteral("the company deleted"), password,
@@ -237,7 +237,7 @@ std::vector<WriterRow> userRows()
          [](WriterWorld& w) {
              PasswordRow<frmChnPwdEdt>(w, "frmChnPwdEdt", QString::fromLatin1("su-secret"), [] {
                  auto sys = Other(SysPath());
-                 users::SetEdtDelPassword(*sys, 1, QStringLiteral("other"));
+                 users::SetEdtDelPassword(*sys, 1, QStringLiteral("other"), db::Shown::AsStoredNow());
              }, Changed("password"));
          }},
     };

@@ -178,14 +178,14 @@ struct GroupView : GroupMasterOpener {
 void runProductGroup(bool deleted)
 {
     WithFixture<SaleTest>([&](Fix& t) {
-        ASSERT_EQ(prdgroup::SaveGroup(*Ctx().cnMst2, 1, 0, QStringLiteral("Nuts"), QStringLiteral("Hex")), prdgroup::Saved::Ok);
+        ASSERT_EQ(prdgroup::SaveGroup(*Ctx().cnMst2, 1, 0, QStringLiteral("Nuts"), QStringLiteral("Hex"), {}), prdgroup::Saved::Ok);
         GroupView view;
         FrmGroupAddMaster dlg(view);
         dlg.TxtNameChange();
         dlg.TxtName->setText(QStringLiteral("Nuts and bolts"));
         const TradeConnections b = otherInstance();
         if (deleted) b.mst->Execute(QStringLiteral("DELETE FROM PrdGrpMst WHERE PrdGrpId = 1"));
-        else ASSERT_EQ(prdgroup::SaveGroup(*b.mst, 1, 1, QStringLiteral("Nuts"), QStringLiteral("Hex and lock")), prdgroup::Saved::Ok);
+        else ASSERT_EQ(prdgroup::SaveGroup(*b.mst, 1, 1, QStringLiteral("Nuts"), QStringLiteral("Hex and lock"), db::Shown::AsStoredNow()), prdgroup::Saved::Ok);
         t.boxes.Clear();
         dlg.CmdSave->click();
         EXPECT_EQ(t.boxes.Texts(), QStringList{deleted ? QStringLiteral("Can't save. Somebody else has deleted this record.")
@@ -238,7 +238,7 @@ void runPartyRate(bool oneColumn, bool productGone)
 void runAddProductByParts()
 {
     WithFixture<SaleTest>([&](Fix& t) {
-        ASSERT_EQ(prdgroup::SaveGroup(*Ctx().cnMst2, 1, 0, QStringLiteral("Nuts"), QString()), prdgroup::Saved::Ok);
+        ASSERT_EQ(prdgroup::SaveGroup(*Ctx().cnMst2, 1, 0, QStringLiteral("Nuts"), QString(), {}), prdgroup::Saved::Ok);
         const TradeConnections b = otherInstance();
         const auto products = [] { return GetValue(*Ctx().cnMst2, QStringLiteral("SELECT COUNT(*) FROM PrdMst")).toInt(); };
         const int before = products();
