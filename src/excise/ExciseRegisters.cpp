@@ -54,6 +54,19 @@ struct LineBasis {
 // The line of SPDet's quantity, rate, extra value and duty.
 LineBasis lineBasis(double qty, double rate, double extra, double duty) { return {Round2(qty * rate + extra), duty, qty}; }
 
+bool sameRate(double a, double b) { return std::llround(a * 10000) == std::llround(b * 10000); }
+
+// A line of a bill of the given document with its own duty rate, on a bill
+// whose excise row for its product carries rowRate. An excise invoice (161)
+// charges its duty rate on its whole gross, whatever rate a line shows, and
+// its rows carry that rate: its line bears its value at the row's rate.
+LineBasis chargedBasis(long long docId, double qty, double rate, double extra, double duty, double lineRate, double rowRate)
+{
+    LineBasis b = lineBasis(qty, rate, extra, duty);
+    if (docId == 161 && !sameRate(lineRate, rowRate)) b.duty = Round2(b.value * rowRate / 100);
+    return b;
+}
+
 // A product's excise row on a bill (the value its duty was charged on, the
 // duty, the cess) shared among the product's lines on the bill: the value
 // by the lines' assessable values, the duty and cess by the lines' own duty
@@ -446,15 +459,16 @@ long long BuildER1(books::ReportRun& run, db::Connection& trn, db::Connection& m
                      rs.Field(6).toDouble(), rs.Field(1).toDouble(), rs.Field(2).toDouble(), static_cast<int>(rs.Field(7).toLongLong()),
                      rs.Field(8).toString()});
         }
-        // A bill's excise row carries its product's duty at the rate of the
-        // product's lines. When those lines were charged at different
-        // rates, the row is taken out of its rate's row and shared among
-        // its lines as the R.G.1 shares it (RowShares), each line's part in
-        // the row of its own rate, so that every row's value at its rate is
-        // its duty.
+        // A sales invoice's excise row carries its product's duty at the
+        // rate of the product's lines. When those lines were charged at
+        // different rates, the row is taken out of its rate's row and shared
+        // among its lines as the R.G.1 shares it (RowShares), each line's
+        // part in the row of its own rate, so that every row's value at its
+        // rate is its duty. An excise invoice charged one rate, the one its
+        // rows carry, on all its lines: its rows stay whole.
         std::vector<long long> mixed;
         {
-            db::Recordset rs = trn.Query(QStringLiteral("SELECT e.EX1Id FROM EX1 e JOIN SP s ON s.SPId = e.ExTrnId AND s.DocId IN (161, 165) "
+            db::Recordset rs = trn.Query(QStringLiteral("SELECT e.EX1Id FROM EX1 e JOIN SP s ON s.SPId = e.ExTrnId AND s.DocId = 165 "
                                                         "JOIN SPDet d ON d.SPId = s.SPId AND d.PrdId = e.ExPrdId "
                                                         "WHERE e.ExDocId = 165 AND e.ExDocDate >= ? AND e.ExDocDate < ? GROUP BY e.EX1Id "
                                                         "HAVING MAX(round(COALESCE(d.ExRate, 0) * 10000)) <> "
@@ -551,20 +565,24 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
         // for the product: the product's share of the bill's assessable
         // value (a sales invoice's amount less its discount plus packing),
         // the duty charged on it and the bill's cess, shared among the
-        // product's lines of the bill as RowShares shares them.
+        // product's lines of the bill as RowShares shares them. An excise
+        // invoice's line is cleared at the rate of its row (chargedBasis).
         std::map<long long, LineBasis> ofBill;
         {
             db::Recordset ls = trn.Query(QStringLiteral("SELECT SPDet.SPId, COALESCE(SPDet.Qty, 0), COALESCE(SPDet.Rate, 0), "
-                                                        "COALESCE(SPDet.Add1Val, 0), COALESCE(SPDet.ExVal, 0) FROM SPDet "
+                                                        "COALESCE(SPDet.Add1Val, 0), COALESCE(SPDet.ExVal, 0), SP.DocId, "
+                                                        "COALESCE(SPDet.ExRate, 0), COALESCE(EX1.ExRate, 0) FROM SPDet "
                                                         "JOIN SP ON SP.SPId = SPDet.SPId "
+                                                        "LEFT JOIN EX1 ON EX1.ExTrnId = SP.SPId AND EX1.ExPrdId = SPDet.PrdId AND EX1.ExDocId = 165 "
                                                         "WHERE SPDet.PrdId = ? AND SP.DocId IN (161, 165) ORDER BY SPDet.SPId, SPDet.SPDetId"),
                                          {static_cast<long long>(prdId)});
             while (ls.next())
-                ofBill[ls[0].toLongLong()] += lineBasis(ls[1].toDouble(), ls[2].toDouble(), ls[3].toDouble(), ls[4].toDouble());
+                ofBill[ls[0].toLongLong()] += chargedBasis(ls[5].toLongLong(), ls[1].toDouble(), ls[2].toDouble(), ls[3].toDouble(),
+                                                           ls[4].toDouble(), ls[6].toDouble(), ls[7].toDouble());
         }
         db::Recordset rs = trn.Query(QStringLiteral("SELECT SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SPDet.Qty, SPDet.Rate, SPDet.ExRate, "
                                                     "EX1.AssVal, EX1.ExAmt, EX1.ETAmt, SP.SPId, COALESCE(SPDet.ExVal, 0), "
-                                                    "COALESCE(SPDet.Add1Val, 0) "
+                                                    "COALESCE(SPDet.Add1Val, 0), COALESCE(EX1.ExRate, 0) "
                                                     "FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId "
                                                     "LEFT JOIN EX1 ON EX1.ExTrnId = SP.SPId AND EX1.ExPrdId = SPDet.PrdId AND EX1.ExDocId = 165 "
                                                     "AND SP.DocId IN (161, 165) "
@@ -588,19 +606,23 @@ long long BuildDailyStock(books::ReportRun& run, db::Connection& trn, long prdId
             raw::ColumnText(st, 1, date);
             raw::ColumnText(st, 2, pref);
             raw::ColumnText(st, 3, no);
-            const double qty = raw::ColumnReal(st, 4), rate = raw::ColumnReal(st, 5), exRate = raw::ColumnReal(st, 6);
+            const double qty = raw::ColumnReal(st, 4), rate = raw::ColumnReal(st, 5);
             const bool receipt = docId == 180 || docId == 182;
+            const bool hasRow = !receipt && sqlite3_column_type(st, 7) != SQLITE_NULL;
+            // An excise invoice's line at the rate the bill charged, its row's.
+            const double exRate = hasRow && docId == 161 ? raw::ColumnReal(st, 13) : raw::ColumnReal(st, 6);
             const double in = receipt ? qty : 0.0, cleared = receipt ? 0.0 : qty;
             double value = receipt ? 0.0 : Round2(rate * qty);
             const double lineRate = cleared > 0 ? exRate : 0.0;
             double duty = Round2(value * lineRate / 100.0), cess = 0;
-            if (!receipt && sqlite3_column_type(st, 7) != SQLITE_NULL) {
+            if (hasRow) {
                 const long long bill = raw::ColumnInt(st, 10);
                 if (bill != billId) {
                     billId = bill;
                     shares.emplace(ofBill[bill], raw::ColumnReal(st, 7), raw::ColumnReal(st, 8), raw::ColumnReal(st, 9));
                 }
-                const RowShares::Share s = shares->Next(lineBasis(qty, rate, raw::ColumnReal(st, 12), raw::ColumnReal(st, 11)));
+                const RowShares::Share s = shares->Next(chargedBasis(docId, qty, rate, raw::ColumnReal(st, 12), raw::ColumnReal(st, 11),
+                                                                     raw::ColumnReal(st, 6), raw::ColumnReal(st, 13)));
                 value = s.value;
                 duty = s.duty;
                 cess = s.cess;

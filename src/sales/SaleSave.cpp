@@ -14,6 +14,7 @@
 #include "vouchers/VoucherEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -109,6 +110,7 @@ private:
     void writeCompanion(int docId, CompanionRows& c);
     Columns header() const;
     Columns purchaseLine(const SaleLine& l) const;
+    double chargedDuty(const SaleLine& l) const;
     Columns companionHeader(int docId, long long docNo) const;
 
     const TradeConnections& cn_;
@@ -417,17 +419,27 @@ void Saver::shareCess()
     double duty = 0;
     size_t last = n - 1;
     for (size_t i = 0; i < n; ++i)
-        if (d_.lines[i].Duty != 0) {
-            duty += d_.lines[i].Duty;
+        if (chargedDuty(d_.lines[i]) != 0) {
+            duty += chargedDuty(d_.lines[i]);
             last = i;
         }
     // In paise, by duty; a cess typed on a bill without duty stands on its last line.
     double given = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (i != last && (duty == 0 || d_.lines[i].Duty == 0)) continue;
-        lineCess_[i] = i == last ? Round2(h_.ETVal - given) : Round2(h_.ETVal * d_.lines[i].Duty / duty);
+        if (i != last && (duty == 0 || chargedDuty(d_.lines[i]) == 0)) continue;
+        lineCess_[i] = i == last ? Round2(h_.ETVal - given) : Round2(h_.ETVal * chargedDuty(d_.lines[i]) / duty);
         given += lineCess_[i];
     }
+}
+
+// The duty the bill charged on a line, by which its duty and cess are
+// shared: the line's own. The excise invoice charges its duty rate on the
+// whole gross whatever rate a line shows, so there a line bears its amount
+// at the bill's rate (the line's own duty when it shows that rate).
+double Saver::chargedDuty(const SaleLine& l) const
+{
+    if (r_.docId != trade::kExciseInvoice || std::llround(l.ExRate * 10000) == std::llround(h_.ExcRate * 10000)) return l.Duty;
+    return Round2(l.Amount * h_.ExcRate / 100);
 }
 
 void Saver::writeLines()
@@ -573,12 +585,13 @@ void Saver::writeExcise()
         p.qty += l.Qty;
         p.assVal += l.Amount;
         p.value += l.AssVal != 0 ? l.AssVal : l.Amount;
-        p.duty += l.Duty;
+        p.duty += chargedDuty(l);
         p.et += lineCess_[i];
         p.he += l.HECessVal;
         p.unitId = l.UnitId;
         p.rate = l.Rate;
-        p.exRate = l.ExRate;
+        // An excise invoice's rows carry the rate it charged.
+        p.exRate = r_.docId == trade::kExciseInvoice ? h_.ExcRate : l.ExRate;
         p.heRate = l.HECessRate;
     }
     // Rows of products no longer on the document go.
@@ -591,9 +604,10 @@ void Saver::writeExcise()
     trn_.Execute(QStringLiteral("DELETE FROM EX1 WHERE ExTrnId = ?") +
                      (marks.isEmpty() ? QString() : QStringLiteral(" AND ExPrdId NOT IN (") + marks + QLatin1Char(')')),
                  p);
-    // The bill's duty (on its assessable value) shared by the lines' duty,
-    // in paise; what rounding leaves goes to the last row, so the rows add
-    // up to what the bill charged. The cess is shared already, line by line.
+    // The bill's duty shared by the duty it charged on each product's lines
+    // (chargedDuty), in paise; what rounding leaves goes to the last row, so
+    // the rows add up to what the bill charged. The cess is shared already,
+    // line by line.
     const auto share = [&](double Product::*part, double billTotal) {
         double duty = 0, given = 0;
         for (long prd : order) duty += sums[prd].duty;

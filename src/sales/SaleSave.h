@@ -57,8 +57,10 @@ struct SaleRules {
     // The duty of an excise row: with dutyFromLines (the full purchase
     // layout, which charges duty line by line) the duty of its product's
     // lines; without, its share of the bill's duty (ExcVal) by its lines'
-    // duty, the rest on the last row, so that the rows add up to what the
-    // bill charged. An excise row's assessable value is the amount of its
+    // duty (on the excise invoice, which charges its rate on the whole
+    // gross, the lines' amounts at that rate, the rate its rows carry), the
+    // rest on the last row, so that the rows add up to what the bill
+    // charged. An excise row's assessable value is the amount of its
     // product's lines (SaleLine::Amount) as the document gives it.
     bool dutyFromLines = false;
     QString exIsPay = QStringLiteral("2");

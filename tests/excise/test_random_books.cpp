@@ -388,27 +388,27 @@ TEST_P(RandomBooks, RegistersPrintWhatTheBillsCharged)
         while (rs.next()) {
             SCOPED_TRACE(testing::Message() << "ER-1 row " << rs[0].toString().toStdString() << " at " << rs[2].toDouble() << " and "
                                             << rs[4].toDouble());
-            db::Recordset n = cn.trn->Query(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT CASE WHEN SP.DocId = 161 THEN SP.SPId END), "
-                                                           "COUNT(DISTINCT CASE WHEN SP.DocId = 161 AND EXISTS (SELECT 1 FROM SPDet o WHERE "
-                                                           "o.SPId = SP.SPId AND abs(o.ExRate - SP.ExcRate) > 1e-6) THEN SP.SPId END) "
+            // The clearances at the row's rates: a sales invoice's lines at
+            // their own rate, an excise invoice's at the rate it charged on
+            // its whole gross, whatever rate a line of it shows.
+            db::Recordset n = cn.trn->Query(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT CASE WHEN SP.DocId = 161 THEN SP.SPId END) "
                                                            "FROM SPDet JOIN SP ON SP.SPId = SPDet.SPId JOIN EX1 ON EX1.ExTrnId = SP.SPId "
                                                            "AND EX1.ExPrdId = SPDet.PrdId AND EX1.ExDocId = 165 WHERE SP.DocId IN (161, 165) "
-                                                           "AND SPDet.PrdId = ? AND abs(SPDet.ExRate - ?) < 1e-6 AND abs(EX1.ETRate - ?) < 1e-6 "
+                                                           "AND SPDet.PrdId = ? AND abs(CASE WHEN SP.DocId = 161 THEN SP.ExcRate ELSE SPDet.ExRate END "
+                                                           "- ?) < 1e-6 AND abs(EX1.ETRate - ?) < 1e-6 "
                                                            "AND EX1.ExDocDate >= ? AND EX1.ExDocDate <= ?"),
                                             {static_cast<long long>(productOf[rs[0].toString()]), rs[2].toDouble(), rs[4].toDouble(), day(1), day(31)});
-            // An excise invoice charges the bill's rate on its gross whatever
-            // rate a line of it shows; its excise rows keep the lines' rates
-            // and share the duty by the lines' own duty, so a row holding
-            // one whose lines show another rate does not bear its rate.
-            if (n[2].toLongLong() > 0) continue;
+            EXPECT_GT(n[0].toLongLong(), 0);
             const double slack = 0.0101 * n[0].toDouble() + 0.5 * n[1].toDouble() + 0.0001;
             EXPECT_LE(std::fabs(rs[1].toDouble() * rs[2].toDouble() / 100 - rs[3].toDouble()), slack);
         }
     }
     // The R.G.1 of each product (a heading of its own): a sales invoice's
     // clearance at its rate is its duty within a paisa (the value is the
-    // one its duty was charged on), and the clearances' values, duty and
-    // cess add up to the ER-1's for the heading.
+    // one its duty was charged on), an excise invoice's at the rate the bill
+    // charged within half a rupee more (its duty is in whole rupees), and
+    // the clearances' values, duty and cess add up to the ER-1's for the
+    // heading.
     {
         auto work = books::OpenWorkConnection(Ctx().strDataWorkDb);
         books::ReportRun rg1(work, "TmpDStock", "TmpId");
@@ -421,8 +421,14 @@ TEST_P(RandomBooks, RegistersPrintWhatTheBillsCharged)
             double value = 0, duty = 0, cess = 0;
             while (rs.next()) {
                 const double v = rs[0].toDouble(), d = rs[2].toDouble();
-                if (rs[4].toString().startsWith(QLatin1String("S/"))) {
-                    EXPECT_LE(std::fabs(v * rs[1].toDouble() / 100 - d), 0.0101) << rs[4].toString().toStdString() << " " << v << " " << d;
+                const QString no = rs[4].toString();
+                EXPECT_LE(std::fabs(v * rs[1].toDouble() / 100 - d), no.startsWith(QLatin1String("S/")) ? 0.0101 : 0.5101)
+                    << no.toStdString() << " " << v << " " << d;
+                if (no.startsWith(QLatin1String("B/"))) {
+                    EXPECT_PAISE(rs[1].toDouble(), num(QStringLiteral("SELECT ExcRate FROM SP WHERE DocId = 161 AND DocPref || "
+                                                                      "CAST(DocNo AS INTEGER) = ?"),
+                                                       {no}))
+                        << no.toStdString();
                 }
                 value += v;
                 duty += d;

@@ -148,6 +148,74 @@ TEST_F(Rg1Lines, LinesWithUnequalExtraColumnsOrRatesAreValuedAsTheirDutyWasCharg
     er1.Release();
 }
 
+// An excise invoice charges its duty rate on its whole gross, whatever rate
+// a line shows. B/21, 2 Jul, made on its window: Soap 7.5 x 60 = 450.00 at
+// the bill's 10 %, Oil 2.25 x 150 = 337.50 showing 12.5 % and Soap 3.5 x 60
+// = 210.00 showing 16 % (as from a base); discount 5 %, packing 20.00;
+// gross 997.50, duty 10 % of it 99.75, in whole rupees 100.00, cess 2.00.
+// Its excise rows carry 10 % and share the 100.00 by the amounts at 10 %
+// (45.00 + 21.00 : 33.75): Soap 660.00 / 66.17, Oil 337.50 / 33.83; the
+// cess 1.32 and 0.68. The R.G.1, the ER-1 and the excise register print
+// them at 10 %, each value at 10 % its duty within the rupee's rounding.
+TEST_F(Rg1Lines, AnExciseInvoicesRowsCarryTheRateItChargedOnItsGross)
+{
+    long b21 = 0;
+    {
+        WindowBill w(161, 41, on(7, 2));
+        w.Line(QStringLiteral("S1"), 7.5, 60);
+        const int oil = w.Line(QStringLiteral("O1"), 2.25, 150, 12.5);
+        const int soap = w.Line(QStringLiteral("S1"), 3.5, 60, 16);
+        w.Charge(sales::kDiscRate, QStringLiteral("5"));
+        w.Charge(sales::kPackVal, QStringLiteral("20"));
+        w.Charge(sales::kETRate, QStringLiteral("2"));
+        ASSERT_EQ(w.At(oil, w.Cols().exRate), QStringLiteral("12.50"));
+        ASSERT_EQ(w.At(soap, w.Cols().exRate), QStringLiteral("16.00"));
+        ASSERT_EQ(w.Box("txtDutyRate"), QStringLiteral("10.00"));
+        ASSERT_EQ(w.Box("LblGross"), QStringLiteral("997.50"));
+        ASSERT_EQ(w.Box("TxtDiscVal"), QStringLiteral("49.88"));
+        ASSERT_EQ(w.Box("lblExcVal"), QStringLiteral("100.00"));
+        ASSERT_EQ(w.Box("TxtETVal"), QStringLiteral("2.00"));
+        w.Doc().hdr.NatRmvId = 1;
+        w.Doc().hdr.CatId = 1;
+        const sales::SaleSaveOutcome o =
+            sales::SaveSale(sales::SharedTradeConnections(), w.Bill(QStringLiteral("B/"), 21), w.Rules(), vchr::AcceptProposal);
+        ASSERT_EQ(o.status, sales::SaleSaveStatus::Saved);
+        b21 = o.spId;
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(r, ' ') FROM (SELECT CAST(ExPrdId AS INTEGER) || '/' || ExQty || '/' || "
+                                  "printf('%.2f/%.2f/%.2f/%.2f/%.2f', AssVal, ExRate, ExAmt, ETRate, ETAmt) AS r FROM EX1 "
+                                  "WHERE ExTrnId = ? ORDER BY EX1Id)"),
+                   {b21}),
+              "1/11.0/660.00/10.00/66.17/2.00/1.32 2/2.25/337.50/10.00/33.83/2.00/0.68");
+    // The lines keep what the window showed them with.
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(r, ' ') FROM (SELECT printf('%.2f/%.2f', ExRate, ExVal) AS r FROM SPDet "
+                                  "WHERE SPId = ? ORDER BY SPDetId)"),
+                   {b21}),
+              "10.00/45.00 12.50/42.19 16.00/33.60");
+
+    // The R.G.1: Soap's two lines share its row by their values at 10 %.
+    EXPECT_EQ(clearances(InvoiceData::kSoap, on(7, 1), on(7, 31)),
+              (std::vector<std::string>{"7.500|450.00|10.00|45.12|0.90|B/21", "3.500|210.00|10.00|21.05|0.42|B/21"}));
+    EXPECT_EQ(clearances(InvoiceData::kOil, on(7, 1), on(7, 31)), (std::vector<std::string>{"2.250|337.50|10.00|33.83|0.68|B/21"}));
+
+    // The ER-1: a row a heading at 10 %, none at the lines' other rates.
+    Ctx().cnMst2 = Ctx().cnMst;
+    books::ReportRun er1(cn.trn, "ER1", "ER1Id");
+    const long long id = excise::BuildER1(er1, *cn.trn, *cn.mst, on(7, 1), on(7, 31), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(r, ' ; ') FROM (SELECT ChptHdNo || '|' || printf('%.3f|%.2f|%.2f|%.2f|%.2f|%.2f', "
+                                  "TotQty, TotAssVal, ExRate, ExVal, ETRate, ETVal) AS r FROM ER1 WHERE ER1Id = ? AND TotQty <> 0 "
+                                  "ORDER BY ChptHdNo, ExRate)"),
+                   {id}),
+              "1515.90|2.250|337.50|10.00|33.83|2.00|0.68 ; 3401.11|11.000|660.00|10.00|66.17|2.00|1.32");
+    er1.Release();
+
+    // The excise register of sales: what the bill charged.
+    const std::vector<excise::ExciseRegisterBill> reg = excise::ExciseRegisterBills(*cn.trn, false, on(7, 1), on(7, 31));
+    ASSERT_EQ(reg.size(), 1u);
+    EXPECT_EQ(QStringLiteral("%1/%2/%3").arg(reg[0].assVal, 0, 'f', 2).arg(reg[0].duty, 0, 'f', 2).arg(reg[0].cess, 0, 'f', 2),
+              QStringLiteral("997.50/100.00/2.00"));
+}
+
 TEST_F(Rg1Lines, ThePrintedRegisterEndsWithItsLastDay)
 {
     QPointer<RptDailyStock> w = new RptDailyStock;

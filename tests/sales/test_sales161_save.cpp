@@ -25,7 +25,15 @@ protected:
         h.TermsDelevary = QStringLiteral("8401");
         h.ETRate = 2;
         h.ETVal = cess;
-        for (SaleLine& l : d.lines) l.PrdExt5 = QStringLiteral("desc %1").arg(l.SrNo);
+        // The bill's duty as the window charges it: the first line's rate on
+        // the gross, in whole rupees.
+        double gross = 0;
+        for (SaleLine& l : d.lines) {
+            l.PrdExt5 = QStringLiteral("desc %1").arg(l.SrNo);
+            gross += l.Amount;
+        }
+        h.ExcRate = d.lines.front().ExRate;
+        h.ExcVal = std::floor(gross * h.ExcRate / 100 + 0.5);
         return d;
     }
     SaleSaveOutcome save(const SaleDoc& d) { return SaveSale(SharedTradeConnections(), d, ExciseInvoiceRules(), vchr::AcceptProposal); }
@@ -73,17 +81,22 @@ TEST_F(Sales161Save, ANewExciseInvoiceWritesItsRowsWithoutSettlementOrCompanions
 
 TEST_F(Sales161Save, ExciseRowsShareTheBillsCessSumOneProductAndKeepTheirKeysWhenAnotherGoes)
 {
-    // Duties 160, 40 and 20 (soap twice): two excise rows; 7 of cess shared 180 : 40.
-    SaleDoc d = bill({{kSoap, 10, 100, 16}, {kOil, 2, 200, 10}, {kSoap, 2, 100, 10}}, 7);
+    // Amounts 1,000.00, 400.00 and 200.00 (soap twice), the last two showing
+    // 10 %: the bill charges its 16 % on the gross of 1,600.00, 256.00,
+    // which its two excise rows share 192 : 64 at 16 %, and 8 of cess alike.
+    SaleDoc d = bill({{kSoap, 10, 100, 16}, {kOil, 2, 200, 10}, {kSoap, 2, 100, 10}}, 8);
+    ASSERT_DOUBLE_EQ(d.hdr.ExcVal, 256);
     const SaleSaveOutcome o = save(d);
     ASSERT_EQ(o.status, SaleSaveStatus::Saved);
     const long sp = o.spId;
     EXPECT_EQ(Count("EX1", QStringLiteral("ExTrnId = ?"), {sp}), 2);
     EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT ExQty FROM EX1 WHERE ExPrdId = 1")), 12);
-    EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT ExAmt FROM EX1 WHERE ExPrdId = 1")), 180);
-    EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT ETAmt FROM EX1 WHERE ExPrdId = 1")), 5.73);
-    EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT ETAmt FROM EX1 WHERE ExPrdId = 2")), 1.27);
-    EXPECT_DOUBLE_EQ(cess(sp), 7);
+    EXPECT_EQ(Count("EX1", QStringLiteral("ExTrnId = ? AND ExRate = 16"), {sp}), 2);
+    EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT ExAmt FROM EX1 WHERE ExPrdId = 1")), 192);
+    EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT ExAmt FROM EX1 WHERE ExPrdId = 2")), 64);
+    EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT ETAmt FROM EX1 WHERE ExPrdId = 1")), 6);
+    EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT ETAmt FROM EX1 WHERE ExPrdId = 2")), 2);
+    EXPECT_DOUBLE_EQ(cess(sp), 8);
     const double soapKey = Num(QStringLiteral("SELECT EX1Id FROM EX1 WHERE ExPrdId = 1"));
     const double soapSerial = Num(QStringLiteral("SELECT ExSrNo FROM EX1 WHERE ExPrdId = 1"));
 
