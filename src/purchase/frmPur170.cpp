@@ -627,7 +627,6 @@ void frmPur170::CmdSearch_Click()
     }
     rsBrowse.Close();
     CmdPrint->setEnabled(true);
-    if (!full()) CmdSave->setEnabled(true);
 }
 
 void frmPur170::browse(bool up)
@@ -655,6 +654,7 @@ bool frmPur170::showSaved(long spId)
     CmdEdit->setEnabled(true);
     ShowBill(*b);
     CmdDelete->setEnabled(true);
+    // Save stays off with every box of the bill: it changes only through Edit.
     return true;
 }
 
@@ -964,7 +964,12 @@ void frmPur170::connectHandlers()
     kit::KeepSelectionOnFocus(txtRmk);
     txtRmk->setTabChangesFocus(true);
 
-    kit::OnValidate(TxtDocPrefix, [this] { return TxtDocPrefix_Validate(); });
+    kit::OnValidate(TxtDocPrefix, [this] {
+        // Leaving the prefix of the bill on show as it was keeps the bill's
+        // number in the number box (a click on its grid, say).
+        if (Ctx().cnTrn && trade::SavedUnderPrefix(*Ctx().cnTrn, lngTrnId, TxtDocPrefix->text())) return true;
+        return TxtDocPrefix_Validate();
+    });
     kit::OnValidate(TxtDocNo, [this] { return TxtDocNo_Validate(); });
     kit::OnValidate(TxtParty, [this] { return TxtParty_Validate(); });
     kit::OnValidate(CboParty, [this] { return CboParty_Validate(); });

@@ -164,7 +164,6 @@ void frmPur170::CmdSave_Click()
     if (!showSaved(lngTrnId)) return;
     rsBrowse.Close();
     CmdPrint->setEnabled(true);
-    if (!full()) CmdSave->setEnabled(true);
     // The number goes on the printed bill: one taken meanwhile is told.
     if (wasNew && o.docNo > 0 && o.docNo != typedNo)
         MsgBox(QStringLiteral("Bill No. %1%2 was taken meanwhile: saved as No. %1%3.").arg(typedPrefix.trimmed()).arg(typedNo).arg(o.docNo),

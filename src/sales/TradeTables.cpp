@@ -124,6 +124,13 @@ DocNumber DocumentNumber(db::Connection& cnTrn, long long spId)
     return n;
 }
 
+bool SavedUnderPrefix(db::Connection& cnTrn, long long spId, const QString& prefix)
+{
+    if (spId <= 0) return false;
+    const DocNumber n = DocumentNumber(cnTrn, spId);
+    return n.docNo > 0 && n.docPref.trimmed().compare(prefix.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 QString DocStamp(db::Connection& cnTrn, long long spId)
 {
     const QString head = db::RowsStamp(cnTrn, QStringLiteral("SELECT * FROM SP WHERE SPId = ?"), {spId});

@@ -73,6 +73,9 @@ struct DocNumber {
     long long docNo = 0;
 };
 DocNumber DocumentNumber(db::Connection& cnTrn, long long spId);
+// Whether the document was saved under the prefix (compared trimmed and
+// in capitals, as a series is); false when it has gone.
+bool SavedUnderPrefix(db::Connection& cnTrn, long long spId, const QString& prefix);
 
 // The stamp of a trade document as stored (db::RowsStamp of its SP row, its
 // SPDet lines and its SP1 block): a window keeps the stamp of the document it

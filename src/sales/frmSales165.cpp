@@ -735,7 +735,12 @@ void frmSales165::connectHandlers()
     for (QLineEdit* b : {txtDutyRate, txtTransIns, TxtRound, TxtFrieghtValue})
         if (b) kit::SetNumericCells(nullptr, b, [] { return true; });
 
-    kit::OnValidate(TxtDocPrefix, [this] { return TxtDocPrefix_Validate(); });
+    kit::OnValidate(TxtDocPrefix, [this] {
+        // Leaving the prefix of the invoice on show as it was keeps the
+        // invoice's number in the number box (a click on its grid, say).
+        if (Ctx().cnTrn && trade::SavedUnderPrefix(*Ctx().cnTrn, lngTrnId, TxtDocPrefix->text())) return true;
+        return TxtDocPrefix_Validate();
+    });
     kit::OnValidate(txtDocNo, [this] { return txtDocNo_Validate(); });
     kit::OnValidate(TxtParty, [this] { return TxtParty_Validate(); });
     kit::OnValidate(CboParty, [this] { return CboParty_Validate(); });

@@ -112,8 +112,9 @@ UserMngADM::UserMngADM(QWidget* parent) : QWidget(parent)
 void UserMngADM::setEditing(bool on)
 {
     cmdLoadRights->setEnabled(!on);
-    for (QWidget* w : {static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(Text1),
-                       static_cast<QWidget*>(Text2), static_cast<QWidget*>(lblText1), static_cast<QWidget*>(lblText2)})
+    for (QWidget* w : {static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(TreeView1),
+                       static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2), static_cast<QWidget*>(lblText1),
+                       static_cast<QWidget*>(lblText2)})
         w->setEnabled(on);
 }
 
@@ -292,6 +293,9 @@ void UserMngADM::cmdSave_Click()
         return;
     }
     cmdLoadRights->setEnabled(true);
+    // The rights saved stay on show, locked as saved (Save is off): Show
+    // begins another change, Cancel another user.
+    for (QWidget* w : {static_cast<QWidget*>(TreeView1), static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2)}) w->setEnabled(false);
     MsgBox(QStringLiteral("Rights saved."), vb::Information, QStringLiteral("Information"));
     cmdCancel->setDefault(true);
 }
@@ -311,6 +315,7 @@ void UserMngADM::cmdCancel_Click()
     Combo2->setCurrentIndex(-1);
     userId_ = 0;
     ClearTree();
+    TreeView1->setEnabled(false);
     cmdLoadRights->setDefault(true);
     Combo1->setFocus();
 }

@@ -8,6 +8,7 @@
 #include "platform/db/Schema.h"
 #include "platform/ui/Views.h"
 #include "support/Modal.h"
+#include "support/ShownRecord.h"
 #include "vouchers/WindowFixture.h"
 
 #include <QHeaderView>
@@ -230,6 +231,35 @@ TEST_F(Tr6Window, AnEditRewritesTheSamePlaRowADeleteKeepsTheMonthlyDebits)
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM File2 WHERE File1Id = ?"), {second}), 0);
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(PLAId, ',') FROM (SELECT PLAId FROM PLA ORDER BY PLAId)")), QStringLiteral("1,3"));
     expectSound();
+}
+
+// A challan on show takes no change from keys and clicks until Edit (the
+// prefix and number boxes, which find another challan, left out); Edit and
+// Save with nothing changed store it as it was.
+TEST_F(Tr6Window, AChallanOnShowTakesNoChangeFromKeysAndClicksUntilEditAndSavesAsStored)
+{
+    fill(QStringLiteral("TR/"), {QStringLiteral("100"), QStringLiteral("2"), QStringLiteral("5")});
+    click(6);
+    const long id = static_cast<long>(num(QStringLiteral("SELECT File1Id FROM File1")));
+    const auto stored = [this] {
+        QStringList rows;
+        for (const char* t : {"File1", "File2", "PLA"}) rows << StoredRows(*cn.trn, QString::fromLatin1(t), {QStringLiteral("File2Id")});
+        return rows;
+    };
+    const QStringList before = stored();
+    show(id);
+    boxes.Clear();
+    ASSERT_TRUE(cmd(1)->isEnabled());
+    const QMap<QString, QString> shown = ShownValues(frm);
+    const QStringList found = PokeEveryControl(frm, {QStringLiteral("txtDocNo(0)"), QStringLiteral("txtDocNo(1)")});
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    EXPECT_EQ(ShownValues(frm), shown);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(stored(), before);
+
+    edit();
+    EXPECT_EQ(saveTexts(), QStringList{QStringLiteral("Voucher Saved.")});
+    EXPECT_EQ(stored(), before);
 }
 
 // Edit and Delete hand the guard the challan's date: a locked period

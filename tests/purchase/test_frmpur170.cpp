@@ -622,7 +622,8 @@ TEST_F(SecondWindow, SearchShowsThePickedBillAndACancelledPickerKeepsWhatWasShow
     EXPECT_EQ(frm->lngTrnId, d2);
     EXPECT_EQ(Ctx().intRptDocId, 170);
     EXPECT_EQ(box("TxtDocNo")->text(), QStringLiteral("2"));
-    for (const char* b : {"CmdEdit", "CmdDelete", "CmdSave"}) EXPECT_TRUE(w(b)->isEnabled()) << b;
+    for (const char* b : {"CmdEdit", "CmdDelete"}) EXPECT_TRUE(w(b)->isEnabled()) << b;
+    EXPECT_FALSE(w("CmdSave")->isEnabled());
     EXPECT_FALSE(frm->IsNewBill());
     // New answered No on the searched bill: still that bill, not a new one.
     boxes.Answer(vb::No);

@@ -138,7 +138,7 @@ using SecondGuard = Guarded<frmPur170DCL>;
 
 TEST_F(SecondGuard, AShownBillIsSavedOnlyAfterEditAndABillOfTheFullLayoutIsNotChangedHere)
 {
-    // The second layout's own bill: Save (enabled) without Edit tells and writes nothing.
+    // The second layout's own bill: Save (off on show) called without Edit tells and writes nothing.
     const long own = saved(purchase::Layout::Second, 2);
     show(own);
     const QString before = stored(own);

@@ -1,7 +1,7 @@
 // Saving from the purchase windows as a person does: a bill typed into the
 // full layout with a TDS block is checked, saved with its journal and shown
 // as stored; a failed check saves nothing and moves the focus; the second
-// layout keeps Save enabled after a save.
+// layout shows the saved bill with Save off, as the full layout does.
 #include "purchase/PurchaseFixture.h"
 #include "purchase/PurchaseSave.h"
 
@@ -55,7 +55,7 @@ TEST_F(FullWindow, SaveChecksWritesTheBillWithItsTDSJournalAndShowsItAsStored)
     EXPECT_EQ(at(1, kPrdId), QStringLiteral("1"));
 }
 
-TEST_F(SecondWindow, ASaveKeepsSaveEnabledAndWritesNoTDS)
+TEST_F(SecondWindow, ASaveShowsTheBillWithSaveOffAndWritesNoTDS)
 {
     begin();
     type(box("TxtParty"), QStringLiteral("MOHAN"));
@@ -63,7 +63,8 @@ TEST_F(SecondWindow, ASaveKeepsSaveEnabledAndWritesNoTDS)
     boxes.Clear();
     w<QPushButton>("CmdSave")->click();
     ASSERT_TRUE(frm->bSaved) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(w<QPushButton>("CmdSave")->isEnabled());
+    EXPECT_FALSE(w<QPushButton>("CmdSave")->isEnabled());
+    EXPECT_TRUE(w<QPushButton>("CmdEdit")->isEnabled());
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM SP1")), 0);
     EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*) FROM SP WHERE DocId = 170")), 1);
 }
@@ -338,11 +339,13 @@ TEST_F(SecondWindow, ItsBoxesAreStoredInTheirOwnColumnsAndASecondSaveRewritesThe
     EXPECT_EQ(at(1, kTaxType), QStringLiteral("LST"));
     EXPECT_EQ(Ctx().dtLastDocDate, last);
     EXPECT_EQ(Ctx().lngPrnTrnId, sp);
-    // Save at once again: a saved bill changes only through Edit.
+    // Save at once again: off, a saved bill changes only through Edit.
     boxes.Clear();
-    w<QPushButton>("CmdSave")->click();
+    frm->bSaved = false;
+    EXPECT_FALSE(w<QPushButton>("CmdSave")->isEnabled());
+    QTest::mouseClick(w<QPushButton>("CmdSave"), Qt::LeftButton);
     EXPECT_FALSE(frm->bSaved);
-    EXPECT_EQ(boxes.Last()->text, QStringLiteral("This bill is saved. Press Edit to change it."));
+    EXPECT_TRUE(boxes.Shown().empty());
     // After Edit: the same bill rewritten, no second one.
     const double file1 = num(QStringLiteral("SELECT File1Id FROM File1"));
     pastGuard("CmdEdit");

@@ -12,6 +12,7 @@
 #include "shell/frmLoginQel2.h"
 #include "shell/frmRights.h"
 #include "shell/ui_UserMngADM.h"
+#include "support/ShownRecord.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -205,6 +206,43 @@ TEST_F(RightsTest, EmptyPasswordBoxesKeepThePasswordAndADifferenceBlocksTheSave)
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Password not Confirmed")});
     EXPECT_FALSE(w->cmdSave->isEnabled());
     EXPECT_EQ(CheckLogin(QStringLiteral("ravi"), QStringLiteral("pw1")), ravi);
+}
+
+// After Save the saved rights stay on show, locked: no key or click on the
+// tree or the password boxes changes them while Save is off; Show unlocks
+// them again.
+TEST_F(RightsTest, SavedRightsStayOnShowLockedUntilShow)
+{
+    UserMngADM* w = ShowFor(QStringLiteral("ravi"));
+    Tick(w, "mnuJV1");
+    QTest::keyClicks(w->Text1, QStringLiteral("pw9"));
+    QTest::keyClicks(w->Text2, QStringLiteral("pw9"));
+    boxes.Clear();
+    w->cmdSave->click();
+    ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Rights saved.")});
+    const QStringList rows = Rows(ravi);
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+    EXPECT_TRUE(w->cmdLoadRights->isEnabled());
+    EXPECT_TRUE(Checked(w).contains(QStringLiteral("mnuJV1")));
+    const QMap<QString, QString> shown = ShownValues(w);
+    boxes.Clear();
+    const QStringList found = PokeEveryControl(w, {QStringLiteral("Combo1"), QStringLiteral("Combo2")});
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    EXPECT_EQ(ShownValues(w), shown);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+    EXPECT_EQ(Rows(ravi), rows);
+    EXPECT_EQ(CheckLogin(QStringLiteral("ravi"), QStringLiteral("pw9")), ravi);
+
+    // Show: the rights as saved, open to change again.
+    w->cmdLoadRights->click();
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+    EXPECT_TRUE(w->TreeView1->isEnabled());
+    EXPECT_TRUE(w->Text1->isEnabled());
+    Tick(w, "mnuJV1");
+    // Cancel: back to choosing, nothing to tick.
+    w->cmdCancel->click();
+    EXPECT_FALSE(w->TreeView1->isEnabled());
 }
 
 TEST_F(RightsTest, UnknownUserNameWritesNothing)

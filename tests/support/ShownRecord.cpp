@@ -2,6 +2,8 @@
 
 #include "support/Modal.h"
 
+#include "platform/db/Connection.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -269,4 +271,19 @@ QStringList PokeEveryControl(QWidget* form, const QStringList& except)
             });
     }
     return found;
+}
+
+QStringList StoredRows(db::Connection& cn, const QString& table, const QStringList& except)
+{
+    QStringList rows;
+    db::Recordset rs = cn.Query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY rowid"));
+    while (!rs.eof()) {
+        QStringList cols;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            if (!except.contains(rs.FieldName(i), Qt::CaseInsensitive))
+                cols << rs.FieldName(i) + QLatin1Char('=') + rs.Field(i).toString();
+        rows << table + QLatin1Char(' ') + cols.join(QLatin1Char(' '));
+        rs.MoveNext();
+    }
+    return rows;
 }

@@ -8,6 +8,9 @@
 #include <QStringList>
 
 class QWidget;
+namespace db {
+class Connection;
+}
 
 // What each named control of the window shows, by name: the text of text,
 // spin and date boxes and labels, the checked state of check boxes and
@@ -28,3 +31,8 @@ QMap<QString, QString> ShownValues(const QWidget* form);
 // check box clicked twice looks untouched at the end), a modal window it
 // opened, the window closed; empty when nothing.
 QStringList PokeEveryControl(QWidget* form, const QStringList& except = {});
+
+// Every row of a table, each as its columns' values by name (the columns
+// named in except left out, such as a key a rewrite gives anew), in the
+// order of rowid: what a save left, to compare with what another left.
+QStringList StoredRows(db::Connection& cn, const QString& table, const QStringList& except = {});

@@ -46,6 +46,19 @@ struct CashDeposit {
     }
 };
 
+struct CashWithdrawal {
+    using Window = frmCashWi;
+    template <class T> static long make(T& t)
+    {
+        t.begin(QStringLiteral("CW/"));
+        t.type(t.box("txtBnkCode"), QStringLiteral("SBI"));
+        t.type(t.box("txtAmt"), QStringLiteral("300"));
+        t.type(t.box("txtChq"), QStringLiteral("77"));
+        t.click(6);
+        return static_cast<long>(t.num(QStringLiteral("SELECT File1Id FROM File1")));
+    }
+};
+
 template <class K>
 class ShownVoucher : public WindowTest<typename K::Window> {
 public:
@@ -58,7 +71,7 @@ public:
     using WindowTest<typename K::Window>::num;
     using WindowTest<typename K::Window>::kPers;
 };
-using Kinds = ::testing::Types<Receipt, Payment, Journal, DebitNote, CreditNote, CashDeposit>;
+using Kinds = ::testing::Types<Receipt, Payment, Journal, DebitNote, CreditNote, CashDeposit, CashWithdrawal>;
 TYPED_TEST_SUITE(ShownVoucher, Kinds);
 
 } // namespace
