@@ -371,13 +371,7 @@ TEST(BackupChild, SaveAJournalOnANewAccount)
     const QString program = qEnvironmentVariable("ORVELD_CHILD_PROGRAM");
     if (program.isEmpty()) GTEST_SKIP() << "started by BackupTest.ABackupIsTheBooksOfOneMomentWhileAnotherInstanceSaves";
     msgbox::Script boxes;
-    Ctx().ProgramFolder = program;
-    ResetWorkContext();
-    SetDefaultGlobals();
-    Ctx().strLocFldr = program;
-    OpenSharedStartupConnections();
-    if (!OpenCompanyYear(1, 1)) _exit(4);
-    Ctx().UserId = -1;
+    if (!OpenChildInstance(program, 1, 1)) _exit(4);
     // A shorter wait for the other instance's locks: the same outcome, sooner.
     Ctx().cnMst->SetBusyTimeout(300);
     Ctx().cnTrn->SetBusyTimeout(300);

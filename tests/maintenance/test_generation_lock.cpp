@@ -240,15 +240,8 @@ TEST(GenerationLockChild, Run)
     if (role.isEmpty()) GTEST_SKIP() << "run only as a second instance of the generation lock tests";
     const int say = qEnvironmentVariableIntValue("ORVELD_GENLOCK_SAY");
     const int go = qEnvironmentVariableIntValue("ORVELD_GENLOCK_GO");
-    Ctx().ProgramFolder = qEnvironmentVariable("ORVELD_GENLOCK_FOLDER");
-    ResetWorkContext();
-    SetDefaultGlobals();
-    Ctx().strLocFldr = Ctx().ProgramFolder;
     msgbox::Script boxes;   // every question answered with its default button
-    OpenSharedStartupConnections();
-    if (!OpenCompanyYear(1, 1)) _exit(4);
-    Ctx().UserId = -1;
-    Ctx().bLoggedIn = true;
+    if (!OpenChildInstance(qEnvironmentVariable("ORVELD_GENLOCK_FOLDER"), 1, 1)) _exit(4);
     bool stopped = false;
     auto stopHere = [&] {
         if (stopped) return;

@@ -707,13 +707,7 @@ TEST(MergeChild, IntoTheSecondCompany)
     const QString program = qEnvironmentVariable("ORVELD_MERGE_FOLDER");
     if (program.isEmpty()) GTEST_SKIP() << "started by MergeTest.AMergeIntoAnotherCompanyWhileOneRunsIsRefusedAndEachLogStaysWhole";
     msgbox::Script boxes;
-    Ctx().ProgramFolder = program;
-    ResetWorkContext();
-    SetDefaultGlobals();
-    Ctx().strLocFldr = program;
-    OpenSharedStartupConnections();
-    ASSERT_TRUE(OpenCompanyYear(2, 2));
-    Ctx().UserId = -1;
+    ASSERT_TRUE(OpenChildInstance(program, 2, 2));
     merge::RunRequest req;
     req.masters = true;
     req.kinds.fill(true);

@@ -68,6 +68,19 @@ void CompanyTest::SetUp()
     Ctx().bLoggedIn = true;
 }
 
+bool OpenChildInstance(const QString& program, int company, int year)
+{
+    Ctx().ProgramFolder = program;
+    ResetWorkContext();
+    SetDefaultGlobals();
+    Ctx().strLocFldr = program;
+    OpenSharedStartupConnections();
+    if (!OpenCompanyYear(company, year)) return false;
+    Ctx().UserId = -1;
+    Ctx().bLoggedIn = true;
+    return true;
+}
+
 void ClearEditDeletePassword()
 {
     Ctx().cnSysDb->Execute(QStringLiteral("UPDATE NewMst SET NewRes2 = NULL WHERE NewId = 1"));

@@ -45,3 +45,7 @@ void MakeDefaultInstallation(const QString& suPassword, const QDate& firstDay = 
 // year starting on the open company's first day; false (with a test
 // failure) when it cannot.
 bool MakeOtherInstallation(const QString& folder, const QString& companyName);
+// A second instance in a child process starts as the program does on the
+// installation in program: its shared files, then the company and year
+// opened and a user logged in; false when the company cannot be opened.
+bool OpenChildInstance(const QString& program, int company, int year);
