@@ -926,12 +926,10 @@ TEST_F(WindowTest, GroupOnShowTakesNoChangeFromKeysAndClicksUntilEdit)
         ASSERT_TRUE(h.ran());
     }
     ASSERT_EQ(text(w, "txtGrpName"), "Job Workers");
-    const QMap<QString, QString> shown = ShownValues(w);
     const QString stored = str(mst(), "select ActGrpName || '|' || ActGrpCode || '|' || ActGrpType || '|' || ActGrpExt "
                                       "from ActGrpMst where ActGrpId = ?", {g});
-    const QStringList found = PokeEveryControl(w);
+    const QStringList found = ChangesOnShow(w);
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
-    EXPECT_EQ(ShownValues(w), shown);
     click(w, "cmdEdit");
     click(w, "cmdSave");
     EXPECT_EQ(str(mst(), "select ActGrpName || '|' || ActGrpCode || '|' || ActGrpType || '|' || ActGrpExt "

@@ -250,10 +250,8 @@ TEST_F(Tr6Window, AChallanOnShowTakesNoChangeFromKeysAndClicksUntilEditAndSavesA
     show(id);
     boxes.Clear();
     ASSERT_TRUE(cmd(1)->isEnabled());
-    const QMap<QString, QString> shown = ShownValues(frm);
-    const QStringList found = PokeEveryControl(frm, {QStringLiteral("txtDocNo(0)"), QStringLiteral("txtDocNo(1)")});
+    const QStringList found = ChangesOnShow(frm, {QStringLiteral("txtDocNo(0)"), QStringLiteral("txtDocNo(1)")});
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
-    EXPECT_EQ(ShownValues(frm), shown);
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
     EXPECT_EQ(stored(), before);
 

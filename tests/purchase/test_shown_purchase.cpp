@@ -91,10 +91,8 @@ TYPED_TEST(ShownPurchase, TakesNoChangeFromKeysAndClicksUntilEditAndSavesAsStore
     const QString before = this->stored();
     this->saveRefused(before);
 
-    const QMap<QString, QString> shown = ShownValues(this->frm);
-    const QStringList found = PokeEveryControl(this->frm, {QStringLiteral("TxtDocPrefix"), QStringLiteral("TxtDocNo")});
+    const QStringList found = ChangesOnShow(this->frm, {QStringLiteral("TxtDocPrefix"), QStringLiteral("TxtDocNo")});
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
-    EXPECT_EQ(ShownValues(this->frm), shown);
     EXPECT_TRUE(this->boxes.Shown().empty()) << this->boxes.Texts().join('|').toStdString();
     EXPECT_EQ(this->frm->lngTrnId, sp);
     EXPECT_EQ(this->stored(), before);

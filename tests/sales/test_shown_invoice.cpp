@@ -101,10 +101,8 @@ TYPED_TEST(ShownInvoice, TakesNoChangeFromKeysAndClicksUntilEditAndSavesAsStored
     EXPECT_FALSE(this->button("CmdSave")->isEnabled());
 
     this->boxes.Clear();
-    const QMap<QString, QString> shown = ShownValues(this->frm);
-    const QStringList found = PokeEveryControl(this->frm, {QStringLiteral("TxtDocPrefix"), QStringLiteral("txtDocNo")});
+    const QStringList found = ChangesOnShow(this->frm, {QStringLiteral("TxtDocPrefix"), QStringLiteral("txtDocNo")});
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
-    EXPECT_EQ(ShownValues(this->frm), shown);
     EXPECT_TRUE(this->boxes.Shown().empty()) << this->boxes.Texts().join('|').toStdString();
     EXPECT_EQ(this->frm->lngTrnId, sp);
     EXPECT_EQ(this->stored(), before);

@@ -224,11 +224,9 @@ TEST_F(RightsTest, SavedRightsStayOnShowLockedUntilShow)
     EXPECT_FALSE(w->cmdSave->isEnabled());
     EXPECT_TRUE(w->cmdLoadRights->isEnabled());
     EXPECT_TRUE(Checked(w).contains(QStringLiteral("mnuJV1")));
-    const QMap<QString, QString> shown = ShownValues(w);
     boxes.Clear();
-    const QStringList found = PokeEveryControl(w, {QStringLiteral("Combo1"), QStringLiteral("Combo2")});
+    const QStringList found = ChangesOnShow(w, {QStringLiteral("Combo1"), QStringLiteral("Combo2")});
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
-    EXPECT_EQ(ShownValues(w), shown);
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().join('|').toStdString();
     EXPECT_FALSE(w->cmdSave->isEnabled());
     EXPECT_EQ(Rows(ravi), rows);

@@ -287,3 +287,16 @@ QStringList StoredRows(db::Connection& cn, const QString& table, const QStringLi
     }
     return rows;
 }
+
+QStringList ChangesOnShow(QWidget* form, const QStringList& except)
+{
+    const QMap<QString, QString> before = ShownValues(form);
+    QStringList found = PokeEveryControl(form, except);
+    const QMap<QString, QString> after = ShownValues(form);
+    QStringList names = before.keys() + after.keys();
+    names.removeDuplicates();
+    for (const QString& n : names)
+        if (before.contains(n) != after.contains(n) || before.value(n) != after.value(n))
+            found << n + QStringLiteral(" shows \"") + after.value(n) + QStringLiteral("\" after \"") + before.value(n) + QLatin1Char('"');
+    return found;
+}

@@ -31,6 +31,11 @@ QMap<QString, QString> ShownValues(const QWidget* form);
 // check box clicked twice looks untouched at the end), a modal window it
 // opened, the window closed; empty when nothing.
 QStringList PokeEveryControl(QWidget* form, const QStringList& except = {});
+// PokeEveryControl on a window showing a record, then what it shows
+// compared with what it showed before: every fault the drive reported and
+// every control that shows something else at the end; empty when the
+// record on show stayed as it was.
+QStringList ChangesOnShow(QWidget* form, const QStringList& except = {});
 
 // Every row of a table, each as its columns' values by name (the columns
 // named in except left out, such as a key a rewrite gives anew), in the

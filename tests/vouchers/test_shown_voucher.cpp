@@ -101,10 +101,8 @@ TYPED_TEST(ShownVoucher, TakesNoChangeFromKeysAndClicksUntilEdit)
     this->show(id);
     this->boxes.Clear();
     ASSERT_TRUE(this->cmd(1)->isEnabled());   // on show: Edit offered
-    const QMap<QString, QString> shown = ShownValues(this->frm);
-    const QStringList found = PokeEveryControl(this->frm, {QStringLiteral("txtDocNo(0)"), QStringLiteral("txtDocNo(1)")});
+    const QStringList found = ChangesOnShow(this->frm, {QStringLiteral("txtDocNo(0)"), QStringLiteral("txtDocNo(1)")});
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
-    EXPECT_EQ(ShownValues(this->frm), shown);
     EXPECT_TRUE(this->cmd(1)->isEnabled());
 }
 
